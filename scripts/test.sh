@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds Sorvanta with its tests and runs every test.
+#   scripts/test.sh             the whole suite (build/)
+#   scripts/test.sh --sanitize  the non-UI tests under ASan + UBSan (build-asan/)
+#   scripts/test.sh --fuzz [S]  each fuzz target for S seconds (build-fuzz/, default 30)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/deps.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+chmod 700 "$XDG_RUNTIME_DIR"
+
+case "${1:-}" in
+  --sanitize)
+    ./scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DSORVANTA_SANITIZE=ON \
+      -DSORVANTA_WITH_UI=OFF -DSORVANTA_BENCH=OFF
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE ui
+    ;;
+  --fuzz)
+    seconds=${2:-30}
+    ./scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_COMPILER=clang++ -DSORVANTA_FUZZ=ON -DSORVANTA_WITH_QT=OFF \
+      -DSORVANTA_TESTS=ON -DSORVANTA_BENCH=OFF
+    shopt -s nullglob
+    for f in build-fuzz/tests/fuzz/fuzz_*; do
+      [ -x "$f" ] || continue
+      name=$(basename "$f")
+      corpus=$(mktemp -d)
+      seeds=tests/fuzz/corpus/$name
+      echo "fuzzing $name for ${seconds}s"
+      "$f" -max_total_time="$seconds" -print_final_stats=0 "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) 2>&1 | tail -n 3
+      rm -rf "$corpus"
+    done
+    echo "fuzzing done"
+    ;;
+  "")
+    ./scripts/build.sh build
+    ctest --test-dir build --output-on-failure -j "$jobs"
+    ;;
+  *)
+    echo "usage: scripts/test.sh [--sanitize | --fuzz [seconds]]" >&2
+    exit 2
+    ;;
+esac
