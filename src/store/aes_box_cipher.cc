@@ -5,7 +5,6 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include <climits>
 #include <cstring>
 #include <stdexcept>
 
@@ -85,17 +84,24 @@ AesBoxCipher::AesBoxCipher(const std::vector<int>& key) {
 AesBoxCipher::~AesBoxCipher() { OPENSSL_cleanse(key_.data(), key_.size()); }
 
 size_t AesBoxCipher::encrypt(std::span<const uint8_t> plain, std::span<uint8_t> out) const {
+  uint8_t iv[kBlock];
+  if (RAND_bytes(iv, static_cast<int>(kBlock)) != 1) {
+    throw std::runtime_error("No secure random bytes available.");
+  }
+  return encryptWithIv(plain, std::span<const uint8_t, kBlock>(iv), out);
+}
+
+size_t AesBoxCipher::encryptWithIv(std::span<const uint8_t> plain,
+                                   std::span<const uint8_t, 16> iv,
+                                   std::span<uint8_t> out) const {
   const size_t n = plain.size();
   const size_t full = n / kBlock * kBlock;
   const size_t total = kBlock + full + kBlock;
   if (out.size() < total) throw std::length_error("Cipher output buffer too small.");
 
-  uint8_t* iv = out.data();
-  if (RAND_bytes(iv, static_cast<int>(kBlock)) != 1) {
-    throw std::runtime_error("No secure random bytes available.");
-  }
+  std::memcpy(out.data(), iv.data(), kBlock);
   EVP_CIPHER_CTX* ctx = contexts_->encrypt.get();
-  setIv(ctx, iv);
+  setIv(ctx, iv.data());
   cbc(ctx, plain.data(), full, out.data() + kBlock);
 
   // The last block is always present: the rest of the bytes, then PKCS#7.

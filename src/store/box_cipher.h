@@ -54,6 +54,11 @@ class AesBoxCipher : public BoxCipher {
   size_t encrypt(std::span<const uint8_t> plain, std::span<uint8_t> out) const override;
   size_t decrypt(std::span<const uint8_t> input, std::span<uint8_t> out) const override;
 
+  // encrypt() with a given IV instead of a fresh random one. Only for
+  // known-answer checks: a stored value must never reuse an IV.
+  size_t encryptWithIv(std::span<const uint8_t> plain, std::span<const uint8_t, 16> iv,
+                       std::span<uint8_t> out) const;
+
  private:
   struct Contexts;  // the expanded round keys, made once per direction
 
