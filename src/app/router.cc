@@ -1,0 +1,52 @@
+#include "app/router.h"
+
+#include <QDebug>
+
+#include "app/controller_registry.h"
+
+namespace sorvanta {
+namespace {
+Router* g_router = nullptr;
+}
+
+Router::Router(QHash<QString, QUrl> routes, QString initialRoute,
+               ControllerRegistry* registry, QObject* parent)
+    : QObject(parent),
+      routes_(std::move(routes)),
+      initialRoute_(std::move(initialRoute)),
+      registry_(registry) {}
+
+Router* Router::instance() { return g_router; }
+void Router::setInstance(Router* router) { g_router = router; }
+
+void Router::attachNavigator() {
+  if (hasNavigator_) return;
+  hasNavigator_ = true;
+  emit hasNavigatorChanged();
+  show(initialRoute_);
+}
+
+bool Router::replaceAll(const QString& route) {
+  if (!hasNavigator_) return false;
+  if (!routes_.contains(route)) {
+    qWarning().noquote() << "Router: no route named" << route;
+    return false;
+  }
+  show(route);
+  return true;
+}
+
+void Router::show(const QString& route) {
+  // The leaving page's controllers stop before the new page is built, so a
+  // page that registers a controller of the same type gets a fresh one.
+  const quint64 leaving = serial_;
+  ++serial_;
+  if (registry_) {
+    registry_->removeRoute(leaving);
+    registry_->setCurrentRoute(serial_);
+  }
+  currentRoute_ = route;
+  emit routeReplaced();
+}
+
+}  // namespace sorvanta
