@@ -1,0 +1,290 @@
+// IndexedSkipList: an ordered map that finds an entry by key and by position
+// (0 is the first key), each in a number of steps that grows with the
+// logarithm of the entry count.
+//
+// Each entry is one V that carries its own key (KeyOf()(v) gives it), so a
+// box's frames are stored once, key included. Compare(a, b) gives a value
+// whose sign orders two keys; keys it calls equal are one key.
+//
+// Positions: the head stands at position 0 and the entries at 1..length. A
+// node's width on level l is its position minus that of its predecessor on
+// level l; it is stored with the node the link reaches. Node levels are drawn
+// by coin flips (one more level per flip with probability 1/2, at most 12),
+// and the height grows by at most one per insert.
+//
+// Not thread-safe. Node pointers stay valid until their entry is removed or
+// the list is destroyed; replacing an entry's value keeps its node.
+#ifndef SORVANTA_STORE_INDEXED_SKIP_LIST_H_
+#define SORVANTA_STORE_INDEXED_SKIP_LIST_H_
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+namespace vorn {
+
+template <typename V, typename KeyOf, typename Compare>
+class IndexedSkipList {
+ public:
+  using Key = std::remove_cvref_t<decltype(std::declval<KeyOf>()(std::declval<const V&>()))>;
+  static constexpr int kMaxHeight = 12;
+
+  class Node {
+   public:
+    const V& value() const { return value_; }
+    // The value may be changed in place as long as its key stays the same.
+    V& value() { return value_; }
+    const Key& key() const { return KeyOf()(value_); }
+    int levels() const { return levels_; }
+    Node* next(int level) const { return link(level).next; }
+    size_t width(int level) const { return link(level).width; }
+
+   private:
+    friend class IndexedSkipList;
+    struct Link {
+      Node* next;
+      size_t width;
+    };
+    Node(V&& v, int levels) : value_(std::move(v)), levels_(static_cast<uint8_t>(levels)) {}
+    // The links sit in front of the node, level 0 nearest, so a walk reads a
+    // link and the key of the node it reaches from neighbouring memory.
+    Link& link(int level) { return reinterpret_cast<Link*>(this)[-1 - level]; }
+    const Link& link(int level) const {
+      return reinterpret_cast<const Link*>(this)[-1 - level];
+    }
+
+    V value_;
+    uint8_t levels_;
+  };
+
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = V;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const V*;
+    using reference = const V&;
+
+    const_iterator() = default;
+    explicit const_iterator(const Node* n) : node_(n) {}
+    reference operator*() const { return node_->value(); }
+    pointer operator->() const { return &node_->value(); }
+    const_iterator& operator++() {
+      node_ = node_->next(0);
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator t = *this;
+      ++*this;
+      return t;
+    }
+    friend bool operator==(const const_iterator&, const const_iterator&) = default;
+
+   private:
+    const Node* node_ = nullptr;
+  };
+
+  explicit IndexedSkipList(Compare compare = Compare(), uint64_t seed = 0x9E3779B97F4A7C15ull)
+      : compare_(std::move(compare)), rng_(seed ? seed : 1) {}
+  ~IndexedSkipList() { clear(); }
+  IndexedSkipList(const IndexedSkipList&) = delete;
+  IndexedSkipList& operator=(const IndexedSkipList&) = delete;
+
+  size_t length() const { return length_; }
+  int height() const { return height_; }
+  const Compare& compare() const { return compare_; }
+
+  // The node of key, or nullptr.
+  Node* findNode(const Key& key) const {
+    // A walk holds the level-0 link of the current node (or of the head);
+    // level l of that node is cur[-l], for the head and the nodes alike.
+    const Link* cur = head_;
+    for (int l = height_ - 1; l >= 0; --l) {
+      for (Node* next = cur[-l].next; next != nullptr; next = cur[-l].next) {
+        if (compare_(key, next->key()) <= 0) break;
+        cur = &next->link(0);
+      }
+    }
+    Node* candidate = cur[0].next;
+    if (candidate != nullptr && compare_(key, candidate->key()) == 0) return candidate;
+    return nullptr;
+  }
+
+  // Stores v under its key. Gives the value that the key held before (its
+  // node is kept and holds v now), or nothing when the key is new.
+  std::optional<V> insert(V v) {
+    Link* update[kMaxHeight];
+    size_t rank[kMaxHeight];
+    Link* cur = head_;
+    size_t pos = 0;
+    {
+      const Key& key = KeyOf()(v);
+      for (int l = height_ - 1; l >= 0; --l) {
+        for (Node* next = cur[-l].next; next != nullptr; next = cur[-l].next) {
+          if (compare_(key, next->key()) <= 0) break;
+          pos += next->link(l).width;
+          cur = &next->link(0);
+        }
+        update[l] = cur;
+        rank[l] = pos;
+      }
+      Node* found = cur[0].next;
+      if (found != nullptr && compare_(key, found->key()) == 0) {
+        std::optional<V> old(std::move(found->value_));
+        found->value_ = std::move(v);
+        return old;
+      }
+    }
+    int levels = drawLevels();
+    if (levels > height_) {
+      levels = ++height_;
+      update[levels - 1] = head_;
+      rank[levels - 1] = 0;
+    }
+    Node* node = makeNode(std::move(v), levels);
+    const size_t position = rank[0] + 1;
+    for (int l = 0; l < height_; ++l) {
+      Link& before = update[l][-l];
+      if (l < levels) {
+        const size_t width = position - rank[l];
+        node->link(l).next = before.next;
+        node->link(l).width = width;
+        if (before.next != nullptr) before.next->link(l).width -= width - 1;
+        before.next = node;
+      } else if (before.next != nullptr) {
+        before.next->link(l).width += 1;
+      }
+    }
+    ++length_;
+    return std::nullopt;
+  }
+
+  // Removes key. Gives the value it held, or nothing when it was absent.
+  std::optional<V> remove(const Key& key) {
+    Link* update[kMaxHeight];
+    Link* cur = head_;
+    for (int l = height_ - 1; l >= 0; --l) {
+      for (Node* next = cur[-l].next; next != nullptr; next = cur[-l].next) {
+        if (compare_(key, next->key()) <= 0) break;
+        cur = &next->link(0);
+      }
+      update[l] = cur;
+    }
+    Node* node = cur[0].next;
+    if (node == nullptr || compare_(key, node->key()) != 0) return std::nullopt;
+    for (int l = 0; l < height_; ++l) {
+      Link& before = update[l][-l];
+      if (l < node->levels_) {
+        before.next = node->link(l).next;
+        if (before.next != nullptr) before.next->link(l).width += node->link(l).width - 1;
+      } else if (before.next != nullptr) {
+        before.next->link(l).width -= 1;
+      }
+    }
+    // Lowered by one level at most, like the height rises.
+    if (node->levels_ == height_ && height_ > 1 && head_[-(height_ - 1)].next == nullptr) {
+      --height_;
+    }
+    std::optional<V> old(std::move(node->value_));
+    freeNode(node);
+    --length_;
+    return old;
+  }
+
+  // The node at position index + 1, that is the index-th key from 0.
+  // Throws std::out_of_range when index < 0 or index >= length().
+  Node* nodeAt(int64_t index) const {
+    if (index < 0 || static_cast<uint64_t>(index) >= length_) {
+      throw std::out_of_range("Index out of range: " + std::to_string(index) + " (length " +
+                              std::to_string(length_) + ")");
+    }
+    size_t remaining = static_cast<size_t>(index) + 1;
+    const Link* cur = head_;
+    Node* node = nullptr;
+    for (int l = height_ - 1; l >= 0; --l) {
+      for (Node* next = cur[-l].next; next != nullptr && next->link(l).width <= remaining;
+           next = cur[-l].next) {
+        remaining -= next->link(l).width;
+        node = next;
+        cur = &next->link(0);
+      }
+      if (remaining == 0) break;
+    }
+    return node;
+  }
+
+  // The first node in key order, or nullptr.
+  Node* first() const { return head_[0].next; }
+
+  const_iterator begin() const { return const_iterator(first()); }
+  const_iterator end() const { return const_iterator(); }
+
+  void clear() {
+    Node* n = head_[0].next;
+    while (n != nullptr) {
+      Node* next = n->next(0);
+      freeNode(n);
+      n = next;
+    }
+    for (int l = 0; l < kMaxHeight; ++l) head_[-l] = Link{nullptr, 0};
+    height_ = 1;
+    length_ = 0;
+  }
+
+  // Replaces the random source of node levels (tests). The levels of a new
+  // node are 1 plus the number of trailing zero bits of the drawn word.
+  void setLevelSource(std::function<uint64_t()> source) { levelSource_ = std::move(source); }
+
+ private:
+  using Link = typename Node::Link;
+  static_assert(sizeof(Link) % alignof(Node) == 0, "node header must follow its links aligned");
+
+  int drawLevels() {
+    uint64_t word;
+    if (levelSource_) {
+      word = levelSource_();
+    } else {
+      // xorshift64*: plenty for coin flips.
+      rng_ ^= rng_ >> 12;
+      rng_ ^= rng_ << 25;
+      rng_ ^= rng_ >> 27;
+      word = rng_ * 0x2545F4914F6CDD1Dull;
+    }
+    const int levels = 1 + std::countr_zero(word);
+    return levels < kMaxHeight ? levels : kMaxHeight;
+  }
+
+  static Node* makeNode(V&& v, int levels) {
+    const size_t linkBytes = sizeof(Link) * static_cast<size_t>(levels);
+    char* raw = static_cast<char*>(::operator new(linkBytes + sizeof(Node)));
+    for (int l = 0; l < levels; ++l) new (raw + sizeof(Link) * static_cast<size_t>(l)) Link{nullptr, 0};
+    return new (raw + linkBytes) Node(std::move(v), levels);
+  }
+
+  static void freeNode(Node* n) {
+    char* raw = reinterpret_cast<char*>(n) - sizeof(Link) * n->levels_;
+    n->~Node();
+    ::operator delete(raw);
+  }
+
+  // The head's links, level 0 last so that head_[-l] is level l like a node's.
+  Link headLinks_[kMaxHeight] = {};
+  Link* const head_ = &headLinks_[kMaxHeight - 1];
+  int height_ = 1;
+  size_t length_ = 0;
+  Compare compare_;
+  uint64_t rng_;
+  std::function<uint64_t()> levelSource_;
+};
+
+}  // namespace vorn
+
+#endif  // SORVANTA_STORE_INDEXED_SKIP_LIST_H_

@@ -1,0 +1,129 @@
+#include "store/key_index.h"
+
+#include <set>
+
+namespace vorn {
+namespace {
+
+struct KeyLess {
+  const KeyOrder* order;
+  bool operator()(const BoxKey& a, const BoxKey& b) const { return (*order)(a, b) < 0; }
+};
+
+}  // namespace
+
+// Transactions are searched linearly: only the undo of a failed write looks
+// at them, and batches are small.
+std::pair<BoxKey, std::optional<Frame>>* WriteTransaction::findReplaced(const KeyOrder& order,
+                                                                        const BoxKey& key) {
+  for (auto& record : replaced) {
+    if (order(record.first, key) == 0) return &record;
+  }
+  return nullptr;
+}
+
+bool WriteTransaction::holdsReplaced(const KeyOrder& order, const BoxKey& key) const {
+  auto* record = const_cast<WriteTransaction*>(this)->findReplaced(order, key);
+  return record != nullptr && record->second.has_value();
+}
+
+bool WriteTransaction::holdsAdded(const KeyOrder& order, const BoxKey& key) const {
+  for (const BoxKey& added : addedKeys) {
+    if (order(added, key) == 0) return true;
+  }
+  return false;
+}
+
+void WriteTransaction::setReplaced(const KeyOrder& order, const BoxKey& key, Frame frame) {
+  if (auto* record = findReplaced(order, key)) {
+    record->second = std::move(frame);
+  } else {
+    replaced.emplace_back(key, std::move(frame));
+  }
+}
+
+void WriteTransaction::eraseReplaced(const KeyOrder& order, const BoxKey& key) {
+  if (auto* record = findReplaced(order, key)) record->second.reset();
+}
+
+KeyIndex::KeyIndex(KeyOrder order) : frames_(std::move(order)) {}
+
+std::optional<Frame> KeyIndex::insert(Frame frame, bool notify) {
+  std::optional<Frame> old;
+  if (!frame.deleted) {
+    if (notify && notifier_.hasSubscribers()) {
+      const BoxKey key = frame.key;
+      old = frames_.insert(std::move(frame));
+      notifier_.notify(frames_.findNode(key)->value());
+    } else {
+      old = frames_.insert(std::move(frame));
+    }
+  } else {
+    old = frames_.remove(frame.key);
+    if (old && notify) notifier_.notify(frame.key, nullptr);
+  }
+  if (old) ++deletedCount_;
+  return old;
+}
+
+bool KeyIndex::beginWrite(std::vector<Frame> frames) {
+  WriteTransaction transaction;
+  // Only the frame a key held before the batch is recorded: a batch that
+  // touches a key twice must undo to the state before its first touch.
+  std::optional<std::set<BoxKey, KeyLess>> seen;
+  if (frames.size() > 1) seen.emplace(KeyLess{&order()});
+  for (Frame& frame : frames) {
+    const bool firstTouch = !seen || seen->insert(frame.key).second;
+    if (!frame.deleted) transaction.addedKeys.push_back(frame.key);
+    BoxKey key = firstTouch ? frame.key : BoxKey();
+    std::optional<Frame> old = insert(std::move(frame), true);
+    if (old && firstTouch) transaction.replaced.emplace_back(std::move(key), std::move(old));
+  }
+  if (transaction.addedKeys.empty() && transaction.replaced.empty()) return false;
+  transactions_.push_back(std::move(transaction));
+  return true;
+}
+
+void KeyIndex::commitWrite() { transactions_.pop_front(); }
+
+WriteTransaction* KeyIndex::firstHolding(const BoxKey& key) {
+  for (WriteTransaction& later : transactions_) {
+    if (later.holdsReplaced(order(), key) || later.holdsAdded(order(), key)) return &later;
+  }
+  return nullptr;
+}
+
+void KeyIndex::rollbackWrite() {
+  WriteTransaction undone = std::move(transactions_.front());
+  transactions_.pop_front();
+
+  // Pass 1: give back every frame the batch replaced or removed, or hand it
+  // to the first later batch that changed the key, which now undoes to it.
+  for (auto& [key, frame] : undone.replaced) {
+    if (!frame) continue;
+    if (WriteTransaction* later = firstHolding(key)) {
+      later->setReplaced(order(), key, std::move(*frame));
+      continue;
+    }
+    frames_.insert(std::move(*frame));
+    if (notifier_.hasSubscribers()) notifier_.notify(frames_.findNode(key)->value());
+  }
+
+  // Pass 2: remove the keys the batch added new, unless a later batch has
+  // changed them since; such a batch now undoes to "absent".
+  std::optional<std::set<BoxKey, KeyLess>> done;
+  if (undone.addedKeys.size() > 1) done.emplace(KeyLess{&order()});
+  for (const BoxKey& key : undone.addedKeys) {
+    if (done && !done->insert(key).second) continue;
+    const bool overwroteEarlier = undone.holdsReplaced(order(), key);
+    if (WriteTransaction* later = firstHolding(key)) {
+      if (!overwroteEarlier && later->holdsReplaced(order(), key)) {
+        later->eraseReplaced(order(), key);
+      }
+      continue;
+    }
+    if (!overwroteEarlier && frames_.remove(key)) notifier_.notify(key, nullptr);
+  }
+}
+
+}  // namespace vorn

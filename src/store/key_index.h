@@ -1,0 +1,107 @@
+// KeyIndex: the in-memory image of one open box. For every live key it holds
+// the Frame that carries the key's current value, in the box's key order,
+// found by key and by position. Loading fills it frame by frame; every write
+// batch changes it at once, before the batch reaches the file, and keeps a
+// WriteTransaction that can undo the batch when its write fails, even after
+// later batches changed the same keys. It counts the frames that became
+// dead (the input of the compaction rule) and posts a change event for every
+// change.
+#ifndef SORVANTA_STORE_KEY_INDEX_H_
+#define SORVANTA_STORE_KEY_INDEX_H_
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "store/box_change_notifier.h"
+#include "store/frame.h"
+#include "store/indexed_skip_list.h"
+#include "store/key_order.h"
+
+namespace vorn {
+
+struct FrameKey {
+  const BoxKey& operator()(const Frame& frame) const { return frame.key; }
+};
+using FrameList = IndexedSkipList<Frame, FrameKey, KeyOrder>;
+
+// What undoes one applied batch.
+struct WriteTransaction {
+  // The key of every live frame of the batch, in batch order (repeats kept).
+  std::vector<BoxKey> addedKeys;
+  // The frame each key held before the batch, one record per key, in the
+  // order recorded. An empty record was taken out when an earlier batch was
+  // undone (that batch had added the key); it counts as no record.
+  std::vector<std::pair<BoxKey, std::optional<Frame>>> replaced;
+
+  bool holdsReplaced(const KeyOrder& order, const BoxKey& key) const;
+  bool holdsAdded(const KeyOrder& order, const BoxKey& key) const;
+  // Records frame as the one key held before the batch.
+  void setReplaced(const KeyOrder& order, const BoxKey& key, Frame frame);
+  void eraseReplaced(const KeyOrder& order, const BoxKey& key);
+
+ private:
+  std::pair<BoxKey, std::optional<Frame>>* findReplaced(const KeyOrder& order, const BoxKey& key);
+};
+
+class KeyIndex {
+ public:
+  explicit KeyIndex(KeyOrder order = KeyOrder());
+  KeyIndex(const KeyIndex&) = delete;
+  KeyIndex& operator=(const KeyIndex&) = delete;
+
+  // Applies one frame: a live frame is stored under its key, a deletion
+  // removes its key. Each frame replaced or removed adds one to the
+  // deleted-entry count. With notify, posts the change (a deletion of an
+  // absent key posts nothing). Gives the frame replaced or removed.
+  std::optional<Frame> insert(Frame frame, bool notify = true);
+
+  // Applies the frames of one batch in order, with notification, and queues
+  // the transaction that undoes them. Gives false, queuing nothing, when the
+  // batch changed nothing (only deletions of absent keys).
+  bool beginWrite(std::vector<Frame> frames);
+  // Drops the oldest queued transaction: its batch is stored.
+  // Precondition: pendingWrites() > 0.
+  void commitWrite();
+  // Undoes the oldest queued transaction and drops it, posting the events
+  // that restore the earlier state. Keys that later queued batches changed
+  // keep their later frames; those batches then undo to the state before
+  // this one. The deleted-entry count stays as it is.
+  // Precondition: pendingWrites() > 0.
+  void rollbackWrite();
+  size_t pendingWrites() const { return transactions_.size(); }
+
+  // The live frame of key, or nullptr.
+  const Frame* find(const BoxKey& key) const {
+    const FrameList::Node* node = frames_.findNode(key);
+    return node ? &node->value() : nullptr;
+  }
+  // The live frame at index (0 is the first key in key order).
+  // Throws std::out_of_range when index < 0 or index >= length().
+  const Frame& frameAt(int64_t index) const { return frames_.nodeAt(index)->value(); }
+  // The live frames in key order.
+  const FrameList& frames() const { return frames_; }
+  size_t length() const { return frames_.length(); }
+  const KeyOrder& order() const { return frames_.compare(); }
+
+  int64_t deletedCount() const { return deletedCount_; }
+  void clearDeletedCount() { deletedCount_ = 0; }
+
+  BoxChangeNotifier& notifier() { return notifier_; }
+  // Closes the change notifier; the frames stay readable.
+  void close() { notifier_.close(); }
+
+ private:
+  // The first queued transaction that holds key as added or replaced.
+  WriteTransaction* firstHolding(const BoxKey& key);
+
+  FrameList frames_;
+  BoxChangeNotifier notifier_;
+  std::deque<WriteTransaction> transactions_;
+  int64_t deletedCount_ = 0;
+};
+
+}  // namespace vorn
+
+#endif  // SORVANTA_STORE_KEY_INDEX_H_

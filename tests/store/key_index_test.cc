@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "store/key_index.h"
+
+namespace vorn {
+namespace {
+
+Frame put(BoxKey key, int64_t value) { return Frame::live(std::move(key), Value(value)); }
+Frame del(BoxKey key) { return Frame::deletion(std::move(key)); }
+
+// The value under key, or -1 when absent.
+int64_t valueOf(const KeyIndex& index, const BoxKey& key) {
+  const Frame* f = index.find(key);
+  return f ? f->value.asInt() : -1;
+}
+
+struct Recorder {
+  explicit Recorder(KeyIndex& index) {
+    index.notifier().subscribe([this](const BoxChangeEvent& e) { events.push_back(e); });
+  }
+  std::vector<BoxChangeEvent> events;
+};
+
+BoxChangeEvent changed(BoxKey key, int64_t value) { return {std::move(key), Value(value)}; }
+BoxChangeEvent removed(BoxKey key) { return {std::move(key), std::nullopt}; }
+
+TEST(KeyIndexTest, LoadingCountsEveryReplacedOrRemovedFrame) {
+  KeyIndex index;
+  Recorder recorder(index);
+  index.insert(put("a", 1), false);
+  index.insert(put("a", 2), false);
+  index.insert(del("a"), false);
+  index.insert(del("b"), false);
+  EXPECT_EQ(index.find("a"), nullptr);
+  EXPECT_EQ(index.deletedCount(), 2);
+  EXPECT_TRUE(recorder.events.empty());
+}
+
+TEST(KeyIndexTest, BatchOfAbsentDeletionsQueuesNothing) {
+  KeyIndex index;
+  Recorder recorder(index);
+  EXPECT_FALSE(index.beginWrite({del("x"), del(7)}));
+  EXPECT_EQ(index.pendingWrites(), 0u);
+  EXPECT_FALSE(index.beginWrite({}));
+  EXPECT_TRUE(recorder.events.empty());
+}
+
+// One batch applied over a loaded state and then cancelled: the state and
+// the count go back, and the events restore what the batch changed.
+TEST(KeyIndexTest, CancelledBatchRestoresTheStateBeforeIt) {
+  struct Case {
+    const char* name;
+    std::vector<Frame> batch;
+    std::vector<BoxChangeEvent> undoEvents;
+  };
+  const Case cases[] = {
+      {"new key", {put("n", 5)}, {removed("n")}},
+      {"over a frame", {put("a", 5)}, {changed("a", 1)}},
+      {"deletion", {del("a")}, {changed("a", 1)}},
+      {"new key twice", {put("n", 5), put("n", 6)}, {removed("n")}},
+      // Restores the frame before the batch, not the batch's first frame.
+      {"over a frame twice", {put("a", 5), put("a", 6)}, {changed("a", 1)}},
+      {"put then delete", {put("a", 5), del("a")}, {changed("a", 1)}},
+      {"delete then put", {del("a"), put("a", 5)}, {changed("a", 1)}},
+      {"new then deleted", {put("n", 5), del("n")}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyIndex index;
+    index.insert(put("a", 1), false);
+    index.insert(put("b", 2), false);
+    Recorder recorder(index);
+    ASSERT_TRUE(index.beginWrite(c.batch));
+    const int64_t count = index.deletedCount();
+    recorder.events.clear();
+    index.rollbackWrite();
+    EXPECT_EQ(index.pendingWrites(), 0u);
+    EXPECT_EQ(valueOf(index, "a"), 1);
+    EXPECT_EQ(valueOf(index, "b"), 2);
+    EXPECT_EQ(index.find("n"), nullptr);
+    EXPECT_EQ(index.length(), 2u);
+    EXPECT_EQ(index.deletedCount(), count);
+    EXPECT_EQ(recorder.events, c.undoEvents);
+  }
+}
+
+TEST(KeyIndexTest, EarlierFailureHandsItsFrameToTheLaterBatch) {
+  // A puts k over F0 (or adds k new), B puts k again, A fails: k keeps B's
+  // frame; when B fails too, k goes back to F0 (or away).
+  for (const bool existed : {true, false}) {
+    SCOPED_TRACE(existed ? "over F0" : "new key");
+    KeyIndex index;
+    if (existed) index.insert(put("k", 0), false);
+    ASSERT_TRUE(index.beginWrite({put("k", 1)}));
+    ASSERT_TRUE(index.beginWrite({put("k", 2)}));
+    index.rollbackWrite();
+    EXPECT_EQ(valueOf(index, "k"), 2);
+    index.rollbackWrite();
+    EXPECT_EQ(valueOf(index, "k"), existed ? 0 : -1);
+  }
+}
+
+TEST(KeyIndexTest, CommittedBatchStays) {
+  KeyIndex index;
+  ASSERT_TRUE(index.beginWrite({put("k", 1)}));
+  ASSERT_TRUE(index.beginWrite({put("k", 2)}));
+  index.commitWrite();
+  index.rollbackWrite();
+  EXPECT_EQ(valueOf(index, "k"), 1);
+}
+
+// The model: committed state plus the queued batches applied in order.
+struct Model {
+  using State = std::map<BoxKey, int64_t, bool (*)(const BoxKey&, const BoxKey&)>;
+  static bool less(const BoxKey& a, const BoxKey& b) { return compareBoxKeys(a, b) < 0; }
+
+  State base{less};
+  std::deque<std::vector<Frame>> pending;
+  int64_t deletedCount = 0;
+
+  static int apply(State& state, const std::vector<Frame>& batch) {
+    int hits = 0;
+    for (const Frame& f : batch) {
+      auto it = state.find(f.key);
+      if (it != state.end()) ++hits;
+      if (f.deleted) {
+        if (it != state.end()) state.erase(it);
+      } else {
+        state[f.key] = f.value.asInt();
+      }
+    }
+    return hits;
+  }
+  State visible() const {
+    State state = base;
+    for (const auto& batch : pending) apply(state, batch);
+    return state;
+  }
+};
+
+TEST(KeyIndexTest, MatchesModelOverRandomBatchesCommitsAndRollbacks) {
+  KeyIndex index;
+  Model model;
+  Model::State mirror(Model::less);  // rebuilt from change events alone
+  index.notifier().subscribe([&](const BoxChangeEvent& e) {
+    if (e.value) {
+      mirror[e.key] = e.value->asInt();
+    } else {
+      mirror.erase(e.key);
+    }
+  });
+  std::mt19937_64 rng(1234);
+  auto randomKey = [&]() -> BoxKey {
+    const int r = static_cast<int>(rng() % 120);
+    return r < 40 ? BoxKey(r) : BoxKey("key" + std::to_string(r));
+  };
+  int64_t nextValue = 0;
+  for (int op = 0; op < 100000; ++op) {
+    const uint64_t choice = rng() % 10;
+    if (model.pending.empty() || (choice < 5 && model.pending.size() < 8)) {
+      // Batches as a box builds them: puts, or deletions of the keys that
+      // are present when the batch is built (a key may repeat).
+      Model::State before = model.visible();
+      std::vector<Frame> batch;
+      const int n = 1 + static_cast<int>(rng() % 5);
+      const bool deletions = rng() % 3 == 0;
+      for (int i = 0; i < n; ++i) {
+        if (!deletions) {
+          batch.push_back(put(randomKey(), ++nextValue));
+        } else if (!batch.empty() && rng() % 4 == 0) {
+          batch.push_back(del(batch.back().key));
+        } else if (!before.empty()) {
+          const auto present = static_cast<std::ptrdiff_t>(rng() % before.size());
+          batch.push_back(del(std::next(before.begin(), present)->first));
+        }
+      }
+      model.deletedCount += Model::apply(before, batch);
+      const bool queued = index.beginWrite(batch);
+      // Only batches that change nothing are not queued.
+      Model::State check = model.visible();
+      Model::apply(check, batch);
+      if (queued) {
+        model.pending.push_back(batch);
+      } else {
+        ASSERT_EQ(check, model.visible());
+      }
+    } else if (choice < 7) {
+      index.commitWrite();
+      Model::apply(model.base, model.pending.front());
+      model.pending.pop_front();
+    } else {
+      index.rollbackWrite();
+      model.pending.pop_front();
+    }
+    ASSERT_EQ(index.pendingWrites(), model.pending.size());
+    const Model::State expected = model.visible();
+    ASSERT_EQ(index.length(), expected.size()) << "op " << op;
+    ASSERT_EQ(index.deletedCount(), model.deletedCount);
+    const BoxKey probe = randomKey();
+    auto it = expected.find(probe);
+    ASSERT_EQ(valueOf(index, probe), it == expected.end() ? -1 : it->second) << "op " << op;
+    if (!expected.empty()) {
+      const size_t i = rng() % expected.size();
+      auto at = std::next(expected.begin(), static_cast<std::ptrdiff_t>(i));
+      const Frame& f = index.frameAt(static_cast<int64_t>(i));
+      ASSERT_EQ(f.key, at->first);
+      ASSERT_EQ(f.value.asInt(), at->second);
+    }
+    ASSERT_EQ(mirror, expected) << "op " << op;
+  }
+}
+
+}  // namespace
+}  // namespace vorn
