@@ -38,6 +38,8 @@ class BoxCipher {
   virtual size_t decrypt(std::span<const uint8_t> input, std::span<uint8_t> out) const = 0;
 };
 
+// Keeps its expanded round keys in OpenSSL contexts that each call reuses:
+// use one cipher from one thread at a time (the box store runs on one).
 class AesBoxCipher : public BoxCipher {
  public:
   // key must hold exactly 32 items, each 0 to 255; otherwise

@@ -4,15 +4,17 @@
 
 namespace vorn {
 
-KeyList::KeyList(std::string boxName, std::vector<BoxKey> keys, const KeyListResolver* resolver)
-    : boxName_(std::move(boxName)), keys_(std::move(keys)), resolver_(resolver) {}
+KeyList::KeyList(std::string boxName, std::vector<BoxKey> keys,
+                 std::weak_ptr<const KeyListResolver> resolver)
+    : boxName_(std::move(boxName)), keys_(std::move(keys)), resolver_(std::move(resolver)) {}
 
 const std::vector<KeyList::Entry>& KeyList::resolve(const KeyListResolver* fallback) {
   if (resolved_) return *resolved_;
   std::vector<Entry> entries;
   for (const BoxKey& key : keys_) {
     if (!box_) {
-      const KeyListResolver* resolver = resolver_ ? resolver_ : fallback;
+      const auto own = resolver_.lock();
+      const KeyListResolver* resolver = own ? own.get() : fallback;
       if (resolver) box_ = resolver->findOpenBox(boxName_);
       if (!box_) {
         throw VornError("To use this list, you have to open the box \"" + boxName_ + "\" first.");

@@ -45,9 +45,10 @@ class KeyList {
   };
 
   // boxName is UTF-8 text (its characters must be 0 to 255 to be
-  // written). resolver may be null: then a list with keys cannot resolve.
+  // written). resolver is held weakly; without one (or once it is gone) a
+  // list with keys cannot resolve.
   KeyList(std::string boxName, std::vector<BoxKey> keys,
-          const KeyListResolver* resolver = nullptr);
+          std::weak_ptr<const KeyListResolver> resolver = {});
 
   const std::string& boxName() const { return boxName_; }
   const std::vector<BoxKey>& keys() const { return keys_; }
@@ -57,8 +58,8 @@ class KeyList {
   // you have to open the box \"<name>\" first." when the box is not open
   // (and there are keys), "Box has already been closed." when it closed.
   const std::vector<Entry>& resolve() { return resolve(nullptr); }
-  // As resolve(), finding the box through fallback when the list was made
-  // without a resolver.
+  // As resolve(), finding the box through fallback when the list has no
+  // resolver of its own.
   const std::vector<Entry>& resolve(const KeyListResolver* fallback);
 
   size_t size() { return resolve().size(); }
@@ -68,7 +69,7 @@ class KeyList {
  private:
   std::string boxName_;
   std::vector<BoxKey> keys_;
-  const KeyListResolver* resolver_;
+  std::weak_ptr<const KeyListResolver> resolver_;
   std::shared_ptr<KeyListBox> box_;
   std::optional<std::vector<Entry>> resolved_;
 };

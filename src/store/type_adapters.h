@@ -84,13 +84,16 @@ class AdapterRegistry {
   const std::vector<RegisteredAdapter>& adapters() const { return adapters_; }
 
   // Key lists read through this registry find their boxes through
-  // resolver (set by the engine; may be null). Not owned.
-  void setKeyListResolver(const KeyListResolver* resolver) { resolver_ = resolver; }
-  const KeyListResolver* keyListResolver() const { return resolver_; }
+  // resolver (set by the engine; may be null). They hold it weakly: once
+  // the engine drops it, their boxes count as not open.
+  void setKeyListResolver(std::shared_ptr<const KeyListResolver> resolver) {
+    resolver_ = std::move(resolver);
+  }
+  const std::shared_ptr<const KeyListResolver>& keyListResolver() const { return resolver_; }
 
  private:
   std::vector<RegisteredAdapter> adapters_;
-  const KeyListResolver* resolver_ = nullptr;
+  std::shared_ptr<const KeyListResolver> resolver_;
 };
 
 // Registers the built-in adapters into registry in the engine's order.

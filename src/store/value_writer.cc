@@ -104,7 +104,7 @@ void ByteWriter::writeKeyList(KeyList& list) {
     throw VornError("Cannot write key list: its box name must be at most 255 characters "
                     "with codes 0 to 255.");
   }
-  const auto& entries = list.resolve(registry_.keyListResolver());
+  const auto& entries = list.resolve(registry_.keyListResolver().get());
   writeCount(entries.size());
   writeByte(static_cast<uint8_t>(name->size()));
   writeBytes(reinterpret_cast<const uint8_t*>(name->data()), name->size());

@@ -38,12 +38,10 @@ class AnyEngine : public KeyListResolver {
   }
 };
 
-const AnyEngine kEngine;
-
 const AdapterRegistry& registry() {
   static const AdapterRegistry r = [] {
     AdapterRegistry built = AdapterRegistry::withBuiltIns();
-    built.setKeyListResolver(&kEngine);
+    built.setKeyListResolver(std::make_shared<AnyEngine>());
     return built;
   }();
   return r;

@@ -54,7 +54,7 @@ class FakeEngine : public KeyListResolver {
 
 class KeyListTest : public testing::Test {
  protected:
-  KeyListTest() { registry.setKeyListResolver(&engine); }
+  KeyListTest() { registry.setKeyListResolver(engine); }
 
   Value decode(const Bytes& bytes) {
     ByteReader r(bytes.data(), bytes.size(), registry);
@@ -67,7 +67,7 @@ class KeyListTest : public testing::Test {
   }
 
   AdapterRegistry registry = AdapterRegistry::withBuiltIns();
-  FakeEngine engine;
+  std::shared_ptr<FakeEngine> engine = std::make_shared<FakeEngine>();
 };
 
 TEST_F(KeyListTest, EmptyListReadsResolvesAndWritesBack) {
@@ -79,7 +79,7 @@ TEST_F(KeyListTest, EmptyListReadsResolvesAndWritesBack) {
   EXPECT_TRUE(list.keys().empty());
   // No keys: resolves without looking for the box, open or not.
   EXPECT_TRUE(list.empty());
-  EXPECT_EQ(engine.lookups, 0);
+  EXPECT_EQ(engine->lookups, 0);
   EXPECT_EQ(encode(value), bytes);
 }
 
@@ -87,7 +87,7 @@ TEST_F(KeyListTest, ResolvesAgainstTheOpenBoxAndDropsMissingKeys) {
   auto box = std::make_shared<FakeBox>();
   box->byText["a"] = Value("A");
   box->byInt[7] = Value(7.5);
-  engine.open["items"] = box;
+  engine->open["items"] = box;
   // "Items", keys "a", 7, "gone"; the name is one byte per character.
   const Bytes bytes = hex("0C 03 00 00 00 05 49 74 65 6D 73 01 01 61 00 07 00 00 00 01 04 67 6F 6E 65");
   const Value value = decode(bytes);
@@ -101,7 +101,7 @@ TEST_F(KeyListTest, ResolvesAgainstTheOpenBoxAndDropsMissingKeys) {
   // Remembered: later changes to the box are not seen.
   box->byText.erase("a");
   EXPECT_EQ(list.size(), 2u);
-  EXPECT_EQ(engine.lookups, 1);
+  EXPECT_EQ(engine->lookups, 1);
 
   EXPECT_EQ(toHex(encode(value)), "0C 02 00 00 00 05 49 74 65 6D 73 01 01 61 00 07 00 00 00");
 }
@@ -126,7 +126,7 @@ TEST_F(KeyListTest, BoxNotOpenOrClosed) {
 
   auto box = std::make_shared<FakeBox>();
   box->closed = true;
-  engine.open["items"] = box;
+  engine->open["items"] = box;
   try {
     value.asKeyList()->resolve();
     FAIL();
@@ -135,9 +135,17 @@ TEST_F(KeyListTest, BoxNotOpenOrClosed) {
   }
 }
 
+TEST_F(KeyListTest, ListOutlivingItsEngineFindsNoBox) {
+  engine->open["items"] = std::make_shared<FakeBox>();
+  const Value value = decode(hex("0C 01 00 00 00 05 69 74 65 6D 73 00 01 00 00 00"));
+  registry.setKeyListResolver(nullptr);
+  engine.reset();
+  EXPECT_THROW(value.asKeyList()->resolve(), VornError);
+}
+
 TEST_F(KeyListTest, NamesAreOneBytePerCharacter) {
   auto box = std::make_shared<FakeBox>();
-  engine.open["caf\xC3\xA9"] = box;
+  engine->open["caf\xC3\xA9"] = box;
   // A made list: its name is UTF-8 text, written as character codes.
   auto list = std::make_shared<KeyList>("caf\xC3\xA9", std::vector<BoxKey>{});
   const Bytes bytes = encode(Value(list));

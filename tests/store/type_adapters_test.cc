@@ -76,7 +76,7 @@ TEST(AdapterRegistryTest, ReplacingKeepsThePlaceAndIdsAreChecked) {
   ASSERT_EQ(registry.adapters().size(), 3u);
   EXPECT_EQ(registry.adapters()[0].adapter.get(), mine.get());
   EXPECT_EQ(toHex(encode(registry, DateTime{0, false})), "12 EE");
-  // Still first for a zoneless date-time's subtype match? No: 16 is exact.
+  // A zoneless date-time still matches 16 exactly before 18 as a subtype.
   EXPECT_EQ(registry.adapterForValue(ZonelessDateTime{0})->typeId(), 16);
 
   for (int id : {-1, 0, 12, 256}) {
@@ -99,8 +99,12 @@ TEST(AdapterRegistryTest, ObjectTypeAdapterWarnsAndTakesUnknownValues) {
   testing::internal::CaptureStderr();
   registry.registerAdapter(std::make_shared<MarkerAdapter>(40, "Object"));
   const std::string printed = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(printed, std::string(kDynamicAdapterWarning) + "\n");
-  EXPECT_NE(printed.find("registerAdapter<MyType>(MyTypeAdapter())"), std::string::npos);
+  EXPECT_EQ(printed,
+            "Registering type adapters for dynamic type is must be avoided, otherwise all the "
+            "write requests to Vorn will be handled by given adapter. Please explicitly provide "
+            "adapter type on registerAdapter method to avoid this kind of issues. For example if "
+            "you want to register MyTypeAdapter for MyType class you can call like this: "
+            "registerAdapter<MyType>(MyTypeAdapter())\n");
   const Value widget(std::shared_ptr<const AdapterValue>(std::make_shared<Widget>()));
   EXPECT_EQ(toHex(encode(registry, widget)), "28 EE");
   // Built-in kinds never reach an adapter.
