@@ -1,0 +1,124 @@
+#include "store/box.h"
+
+#include "store/box_storage.h"
+#include "store/vorn.h"
+#include "store/vorn_error.h"
+
+namespace vorn {
+
+namespace {
+// A writer that grew past this for one large batch is not kept for the next.
+constexpr size_t kKeptWriterCapacity = size_t{1} << 20;
+}  // namespace
+
+Box::Box(Vorn* engine, std::string name, std::string valueType,
+         std::unique_ptr<BoxStorage> storage, const AdapterRegistry& registry, KeyOrder order,
+         CompactionRule compactionRule)
+    : engine_(engine),
+      name_(std::move(name)),
+      valueType_(std::move(valueType)),
+      storage_(std::move(storage)),
+      registry_(registry),
+      compactionRule_(compactionRule ? std::move(compactionRule) : CompactionRule(shouldCompact)),
+      index_(std::move(order)),
+      writer_(std::in_place, registry) {}
+
+Box::~Box() = default;
+
+void Box::ensureOpen() const {
+  if (!open_) throw VornError("Box has already been closed.");
+}
+
+void Box::load() { storage_->load(index_); }
+
+const Value* Box::get(const BoxKey& key) const {
+  ensureOpen();
+  const Frame* frame = index_.find(key);
+  return frame ? &frame->value : nullptr;
+}
+
+const Value& Box::getAt(int64_t index) const {
+  ensureOpen();
+  return index_.frameAt(index).value;
+}
+
+const BoxKey& Box::keyAt(int64_t index) const {
+  ensureOpen();
+  return index_.frameAt(index).key;
+}
+
+Box::Values Box::values() const {
+  ensureOpen();
+  return Values(index_.frames());
+}
+
+size_t Box::length() const {
+  ensureOpen();
+  return index_.length();
+}
+
+const Frame* Box::frameOf(const BoxKey& key) const {
+  ensureOpen();
+  return index_.find(key);
+}
+
+void Box::put(BoxKey key, Value value) {
+  std::vector<Frame> frames;
+  frames.push_back(Frame::live(std::move(key), std::move(value)));
+  appendFrames(std::move(frames));
+}
+
+void Box::putAll(std::vector<std::pair<BoxKey, Value>> entries) {
+  std::vector<Frame> frames;
+  frames.reserve(entries.size());
+  for (auto& [key, value] : entries) frames.push_back(Frame::live(std::move(key), std::move(value)));
+  appendFrames(std::move(frames));
+}
+
+void Box::deleteKey(const BoxKey& key) { deleteAll({key}); }
+
+void Box::deleteAll(const std::vector<BoxKey>& keys) {
+  std::vector<Frame> frames;
+  for (const BoxKey& key : keys) {
+    if (index_.find(key) != nullptr) frames.push_back(Frame::deletion(key));
+  }
+  appendFrames(std::move(frames));
+}
+
+void Box::appendFrames(std::vector<Frame> frames) {
+  ensureOpen();
+  if (frames.empty()) return;
+  if (writer_->capacity() > kKeptWriterCapacity) writer_.emplace(registry_);
+  writer_->reset();
+  storage_->encodeBatch(frames, *writer_);
+  if (!index_.beginWrite(std::move(frames))) return;
+  try {
+    storage_->appendBatch(*writer_);
+  } catch (...) {
+    index_.rollbackWrite();
+    throw;
+  }
+  index_.commitWrite();
+  compactWhenDue();
+}
+
+void Box::compactWhenDue() {
+  if (compactionRule_(static_cast<int64_t>(index_.length()), index_.deletedCount())) compact();
+}
+
+void Box::compact() {
+  ensureOpen();
+  if (!storage_->supportsCompaction() || index_.deletedCount() == 0) return;
+  storage_->compact(index_);
+  index_.clearDeletedCount();
+}
+
+void Box::close() {
+  if (!open_) return;
+  open_ = false;
+  index_.close();
+  if (engine_ != nullptr) engine_->forgetBox(name_);
+  storage_->close();
+}
+
+}  // namespace vorn

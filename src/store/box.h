@@ -1,0 +1,157 @@
+// Box: one open box, a named set of key/value pairs ordered by key, held
+// wholly in memory and kept in its storage (the box file, or nothing for a
+// box opened from bytes). Boxes are made by Vorn::openBox and shared: a
+// closed box stays a valid object whose every use fails.
+//
+// Reads answer from memory at once and never touch the disk. Pointers and
+// references they give point into the box and stay valid until the next
+// write to, or the close of, this box.
+//
+// A write is synchronous: it encodes the batch (a key or value the box file
+// cannot hold is refused before anything changes), applies it in memory
+// (posting change events), appends it to the file as one batch made durable
+// before the call returns, and on a failed append undoes it in memory and
+// rethrows the error. Keys: integers 0 to 4294967295 and texts of at most
+// 255 UTF-8 bytes (a box opened from bytes keeps any key in memory).
+//
+// Errors: any use of a closed box throws VornError "Box has already been
+// closed."; a refused key or value throws VornError; a failed file write
+// throws std::system_error. After a failed write the box is as it was
+// before the call and stays usable.
+//
+// Not thread-safe: the application uses it from its one thread.
+#ifndef SORVANTA_STORE_BOX_H_
+#define SORVANTA_STORE_BOX_H_
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "store/box_change_notifier.h"
+#include "store/box_key.h"
+#include "store/byte_writer.h"
+#include "store/compaction_rule.h"
+#include "store/key_index.h"
+#include "store/value.h"
+
+namespace vorn {
+
+class BoxStorage;
+class Vorn;
+
+class Box {
+ public:
+  // The values of a box in key order, read in place.
+  class Values {
+   public:
+    class iterator {
+     public:
+      using iterator_category = std::forward_iterator_tag;
+      using value_type = Value;
+      using difference_type = std::ptrdiff_t;
+      using pointer = const Value*;
+      using reference = const Value&;
+      iterator() = default;
+      explicit iterator(FrameList::const_iterator it) : it_(it) {}
+      reference operator*() const { return it_->value; }
+      pointer operator->() const { return &it_->value; }
+      iterator& operator++() {
+        ++it_;
+        return *this;
+      }
+      iterator operator++(int) {
+        iterator t = *this;
+        ++it_;
+        return t;
+      }
+      friend bool operator==(const iterator&, const iterator&) = default;
+
+     private:
+      FrameList::const_iterator it_;
+    };
+    explicit Values(const FrameList& frames) : frames_(&frames) {}
+    iterator begin() const { return iterator(frames_->begin()); }
+    iterator end() const { return iterator(frames_->end()); }
+    size_t size() const { return frames_->length(); }
+
+   private:
+    const FrameList* frames_;
+  };
+
+  // Made by Vorn::openBox. engine may be null (then close() tells no
+  // engine); it and its adapter registry must outlive the open box.
+  Box(Vorn* engine, std::string name, std::string valueType, std::unique_ptr<BoxStorage> storage,
+      const AdapterRegistry& registry, KeyOrder order, CompactionRule compactionRule);
+  ~Box();
+  Box(const Box&) = delete;
+  Box& operator=(const Box&) = delete;
+
+  // The lower-cased name.
+  const std::string& name() const { return name_; }
+  // The value type the box was opened for ("dynamic": any value).
+  const std::string& valueType() const { return valueType_; }
+  bool isOpen() const { return open_; }
+
+  // Fills the box from its storage; called once by Vorn::openBox.
+  void load();
+
+  // The value under key, or nullptr when the box does not hold key (a stored
+  // null value gives a pointer to a null Value).
+  const Value* get(const BoxKey& key) const;
+  // The value at index in key order (0 is the first key). Throws
+  // std::out_of_range when index < 0 or index >= length().
+  const Value& getAt(int64_t index) const;
+  // The key at index in key order, as getAt.
+  const BoxKey& keyAt(int64_t index) const;
+  // All values in key order.
+  Values values() const;
+  // The number of keys.
+  size_t length() const;
+
+  void put(BoxKey key, Value value);
+  // Stores every pair, in order, as one batch (a repeated key ends with its
+  // last value). No pairs: nothing is written.
+  void putAll(std::vector<std::pair<BoxKey, Value>> entries);
+  // Removes key ("delete" is a keyword of the language). An absent key
+  // writes nothing and posts no event.
+  void deleteKey(const BoxKey& key);
+  // Removes every given key that the box holds, as one batch; a present key
+  // given twice is written twice.
+  void deleteAll(const std::vector<BoxKey>& keys);
+
+  // Rewrites the box file without its dead frames, when the storage can.
+  void compact();
+
+  // The change events of this box. Listeners must not write to or close it.
+  BoxChangeNotifier& changes() { return index_.notifier(); }
+  // The number of dead frames in the box file (the compaction rule's input).
+  int64_t deletedCount() const { return index_.deletedCount(); }
+  // The live frame of key with its length and file offset, or nullptr.
+  const Frame* frameOf(const BoxKey& key) const;
+
+  // Closes the box: its change events stop, the engine forgets it and its
+  // storage lets go of the file and the lock. A second close does nothing.
+  void close();
+
+ private:
+  void ensureOpen() const;
+  void appendFrames(std::vector<Frame> frames);
+  void compactWhenDue();
+
+  Vorn* engine_;
+  std::string name_;
+  std::string valueType_;
+  std::unique_ptr<BoxStorage> storage_;
+  const AdapterRegistry& registry_;
+  CompactionRule compactionRule_;
+  KeyIndex index_;
+  std::optional<ByteWriter> writer_;  // reused from batch to batch
+  bool open_ = true;
+};
+
+}  // namespace vorn
+
+#endif  // SORVANTA_STORE_BOX_H_

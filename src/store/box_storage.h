@@ -1,0 +1,48 @@
+// BoxStorage: where a box keeps its frames. FileBoxStorage appends them to
+// the box file; MemoryBoxStorage loads a box from bytes and stores nothing.
+//
+// A write batch goes through two steps so that nothing reaches memory or the
+// file before the batch is known to be encodable: encodeBatch() encodes it
+// (and can refuse it), the box then applies the batch in memory, and
+// appendBatch() stores the encoded bytes.
+#ifndef SORVANTA_STORE_BOX_STORAGE_H_
+#define SORVANTA_STORE_BOX_STORAGE_H_
+
+#include <vector>
+
+#include "store/frame.h"
+
+namespace vorn {
+
+class ByteWriter;
+class KeyIndex;
+
+class BoxStorage {
+ public:
+  virtual ~BoxStorage() = default;
+
+  // Fills index with the stored frames (without change events). Called
+  // once, when the box is opened; fails when the stored frames cannot be
+  // loaded, and the box then does not open.
+  virtual void load(KeyIndex& index) = 0;
+
+  // Encodes the frames of one batch into out (empty when called), in order,
+  // and sets each frame's length and the offset it takes once appended.
+  // Throws, with out left empty, for a key or value the format cannot hold.
+  virtual void encodeBatch(std::vector<Frame>& frames, ByteWriter& out) = 0;
+  // Stores what encodeBatch() wrote into encoded; returns when the batch is
+  // durable. On failure the error propagates and the storage is as before.
+  virtual void appendBatch(const ByteWriter& encoded) = 0;
+
+  // Whether compact() can rewrite this storage.
+  virtual bool supportsCompaction() const = 0;
+  // Rewrites the stored frames keeping only the live frames of index.
+  virtual void compact(KeyIndex& index) = 0;
+
+  // Lets go of files and locks. Called once.
+  virtual void close() = 0;
+};
+
+}  // namespace vorn
+
+#endif  // SORVANTA_STORE_BOX_STORAGE_H_

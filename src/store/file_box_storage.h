@@ -1,0 +1,90 @@
+// FileBoxStorage: one box kept in its append-only file of frames, the box
+// name followed by ".vorn", while the process holds the box's lock file.
+//
+// load() reads the whole file once and fills the key index; a damaged tail
+// (a frame cut short by a crash, or one that fails its checksum) is copied
+// beside the box as "<name>.vorn.damaged-<milliseconds>" and then cut off, so
+// the box opens with every frame before it and later appends continue from
+// there. appendBatch() writes each batch with positioned writes at the write
+// offset and, unless syncing is off, makes it durable before it returns; a
+// failed append cuts the file back to the write offset, so that no part of a
+// failed batch can return at the next load.
+//
+// Single-threaded, synchronous: every call has finished its file work when
+// it returns.
+#ifndef SORVANTA_STORE_FILE_BOX_STORAGE_H_
+#define SORVANTA_STORE_FILE_BOX_STORAGE_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "store/box_storage.h"
+#include "store/log_sink.h"
+
+namespace vorn {
+
+class AdapterRegistry;
+class BoxCipher;
+class File;
+class FileLock;
+class FileSystem;
+
+class FileBoxStorage : public BoxStorage {
+ public:
+  struct Options {
+    // At load, cut a damaged tail off instead of failing.
+    bool recoverCorruption = true;
+    // Make every appended batch durable (fdatasync) before appendBatch() returns.
+    bool syncWrites = true;
+    std::shared_ptr<const BoxCipher> cipher;
+    LogSink log;
+  };
+
+  // path names the box file, which exists; lock is the box's held lock,
+  // which the storage keeps until close(). fs and registry must outlive the
+  // storage.
+  FileBoxStorage(FileSystem& fs, std::string path, std::unique_ptr<FileLock> lock,
+                 const AdapterRegistry& registry, Options options);
+  ~FileBoxStorage() override;
+
+  // Opens the box file; the write offset becomes its length.
+  void open();
+
+  const std::string& path() const { return path_; }
+  // Where the next batch is appended.
+  int64_t writeOffset() const { return writeOffset_; }
+
+  // Loads every frame of the file. A damaged frame with recovery off fails
+  // with VornError "Wrong checksum in vorn file. Box may be corrupted." and
+  // the file is left as it is. With a cipher, a file whose very first frame
+  // is complete but fails its checksum is taken for a file written under
+  // another key: the load fails the same way and nothing is cut.
+  void load(KeyIndex& index) override;
+  void encodeBatch(std::vector<Frame>& frames, ByteWriter& out) override;
+  void appendBatch(const ByteWriter& encoded) override;
+  // Rewriting the file is not available yet: boxes never compact.
+  bool supportsCompaction() const override { return false; }
+  void compact(KeyIndex&) override {}
+  // Closes the box file, then deletes the lock file and releases the lock.
+  void close() override;
+
+ private:
+  void recover(const uint8_t* data, size_t length, int64_t damagedAt);
+  bool looksLikeForeignKey(const uint8_t* data, size_t length) const;
+
+  FileSystem& fs_;
+  std::string path_;
+  std::unique_ptr<FileLock> lock_;
+  const AdapterRegistry& registry_;
+  Options options_;
+  std::unique_ptr<File> file_;
+  int64_t writeOffset_ = 0;
+  // A failed append could not cut the file back; the next append does it first.
+  bool cutPending_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace vorn
+
+#endif  // SORVANTA_STORE_FILE_BOX_STORAGE_H_

@@ -1,0 +1,73 @@
+// FileSystem: every file operation of the box store, behind one small
+// interface so that tests can inject failures (short writes, a full disk, a
+// failed rename). FileSystem::local() is the real one (POSIX: positioned
+// reads and writes, flock locks, fdatasync).
+//
+// Every operation reports a failure of the platform by throwing
+// std::system_error whose code is the platform's error and whose message
+// names the operation and the path.
+#ifndef SORVANTA_STORE_FILE_SYSTEM_H_
+#define SORVANTA_STORE_FILE_SYSTEM_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace vorn {
+
+// An open file, read and written at explicit offsets.
+class File {
+ public:
+  virtual ~File() = default;
+
+  virtual int64_t size() = 0;
+  // Reads up to n bytes at offset into buffer; fewer only at the end of the file.
+  virtual size_t readAt(uint8_t* buffer, size_t n, int64_t offset) = 0;
+  // Writes up to n bytes at offset. May write fewer (a short write) and
+  // gives the number written; the caller writes the rest.
+  virtual size_t writeAt(const uint8_t* data, size_t n, int64_t offset) = 0;
+  virtual void truncate(int64_t length) = 0;
+  // Makes the written bytes (and the length) durable (fdatasync).
+  virtual void sync() = 0;
+};
+
+// A held exclusive lock on a lock file. Destroying it releases the lock and
+// leaves the file.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+  // Deletes the lock file while the lock is still held, then releases the
+  // lock: no other process can lock a file that is then deleted under it.
+  virtual void releaseAndDelete() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // The process's real file system.
+  static FileSystem& local();
+
+  virtual bool exists(const std::string& path) = 0;
+  // Creates path and every missing parent folder.
+  virtual void createDirectories(const std::string& path) = 0;
+  // Opens an existing file for reading and writing.
+  virtual std::unique_ptr<File> open(const std::string& path) = 0;
+  // Creates a new empty file and opens it for reading and writing; fails
+  // (EEXIST) when path exists.
+  virtual std::unique_ptr<File> create(const std::string& path) = 0;
+  virtual void rename(const std::string& from, const std::string& to) = 0;
+  virtual void remove(const std::string& path) = 0;
+  // Makes the folder's entries (created, renamed files) durable.
+  virtual void syncDirectory(const std::string& path) = 0;
+  // Takes the exclusive lock of the lock file at path without waiting: the
+  // file is created when missing and emptied once locked. Fails with
+  // EWOULDBLOCK when another holder (any process, or another open of the
+  // same file in this one) has it.
+  virtual std::unique_ptr<FileLock> lock(const std::string& path) = 0;
+};
+
+}  // namespace vorn
+
+#endif  // SORVANTA_STORE_FILE_SYSTEM_H_

@@ -1,0 +1,20 @@
+#include "store/memory_box_storage.h"
+
+#include "store/box_cipher.h"
+#include "store/frame_loader.h"
+#include "store/vorn_error.h"
+
+namespace vorn {
+
+MemoryBoxStorage::MemoryBoxStorage(Bytes bytes, std::shared_ptr<const BoxCipher> cipher,
+                                   const AdapterRegistry& registry)
+    : bytes_(std::move(bytes)), cipher_(std::move(cipher)), registry_(registry) {}
+
+void MemoryBoxStorage::load(KeyIndex& index) {
+  const int64_t damaged =
+      FrameLoader::decodeFrames(bytes_.data(), bytes_.size(), index, registry_, cipher_.get());
+  if (damaged >= 0) throw VornError("Wrong checksum in bytes. Box may be corrupted.");
+  Bytes().swap(bytes_);
+}
+
+}  // namespace vorn

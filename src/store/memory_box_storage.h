@@ -1,0 +1,39 @@
+// MemoryBoxStorage: a box loaded from bytes and kept in memory only. It
+// stores nothing, never compacts and closes without work.
+#ifndef SORVANTA_STORE_MEMORY_BOX_STORAGE_H_
+#define SORVANTA_STORE_MEMORY_BOX_STORAGE_H_
+
+#include <memory>
+
+#include "store/box_storage.h"
+#include "store/value.h"
+
+namespace vorn {
+
+class AdapterRegistry;
+class BoxCipher;
+
+class MemoryBoxStorage : public BoxStorage {
+ public:
+  // registry must outlive the storage.
+  MemoryBoxStorage(Bytes bytes, std::shared_ptr<const BoxCipher> cipher,
+                   const AdapterRegistry& registry);
+
+  // Fails with VornError "Wrong checksum in bytes. Box may be corrupted."
+  // when the bytes hold a damaged frame. Lets go of the bytes afterwards.
+  void load(KeyIndex& index) override;
+  void encodeBatch(std::vector<Frame>&, ByteWriter&) override {}
+  void appendBatch(const ByteWriter&) override {}
+  bool supportsCompaction() const override { return false; }
+  void compact(KeyIndex&) override {}
+  void close() override {}
+
+ private:
+  Bytes bytes_;
+  std::shared_ptr<const BoxCipher> cipher_;
+  const AdapterRegistry& registry_;
+};
+
+}  // namespace vorn
+
+#endif  // SORVANTA_STORE_MEMORY_BOX_STORAGE_H_

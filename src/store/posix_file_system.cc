@@ -1,0 +1,169 @@
+// The real file system: POSIX calls, every descriptor close-on-exec so that
+// a process started from the application never inherits a box lock.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "store/file_system.h"
+
+namespace vorn {
+namespace {
+
+[[noreturn]] void fail(int error, const char* operation, const std::string& path) {
+  throw std::system_error(error, std::generic_category(), std::string(operation) + " " + path);
+}
+
+class PosixFile : public File {
+ public:
+  PosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~PosixFile() override { ::close(fd_); }
+
+  int64_t size() override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) fail(errno, "stat", path_);
+    return st.st_size;
+  }
+
+  size_t readAt(uint8_t* buffer, size_t n, int64_t offset) override {
+    size_t done = 0;
+    while (done < n) {
+      const ssize_t r = ::pread(fd_, buffer + done, n - done, offset + static_cast<int64_t>(done));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        fail(errno, "read", path_);
+      }
+      if (r == 0) break;
+      done += static_cast<size_t>(r);
+    }
+    return done;
+  }
+
+  size_t writeAt(const uint8_t* data, size_t n, int64_t offset) override {
+    for (;;) {
+      const ssize_t w = ::pwrite(fd_, data, n, offset);
+      if (w >= 0) return static_cast<size_t>(w);
+      if (errno != EINTR) fail(errno, "write", path_);
+    }
+  }
+
+  void truncate(int64_t length) override {
+    while (::ftruncate(fd_, length) != 0) {
+      if (errno != EINTR) fail(errno, "truncate", path_);
+    }
+  }
+
+  void sync() override {
+    if (::fdatasync(fd_) != 0) fail(errno, "sync", path_);
+  }
+
+ private:
+  int fd_;
+  std::string path_;
+};
+
+class PosixFileLock : public FileLock {
+ public:
+  PosixFileLock(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~PosixFileLock() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  void releaseAndDelete() override {
+    if (fd_ < 0) return;
+    const int error = ::unlink(path_.c_str()) == 0 ? 0 : errno;
+    ::close(fd_);
+    fd_ = -1;
+    if (error != 0 && error != ENOENT) fail(error, "delete", path_);
+  }
+
+ private:
+  int fd_;
+  std::string path_;
+};
+
+class PosixFileSystem : public FileSystem {
+ public:
+  bool exists(const std::string& path) override {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) return true;
+    if (errno != ENOENT) fail(errno, "stat", path);
+    return false;
+  }
+
+  void createDirectories(const std::string& path) override {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error) throw std::system_error(error, "create folder " + path);
+  }
+
+  std::unique_ptr<File> open(const std::string& path) override {
+    return openFile(path, O_RDWR | O_CLOEXEC);
+  }
+
+  std::unique_ptr<File> create(const std::string& path) override {
+    return openFile(path, O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL);
+  }
+
+  void rename(const std::string& from, const std::string& to) override {
+    if (::rename(from.c_str(), to.c_str()) != 0) fail(errno, "rename", from + " to " + to);
+  }
+
+  void remove(const std::string& path) override {
+    if (::unlink(path.c_str()) != 0) fail(errno, "delete", path);
+  }
+
+  void syncDirectory(const std::string& path) override {
+    const int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) fail(errno, "open folder", path);
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    if (error != 0) fail(error, "sync folder", path);
+  }
+
+  std::unique_ptr<FileLock> lock(const std::string& path) override {
+    // A holder deletes the lock file before it lets go of the lock. A file
+    // locked here after it was deleted is no longer the lock file, so the
+    // path is checked to still name the locked file; if not, try again.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+      if (fd < 0) fail(errno, "open", path);
+      auto lock = std::make_unique<PosixFileLock>(fd, path);
+      while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EINTR) fail(errno, "lock", path);
+      }
+      struct stat held, named;
+      if (::fstat(fd, &held) != 0) fail(errno, "stat", path);
+      if (::stat(path.c_str(), &named) != 0) {
+        if (errno == ENOENT) continue;
+        fail(errno, "stat", path);
+      }
+      if (held.st_dev != named.st_dev || held.st_ino != named.st_ino) continue;
+      while (::ftruncate(fd, 0) != 0) {
+        if (errno != EINTR) fail(errno, "truncate", path);
+      }
+      return lock;
+    }
+    fail(EAGAIN, "lock", path);
+  }
+
+ private:
+  std::unique_ptr<File> openFile(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags, 0644);
+    if (fd < 0) fail(errno, (flags & O_CREAT) ? "create" : "open", path);
+    return std::make_unique<PosixFile>(fd, path);
+  }
+};
+
+}  // namespace
+
+FileSystem& FileSystem::local() {
+  static PosixFileSystem fs;
+  return fs;
+}
+
+}  // namespace vorn

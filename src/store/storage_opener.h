@@ -1,0 +1,62 @@
+// StorageOpener: finds or creates the file of a box in its folder and opens
+// a FileBoxStorage over it.
+//
+// In folder F, the box "name" (already lower-cased) uses F/name.vorn, its
+// lock file F/name.lock and, while a compaction is being finished,
+// F/name.vornc. The box's lock is taken before either box file is looked at,
+// so a second process can never touch the files of a box that is open.
+#ifndef SORVANTA_STORE_STORAGE_OPENER_H_
+#define SORVANTA_STORE_STORAGE_OPENER_H_
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "store/file_box_storage.h"
+#include "store/log_sink.h"
+
+namespace vorn {
+
+class AdapterRegistry;
+class FileSystem;
+
+class StorageOpener {
+ public:
+  // The separator put between a folder and a file name.
+  static constexpr char kSeparator = '/';
+
+  // fs must outlive the opener and every storage it opens.
+  StorageOpener(FileSystem& fs, LogSink log, bool syncWrites)
+      : fs_(fs), log_(std::move(log)), syncWrites_(syncWrites) {}
+
+  // Opens the storage of box name in folder (or fails with VornError "You
+  // need to initialize Vorn or provide a path to store the box." when folder
+  // is none, creating nothing). One trailing separator of folder is dropped;
+  // folderSuffix is appended to it as it is; missing folders are created.
+  // Then the lock is taken (std::system_error EWOULDBLOCK when another
+  // holder has it), the box file is settled (findBoxFile) and opened. On any
+  // failure after the lock, the lock is released and its file deleted.
+  // registry must outlive the storage.
+  std::unique_ptr<FileBoxStorage> open(const std::string& name,
+                                       const std::optional<std::string>& folder,
+                                       bool recoverCorruption,
+                                       std::shared_ptr<const BoxCipher> cipher,
+                                       const std::optional<std::string>& folderSuffix,
+                                       const AdapterRegistry& registry);
+
+  // The path of the box file of name in folder, after settling which file
+  // that is: with both name.vorn and name.vornc present, the unfinished
+  // name.vornc is deleted; with only name.vornc, it is renamed to name.vorn
+  // ("Restoring compacted file." is logged); with neither, an empty
+  // name.vorn is created. Precondition: the box's lock is held.
+  std::string findBoxFile(const std::string& name, const std::string& folder);
+
+ private:
+  FileSystem& fs_;
+  LogSink log_;
+  bool syncWrites_;
+};
+
+}  // namespace vorn
+
+#endif  // SORVANTA_STORE_STORAGE_OPENER_H_

@@ -1,0 +1,147 @@
+// Vorn: the box store's entry point. It knows the home folder of the box
+// files, the open boxes (by lower-cased name, in opening order) and the
+// adapter registry (with the three built-in adapters), and opens boxes by
+// name. The application uses the one process-wide engine, Vorn::instance();
+// tests make their own.
+//
+// Every call is synchronous: an open, a write or a close has done its file
+// work when it returns. Not thread-safe: use it from one thread.
+//
+// Box names are lower-cased (ASCII letters only) for lookup and file names:
+// "Items" opens items.vorn. A box file is opened with its lock file held
+// (flock, exclusive, not waiting), so a second process, or a second engine
+// of this one, fails to open a box that is open.
+#ifndef SORVANTA_STORE_VORN_H_
+#define SORVANTA_STORE_VORN_H_
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "store/box.h"
+#include "store/compaction_rule.h"
+#include "store/key_list.h"
+#include "store/key_order.h"
+#include "store/log_sink.h"
+#include "store/storage_opener.h"
+#include "store/type_adapters.h"
+#include "store/value.h"
+
+namespace vorn {
+
+class BoxCipher;
+class FileSystem;
+
+// The options of Vorn::openBox.
+struct BoxOptions {
+  // When set, the box is loaded from these bytes and kept in memory only;
+  // no folder or file is touched and the folder options are ignored.
+  std::optional<Bytes> memoryBytes;
+  // The value cipher of the box's frames.
+  std::shared_ptr<const BoxCipher> cipher;
+  // When set, an AesBoxCipher made from it (32 items, 0 to 255) replaces
+  // cipher. An invalid key fails openBox, even for a box already open.
+  std::optional<std::vector<int>> cipherKey;
+  // The order of the keys; empty: compareBoxKeys.
+  KeyComparator keyOrder;
+  // Asked after each stored batch whether to compact; empty: shouldCompact.
+  CompactionRule compactionRule;
+  // At load, cut a damaged tail off the box file (keeping a copy beside it)
+  // instead of failing the open.
+  bool recoverCorruption = true;
+  // Appended to the folder as it is (no separator) before it is created.
+  std::optional<std::string> folderSuffix;
+  // The folder of the box file; none: the home folder.
+  std::optional<std::string> folder;
+  // The value type the box holds; "dynamic" takes any value. Fetching the
+  // box later under another type fails.
+  std::string valueType = std::string(kDynamicType);
+};
+
+class Vorn {
+ public:
+  struct Options {
+    // Make every write durable (fdatasync) before it returns. Turn off only
+    // for bulk work and benchmarks: a power cut can then lose writes.
+    bool syncWrites = true;
+    // The file system; null: FileSystem::local(). Must outlive the engine.
+    FileSystem* fileSystem = nullptr;
+    // Where diagnostic lines go; empty: standard error.
+    LogSink log;
+  };
+
+  Vorn();
+  explicit Vorn(Options options);
+  // Closes every open box, ignoring failures.
+  ~Vorn();
+  Vorn(const Vorn&) = delete;
+  Vorn& operator=(const Vorn&) = delete;
+
+  // The process-wide engine, made at its first use (syncing on).
+  static Vorn& instance();
+
+  // Sets the home folder of box files (none: no home folder). Open boxes
+  // are not touched; later opens use the new folder.
+  void init(std::optional<std::string> folder);
+  // init() with subPath inside the user's Documents folder ($HOME/Documents);
+  // an absolute subPath is used as it is.
+  void initInDocuments(const std::string& subPath);
+
+  // The open box of that name, opened first when needed: from
+  // options.memoryBytes, or from the box file in options.folder (else the
+  // home folder). Errors: VornError "You need to initialize Vorn or provide
+  // a path to store the box." with no folder at all; std::system_error when
+  // the box is locked by another holder or a file operation fails; VornError
+  // "Wrong checksum in vorn file. Box may be corrupted." for a damaged file
+  // with recovery off; a decoding error for a frame that cannot be read;
+  // std::invalid_argument for a bad cipherKey; the type error of box() when
+  // the box is open under another value type. A failed open leaves nothing
+  // behind: the name can be opened again.
+  std::shared_ptr<Box> openBox(std::string_view name, const BoxOptions& options = {});
+
+  // The open box of that name. Fails with VornError "Box not found. Did you
+  // forget to call Vorn.openBox()?" when it is not open, and with VornError
+  // "The box \"<name>\" is already open and of type Box<<type>>." when it
+  // is open for another value type.
+  std::shared_ptr<Box> box(std::string_view name,
+                           std::string_view valueType = kDynamicType) const;
+  bool isOpen(std::string_view name) const;
+
+  // Closes every box open at the call. All are closed even when some fail;
+  // then the first failure is rethrown. The engine stays usable.
+  void close();
+
+  // Registers a type adapter (see AdapterRegistry::registerAdapter).
+  void registerAdapter(std::shared_ptr<const TypeAdapter> adapter, std::string valueType = {});
+  const AdapterRegistry& adapters() const { return registry_; }
+
+  // Removes name from the open boxes. Called by Box::close().
+  void forgetBox(std::string_view name);
+
+  const std::optional<std::string>& homeFolder() const { return home_; }
+
+  // The lower-cased form of a box name (ASCII letters only).
+  static std::string lowerCaseName(std::string_view name);
+
+ private:
+  class Resolver;
+  std::unique_ptr<BoxStorage> makeStorage(const std::string& name, const BoxOptions& options,
+                                          std::shared_ptr<const BoxCipher> cipher);
+  std::shared_ptr<Box> findBox(const std::string& lowerName) const;
+
+  Options options_;
+  FileSystem& fs_;
+  AdapterRegistry registry_;
+  std::optional<std::string> home_;
+  std::unique_ptr<StorageOpener> opener_;
+  std::vector<std::pair<std::string, std::shared_ptr<Box>>> boxes_;
+  // Finds boxes for key lists; they hold it weakly, so it goes with the engine.
+  std::shared_ptr<Resolver> resolver_;
+};
+
+}  // namespace vorn
+
+#endif  // SORVANTA_STORE_VORN_H_

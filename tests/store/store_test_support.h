@@ -1,0 +1,144 @@
+// Helpers of the box store engine tests: a temporary folder, whole-file
+// reads and writes, and a file system that fails on demand.
+#ifndef SORVANTA_TESTS_STORE_STORE_TEST_SUPPORT_H_
+#define SORVANTA_TESTS_STORE_STORE_TEST_SUPPORT_H_
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "store/file_system.h"
+#include "store/value.h"
+
+namespace vorn::testing {
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vorn-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::system_error(errno, std::generic_category());
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+ private:
+  std::string path_;
+};
+
+inline Bytes readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void writeFile(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The files of folder whose names start with prefix, sorted.
+inline std::vector<std::string> filesStartingWith(const std::string& folder, std::string_view prefix) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(prefix)) found.push_back(entry.path().string());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// The real file system with hooks: fault() runs before every operation
+// (named "open", "create", "write", "sync", "truncate", "rename", "remove",
+// "lock", "syncDirectory") and may throw; writeCap limits every write to
+// that many bytes (short writes).
+class FaultyFileSystem : public FileSystem {
+ public:
+  std::function<void(std::string_view operation, const std::string& path)> fault;
+  size_t writeCap = 0;
+
+  static std::system_error error(int code, std::string_view what) {
+    return std::system_error(code, std::generic_category(), std::string(what));
+  }
+
+  bool exists(const std::string& path) override { return real().exists(path); }
+  void createDirectories(const std::string& path) override { real().createDirectories(path); }
+  std::unique_ptr<File> open(const std::string& path) override {
+    check("open", path);
+    return std::make_unique<FaultyFile>(*this, real().open(path), path);
+  }
+  std::unique_ptr<File> create(const std::string& path) override {
+    check("create", path);
+    return std::make_unique<FaultyFile>(*this, real().create(path), path);
+  }
+  void rename(const std::string& from, const std::string& to) override {
+    check("rename", from);
+    real().rename(from, to);
+  }
+  void remove(const std::string& path) override {
+    check("remove", path);
+    real().remove(path);
+  }
+  void syncDirectory(const std::string& path) override {
+    check("syncDirectory", path);
+    real().syncDirectory(path);
+  }
+  std::unique_ptr<FileLock> lock(const std::string& path) override {
+    check("lock", path);
+    return real().lock(path);
+  }
+
+ private:
+  class FaultyFile : public File {
+   public:
+    FaultyFile(FaultyFileSystem& fs, std::unique_ptr<File> file, std::string path)
+        : fs_(fs), file_(std::move(file)), path_(std::move(path)) {}
+    int64_t size() override { return file_->size(); }
+    size_t readAt(uint8_t* buffer, size_t n, int64_t offset) override {
+      return file_->readAt(buffer, n, offset);
+    }
+    size_t writeAt(const uint8_t* data, size_t n, int64_t offset) override {
+      fs_.check("write", path_);
+      if (fs_.writeCap != 0 && n > fs_.writeCap) n = fs_.writeCap;
+      return file_->writeAt(data, n, offset);
+    }
+    void truncate(int64_t length) override {
+      fs_.check("truncate", path_);
+      file_->truncate(length);
+    }
+    void sync() override {
+      fs_.check("sync", path_);
+      file_->sync();
+    }
+
+   private:
+    FaultyFileSystem& fs_;
+    std::unique_ptr<File> file_;
+    std::string path_;
+  };
+
+  static FileSystem& real() { return FileSystem::local(); }
+  void check(std::string_view operation, const std::string& path) {
+    if (fault) fault(operation, path);
+  }
+};
+
+}  // namespace vorn::testing
+
+#endif  // SORVANTA_TESTS_STORE_STORE_TEST_SUPPORT_H_
