@@ -1,0 +1,148 @@
+#include "data/offline_db.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "data/local_query.h"
+#include "data/remote_query.h"
+#include "data/storage_service.h"
+#include "lan/lan_service.h"
+#include "store/vorn.h"
+
+namespace sorvanta {
+namespace {
+
+struct Hooks {
+  RemoteStore* remote = nullptr;
+  OfflineDB::ChangeListener listener;
+};
+
+Hooks& hooks() {
+  static Hooks h;
+  return h;
+}
+
+vorn::Vorn& engine() { return vorn::Vorn::instance(); }
+
+}  // namespace
+
+QCoro::Task<> OfflineDB::init() {
+  co_await StorageService::init();
+  try {
+    engine().init(StorageService::databaseDir().toStdString());
+    // Every box is tried; the first failure is reported once all have.
+    std::exception_ptr firstError;
+    for (const auto& name : boxNames()) {
+      try {
+        engine().openBox(name);
+      } catch (...) {
+        if (!firstError) firstError = std::current_exception();
+      }
+    }
+    if (firstError) std::rethrow_exception(firstError);
+    qDebug().noquote() << "OfflineDB.init() -> success";
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "OfflineDB.init() -> error:" << e.what();
+  }
+}
+
+const std::vector<std::string>& OfflineDB::boxNames() {
+  static const std::vector<std::string> names = {
+      "store",          "items",           "users",      "customers",     "shifts",
+      "sales",          "inventory",       "pos_devices", "cash_movements", "payment_methods",
+      "categories",     "notifications",   "discounts",  "printers"};
+  return names;
+}
+
+std::shared_ptr<vorn::Box> OfflineDB::box(const std::string& name) {
+  if (engine().isOpen(name)) return engine().box(name);
+  return engine().openBox(name);
+}
+
+QCoro::Task<std::vector<vorn::Map>> OfflineDB::getAll(std::string name) {
+  if (RemoteStore* remote = remoteForClientMode()) co_return co_await remote->getAll(name);
+  const auto b = box(name);
+  std::vector<vorn::Map> out;
+  out.reserve(b->length());
+  for (const vorn::Value& v : b->values()) out.push_back(copyRecordMap(v));
+  co_return out;
+}
+
+QCoro::Task<std::optional<vorn::Map>> OfflineDB::get(std::string name, std::string key) {
+  if (RemoteStore* remote = remoteForClientMode()) co_return co_await remote->get(name, key);
+  const vorn::Value* v = box(name)->get(key);
+  if (v == nullptr || v->isNull()) co_return std::nullopt;
+  co_return copyRecordMap(*v);
+}
+
+QCoro::Task<> OfflineDB::put(std::string name, std::string key, vorn::Map value) {
+  if (RemoteStore* remote = remoteForClientMode()) {
+    co_await remote->put(name, key, std::move(value));
+    co_return;
+  }
+  box(name)->put(key, value);
+  notifyChange(LanEvent{.event = LanEventType::put,
+                        .box = std::move(name),
+                        .key = std::move(key),
+                        .data = std::move(value)});
+}
+
+QCoro::Task<> OfflineDB::remove(std::string name, std::string key) {
+  if (RemoteStore* remote = remoteForClientMode()) {
+    co_await remote->remove(name, key);
+    co_return;
+  }
+  box(name)->deleteKey(key);
+  notifyChange(LanEvent{.event = LanEventType::delete_, .box = std::move(name), .key = std::move(key)});
+}
+
+QCoro::Task<int64_t> OfflineDB::count(std::string name) {
+  if (RemoteStore* remote = remoteForClientMode()) co_return co_await remote->count(name);
+  co_return static_cast<int64_t>(box(name)->length());
+}
+
+QCoro::Task<std::vector<vorn::Map>> OfflineDB::latest(std::string name, int64_t n) {
+  if (RemoteStore* remote = remoteForClientMode()) co_return co_await remote->paginate(name, n);
+  const auto b = box(name);
+  const auto count = static_cast<int64_t>(b->length());
+  std::vector<vorn::Map> out;
+  if (count == 0 || n <= 0) co_return out;
+  const int64_t last = std::clamp<int64_t>(count - n, 0, count);
+  out.reserve(static_cast<size_t>(count - last));
+  for (int64_t i = count - 1; i >= last; --i) {
+    const vorn::Value& v = b->getAt(i);
+    if (!v.isNull()) out.push_back(copyRecordMap(v));
+  }
+  co_return out;
+}
+
+std::unique_ptr<Query> OfflineDB::collection(std::string name) {
+  if (RemoteStore* remote = remoteForClientMode())
+    return std::make_unique<RemoteQuery>(std::move(name), *remote);
+  return std::make_unique<LocalQuery>(std::move(name), &OfflineDB::box);
+}
+
+void OfflineDB::setRemote(RemoteStore* remote) { hooks().remote = remote; }
+
+void OfflineDB::setChangeListener(ChangeListener listener) { hooks().listener = std::move(listener); }
+
+RemoteStore* OfflineDB::remoteForClientMode() {
+  if (LanService::mode() != LanMode::client) return nullptr;
+  if (hooks().remote == nullptr)
+    throw std::logic_error("OfflineDB: client mode, but no LAN client is set up");
+  return hooks().remote;
+}
+
+void OfflineDB::notifyChange(const LanEvent& event) {
+  if (!hooks().listener) return;
+  try {
+    hooks().listener(event);
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "OfflineDB: change notification failed:" << e.what();
+  }
+}
+
+}  // namespace sorvanta

@@ -1,0 +1,90 @@
+// OfflineDB: the one way in which the application reads and writes records.
+//
+// Each operation reads the LAN mode when it is called (LanService::mode):
+// in standalone and server mode it runs on the local box store and
+// completes at once; in client mode it goes to the LAN server through the
+// RemoteStore set with setRemote and completes when the server answers.
+// Values are record maps with text keys; the maps handed out are copies.
+//
+// After a local put or delete, when the write is stored, the change is
+// handed to the change listener (the LAN server, which passes it on to its
+// clients in server mode). Until a listener is set, nothing is told.
+//
+// Keys of record boxes are RecordId texts, whose order is the order of
+// creation: latest reads the newest records from the end of the key order.
+//
+// Everything runs on the event loop thread; no operation starts a thread or
+// a nested event loop.
+#ifndef SORVANTA_DATA_OFFLINE_DB_H_
+#define SORVANTA_DATA_OFFLINE_DB_H_
+
+#include <QCoroTask>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/query.h"
+#include "data/remote_store.h"
+#include "lan/lan_event.h"
+#include "store/box.h"
+#include "store/value.h"
+
+namespace sorvanta {
+
+class OfflineDB {
+ public:
+  OfflineDB() = delete;
+
+  using ChangeListener = std::function<void(const LanEvent&)>;
+
+  // Prepares the data folder (StorageService::init), points the box store
+  // at its database folder and opens every box of boxNames(). Logs
+  // "OfflineDB.init() -> success" or "OfflineDB.init() -> error: " with the
+  // first error; never fails. Boxes that opened stay open; a box that failed
+  // is opened by the first operation that needs it.
+  static QCoro::Task<> init();
+
+  // The application's fourteen boxes, in the order in which they are opened.
+  static const std::vector<std::string>& boxNames();
+
+  // The open box of that name, opened first when needed (always local).
+  static std::shared_ptr<vorn::Box> box(const std::string& name);
+
+  // Every value of the box, in key order.
+  static QCoro::Task<std::vector<vorn::Map>> getAll(std::string box);
+  // The value under key, or none.
+  static QCoro::Task<std::optional<vorn::Map>> get(std::string box, std::string key);
+  // Stores value under key; completes once stored.
+  static QCoro::Task<> put(std::string box, std::string key, vorn::Map value);
+  // Removes key ("delete" in the LAN API); an absent key is not an error
+  // and still produces the change event.
+  static QCoro::Task<> remove(std::string box, std::string key);
+  // The number of keys.
+  static QCoro::Task<int64_t> count(std::string box);
+  // At most n values, newest (highest key) first; n <= 0 gives none. Reads
+  // only the positions it returns.
+  static QCoro::Task<std::vector<vorn::Map>> latest(std::string box, int64_t n);
+  // A new query on the box: a LocalQuery over OfflineDB::box, or in client
+  // mode a RemoteQuery; the mode is read here.
+  static std::unique_ptr<Query> collection(std::string box);
+
+  // The LAN client as the data layer reaches it in client mode. Null (the
+  // start) makes every client-mode operation fail rather than touch the
+  // local store. The object must outlive its use.
+  static void setRemote(RemoteStore* remote);
+  // Told of every local put and delete after it is stored; its failures
+  // are logged and never fail the write. Empty: nobody is told.
+  static void setChangeListener(ChangeListener listener);
+
+ private:
+  static RemoteStore* remoteForClientMode();
+  static void notifyChange(const LanEvent& event);
+};
+
+}  // namespace sorvanta
+
+#endif  // SORVANTA_DATA_OFFLINE_DB_H_

@@ -1,0 +1,119 @@
+// Query: selects, orders and cuts the record maps of one box.
+//
+// A query collects conditions (where), text searches (search), an order
+// (orderBy, descending) and a window (offset, limit), and runs them with
+// get. Filters work before the sort; offset and limit only after it. A local
+// query (local_query.h) runs in memory over the box's values; in client
+// mode the same query travels to the LAN server as its body (toBody) and is
+// run there, so both select the same maps.
+//
+// Calls chain:
+//   auto q = OfflineDB::collection("sales");
+//   q->where({.field = "userId", .isEqualTo = id}).orderBy("createdAt").descending();
+//   auto maps = co_await q->get();
+// The query object must outlive the task that get gives.
+#ifndef SORVANTA_DATA_QUERY_H_
+#define SORVANTA_DATA_QUERY_H_
+
+#include <QCoroTask>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data/query_filters.h"
+#include "store/value.h"
+
+namespace sorvanta {
+
+// A query body or a stored value of the wrong kind.
+class QueryTypeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Query {
+ public:
+  explicit Query(std::string box) : box_(std::move(box)) {}
+  virtual ~Query() = default;
+  Query(const Query&) = delete;
+  Query& operator=(const Query&) = delete;
+
+  const std::string& box() const { return box_; }
+
+  // Appends a condition; every condition must hold.
+  Query& where(FieldFilter filter);
+  // Appends a text search; every search must match.
+  Query& search(std::vector<std::string> fields, std::string text);
+  Query& orderBy(std::string field);
+  Query& descending(bool on = true);
+  // A negative limit fails get with std::out_of_range; 0 gives nothing.
+  Query& limit(int64_t n);
+  // Used only when above 0.
+  Query& offset(int64_t n);
+
+  const std::vector<FieldFilter>& conditions() const { return conditions_; }
+  const std::vector<TextSearchFilter>& contains() const { return contains_; }
+  const std::optional<std::string>& orderByField() const { return orderBy_; }
+  bool isDescending() const { return descending_; }
+  const std::optional<int64_t>& limitCount() const { return limit_; }
+  int64_t offsetCount() const { return offset_; }
+
+  // Runs the query: the selected maps, as copies, in the query's order.
+  virtual QCoro::Task<std::vector<vorn::Map>> get() = 0;
+  // Sets the limit to 1 and runs get: the one map, or none.
+  QCoro::Task<std::optional<vorn::Map>> first();
+
+  // The query body, keys in this order: "conditions" (each condition with
+  // all ten keys, null where not given), "contains", "orderBy" (only when
+  // set), "descending", "limit" (only when set), "offset" (only above 0).
+  vorn::Map toBody() const;
+
+ private:
+  std::string box_;
+  std::vector<FieldFilter> conditions_;
+  std::vector<TextSearchFilter> contains_;
+  std::optional<std::string> orderBy_;
+  bool descending_ = false;
+  std::optional<int64_t> limit_;
+  int64_t offset_ = 0;
+};
+
+// Reads a query body into `query` (appending its conditions and searches,
+// setting its order and window). Throws QueryTypeError on an element of the
+// wrong kind: a condition that is not a map, a "field" that is not a text,
+// an "offset" that is not an integer, and so on. "descending" is read only
+// when "orderBy" is given.
+void readQueryBody(const vorn::Map& body, Query& query);
+
+// One run of a query's filters, order and window over the values of a box.
+// Offer every value in key order, then finish. Offered values are not
+// copied: they must stay alive and unchanged until finish returns.
+class QueryRun {
+ public:
+  // Throws std::out_of_range for a negative limit.
+  explicit QueryRun(const Query& query);
+
+  // Throws QueryTypeError when the value is not a map.
+  void offer(const vorn::Value& value);
+  // The selected maps, as copies with text keys (QueryTypeError when a
+  // selected map has a key that is not a text).
+  std::vector<vorn::Map> finish();
+
+ private:
+  const Query& query_;
+  std::vector<std::string> needles_;  // the lower-cased search texts
+  std::vector<size_t> hints_;         // where each condition's field was last found
+  std::vector<const vorn::Map*> kept_;
+};
+
+// A copy of a stored value as a map with text keys; QueryTypeError when
+// the value is not a map or holds a key that is not a text.
+vorn::Map copyRecordMap(const vorn::Value& value);
+vorn::Map copyRecordMap(const vorn::Map& map);
+
+}  // namespace sorvanta
+
+#endif  // SORVANTA_DATA_QUERY_H_

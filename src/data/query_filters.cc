@@ -1,0 +1,70 @@
+#include "data/query_filters.h"
+
+#include "data/value_order.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace sorvanta {
+namespace {
+
+bool listHolds(const vorn::List& list, const vorn::Value& v) {
+  for (const auto& item : list)
+    if (valuesEqual(item, v)) return true;
+  return false;
+}
+
+// Whether the lower-cased form of text contains needle (already lower-case).
+// ASCII text is searched in place; other text is lower-cased first.
+bool containsLowered(std::string_view text, std::string_view needle) {
+  for (char ch : text) {
+    if (static_cast<uint8_t>(ch) >= 0x80)
+      return lowerText(text).find(needle) != std::string::npos;
+  }
+  const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+  auto it = std::search(text.begin(), text.end(), needle.begin(), needle.end(),
+                        [&](char a, char b) { return lower(a) == b; });
+  return it != text.end() || needle.empty();
+}
+
+}  // namespace
+
+bool FieldFilter::matches(const vorn::Map& map) const { return matchesValue(map.find(std::string_view(field))); }
+
+bool FieldFilter::matchesValue(const vorn::Value* found) const {
+  static const vorn::Value kNull;
+  const vorn::Value& v = found ? *found : kNull;
+  if (isNull) return *isNull == v.isNull();
+  if (!isEqualTo.isNull() && !valuesEqual(v, isEqualTo)) return false;
+  if (!isNotEqualTo.isNull() && valuesEqual(v, isNotEqualTo)) return false;
+  if (!isLessThan.isNull() && (v.isNull() || compareValues(v, isLessThan) >= 0)) return false;
+  if (!isLessThanOrEqualTo.isNull() && (v.isNull() || compareValues(v, isLessThanOrEqualTo) > 0))
+    return false;
+  if (!isGreaterThan.isNull() && (v.isNull() || compareValues(v, isGreaterThan) <= 0)) return false;
+  if (!isGreaterThanOrEqualTo.isNull() &&
+      (v.isNull() || compareValues(v, isGreaterThanOrEqualTo) < 0))
+    return false;
+  if (whereIn && !listHolds(*whereIn, v)) return false;
+  if (whereNotIn && listHolds(*whereNotIn, v)) return false;
+  return true;
+}
+
+bool TextSearchFilter::matches(const vorn::Map& map) const {
+  return matchesLowered(map, lowerText(query));
+}
+
+bool TextSearchFilter::matchesLowered(const vorn::Map& map, std::string_view needle) const {
+  for (const auto& name : fields) {
+    const vorn::Value* v = map.find(std::string_view(name));
+    if (v == nullptr || v->isNull()) {
+      if (needle.empty()) return true;
+      continue;
+    }
+    if (v->isString() ? containsLowered(v->asString(), needle)
+                      : containsLowered(valueText(*v), needle))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace sorvanta
