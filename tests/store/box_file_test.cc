@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "store/vorn.h"
+#include "store/vorn_error.h"
+#include "store_test_support.h"
+
+namespace vorn {
+namespace {
+
+using testing::FaultyFileSystem;
+using testing::filesStartingWith;
+using testing::readFile;
+using testing::TempDir;
+using testing::writeFile;
+
+namespace fs = std::filesystem;
+
+using Contents = std::vector<std::pair<BoxKey, Value>>;
+
+Contents contentsOf(const Box& box) {
+  Contents out;
+  for (size_t i = 0; i < box.length(); ++i) {
+    out.emplace_back(box.keyAt(static_cast<int64_t>(i)), box.getAt(static_cast<int64_t>(i)));
+  }
+  return out;
+}
+
+bool mentionsRecovery(const std::vector<std::string>& log) {
+  for (const std::string& line : log) {
+    if (line == "Recovering corrupted box.") return true;
+  }
+  return false;
+}
+
+// An engine over a folder that records its diagnostic lines.
+struct Engine {
+  explicit Engine(const std::string& folder, FileSystem* fileSystem = nullptr) {
+    Vorn::Options options;
+    options.fileSystem = fileSystem;
+    options.log = [this](const std::string& line) { log.push_back(line); };
+    vorn = std::make_unique<Vorn>(options);
+    vorn->init(folder);
+  }
+  std::vector<std::string> log;
+  std::unique_ptr<Vorn> vorn;
+};
+
+// A box file of single-frame writes, with the box's contents after each.
+struct Reference {
+  Bytes bytes;
+  std::vector<size_t> frameEnds;
+  std::vector<Contents> after;  // after[k]: contents after the first k frames
+
+  Reference() {
+    TempDir dir;
+    Engine engine(dir.path());
+    auto box = engine.vorn->openBox("items");
+    after.push_back({});
+    auto record = [&] {
+      frameEnds.push_back(static_cast<size_t>(fs::file_size(dir.file("items.vorn"))));
+      after.push_back(contentsOf(*box));
+    };
+    box->put(1, "one");
+    record();
+    box->put("a", Map{{"name", "Tea"}, {"price", 2.5}, {"tags", StringList{"hot", "drink"}}});
+    record();
+    box->put("b", std::string(90, 'b'));
+    record();
+    box->deleteKey(1);
+    record();
+    box->put("a", IntList{1, 2, 3});
+    record();
+    box->put(4294967295u, true);
+    record();
+    engine.vorn->close();
+    bytes = readFile(dir.file("items.vorn"));
+  }
+
+  // The number of whole frames in the first length bytes.
+  size_t framesWithin(size_t length) const {
+    size_t k = 0;
+    while (k < frameEnds.size() && frameEnds[k] <= length) ++k;
+    return k;
+  }
+  size_t endOf(size_t frames) const { return frames == 0 ? 0 : frameEnds[frames - 1]; }
+};
+
+// Opens the box file `bytes` and checks that the box holds exactly the good
+// prefix of `frames` frames, that the file was cut back to it, that the cut
+// bytes were kept beside the box, and that a second open needs no recovery.
+void expectGoodPrefix(const Reference& ref, const Bytes& bytes, size_t frames) {
+  TempDir dir;
+  writeFile(dir.file("items.vorn"), bytes);
+  const size_t good = ref.endOf(frames);
+  {
+    Engine engine(dir.path());
+    auto box = engine.vorn->openBox("items");
+    ASSERT_EQ(contentsOf(*box), ref.after[frames]);
+    EXPECT_EQ(mentionsRecovery(engine.log), bytes.size() != good);
+    engine.vorn->close();
+  }
+  EXPECT_EQ(fs::file_size(dir.file("items.vorn")), good);
+  const auto kept = filesStartingWith(dir.path(), "items.vorn.damaged-");
+  if (bytes.size() == good) {
+    EXPECT_TRUE(kept.empty());
+  } else {
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(readFile(kept[0]), Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(good), bytes.end()));
+  }
+  Engine again(dir.path());
+  auto box = again.vorn->openBox("items");
+  EXPECT_EQ(contentsOf(*box), ref.after[frames]);
+  EXPECT_FALSE(mentionsRecovery(again.log));
+}
+
+TEST(BoxFileTest, EmptyFileIsAnEmptyBox) {
+  TempDir dir;
+  writeFile(dir.file("items.vorn"), {});
+  Engine engine(dir.path());
+  auto box = engine.vorn->openBox("items");
+  EXPECT_EQ(box->length(), 0u);
+  box->put("a", 1);
+  EXPECT_EQ(box->frameOf("a")->offset, 0);
+}
+
+TEST(BoxFileTest, TruncationSweepKeepsExactlyTheGoodPrefix) {
+  const Reference ref;
+  for (size_t length = 0; length <= ref.bytes.size(); ++length) {
+    SCOPED_TRACE(::testing::Message() << "cut at " << length);
+    const Bytes cut(ref.bytes.begin(), ref.bytes.begin() + static_cast<std::ptrdiff_t>(length));
+    expectGoodPrefix(ref, cut, ref.framesWithin(length));
+  }
+}
+
+TEST(BoxFileTest, BitFlipSweepDropsTheFlippedFrameAndAllAfterIt) {
+  const Reference ref;
+  for (size_t pos = 0; pos < ref.bytes.size(); ++pos) {
+    const size_t frame = ref.framesWithin(pos);  // the frame holding pos
+    const bool lengthField = pos < ref.endOf(frame) + 4;
+    // Every bit of a length field, one bit of every other byte.
+    for (int bit = 0; bit < 8; ++bit) {
+      if (!lengthField && bit != static_cast<int>(pos % 8)) continue;
+      SCOPED_TRACE(::testing::Message() << "byte " << pos << " bit " << bit);
+      Bytes flipped = ref.bytes;
+      flipped[pos] ^= static_cast<uint8_t>(1 << bit);
+      expectGoodPrefix(ref, flipped, frame);
+    }
+  }
+}
+
+TEST(BoxFileTest, StrayBytesAtTheEndAreCutOff) {
+  const Reference ref;
+  for (size_t stray = 1; stray <= 3; ++stray) {
+    Bytes bytes = ref.bytes;
+    bytes.insert(bytes.end(), stray, 0x00);
+    expectGoodPrefix(ref, bytes, ref.frameEnds.size());
+  }
+}
+
+// A file system fault during a write: the write fails, memory and file stay
+// as before, and a later write continues cleanly.
+TEST(BoxFileTest, InjectedWriteFailuresKeepMemoryAndFileConsistent) {
+  struct Case {
+    const char* name;
+    size_t writeCap;
+    int failWriteCall;     // the n-th write of the batch fails (0: none)
+    bool failSync;
+    int failTruncations;  // how many cut-backs fail
+    bool expectFailure;
+  };
+  const Case cases[] = {
+      {"short writes only", 7, 0, false, 0, false},
+      {"disk full after a short write", 7, 3, false, 0, true},
+      {"disk full at once", 0, 1, false, 0, true},
+      {"sync fails", 0, 0, true, 0, true},
+      {"disk full and the cut-back fails", 7, 2, false, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    FaultyFileSystem faulty;
+    Engine engine(dir.path(), &faulty);
+    auto box = engine.vorn->openBox("items");
+    box->putAll({{"a", 1}, {"b", 2}});
+    const Contents before = contentsOf(*box);
+
+    int writes = 0, truncations = 0;
+    faulty.writeCap = c.writeCap;
+    faulty.fault = [&](std::string_view op, const std::string&) {
+      if (op == "write" && ++writes == c.failWriteCall) throw FaultyFileSystem::error(ENOSPC, "write");
+      if (op == "sync" && c.failSync) throw FaultyFileSystem::error(EIO, "sync");
+      if (op == "truncate" && truncations++ < c.failTruncations) {
+        throw FaultyFileSystem::error(EIO, "truncate");
+      }
+    };
+    Contents expected = before;
+    try {
+      box->putAll({{"a", 10}, {"c", 3}, {"d", std::string(5000, 'd')}});
+      EXPECT_FALSE(c.expectFailure);
+      expected = {{"a", 10}, {"b", 2}, {"c", 3}, {"d", std::string(5000, 'd')}};
+    } catch (const std::system_error& e) {
+      EXPECT_TRUE(c.expectFailure) << e.what();
+    }
+    EXPECT_EQ(contentsOf(*box), expected);
+
+    faulty.fault = nullptr;
+    faulty.writeCap = 0;
+    box->put("e", 5);
+    expected.emplace_back("e", 5);
+    engine.vorn->close();
+
+    Engine reopened(dir.path());
+    EXPECT_EQ(contentsOf(*reopened.vorn->openBox("items")), expected);
+    EXPECT_FALSE(mentionsRecovery(reopened.log));
+    EXPECT_TRUE(filesStartingWith(dir.path(), "items.vorn.damaged-").empty());
+  }
+}
+
+TEST(BoxFileTest, FailedOpensLeaveTheFilesAsTheyWere) {
+  const Reference ref;
+  Bytes damaged = ref.bytes;
+  damaged[ref.frameEnds[2] + 5] ^= 0x10;  // inside the fourth frame
+  struct Case {
+    const char* name;
+    const char* file;  // written as the box's only file
+    const Bytes* bytes;
+    const char* failingOp;
+  };
+  const Case cases[] = {
+      {"compacted file cannot be renamed", "items.vornc", &ref.bytes, "rename"},
+      {"damaged bytes cannot be kept", "items.vorn", &damaged, "create"},
+      {"kept bytes cannot be made durable", "items.vorn", &damaged, "sync"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    writeFile(dir.file(c.file), *c.bytes);
+    FaultyFileSystem faulty;
+    faulty.fault = [&](std::string_view op, const std::string&) {
+      if (op == c.failingOp) throw FaultyFileSystem::error(EIO, op);
+    };
+    Engine engine(dir.path(), &faulty);
+    EXPECT_THROW(engine.vorn->openBox("items"), std::system_error);
+    EXPECT_FALSE(engine.vorn->isOpen("items"));
+    EXPECT_EQ(readFile(dir.file(c.file)), *c.bytes);
+    EXPECT_FALSE(fs::exists(dir.file("items.lock")));
+    EXPECT_TRUE(filesStartingWith(dir.path(), "items.vorn.damaged-").empty());
+
+    faulty.fault = nullptr;
+    auto box = engine.vorn->openBox("items");
+    EXPECT_EQ(box->length(), ref.after[c.bytes == &damaged ? 3 : 6].size());
+  }
+}
+
+}  // namespace
+}  // namespace vorn
