@@ -51,9 +51,9 @@ QCoro::Task<> OfflineDB::init() {
 
 const std::vector<std::string>& OfflineDB::boxNames() {
   static const std::vector<std::string> names = {
-      "store",          "items",           "users",      "customers",     "shifts",
-      "sales",          "inventory",       "pos_devices", "cash_movements", "payment_methods",
-      "categories",     "notifications",   "discounts",  "printers"};
+      "store",      "items",         "users",       "customers",      "shifts",
+      "sales",      "inventory",     "pos_devices", "cash_movements", "payment_methods",
+      "categories", "notifications", "discounts",   "printers"};
   return names;
 }
 
@@ -96,7 +96,8 @@ QCoro::Task<> OfflineDB::remove(std::string name, std::string key) {
     co_return;
   }
   box(name)->deleteKey(key);
-  notifyChange(LanEvent{.event = LanEventType::delete_, .box = std::move(name), .key = std::move(key)});
+  notifyChange(
+      LanEvent{.event = LanEventType::delete_, .box = std::move(name), .key = std::move(key)});
 }
 
 QCoro::Task<int64_t> OfflineDB::count(std::string name) {
@@ -127,7 +128,9 @@ std::unique_ptr<Query> OfflineDB::collection(std::string name) {
 
 void OfflineDB::setRemote(RemoteStore* remote) { hooks().remote = remote; }
 
-void OfflineDB::setChangeListener(ChangeListener listener) { hooks().listener = std::move(listener); }
+void OfflineDB::setChangeListener(ChangeListener listener) {
+  hooks().listener = std::move(listener);
+}
 
 RemoteStore* OfflineDB::remoteForClientMode() {
   if (LanService::mode() != LanMode::client) return nullptr;

@@ -64,8 +64,7 @@ QCoro::Task<std::optional<vorn::Map>> Query::first() {
   co_return std::move(maps.front());
 }
 
-QueryRun::QueryRun(const Query& query)
-    : query_(query), hints_(query.conditions().size(), 0) {
+QueryRun::QueryRun(const Query& query) : query_(query), hints_(query.conditions().size(), 0) {
   if (query.limitCount() && *query.limitCount() < 0)
     throw std::out_of_range("Query limit must not be negative: " +
                             std::to_string(*query.limitCount()));

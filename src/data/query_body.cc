@@ -29,9 +29,7 @@ vorn::Map conditionMap(const FieldFilter& f) {
   return m;
 }
 
-[[noreturn]] void fail(const std::string& what) {
-  throw QueryTypeError("Query body: " + what);
-}
+[[noreturn]] void fail(const std::string& what) { throw QueryTypeError("Query body: " + what); }
 
 // The value under key; null when absent.
 const vorn::Value& entry(const vorn::Map& map, const char* key) {

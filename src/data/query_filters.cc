@@ -18,8 +18,7 @@ bool listHolds(const vorn::List& list, const vorn::Value& v) {
 // ASCII text is searched in place; other text is lower-cased first.
 bool containsLowered(std::string_view text, std::string_view needle) {
   for (char ch : text) {
-    if (static_cast<uint8_t>(ch) >= 0x80)
-      return lowerText(text).find(needle) != std::string::npos;
+    if (static_cast<uint8_t>(ch) >= 0x80) return lowerText(text).find(needle) != std::string::npos;
   }
   const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
   auto it = std::search(text.begin(), text.end(), needle.begin(), needle.end(),
@@ -29,7 +28,9 @@ bool containsLowered(std::string_view text, std::string_view needle) {
 
 }  // namespace
 
-bool FieldFilter::matches(const vorn::Map& map) const { return matchesValue(map.find(std::string_view(field))); }
+bool FieldFilter::matches(const vorn::Map& map) const {
+  return matchesValue(map.find(std::string_view(field)));
+}
 
 bool FieldFilter::matchesValue(const vorn::Value* found) const {
   static const vorn::Value kNull;

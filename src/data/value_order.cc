@@ -187,7 +187,9 @@ std::string lowerText(std::string_view text) {
     if (c >= 'A' && c <= 'Z') ch = static_cast<char>(c + ('a' - 'A'));
   }
   if (ascii) return out;
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toLower().toStdString();
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+      .toLower()
+      .toStdString();
 }
 
 }  // namespace sorvanta

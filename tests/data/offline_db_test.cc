@@ -44,8 +44,8 @@ TEST_F(OfflineDBTest, InitPreparesTheFolderAndOpensEveryBox) {
     EXPECT_TRUE(QFile::exists(databaseDir() + "/" + QString::fromStdString(name) + ".vorn"))
         << name;
   }
-  EXPECT_EQ(log.lines(), (QStringList{"StorageService.init() -> success",
-                                      "OfflineDB.init() -> success"}));
+  EXPECT_EQ(log.lines(),
+            (QStringList{"StorageService.init() -> success", "OfflineDB.init() -> success"}));
   EXPECT_EQ(awaitTask(OfflineDB::count("notifications")), 0);
 }
 
@@ -99,7 +99,7 @@ TEST_F(OfflineDBTest, LatestReadsNewestFirst) {
     size_t size;
     const char* first;
     const char* last;
-  } cases[] = {{100, 100, "249", "150"}, {0, 0, "", ""},      {-5, 0, "", ""},
+  } cases[] = {{100, 100, "249", "150"}, {0, 0, "", ""},         {-5, 0, "", ""},
                {1, 1, "249", "249"},     {250, 250, "249", "0"}, {1000, 250, "249", "0"}};
   for (const auto& c : cases) {
     const auto maps = awaitTask(OfflineDB::latest("sales", c.n));
@@ -139,10 +139,10 @@ TEST_F(OfflineDBTest, LocalWritesAreToldAfterTheyAreStored) {
   awaitTask(OfflineDB::remove("customers", "c1"));
   awaitTask(OfflineDB::remove("customers", "absent"));
   ASSERT_EQ(events.size(), 3u);
-  EXPECT_EQ(events[0], (LanEvent{.event = LanEventType::put,
-                                 .box = "customers",
-                                 .key = "c1",
-                                 .data = Map{{"k", "c1"}}}));
+  EXPECT_EQ(
+      events[0],
+      (LanEvent{
+          .event = LanEventType::put, .box = "customers", .key = "c1", .data = Map{{"k", "c1"}}}));
   EXPECT_EQ(events[1], (LanEvent{.event = LanEventType::delete_, .box = "customers", .key = "c1"}));
   EXPECT_EQ(events[2].key, "absent");
   EXPECT_EQ(countsSeen, (std::vector<int64_t>{1, 0, 0}));
@@ -222,10 +222,9 @@ TEST_F(OfflineDBTest, ClientModeSendsEveryOperationToTheServer) {
   auto q = OfflineDB::collection("sales");
   EXPECT_NE(dynamic_cast<RemoteQuery*>(q.get()), nullptr);
   awaitTask(q->where({.field = "userId", .isEqualTo = "u"}).first());
-  EXPECT_EQ(remote.calls,
-            (std::vector<std::string>{"put items x", "delete items x", "getAll items",
-                                      "get items x", "count items", "paginate sales 100",
-                                      "query sales"}));
+  EXPECT_EQ(remote.calls, (std::vector<std::string>{"put items x", "delete items x", "getAll items",
+                                                    "get items x", "count items",
+                                                    "paginate sales 100", "query sales"}));
   EXPECT_EQ(remote.lastBody, (LocalQuery("sales", nullptr)
                                   .where({.field = "userId", .isEqualTo = "u"})
                                   .limit(1)

@@ -6,8 +6,8 @@
 
 #include <QCoroTask>
 
-#include "data/json_codec.h"
 #include "data/await_task.h"
+#include "data/json_codec.h"
 #include "data/value_order.h"
 
 namespace sorvanta {
@@ -71,7 +71,8 @@ TEST(QueryTest, ConditionsTable) {
       {"not equal on absent field", {.field = "sku", .isNotEqualTo = "XABY-1"}, "b,c,d,e"},
       {"null: absent or null", {.field = "sku", .isNull = true}, "b,c,d,e"},
       {"not null", {.field = "sku", .isNull = false}, "a"},
-      {"isNull wins over equality", {.field = "price", .isEqualTo = 2.5, .isNull = false},
+      {"isNull wins over equality",
+       {.field = "price", .isEqualTo = 2.5, .isNull = false},
        "a,b,c,e"},
       {"less than skips null", {.field = "price", .isLessThan = 3}, "a,b,c"},
       {"less or equal", {.field = "price", .isLessThanOrEqualTo = 2.5}, "a,b,c"},
@@ -181,9 +182,9 @@ struct WindowCase {
 
 TEST(QueryTest, OffsetAndLimitAfterTheOrder) {
   const WindowCase cases[] = {
-      {"limit", 2, 0, "e,c"},        {"offset", std::nullopt, 3, "b,d"},
-      {"both", 2, 1, "c,a"},         {"limit 0", 0, 0, ""},
-      {"offset past end", 2, 9, ""}, {"negative offset ignored", 1, -4, "e"},
+      {"limit", 2, 0, "e,c"},         {"offset", std::nullopt, 3, "b,d"},
+      {"both", 2, 1, "c,a"},          {"limit 0", 0, 0, ""},
+      {"offset past end", 2, 9, ""},  {"negative offset ignored", 1, -4, "e"},
       {"limit past end", 99, 4, "d"},
   };
   for (const auto& c : cases) {
@@ -281,9 +282,8 @@ TEST(QueryBodyTest, DescendingWithoutOrderIsUnordered) {
 
 TEST(QueryBodyTest, AbsentAndNullPartsReadAsEmpty) {
   ListQuery q(fixture());
-  readQueryBody(decodeJsonMap(
-                    R"({"conditions":null,"contains":null,"orderBy":null,"limit":null,)"
-                    R"("offset":null,"descending":"ignored without orderBy"})"),
+  readQueryBody(decodeJsonMap(R"({"conditions":null,"contains":null,"orderBy":null,"limit":null,)"
+                              R"("offset":null,"descending":"ignored without orderBy"})"),
                 q);
   EXPECT_EQ(ids(run(q)), "a,b,c,d,e");
 }

@@ -86,7 +86,8 @@ TEST_F(StorageServiceTest, InitCreatesTheTreeOnceAndKeepsItsFirstPaths) {
   EXPECT_EQ(StorageService::rootDir(), root());
   EXPECT_FALSE(QDir(other.path() + "/Sorvanta").exists());
   ASSERT_EQ(logLines().size(), 2);
-  EXPECT_TRUE(logLines()[1].startsWith("StorageService.init() -> error: ")) << logLines()[1].toStdString();
+  EXPECT_TRUE(logLines()[1].startsWith("StorageService.init() -> error: "))
+      << logLines()[1].toStdString();
 }
 
 TEST_F(StorageServiceTest, InitFailureIsLoggedAndSwallowed) {
@@ -130,7 +131,8 @@ TEST_F(StorageServiceTest, DeleteImageUsesTheLastSegmentUnderTheOwnersFolder) {
       awaitTask(StorageService::saveImage("png", StorageDir::store, owner, std::nullopt));
   const QString name = saved.section('/', -1);
   // A path written on another PC: only the file name counts.
-  const QString foreign = "C:\\Users\\ana\\Documents\\Sorvanta\\images\\store\\" + owner + "\\" + name;
+  const QString foreign =
+      "C:\\Users\\ana\\Documents\\Sorvanta\\images\\store\\" + owner + "\\" + name;
   EXPECT_FALSE(awaitTask(StorageService::deleteImage(StorageDir::store, owner, std::nullopt)));
   EXPECT_TRUE(awaitTask(StorageService::deleteImage(StorageDir::store, owner, foreign)));
   EXPECT_FALSE(QFile::exists(StorageService::resolvePath(saved)));

@@ -32,12 +32,13 @@ TEST(LanConfigTest, ReadingTheMapForm) {
       {R"({"port":65535.9})", {.port = 65535}},
       {R"({"port":1})", {.port = 1}},
   };
-  for (const auto& c : cases) EXPECT_EQ(LanConfig::fromJson(decodeJsonMap(c.json)), c.expected) << c.json;
+  for (const auto& c : cases)
+    EXPECT_EQ(LanConfig::fromJson(decodeJsonMap(c.json)), c.expected) << c.json;
 }
 
 TEST(LanConfigTest, WrongKindsAndPortsOutOfRangeFail) {
-  for (const char* json : {R"({"serverIp":5})", R"({"port":"8080"})", R"({"port":true})",
-                           R"({"lanKey":1})"}) {
+  for (const char* json :
+       {R"({"serverIp":5})", R"({"port":"8080"})", R"({"port":true})", R"({"lanKey":1})"}) {
     EXPECT_THROW(LanConfig::fromJson(decodeJsonMap(json)), RecordTypeError) << json;
   }
   for (const char* json : {R"({"port":0})", R"({"port":65536})", R"({"port":-1})",
@@ -49,8 +50,8 @@ TEST(LanConfigTest, WrongKindsAndPortsOutOfRangeFail) {
 }
 
 TEST(LanConfigTest, MapFormAndTextForm) {
-  const LanConfig c{.mode = LanMode::server, .serverIp = "10.0.0.2", .port = 8081,
-                    .lanKey = "s3cret-key"};
+  const LanConfig c{
+      .mode = LanMode::server, .serverIp = "10.0.0.2", .port = 8081, .lanKey = "s3cret-key"};
   EXPECT_EQ(encodeJson(c.toJson()),
             R"({"mode":"server","serverIp":"10.0.0.2","port":8081,"lanKey":"s3cret-key"})");
   EXPECT_EQ(c.toString(), "LanConfig(mode: LanMode.server, serverIp: 10.0.0.2, port: 8081)");

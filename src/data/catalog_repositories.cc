@@ -1,0 +1,83 @@
+#include "data/catalog_repositories.h"
+
+#include <QDir>
+
+#include <stdexcept>
+
+#include "data/record_access.h"
+#include "data/storage_service.h"
+
+namespace sorvanta {
+
+using namespace record_access;
+
+QCoro::Task<std::vector<Category>> CategoryRepository::getAll() {
+  return record_access::getAll<Category>("categories");
+}
+QCoro::Task<> CategoryRepository::save(Category category) {
+  return record_access::save("categories", std::move(category));
+}
+QCoro::Task<> CategoryRepository::remove(std::string id) {
+  return OfflineDB::remove("categories", std::move(id));
+}
+
+QCoro::Task<std::vector<Item>> ItemRepository::latest(int64_t n) {
+  return record_access::latest<Item>("items", n);
+}
+QCoro::Task<int64_t> ItemRepository::count() { return OfflineDB::count("items"); }
+QCoro::Task<std::vector<Item>> ItemRepository::search(std::string text) {
+  auto q = OfflineDB::collection("items");
+  q->search({"name", "sku", "barcode"}, std::move(text));
+  return select<Item>(std::move(q));
+}
+QCoro::Task<std::optional<Item>> ItemRepository::getById(std::string id) {
+  co_return toRecord<Item>(co_await OfflineDB::get("items", std::move(id)));
+}
+QCoro::Task<> ItemRepository::save(Item item) {
+  return record_access::save("items", std::move(item));
+}
+QCoro::Task<> ItemRepository::remove(std::string id) {
+  return OfflineDB::remove("items", std::move(id));
+}
+QCoro::Task<> ItemRepository::deleteImageFolder(std::string itemId) {
+  QDir folder(StorageService::ownerFolder(StorageDir::products, QString::fromStdString(itemId)));
+  if (folder.exists() && !folder.removeRecursively())
+    throw std::runtime_error("Cannot delete the image folder " + folder.path().toStdString());
+  co_return;
+}
+
+QCoro::Task<std::vector<Customer>> CustomerRepository::latest() {
+  return record_access::latest<Customer>("customers", 100);
+}
+QCoro::Task<std::vector<Customer>> CustomerRepository::search(std::string text) {
+  auto q = OfflineDB::collection("customers");
+  q->search({"name", "email", "phone"}, std::move(text));
+  return select<Customer>(std::move(q));
+}
+QCoro::Task<std::optional<Customer>> CustomerRepository::findByPhone(std::string phone) {
+  auto q = OfflineDB::collection("customers");
+  q->where({.field = "phone", .isEqualTo = std::move(phone)});
+  std::vector<vorn::Map> maps = co_await q->get();
+  if (maps.empty()) co_return std::nullopt;
+  co_return Customer::fromJson(maps.front());
+}
+QCoro::Task<> CustomerRepository::save(Customer customer) {
+  return record_access::save("customers", std::move(customer));
+}
+QCoro::Task<> CustomerRepository::remove(std::string id) {
+  return OfflineDB::remove("customers", std::move(id));
+}
+
+QCoro::Task<std::vector<Inventory>> InventoryRepository::latest() {
+  return record_access::latest<Inventory>("inventory", 100);
+}
+QCoro::Task<std::vector<Inventory>> InventoryRepository::byItem(std::string itemId) {
+  auto q = OfflineDB::collection("inventory");
+  q->where({.field = "itemId", .isEqualTo = std::move(itemId)}).orderBy("createdAt").descending();
+  return select<Inventory>(std::move(q));
+}
+QCoro::Task<> InventoryRepository::save(Inventory movement) {
+  return record_access::save("inventory", std::move(movement));
+}
+
+}  // namespace sorvanta

@@ -1,0 +1,112 @@
+#include "data/sales_repositories.h"
+
+#include <chrono>
+
+#include "data/iso8601.h"
+#include "data/record_access.h"
+
+namespace sorvanta {
+
+using namespace record_access;
+
+namespace {
+
+std::unique_ptr<Query> salesOf(const std::optional<std::string>& userId) {
+  auto q = OfflineDB::collection("sales");
+  if (userId) q->where({.field = "userId", .isEqualTo = *userId});
+  return q;
+}
+
+// The last microsecond of the second that holds t.
+Instant endOfSecond(Instant t) {
+  using namespace std::chrono;
+  return floor<seconds>(t) + seconds(1) - microseconds(1);
+}
+
+}  // namespace
+
+QCoro::Task<std::vector<Sale>> SaleRepository::latest() {
+  return record_access::latest<Sale>("sales", 100);
+}
+
+QCoro::Task<std::vector<Sale>> SaleRepository::byUser(std::string userId) {
+  auto q = salesOf(std::move(userId));
+  q->orderBy("createdAt").descending().limit(100);
+  return select<Sale>(std::move(q));
+}
+
+QCoro::Task<std::vector<Sale>> SaleRepository::byStatus(SaleStatus status,
+                                                        std::optional<std::string> userId) {
+  auto q = salesOf(userId);
+  q->where({.field = "status", .isEqualTo = std::string(enumName(status))})
+      .orderBy("createdAt")
+      .descending();
+  return select<Sale>(std::move(q));
+}
+
+QCoro::Task<std::vector<Sale>> SaleRepository::search(std::string text,
+                                                      std::optional<std::string> userId) {
+  auto q = salesOf(userId);
+  q->search({"saleNumber", "userName"}, std::move(text));
+  return select<Sale>(std::move(q));
+}
+
+QCoro::Task<std::vector<Sale>> SaleRepository::byCustomer(std::string customerId) {
+  auto q = OfflineDB::collection("sales");
+  q->where({.field = "customerId", .isEqualTo = std::move(customerId)})
+      .orderBy("createdAt")
+      .descending();
+  return select<Sale>(std::move(q));
+}
+
+QCoro::Task<std::vector<Sale>> SaleRepository::between(Instant from, Instant to) {
+  // Texts of createdAt carry milliseconds and, when not zero, microseconds;
+  // the bound at the last microsecond of `to`'s second keeps every sale of
+  // that second, which a bound at its whole second would cut off.
+  auto q = OfflineDB::collection("sales");
+  q->where({.field = "createdAt", .isGreaterThanOrEqualTo = formatIso8601(from)})
+      .where({.field = "createdAt", .isLessThanOrEqualTo = formatIso8601(endOfSecond(to))})
+      .orderBy("createdAt")
+      .descending();
+  return select<Sale>(std::move(q));
+}
+
+QCoro::Task<> SaleRepository::save(Sale sale) {
+  return record_access::save("sales", std::move(sale));
+}
+
+QCoro::Task<std::vector<CashRegister>> ShiftRepository::latest() {
+  return record_access::latest<CashRegister>("shifts", 100);
+}
+
+QCoro::Task<std::vector<CashRegister>> ShiftRepository::byUser(std::string userId) {
+  auto q = OfflineDB::collection("shifts");
+  q->where({.field = "userId", .isEqualTo = std::move(userId)})
+      .orderBy("openedAt")
+      .descending()
+      .limit(100);
+  return select<CashRegister>(std::move(q));
+}
+
+QCoro::Task<> ShiftRepository::save(CashRegister shift) {
+  return record_access::save("shifts", std::move(shift));
+}
+
+QCoro::Task<std::optional<CashRegister>> findOpenShiftOfUser(std::string userId) {
+  auto q = OfflineDB::collection("shifts");
+  q->where({.field = "userId", .isEqualTo = std::move(userId)})
+      .where({.field = "status", .isEqualTo = "open"});
+  return first<CashRegister>(std::move(q));
+}
+
+QCoro::Task<std::vector<CashMovement>> CashMovementRepository::byShift(std::string shiftId) {
+  auto q = OfflineDB::collection("cash_movements");
+  q->where({.field = "shiftId", .isEqualTo = std::move(shiftId)}).orderBy("createdAt").descending();
+  return select<CashMovement>(std::move(q));
+}
+
+QCoro::Task<> CashMovementRepository::save(CashMovement movement) {
+  return record_access::save("cash_movements", std::move(movement));
+}
+
+}  // namespace sorvanta

@@ -1,0 +1,57 @@
+// Typed access to sales, shifts and cash movements. Every operation goes
+// through OfflineDB, so it works alike in standalone, server and client
+// mode; errors of the data layer and of fromJson pass to the caller.
+#ifndef SORVANTA_DATA_SALES_REPOSITORIES_H_
+#define SORVANTA_DATA_SALES_REPOSITORIES_H_
+
+#include <QCoroTask>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/clock.h"
+#include "data/sales_records.h"
+
+namespace sorvanta {
+
+class SaleRepository {
+ public:
+  static QCoro::Task<std::vector<Sale>> latest();  // the newest 100
+  // The newest 100 sales of one user, newest first.
+  static QCoro::Task<std::vector<Sale>> byUser(std::string userId);
+  // The sales of one status (of one user when given), newest first.
+  static QCoro::Task<std::vector<Sale>> byStatus(SaleStatus status,
+                                                 std::optional<std::string> userId);
+  // Sales (of one user when given) whose sale number or user name contains
+  // the text, case folded, in key order.
+  static QCoro::Task<std::vector<Sale>> search(std::string text, std::optional<std::string> userId);
+  static QCoro::Task<std::vector<Sale>> byCustomer(std::string customerId);
+  // The sales created from `from` up to and including the whole second of
+  // `to` (a sale at 23:59:59.5 belongs to a range that ends at 23:59:59),
+  // newest first. Compares the local-time texts of createdAt.
+  static QCoro::Task<std::vector<Sale>> between(Instant from, Instant to);
+  static QCoro::Task<> save(Sale sale);
+};
+
+class ShiftRepository {
+ public:
+  static QCoro::Task<std::vector<CashRegister>> latest();  // the newest 100
+  // The newest 100 shifts opened by one user, by opening time.
+  static QCoro::Task<std::vector<CashRegister>> byUser(std::string userId);
+  static QCoro::Task<> save(CashRegister shift);
+};
+
+// The open shift of a user, or none.
+QCoro::Task<std::optional<CashRegister>> findOpenShiftOfUser(std::string userId);
+
+class CashMovementRepository {
+ public:
+  // The movements of one shift, newest first.
+  static QCoro::Task<std::vector<CashMovement>> byShift(std::string shiftId);
+  static QCoro::Task<> save(CashMovement movement);
+};
+
+}  // namespace sorvanta
+
+#endif  // SORVANTA_DATA_SALES_REPOSITORIES_H_

@@ -1,0 +1,375 @@
+// The typed record access as the pages use it, on a small shop: a store
+// with its LAN configuration, staff, a catalogue, customers, shifts, sales
+// over three days, stock and cash movements.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <chrono>
+
+#include "data/catalog_repositories.h"
+#include "data/iso8601.h"
+#include "data/record_error.h"
+#include "data/record_id.h"
+#include "data/sales_repositories.h"
+#include "data/setup_repositories.h"
+#include "data/temp_data_folder.h"
+#include "data/time_zone.h"
+
+namespace sorvanta {
+namespace {
+
+using namespace std::chrono;
+using testing::awaitTask;
+
+// Local time in São Paulo (UTC-3) on day 1, 2 or 3 of May 2024.
+Instant at(int day, int h, int m, int s = 0, int ms = 0) {
+  return Instant(sys_days(year(2024) / May / day) + hours(h + 3) + minutes(m) + seconds(s) +
+                 milliseconds(ms));
+}
+
+template <typename R>
+std::string idsOf(const std::vector<R>& records, std::string (*name)(const R&)) {
+  std::string out;
+  for (const auto& r : records) out += (out.empty() ? "" : ",") + name(r);
+  return out;
+}
+
+std::string saleNo(const Sale& s) { return s.saleNumber; }
+std::string itemName(const Item& i) { return i.name; }
+std::string customerName(const Customer& c) { return c.name; }
+std::string userName(const User& u) { return u.name; }
+
+class RepositoriesTest : public testing::TempDataFolder {
+ protected:
+  void SetUp() override {
+    TempDataFolder::SetUp();
+    awaitTask(OfflineDB::init());
+    buildShop();
+  }
+
+  // A record id made at t: ids made later sort later.
+  std::string idAt(Instant t) { return ids_.next(t).toHexString(); }
+
+  void buildShop() {
+    store_ = Store{.id = idAt(at(1, 8, 0)),
+                   .ownerId = "",
+                   .name = "Mercadinho Boa Vista",
+                   .taxRate = 16.0,
+                   .countryCode = "BR",
+                   .currencyCode = "BRL",
+                   .createdAt = at(1, 8, 0)};
+    LanService::saveConfig(LanConfig{.mode = LanMode::server, .lanKey = "shop-key"});
+    awaitTask(StoreRepository::save(store_));
+
+    const auto user = [&](const char* name, UserRole role, const char* pin, bool active) {
+      User u{.id = idAt(at(1, 8, 1)),
+             .storeId = store_.id,
+             .name = name,
+             .pincode = std::string(64 - std::strlen(pin), '0') + pin,
+             .role = role,
+             .isActive = active,
+             .createdAt = at(1, 8, 1)};
+      awaitTask(saveUser(u));
+      return u;
+    };
+    ana_ = user("Ana", UserRole::owner, "a1", true);
+    bruno_ = user("Bruno", UserRole::cashier, "b2", true);
+    carla_ = user("Carla", UserRole::cashier, "c3", false);
+
+    const auto item = [&](const char* name, const char* sku, const char* barcode, int minute) {
+      Item i{.id = idAt(at(1, 9, minute)),
+             .storeId = store_.id,
+             .name = name,
+             .price = 5.0,
+             .cost = 3.0,
+             .stock = 10,
+             .trackStock = true,
+             .createdAt = at(1, 9, minute)};
+      if (*sku) i.sku = sku;
+      if (*barcode) i.barcode = barcode;
+      awaitTask(ItemRepository::save(i));
+      return i;
+    };
+    cola_ = item("Coca-Cola 2L", "BEB-001", "7894900011517", 0);
+    item("Água Mineral 500ml", "BEB-002", "7896065200017", 1);
+    item("Pão Francês", "PAD-010", "", 2);
+    item("Sabão em Pó", "", "7891150027848", 3);
+
+    const auto customer = [&](const char* name, const char* phone, const char* email, int m) {
+      Customer c{.id = idAt(at(1, 9, 30 + m)),
+                 .storeId = store_.id,
+                 .name = name,
+                 .createdAt = at(1, 9, 30 + m)};
+      if (*phone) c.phone = phone;
+      if (*email) c.email = email;
+      awaitTask(CustomerRepository::save(c));
+      return c;
+    };
+    maria_ = customer("Maria Silva", "+55 11 91234-5678", "maria@exemplo.com.br", 0);
+    customer("João Souza", "11 3333-4444", "", 1);
+    customer("MARIA Oliveira", "", "mo@exemplo.com.br", 2);
+    customer("Pedro Lima", "+55 11 91234-5678", "", 3);  // same phone, saved later
+
+    const auto shift = [&](const User& u, Instant opened, bool open) {
+      CashRegister s{.id = idAt(opened),
+                     .storeId = store_.id,
+                     .posId = "t1",
+                     .posName = "Terminal 1",
+                     .userId = u.id,
+                     .userName = u.name,
+                     .initialCash = 100.0,
+                     .status = open ? ShiftStatus::open : ShiftStatus::closed,
+                     .openedAt = opened};
+      awaitTask(ShiftRepository::save(s));
+      return s;
+    };
+    brunoDay1_ = shift(bruno_, at(1, 7, 55), false);
+    anaDay2_ = shift(ana_, at(2, 7, 50), false);
+    brunoDay3_ = shift(bruno_, at(3, 7, 58), true);
+
+    const auto sale = [&](const char* number, const User& u, const CashRegister& s, Instant t,
+                          SaleStatus status, const Customer* c) {
+      Sale x{.id = idAt(t),
+             .saleNumber = number,
+             .storeId = store_.id,
+             .shiftId = s.id,
+             .userId = u.id,
+             .userName = u.name,
+             .total = 10.0,
+             .status = status,
+             .createdAt = t};
+      x.items.push_back(SaleItem{.id = idAt(t),
+                                 .productId = cola_.id,
+                                 .itemName = cola_.name,
+                                 .price = 10.0,
+                                 .quantity = 1});
+      x.payments.push_back(PaymentSummary{.type = "cash", .name = "Dinheiro", .amount = 10.0});
+      if (c) {
+        x.customerId = c->id;
+        x.customerName = c->name;
+      }
+      awaitTask(SaleRepository::save(x));
+    };
+    sale("S-0001", bruno_, brunoDay1_, at(1, 0, 0), SaleStatus::paid, nullptr);
+    sale("S-0002", bruno_, brunoDay1_, at(1, 10, 15), SaleStatus::paid, &maria_);
+    sale("S-0003", bruno_, brunoDay1_, at(1, 14, 2), SaleStatus::refunded, nullptr);
+    sale("S-0004", bruno_, brunoDay1_, at(1, 23, 59, 59, 0), SaleStatus::paid, nullptr);
+    sale("S-0005", bruno_, brunoDay1_, at(1, 23, 59, 59, 500), SaleStatus::paid, &maria_);
+    sale("S-0006", ana_, anaDay2_, at(2, 0, 0), SaleStatus::paid, nullptr);
+    sale("S-0007", ana_, anaDay2_, at(2, 11, 40), SaleStatus::partialRefunded, &maria_);
+    sale("S-0008", ana_, anaDay2_, at(2, 16, 5), SaleStatus::refunded, nullptr);
+    sale("S-0009", bruno_, brunoDay3_, at(3, 8, 30), SaleStatus::refunded, nullptr);
+    sale("S-0010", bruno_, brunoDay3_, at(3, 9, 45), SaleStatus::paid, nullptr);
+
+    const auto stock = [&](int qty, InventoryType type, Instant t) {
+      awaitTask(InventoryRepository::save(Inventory{.id = idAt(t),
+                                                    .storeId = store_.id,
+                                                    .itemId = cola_.id,
+                                                    .itemName = cola_.name,
+                                                    .quantity = qty,
+                                                    .type = type,
+                                                    .userId = ana_.id,
+                                                    .userName = ana_.name,
+                                                    .createdAt = t}));
+    };
+    stock(24, InventoryType::stockIn, at(1, 9, 5));
+    stock(1, InventoryType::stockOut, at(1, 10, 15));
+    stock(3, InventoryType::adjustment, at(2, 18, 0));
+
+    for (auto [type, minute] :
+         {std::pair{CashMovementType::cashIn, 0}, {CashMovementType::cashOut, 30}}) {
+      awaitTask(CashMovementRepository::save(CashMovement{.id = idAt(at(1, 12, minute)),
+                                                          .shiftId = brunoDay1_.id,
+                                                          .type = type,
+                                                          .amount = 20.0,
+                                                          .userId = bruno_.id,
+                                                          .userName = bruno_.name,
+                                                          .createdAt = at(1, 12, minute)}));
+    }
+  }
+
+  FixedOffsetTimeZone saoPaulo_{hours(-3)};
+  ScopedTimeZone zone_{saoPaulo_};
+  RecordIdGenerator ids_{{1, 2, 3, 4, 5}, 0};
+  Store store_;
+  User ana_, bruno_, carla_;
+  Item cola_;
+  Customer maria_;
+  CashRegister brunoDay1_, anaDay2_, brunoDay3_;
+};
+
+TEST_F(RepositoriesTest, StoreIsTheFirstValueBesideTheLanConfiguration) {
+  EXPECT_EQ(awaitTask(OfflineDB::count("store")), 2);
+  EXPECT_EQ(awaitTask(StoreRepository::get()), store_);
+  awaitTask(OfflineDB::remove("store", store_.id));
+  OfflineDB::box("store")->deleteKey("_lan_config");
+  EXPECT_FALSE(awaitTask(StoreRepository::get()).has_value());
+}
+
+TEST_F(RepositoriesTest, SalesQueries) {
+  const std::optional<std::string> anyone;
+  struct {
+    const char* name;
+    QCoro::Task<std::vector<Sale>> task;
+    const char* expected;
+  } cases[] = {
+      {"latest", SaleRepository::latest(),
+       "S-0010,S-0009,S-0008,S-0007,S-0006,S-0005,S-0004,S-0003,S-0002,S-0001"},
+      {"by user, newest first", SaleRepository::byUser(bruno_.id),
+       "S-0010,S-0009,S-0005,S-0004,S-0003,S-0002,S-0001"},
+      {"refunded, everyone", SaleRepository::byStatus(SaleStatus::refunded, anyone),
+       "S-0009,S-0008,S-0003"},
+      {"refunded, one user", SaleRepository::byStatus(SaleStatus::refunded, bruno_.id),
+       "S-0009,S-0003"},
+      {"partly refunded", SaleRepository::byStatus(SaleStatus::partialRefunded, anyone), "S-0007"},
+      {"search by number", SaleRepository::search("s-000", ana_.id), "S-0006,S-0007,S-0008"},
+      {"search by user name", SaleRepository::search("BRU", anyone),
+       "S-0001,S-0002,S-0003,S-0004,S-0005,S-0009,S-0010"},
+      {"search within a user", SaleRepository::search("0010", ana_.id), ""},
+      {"by customer", SaleRepository::byCustomer(maria_.id), "S-0007,S-0005,S-0002"},
+      // Day 1 from its first to its last second: the sale at 00:00:00.000
+      // and both sales of 23:59:59 (also the one at .500) belong to it, the
+      // one at midnight of day 2 does not.
+      {"between one day", SaleRepository::between(at(1, 0, 0), at(1, 23, 59, 59)),
+       "S-0005,S-0004,S-0003,S-0002,S-0001"},
+      {"between two days", SaleRepository::between(at(1, 12, 0), at(2, 11, 40)),
+       "S-0007,S-0006,S-0005,S-0004,S-0003"},
+      {"between, empty", SaleRepository::between(at(3, 10, 0), at(3, 23, 59, 59)), ""},
+  };
+  for (auto& c : cases)
+    EXPECT_EQ(idsOf(awaitTask(std::move(c.task)), saleNo), c.expected) << c.name;
+}
+
+TEST_F(RepositoriesTest, ShiftsAndCashMovements) {
+  const auto byBruno = awaitTask(ShiftRepository::byUser(bruno_.id));
+  ASSERT_EQ(byBruno.size(), 2u);
+  EXPECT_EQ(byBruno[0].id, brunoDay3_.id);
+  EXPECT_EQ(byBruno[1].id, brunoDay1_.id);
+  EXPECT_EQ(awaitTask(ShiftRepository::latest()).front().id, brunoDay3_.id);
+
+  EXPECT_EQ(awaitTask(findOpenShiftOfUser(bruno_.id)), brunoDay3_);
+  EXPECT_FALSE(awaitTask(findOpenShiftOfUser(ana_.id)).has_value());
+
+  const auto moves = awaitTask(CashMovementRepository::byShift(brunoDay1_.id));
+  ASSERT_EQ(moves.size(), 2u);
+  EXPECT_EQ(moves[0].type, CashMovementType::cashOut);
+  EXPECT_TRUE(awaitTask(CashMovementRepository::byShift(anaDay2_.id)).empty());
+}
+
+TEST_F(RepositoriesTest, CatalogueAndCustomers) {
+  const struct {
+    const char* text;
+    const char* expected;
+  } itemSearches[] = {
+      {"beb", "Coca-Cola 2L,Água Mineral 500ml"},
+      {"7891150", "Sabão em Pó"},
+      {"ÁGUA", "Água Mineral 500ml"},
+      {"pão", "Pão Francês"},
+      {"", "Coca-Cola 2L,Água Mineral 500ml,Pão Francês,Sabão em Pó"},
+      {"leite", ""},
+  };
+  for (const auto& s : itemSearches)
+    EXPECT_EQ(idsOf(awaitTask(ItemRepository::search(s.text)), itemName), s.expected) << s.text;
+  EXPECT_EQ(idsOf(awaitTask(ItemRepository::latest(2)), itemName), "Sabão em Pó,Pão Francês");
+  EXPECT_EQ(awaitTask(ItemRepository::count()), 4);
+  EXPECT_EQ(awaitTask(ItemRepository::getById(cola_.id)), cola_);
+  EXPECT_FALSE(awaitTask(ItemRepository::getById("000000000000000000000000")).has_value());
+
+  Item cheaper = cola_;
+  cheaper.price = 4.5;
+  awaitTask(ItemRepository::save(cheaper));
+  EXPECT_EQ(awaitTask(ItemRepository::getById(cola_.id))->price, 4.5);
+  EXPECT_EQ(awaitTask(ItemRepository::count()), 4);
+  awaitTask(ItemRepository::remove(cola_.id));
+  EXPECT_EQ(awaitTask(ItemRepository::count()), 3);
+
+  EXPECT_EQ(idsOf(awaitTask(CustomerRepository::search("maria")), customerName),
+            "Maria Silva,MARIA Oliveira");
+  EXPECT_EQ(idsOf(awaitTask(CustomerRepository::search("3333")), customerName), "João Souza");
+  EXPECT_EQ(idsOf(awaitTask(CustomerRepository::search("exemplo.com")), customerName),
+            "Maria Silva,MARIA Oliveira");
+  EXPECT_EQ(idsOf(awaitTask(CustomerRepository::latest()), customerName),
+            "Pedro Lima,MARIA Oliveira,João Souza,Maria Silva");
+  // The phone must match exactly; of two customers with it, the older.
+  EXPECT_EQ(awaitTask(CustomerRepository::findByPhone("+55 11 91234-5678")), maria_);
+  EXPECT_FALSE(awaitTask(CustomerRepository::findByPhone("11912345678")).has_value());
+
+  const auto moves = awaitTask(InventoryRepository::byItem(cola_.id));
+  ASSERT_EQ(moves.size(), 3u);
+  EXPECT_EQ(moves[0].type, InventoryType::adjustment);
+  EXPECT_EQ(moves[2].type, InventoryType::stockIn);
+  EXPECT_EQ(awaitTask(InventoryRepository::latest()).size(), 3u);
+}
+
+TEST_F(RepositoriesTest, StaffAndPins) {
+  EXPECT_EQ(idsOf(awaitTask(fetchUsers()), userName), "Ana,Bruno,Carla");
+  EXPECT_EQ(awaitTask(findActiveUserByPinHash(bruno_.pincode)), bruno_);
+  // Carla's PIN matches, but she is inactive.
+  EXPECT_FALSE(awaitTask(findActiveUserByPinHash(carla_.pincode)).has_value());
+  const std::optional<std::string> nobody;
+  EXPECT_TRUE(awaitTask(isPinAvailable(bruno_.pincode, bruno_.id)));
+  EXPECT_FALSE(awaitTask(isPinAvailable(bruno_.pincode, ana_.id)));
+  EXPECT_FALSE(awaitTask(isPinAvailable(bruno_.pincode, nobody)));
+  EXPECT_TRUE(awaitTask(isPinAvailable(carla_.pincode, nobody)));
+  awaitTask(deleteUser(carla_.id));
+  EXPECT_EQ(idsOf(awaitTask(fetchUsers()), userName), "Ana,Bruno");
+}
+
+TEST_F(RepositoriesTest, SettingsListsSaveAndDelete) {
+  const Discount tenOff{.id = idAt(at(2, 9, 0)),
+                        .storeId = store_.id,
+                        .name = "10%",
+                        .value = 10.0,
+                        .type = DiscountType::percentage};
+  const PaymentMethod card{
+      .id = idAt(at(2, 9, 1)), .storeId = store_.id, .type = PaymentType::card, .name = "Cartão"};
+  const POSDevice terminal{.id = idAt(at(2, 9, 2)),
+                           .name = "Terminal 1",
+                           .storeId = store_.id,
+                           .createdAt = at(2, 9, 2)};
+  const Printer printer{.id = idAt(at(2, 9, 3)),
+                        .storeId = store_.id,
+                        .name = "Caixa",
+                        .protocol = PrinterProtocol::usb,
+                        .createdAt = at(2, 9, 3)};
+  awaitTask(DiscountRepository::save(tenOff));
+  awaitTask(PaymentMethodRepository::save(card));
+  awaitTask(POSDeviceRepository::save(terminal));
+  awaitTask(PrinterRepository::save(printer));
+  EXPECT_EQ(awaitTask(DiscountRepository::getAll()), std::vector<Discount>{tenOff});
+  EXPECT_EQ(awaitTask(PaymentMethodRepository::getAll()), std::vector<PaymentMethod>{card});
+  EXPECT_EQ(awaitTask(POSDeviceRepository::getAll()), std::vector<POSDevice>{terminal});
+  EXPECT_EQ(awaitTask(PrinterRepository::getAll()), std::vector<Printer>{printer});
+  awaitTask(DiscountRepository::remove(tenOff.id));
+  awaitTask(PaymentMethodRepository::remove(card.id));
+  awaitTask(POSDeviceRepository::remove(terminal.id));
+  awaitTask(PrinterRepository::remove(printer.id));
+  EXPECT_TRUE(awaitTask(DiscountRepository::getAll()).empty());
+  EXPECT_TRUE(awaitTask(PaymentMethodRepository::getAll()).empty());
+  EXPECT_TRUE(awaitTask(POSDeviceRepository::getAll()).empty());
+  EXPECT_TRUE(awaitTask(PrinterRepository::getAll()).empty());
+}
+
+TEST_F(RepositoriesTest, AStoredMapThatDoesNotConvertFailsTheRead) {
+  awaitTask(OfflineDB::put("sales", idAt(at(3, 20, 0)), vorn::Map{{"saleNumber", "broken"}}));
+  EXPECT_THROW(awaitTask(SaleRepository::latest()), RecordTypeError);
+}
+
+TEST_F(RepositoriesTest, DeletingAProductsImageFolder) {
+  const QString owner = QString::fromStdString(cola_.id);
+  const QString path =
+      awaitTask(StorageService::saveImage("png", StorageDir::products, owner, std::nullopt));
+  ASSERT_TRUE(QFile::exists(StorageService::resolvePath(path)));
+  awaitTask(ItemRepository::deleteImageFolder(cola_.id));
+  EXPECT_FALSE(QDir(root() + "/images/products/" + owner).exists());
+  EXPECT_TRUE(QDir(root() + "/images/products").exists());
+  awaitTask(ItemRepository::deleteImageFolder(cola_.id));  // nothing there: nothing happens
+  for (const char* bad : {"", "..", "../store", "/tmp"}) {
+    EXPECT_THROW(awaitTask(ItemRepository::deleteImageFolder(bad)), std::invalid_argument) << bad;
+  }
+  EXPECT_TRUE(QDir(root() + "/images").exists());
+}
+
+}  // namespace
+}  // namespace sorvanta
