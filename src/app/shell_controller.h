@@ -1,0 +1,121 @@
+// ShellController: the main layout's state. It registers the feature
+// controllers when the layout opens (they belong to "/home" and close with
+// it), chooses the first page from the signed-in user's role, moves between
+// pages and reloads the page shown, and holds the dashboard's figures.
+//
+// In LAN client mode it follows the change events of "sales" and "items"
+// and reloads the dashboard figures for each. A load that finishes after
+// the layout has closed does nothing.
+#ifndef SORVANTA_APP_SHELL_CONTROLLER_H_
+#define SORVANTA_APP_SHELL_CONTROLLER_H_
+
+#include <QString>
+#include <QUrl>
+#include <QVariantList>
+
+#include <QCoroTask>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/controller.h"
+#include "app/shell_pages.h"
+#include "data/catalog_records.h"
+#include "data/sales_records.h"
+
+namespace sorvanta {
+
+class ControllerRegistry;
+class SessionController;
+class SyncSubscription;
+
+// The dashboard's figures, as the dashboard's load computes them.
+struct DashboardFigures {
+  double todaySales = 0.0;
+  int productCount = 0;
+  int lowStockCount = 0;
+  std::vector<Sale> recentSales;
+  std::vector<Item> lowStockItems;
+};
+
+// Computes the figures; throws on failure. Empty until the dashboard's
+// load is connected; loadDashboard then changes no figure.
+using DashboardSource = std::function<QCoro::Task<DashboardFigures>()>;
+DashboardSource& dashboardSource();
+
+class ShellController : public Controller {
+  Q_OBJECT
+  Q_PROPERTY(int pageIndex READ pageIndex NOTIFY pageIndexChanged)
+  Q_PROPERTY(QUrl pageUrl READ pageUrl NOTIFY pageIndexChanged)
+  Q_PROPERTY(double todaySales READ todaySales NOTIFY dashboardChanged)
+  Q_PROPERTY(int productCount READ productCount NOTIFY dashboardChanged)
+  Q_PROPERTY(int lowStockCount READ lowStockCount NOTIFY dashboardChanged)
+  Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+  // The sidebar's entries for the signed-in user, in page order: maps of
+  // index, labelKey, icon.
+  Q_PROPERTY(QVariantList navEntries READ navEntries NOTIFY navEntriesChanged)
+  // Decided once, when the layout opens.
+  Q_PROPERTY(bool showLanStatus READ showLanStatus CONSTANT)
+
+ public:
+  // Null `session`: SessionController::instance(); null `registry`: the
+  // application's; null `table`: shellTable(). An empty `source`: the
+  // application's dashboardSource().
+  explicit ShellController(SessionController* session = nullptr,
+                           ControllerRegistry* registry = nullptr,
+                           const ShellTable* table = nullptr, DashboardSource source = {},
+                           QObject* parent = nullptr);
+  ~ShellController() override;
+
+  void onStart() override;
+  void onStop() override;
+
+  int pageIndex() const { return pageIndex_; }
+  QUrl pageUrl() const { return pageForIndex(*table_, pageIndex_); }
+  double todaySales() const { return figures_.todaySales; }
+  int productCount() const { return figures_.productCount; }
+  int lowStockCount() const { return figures_.lowStockCount; }
+  const std::vector<Sale>& recentSales() const { return figures_.recentSales; }
+  const std::vector<Item>& lowStockItems() const { return figures_.lowStockItems; }
+  bool loading() const { return loading_; }
+  QVariantList navEntries() const;
+  bool showLanStatus() const { return lanClient_; }
+  bool subscribed() const { return subscription_ != nullptr; }
+
+  // Shows page `index` and reloads it, also when it is shown already.
+  Q_INVOKABLE void navigateTo(int index);
+  // Starts the reload of the page's controller; nothing outside 0..10.
+  Q_INVOKABLE void refreshPage(int index);
+  // Whether the signed-in user holds `key`.
+  Q_INVOKABLE bool allowed(const QString& key) const;
+
+  QCoro::Task<void> loadDashboard();
+
+  // Registers the layout's controller unless one is registered.
+  Q_INVOKABLE static void ensureRegistered();
+
+ signals:
+  void pageIndexChanged();
+  void dashboardChanged();
+  void loadingChanged();
+  void navEntriesChanged();
+
+ private:
+  void setPageIndex(int index);
+  void setLoading(bool loading);
+
+  SessionController* session_;
+  ControllerRegistry* registry_;
+  const ShellTable* table_;
+  DashboardSource source_;
+  int pageIndex_ = 0;
+  DashboardFigures figures_;
+  bool loading_ = false;
+  bool lanClient_ = false;
+  bool stopped_ = false;
+  std::unique_ptr<SyncSubscription> subscription_;
+};
+
+}  // namespace sorvanta
+
+#endif  // SORVANTA_APP_SHELL_CONTROLLER_H_

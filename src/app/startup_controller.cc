@@ -1,0 +1,96 @@
+#include "app/startup_controller.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <QTimer>
+
+#include <QCoroTimer>
+#include <chrono>
+#include <exception>
+#include <memory>
+
+#include "app/controller_registry.h"
+#include "app/router.h"
+#include "app/ui_text.h"
+#include "lan/lan_service.h"
+#include "staff/session_controller.h"
+#include "ui/notification_center.h"
+
+namespace sorvanta {
+namespace {
+
+QCoro::Task<void> waitOneSecond() {
+  QTimer timer;
+  timer.setSingleShot(true);
+  timer.start(std::chrono::seconds(1));
+  co_await timer;
+}
+
+QCoro::Task<void> noLanRole() { co_return; }
+
+StartupSteps withDefaults(StartupSteps steps) {
+  if (!steps.wait) steps.wait = waitOneSecond;
+  if (!steps.loadLanConfig) steps.loadLanConfig = [] { LanService::loadConfig(); };
+  if (!steps.startLanRole) steps.startLanRole = noLanRole;
+  return steps;
+}
+
+SessionController* registeredSession() {
+  ControllerRegistry& registry = ControllerRegistry::instance();
+  if (auto* held = registry.find<SessionController>()) return held;
+  return registry.put(std::make_unique<SessionController>(), Lifetime::kPermanent);
+}
+
+}  // namespace
+
+StartupSteps& startupSteps() {
+  static StartupSteps steps;
+  return steps;
+}
+
+StartupController::StartupController(QObject* parent)
+    : StartupController(registeredSession(), startupSteps(), parent) {}
+
+StartupController::StartupController(SessionController* session, StartupSteps steps,
+                                     QObject* parent)
+    : Controller(parent), session_(session), steps_(withDefaults(std::move(steps))) {}
+
+void StartupController::onStart() { decideStartRoute(); }
+
+void StartupController::ensureRegistered() {
+  ControllerRegistry& registry = ControllerRegistry::instance();
+  if (registry.find<StartupController>()) return;
+  registry.put(std::make_unique<StartupController>());
+}
+
+QCoro::Task<void> StartupController::decideStartRoute() {
+  QPointer<StartupController> self(this);
+  auto gone = [&] { return !self || stopped_; };
+
+  co_await steps_.wait();
+  if (gone()) co_return;
+  try {
+    steps_.loadLanConfig();
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "StartupController: LAN configuration unreadable:" << e.what();
+    showNotification(SnackType::error, uiText(QStringLiteral("common.error_occurred")));
+    co_return;
+  }
+  co_await steps_.startLanRole();
+  if (gone()) co_return;
+
+  try {
+    co_await session_->loadStore();
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "StartupController: store unreadable:" << e.what();
+    if (!gone()) showNotification(SnackType::error, uiText(QStringLiteral("common.error_occurred")));
+    co_return;
+  }
+  if (gone()) co_return;
+  if (Router* router = Router::instance()) {
+    router->replaceAll(session_->currentStore() ? QStringLiteral("/login")
+                                                : QStringLiteral("/setup"));
+  }
+}
+
+}  // namespace sorvanta

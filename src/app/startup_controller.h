@@ -1,0 +1,64 @@
+// StartupController: the splash page's controller. Its start hook starts
+// decideStartRoute(), which waits one second, loads the LAN configuration,
+// starts the LAN role, loads the store into the session and replaces every
+// route with "/setup" (no store yet) or "/login".
+//
+// The controller belongs to the route "/": when that route is replaced
+// while the routine waits (the LAN role sends a client that cannot reach
+// its server to "/server-setup"), the routine stops at its next step and
+// moves nowhere. A failure to read the LAN configuration or the store ends
+// the routine on the splash page, logged and reported as
+// "common.error_occurred", so the window never stays silently stuck.
+#ifndef SORVANTA_APP_STARTUP_CONTROLLER_H_
+#define SORVANTA_APP_STARTUP_CONTROLLER_H_
+
+#include <QCoroTask>
+#include <functional>
+
+#include "app/controller.h"
+
+namespace sorvanta {
+
+class SessionController;
+
+// The steps of the start routine that reach outside the shell.
+struct StartupSteps {
+  // The splash's minimum time (one second).
+  std::function<QCoro::Task<void>()> wait;
+  // LanService::loadConfig; throws when the stored configuration is broken.
+  std::function<void()> loadLanConfig;
+  // Starts the LAN role of the loaded configuration; never throws. It may
+  // replace every route (an unreachable server).
+  std::function<QCoro::Task<void>()> startLanRole;
+};
+
+// The steps the application uses. Each empty one falls back to its
+// default: one second, LanService::loadConfig, and no LAN role.
+StartupSteps& startupSteps();
+
+class StartupController : public Controller {
+  Q_OBJECT
+
+ public:
+  // Makes sure a session is registered (permanently) and keeps it.
+  explicit StartupController(QObject* parent = nullptr);
+  // For tests: the given session and steps.
+  StartupController(SessionController* session, StartupSteps steps, QObject* parent = nullptr);
+
+  void onStart() override;
+  void onStop() override { stopped_ = true; }
+
+  QCoro::Task<void> decideStartRoute();
+
+  // Registers the splash page's controller unless one is registered.
+  Q_INVOKABLE static void ensureRegistered();
+
+ private:
+  SessionController* session_;
+  StartupSteps steps_;
+  bool stopped_ = false;
+};
+
+}  // namespace sorvanta
+
+#endif  // SORVANTA_APP_STARTUP_CONTROLLER_H_

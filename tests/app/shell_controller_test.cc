@@ -1,0 +1,205 @@
+// The main layout's page table, sidebar entries, first page, moves between
+// pages and the dashboard's reload.
+#include "app/shell_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <QCoroTimer>
+
+#include "app/controller_registry.h"
+#include "app/qt_app.h"
+#include "app/sync_events.h"
+#include "data/await_task.h"
+#include "lan/lan_service.h"
+#include "staff/permissions.h"
+#include "staff/session_controller.h"
+
+namespace sorvanta {
+namespace {
+
+User member(UserRole role, std::vector<std::string> keys) {
+  User u;
+  u.id = "u1";
+  u.name = "ana";
+  u.role = role;
+  u.permissions = std::move(keys);
+  return u;
+}
+
+TEST(NavEntries, FollowTheRoleAndTheKeys) {
+  struct Case {
+    const char* what;
+    User user;
+    std::vector<int> pages;
+  };
+  const std::vector<Case> cases = {
+      {"owner with no keys sees all", member(UserRole::owner, {}),
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {"admin defaults", member(UserRole::admin, defaultPermissionsFor(UserRole::admin)),
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {"manager defaults: no settings",
+       member(UserRole::manager, defaultPermissionsFor(UserRole::manager)),
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {"cashier defaults: POS, products, customers, sales, shifts",
+       member(UserRole::cashier, defaultPermissionsFor(UserRole::cashier)), {1, 2, 4, 5, 8}},
+      {"cashier with staff.view: still no dashboard",
+       member(UserRole::cashier, {"staff.view"}), {7}},
+      {"shifts.close alone shows shifts", member(UserRole::manager, {"shifts.close"}), {0, 8}},
+      {"admin with an emptied list", member(UserRole::admin, {}), {0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(buildNavEntries(shellTable(), c.user), c.pages) << c.what;
+  }
+}
+
+TEST(PageTable, OutOfRangeShowsTheDashboardAndMissingPagesComeSoon) {
+  const ShellTable& table = shellTable();
+  ASSERT_EQ(table.pages.size(), 11u);
+  ASSERT_EQ(table.controllers.size(), 15u);
+  EXPECT_EQ(table.controllers[6].name, std::string("StaffController"));
+  EXPECT_EQ(pageForIndex(table, 11), pageForIndex(table, 0));
+  EXPECT_EQ(pageForIndex(table, -1), pageForIndex(table, 0));
+  EXPECT_EQ(pageForIndex(table, 1), comingSoonPage());
+  EXPECT_NE(pageForIndex(table, kStaffPage), comingSoonPage());
+}
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::qtApp();
+    table_ = shellTable();
+    for (size_t i = 0; i < table_.pages.size(); ++i) {
+      table_.pages[i].refresh = [this, i](ControllerRegistry&) { refreshed_.push_back(int(i)); };
+    }
+    for (FeatureController& f : table_.controllers) {
+      f.registerIn = [this, name = f.name](ControllerRegistry&) { registered_.push_back(name); };
+    }
+  }
+  void TearDown() override { LanService::setConfig(std::nullopt); }
+
+  std::unique_ptr<ShellController> start(UserRole role) {
+    session_.setCurrentUser(member(role, defaultPermissionsFor(role)));
+    auto shell = std::make_unique<ShellController>(&session_, &registry_, &table_, [this] {
+      return figures();
+    });
+    shell->onStart();
+    return shell;
+  }
+
+  QCoro::Task<DashboardFigures> figures() {
+    ++dashboardLoads_;
+    DashboardFigures f;
+    f.todaySales = 42.5;
+    f.productCount = 7;
+    co_return f;
+  }
+
+  SessionController session_;
+  ControllerRegistry registry_;
+  ShellTable table_;
+  std::vector<std::string> registered_;
+  std::vector<int> refreshed_;
+  int dashboardLoads_ = 0;
+};
+
+TEST_F(ShellTest, RegistersTheFeatureControllersInTableOrder) {
+  auto shell = start(UserRole::owner);
+  ASSERT_EQ(registered_.size(), 15u);
+  EXPECT_EQ(registered_.front(), "PosController");
+  EXPECT_EQ(registered_[6], "StaffController");
+  EXPECT_EQ(registered_.back(), "BackupController");
+}
+
+TEST_F(ShellTest, FirstPageByRole) {
+  struct Case {
+    UserRole role;
+    int page;
+    int dashboardLoads;
+  };
+  for (const Case& c : {Case{UserRole::owner, 0, 1}, Case{UserRole::admin, 0, 1},
+                        Case{UserRole::manager, 0, 1}, Case{UserRole::cashier, 1, 0}}) {
+    dashboardLoads_ = 0;
+    refreshed_.clear();
+    auto shell = start(c.role);
+    EXPECT_EQ(shell->pageIndex(), c.page) << enumName(c.role);
+    EXPECT_EQ(dashboardLoads_, c.dashboardLoads) << enumName(c.role);
+    EXPECT_TRUE(refreshed_.empty()) << "the start page is not refreshed";
+  }
+  auto owner = start(UserRole::owner);
+  EXPECT_EQ(owner->todaySales(), 42.5);
+  EXPECT_EQ(owner->productCount(), 7);
+  EXPECT_FALSE(owner->loading());
+}
+
+TEST_F(ShellTest, NavigateToTheShownPageReloadsWithoutARebuild) {
+  auto shell = start(UserRole::owner);
+  QSignalSpy rebuilt(shell.get(), &ShellController::pageIndexChanged);
+  shell->navigateTo(7);
+  shell->navigateTo(7);
+  EXPECT_EQ(rebuilt.count(), 1);
+  EXPECT_EQ(refreshed_, (std::vector<int>{7, 7}));
+  dashboardLoads_ = 0;
+  shell->navigateTo(0);
+  EXPECT_EQ(dashboardLoads_, 1);
+  shell->refreshPage(11);
+  shell->refreshPage(-1);
+  EXPECT_EQ(refreshed_.size(), 2u);
+  EXPECT_EQ(shell->pageUrl(), pageForIndex(table_, 0));
+}
+
+TEST_F(ShellTest, ClientModeReloadsTheDashboardOnSalesAndItemsUntilClosed) {
+  LanService::setConfig(LanConfig{.mode = LanMode::client, .serverIp = "127.0.0.1"});
+  auto shell = start(UserRole::cashier);
+  EXPECT_TRUE(shell->showLanStatus());
+  ASSERT_TRUE(shell->subscribed());
+  for (const char* box : {"sales", "categories", "items"}) {
+    SyncEventHub::instance().publish(LanEvent{.box = box});
+  }
+  EXPECT_EQ(dashboardLoads_, 2) << "whatever page is shown and whatever the role";
+  shell->onStop();
+  SyncEventHub::instance().publish(LanEvent{.box = "sales"});
+  EXPECT_EQ(dashboardLoads_, 2);
+}
+
+TEST_F(ShellTest, StandaloneSubscribesToNothing) {
+  auto shell = start(UserRole::owner);
+  EXPECT_FALSE(shell->subscribed());
+  EXPECT_FALSE(shell->showLanStatus());
+}
+
+TEST_F(ShellTest, ADashboardLoadEndingAfterCloseChangesNothing) {
+  session_.setCurrentUser(member(UserRole::cashier, {}));
+  QTimer gate;
+  gate.setSingleShot(true);
+  auto shell = std::make_unique<ShellController>(
+      &session_, &registry_, &table_, [&]() -> QCoro::Task<DashboardFigures> {
+        gate.start(10);
+        co_await gate;
+        DashboardFigures f;
+        f.todaySales = 9.0;
+        co_return f;
+      });
+  shell->onStart();
+  auto running = shell->loadDashboard();
+  EXPECT_TRUE(shell->loading());
+  shell->onStop();
+  testing::awaitTask(std::move(running));
+  EXPECT_EQ(shell->todaySales(), 0.0);
+}
+
+TEST_F(ShellTest, NavEntriesFollowTheSessionUser) {
+  auto shell = start(UserRole::owner);
+  EXPECT_EQ(shell->navEntries().size(), 11);
+  QSignalSpy spy(shell.get(), &ShellController::navEntriesChanged);
+  session_.setCurrentUser(member(UserRole::cashier, defaultPermissionsFor(UserRole::cashier)));
+  EXPECT_EQ(spy.count(), 1);
+  EXPECT_EQ(shell->navEntries().size(), 5);
+  EXPECT_TRUE(shell->allowed("sales.create"));
+  EXPECT_FALSE(shell->allowed("staff.view"));
+}
+
+}  // namespace
+}  // namespace sorvanta
