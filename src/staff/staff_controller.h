@@ -1,0 +1,108 @@
+// StaffController: the staff page's list of members and the operations on
+// them. Registered by the main layout's shell controller and removed with
+// "/home"; it follows no LAN change events (the page reloads when shown).
+//
+// Every operation checks the signed-in user's keys where it runs, not only
+// in the page: creating needs "staff.create", editing and (de)activating
+// "staff.update", deleting "staff.delete". The owner is listed but never
+// changed here, and no member is made an owner. A refused operation changes
+// nothing. The form of the staff dialog is held here (form()).
+#ifndef SORVANTA_STAFF_STAFF_CONTROLLER_H_
+#define SORVANTA_STAFF_STAFF_CONTROLLER_H_
+
+#include <QString>
+#include <QVariantList>
+
+#include <QCoroTask>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/controller.h"
+#include "data/store_records.h"
+#include "staff/staff_form.h"
+#include "staff/staff_records.h"
+
+namespace sorvanta {
+
+class SessionController;
+class StaffForm;
+
+class StaffController : public Controller {
+  Q_OBJECT
+  Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+  Q_PROPERTY(int count READ count NOTIFY usersChanged)
+  // One map per member, in list order: id, name, initial, email, role
+  // (UserRole as int), roleLabel, roleColor, isActive, isOwner.
+  Q_PROPERTY(QVariantList rows READ rows NOTIFY usersChanged)
+  Q_PROPERTY(sorvanta::StaffForm* form READ form CONSTANT)
+
+ public:
+  // `records` empty: the application's staffRecords(). `session` null:
+  // SessionController::instance().
+  explicit StaffController(SessionController* session = nullptr,
+                           std::optional<StaffRecords> records = std::nullopt,
+                           QObject* parent = nullptr);
+  ~StaffController() override;
+
+  void onStart() override;
+  void onStop() override;
+
+  bool loading() const { return loading_; }
+  int count() const { return static_cast<int>(users_.size()); }
+  const std::vector<User>& users() const { return users_; }
+  QVariantList rows() const;
+  StaffForm* form() const { return form_; }
+  SessionController* session() const { return session_; }
+  const StaffRecords& records() const { return records_; }
+
+  // Whether the signed-in user holds `key` (false when nobody is).
+  Q_INVOKABLE bool allowed(const QString& key) const;
+
+  // Replaces the list with every stored member. A failure keeps the list
+  // and is not reported.
+  QCoro::Task<void> load();
+  Q_INVOKABLE void reload();
+
+  // Saves a new member (`edited` none) or the edited one, reloads, and
+  // reports "staff.created.success" / "staff.updated.success"; any failure
+  // reports "common.error_occurred". Returns whether the member was saved.
+  QCoro::Task<bool> saveStaff(std::optional<User> edited, QString name,
+                              std::optional<QString> email, std::string pinHash,
+                              UserRole role, std::vector<std::string> permissions);
+
+  // Asks "common.delete_confirm_message"; deletes only on confirmation.
+  QCoro::Task<void> confirmDelete(User member);
+  QCoro::Task<void> deleteStaff(std::string id);
+  // Saves the member with isActive inverted and reloads; a failure is not
+  // reported and the list is not reloaded.
+  QCoro::Task<void> toggleActive(User member);
+
+  // The page's row actions, by row index.
+  Q_INVOKABLE void openCreate();
+  Q_INVOKABLE void openEdit(int row);
+  Q_INVOKABLE void requestDelete(int row);
+  Q_INVOKABLE void requestToggleActive(int row);
+
+ signals:
+  void loadingChanged();
+  void usersChanged();
+  // The page should show the staff dialog for the form.
+  void formRequested();
+
+ private:
+  bool userMayChange(const User& member, const char* key) const;
+  void setLoading(bool loading);
+  std::optional<User> memberAt(int row) const;
+
+  SessionController* session_;
+  StaffRecords records_;
+  StaffForm* form_;
+  std::vector<User> users_;
+  bool loading_ = false;
+  bool stopped_ = false;
+};
+
+}  // namespace sorvanta
+
+#endif  // SORVANTA_STAFF_STAFF_CONTROLLER_H_

@@ -1,0 +1,136 @@
+// The sign-in keypad: four digits sign in by themselves, a wrong PIN clears
+// and shows the error, and a sign-in that ends after its route has gone does
+// nothing further.
+#include "staff/login_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTimer>
+
+#include <QCoroTimer>
+#include <stdexcept>
+
+#include "app/controller_registry.h"
+#include "app/qt_app.h"
+#include "app/router.h"
+#include "app/ui_text.h"
+#include "data/await_task.h"
+#include "staff/hash_pin.h"
+#include "staff/session_controller.h"
+
+namespace sorvanta {
+namespace {
+
+class LoginTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::qtApp();
+    QHash<QString, QUrl> routes;
+    for (const char* r : {"/", "/login", "/home"}) {
+      routes.insert(QString::fromLatin1(r), QUrl(QStringLiteral("qrc:/page.qml")));
+    }
+    router_ = std::make_unique<Router>(routes, QStringLiteral("/login"), &registry_);
+    Router::setInstance(router_.get());
+    router_->attachNavigator();
+    session_ = registry_.put(std::make_unique<SessionController>(), Lifetime::kPermanent);
+    User cashier;
+    cashier.id = "c1";
+    cashier.name = "Carla";
+    cashier.pincode = hashPin("2468");
+    SessionLookups lookups;
+    lookups.findActiveUserByPinHash = [this, cashier](std::string hash)
+            -> QCoro::Task<std::optional<User>> {
+          ++lookups_;
+          if (slow_) {
+            QTimer t;
+            t.setSingleShot(true);
+            t.start(5);
+            co_await t;
+          }
+          if (fail_) throw std::runtime_error("server down");
+          if (hash == cashier.pincode) co_return cashier;
+          co_return std::nullopt;
+        };
+    lookups.findOpenShiftOfUser = [](std::string) -> QCoro::Task<std::optional<CashRegister>> {
+      co_return std::nullopt;
+    };
+    session_->setLookups(lookups);
+    login_ = registry_.put(std::make_unique<LoginController>(session_));
+  }
+  void TearDown() override {
+    registry_.clear();
+    Router::setInstance(nullptr);
+  }
+
+  void type(const char* digits) {
+    for (const char* d = digits; *d; ++d) login_->appendDigit(QString(QLatin1Char(*d)));
+  }
+
+  ControllerRegistry registry_;
+  std::unique_ptr<Router> router_;
+  SessionController* session_ = nullptr;
+  LoginController* login_ = nullptr;
+  int lookups_ = 0;
+  bool slow_ = false;
+  bool fail_ = false;
+};
+
+TEST_F(LoginTest, TheFourthDigitSignsInAndMovesHome) {
+  type("246");
+  EXPECT_EQ(lookups_, 0);
+  type("8");
+  EXPECT_EQ(lookups_, 1);
+  EXPECT_EQ(router_->currentRoute(), "/home");
+  EXPECT_EQ(session_->userName(), "Carla");
+  EXPECT_EQ(registry_.find<LoginController>(), nullptr) << "gone with its route";
+}
+
+TEST_F(LoginTest, WrongPinClearsAndShowsTheError) {
+  struct Case {
+    bool fail;
+    const char* errorKey;
+  };
+  for (const Case& c : {Case{false, "auth.invalid_pin"}, Case{true, "common.error"}}) {
+    fail_ = c.fail;
+    type("1111");
+    EXPECT_EQ(login_->pin(), "") << c.errorKey;
+    EXPECT_EQ(login_->error(), uiText(c.errorKey));
+    EXPECT_FALSE(login_->loading());
+    EXPECT_EQ(router_->currentRoute(), "/login");
+  }
+  // Clear and backspace on an empty PIN leave the error; a digit removes it.
+  login_->clearPin();
+  login_->backspace();
+  EXPECT_FALSE(login_->error().isEmpty());
+  type("1");
+  EXPECT_EQ(login_->error(), "");
+  type("2");
+  login_->backspace();
+  EXPECT_EQ(login_->pin(), "1");
+  login_->clearPin();
+  EXPECT_EQ(login_->pin(), "");
+}
+
+TEST_F(LoginTest, AFifthDigitWhileSigningInIsIgnored) {
+  slow_ = true;
+  fail_ = true;
+  type("1234");
+  EXPECT_TRUE(login_->loading());
+  type("5");
+  EXPECT_EQ(login_->pin(), "1234");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !login_->loading(); }, 1000));
+  EXPECT_EQ(lookups_, 1);
+}
+
+TEST_F(LoginTest, ASignInEndingAfterTheRouteWentDoesNothingFurther) {
+  slow_ = true;
+  type("2468");
+  router_->replaceAll("/");  // e.g. the LAN setup was saved meanwhile
+  QTest::qWait(30);
+  EXPECT_EQ(router_->currentRoute(), "/");
+  EXPECT_EQ(registry_.find<LoginController>(), nullptr);
+}
+
+}  // namespace
+}  // namespace sorvanta
