@@ -93,7 +93,12 @@ class IndexedSkipList {
   };
 
   explicit IndexedSkipList(Compare compare = Compare(), uint64_t seed = 0x9E3779B97F4A7C15ull)
-      : compare_(std::move(compare)), rng_(seed ? seed : 1) {}
+      : compare_(std::move(compare)), rng_(seed ? seed : 1) {
+    for (int l = 0; l < kMaxHeight; ++l) {
+      tail_[l] = head_;
+      tailPosition_[l] = 0;
+    }
+  }
   ~IndexedSkipList() { clear(); }
   IndexedSkipList(const IndexedSkipList&) = delete;
   IndexedSkipList& operator=(const IndexedSkipList&) = delete;
@@ -119,8 +124,16 @@ class IndexedSkipList {
   }
 
   // Stores v under its key. Gives the value that the key held before (its
-  // node is kept and holds v now), or nothing when the key is new.
-  std::optional<V> insert(V v) {
+  // node is kept and holds v now), or nothing when the key is new. When
+  // stored is set, *stored becomes the node that holds v.
+  std::optional<V> insert(V v, Node** stored = nullptr) {
+    // Keys that arrive in ascending order (a box file being loaded, new
+    // time-ordered record ids) go straight to the end.
+    if (length_ > 0 && compare_(KeyOf()(v), lastNode()->key()) > 0) {
+      Node* node = append(std::move(v));
+      if (stored != nullptr) *stored = node;
+      return std::nullopt;
+    }
     Link* update[kMaxHeight];
     size_t rank[kMaxHeight];
     Link* cur = head_;
@@ -140,6 +153,7 @@ class IndexedSkipList {
       if (found != nullptr && compare_(key, found->key()) == 0) {
         std::optional<V> old(std::move(found->value_));
         found->value_ = std::move(v);
+        if (stored != nullptr) *stored = found;
         return old;
       }
     }
@@ -162,24 +176,35 @@ class IndexedSkipList {
       } else if (before.next != nullptr) {
         before.next->link(l).width += 1;
       }
+      if (tail_[l] != head_ && tailPosition_[l] >= position) ++tailPosition_[l];
+      if (l < levels && node->link(l).next == nullptr) {
+        tail_[l] = &node->link(0);
+        tailPosition_[l] = position;
+      }
     }
     ++length_;
+    if (stored != nullptr) *stored = node;
     return std::nullopt;
   }
 
   // Removes key. Gives the value it held, or nothing when it was absent.
   std::optional<V> remove(const Key& key) {
     Link* update[kMaxHeight];
+    size_t rank[kMaxHeight];
     Link* cur = head_;
+    size_t pos = 0;
     for (int l = height_ - 1; l >= 0; --l) {
       for (Node* next = cur[-l].next; next != nullptr; next = cur[-l].next) {
         if (compare_(key, next->key()) <= 0) break;
+        pos += next->link(l).width;
         cur = &next->link(0);
       }
       update[l] = cur;
+      rank[l] = pos;
     }
     Node* node = cur[0].next;
     if (node == nullptr || compare_(key, node->key()) != 0) return std::nullopt;
+    const size_t position = rank[0] + 1;
     for (int l = 0; l < height_; ++l) {
       Link& before = update[l][-l];
       if (l < node->levels_) {
@@ -187,6 +212,12 @@ class IndexedSkipList {
         if (before.next != nullptr) before.next->link(l).width += node->link(l).width - 1;
       } else if (before.next != nullptr) {
         before.next->link(l).width -= 1;
+      }
+      if (tail_[l] == &node->link(0)) {
+        tail_[l] = update[l];
+        tailPosition_[l] = rank[l];
+      } else if (tailPosition_[l] > position) {
+        --tailPosition_[l];
       }
     }
     // Lowered by one level at most, like the height rises.
@@ -234,7 +265,11 @@ class IndexedSkipList {
       freeNode(n);
       n = next;
     }
-    for (int l = 0; l < kMaxHeight; ++l) head_[-l] = Link{nullptr, 0};
+    for (int l = 0; l < kMaxHeight; ++l) {
+      head_[-l] = Link{nullptr, 0};
+      tail_[l] = head_;
+      tailPosition_[l] = 0;
+    }
     height_ = 1;
     length_ = 0;
   }
@@ -262,6 +297,27 @@ class IndexedSkipList {
     return levels < kMaxHeight ? levels : kMaxHeight;
   }
 
+  static Node* nodeOf(Link* level0) { return reinterpret_cast<Node*>(level0 + 1); }
+  // The last node. Precondition: length_ > 0.
+  Node* lastNode() const { return nodeOf(tail_[0]); }
+
+  // Inserts v after the last node. Precondition: its key sorts after it.
+  Node* append(V&& v) {
+    int levels = drawLevels();
+    if (levels > height_) levels = ++height_;
+    Node* node = makeNode(std::move(v), levels);
+    const size_t position = length_ + 1;
+    // No link passes over the new last node, so only its own links change.
+    for (int l = 0; l < levels; ++l) {
+      node->link(l) = Link{nullptr, position - tailPosition_[l]};
+      tail_[l][-l].next = node;
+      tail_[l] = &node->link(0);
+      tailPosition_[l] = position;
+    }
+    ++length_;
+    return node;
+  }
+
   static Node* makeNode(V&& v, int levels) {
     const size_t linkBytes = sizeof(Link) * static_cast<size_t>(levels);
     char* raw = static_cast<char*>(::operator new(linkBytes + sizeof(Node)));
@@ -278,6 +334,10 @@ class IndexedSkipList {
   // The head's links, level 0 last so that head_[-l] is level l like a node's.
   Link headLinks_[kMaxHeight] = {};
   Link* const head_ = &headLinks_[kMaxHeight - 1];
+  // The last node of each level (its level-0 link; head_ for an empty
+  // level) and its position, kept by every change.
+  Link* tail_[kMaxHeight];
+  size_t tailPosition_[kMaxHeight];
   int height_ = 1;
   size_t length_ = 0;
   Compare compare_;

@@ -46,20 +46,29 @@ void WriteTransaction::eraseReplaced(const KeyOrder& order, const BoxKey& key) {
   if (auto* record = findReplaced(order, key)) record->second.reset();
 }
 
-KeyIndex::KeyIndex(KeyOrder order) : frames_(std::move(order)) {}
+KeyIndex::KeyIndex(KeyOrder order)
+    : frames_(std::move(order)), hashed_(frames_.compare().isDefault()) {}
+
+std::optional<Frame> KeyIndex::store(Frame frame, FrameList::Node** node) {
+  std::optional<Frame> old = frames_.insert(std::move(frame), node);
+  if (hashed_ && !old) table_.insert(*node);
+  return old;
+}
+
+std::optional<Frame> KeyIndex::remove(const BoxKey& key) {
+  // The table looks at the node's key, so it lets go before the node goes.
+  if (hashed_) table_.erase(key);
+  return frames_.remove(key);
+}
 
 std::optional<Frame> KeyIndex::insert(Frame frame, bool notify) {
   std::optional<Frame> old;
   if (!frame.deleted) {
-    if (notify && notifier_.hasSubscribers()) {
-      const BoxKey key = frame.key;
-      old = frames_.insert(std::move(frame));
-      notifier_.notify(frames_.findNode(key)->value());
-    } else {
-      old = frames_.insert(std::move(frame));
-    }
+    FrameList::Node* node = nullptr;
+    old = store(std::move(frame), &node);
+    if (notify) notifier_.notify(node->value());
   } else {
-    old = frames_.remove(frame.key);
+    old = remove(frame.key);
     if (old && notify) notifier_.notify(frame.key, nullptr);
   }
   if (old) ++deletedCount_;
@@ -105,8 +114,9 @@ void KeyIndex::rollbackWrite() {
       later->setReplaced(order(), key, std::move(*frame));
       continue;
     }
-    frames_.insert(std::move(*frame));
-    if (notifier_.hasSubscribers()) notifier_.notify(frames_.findNode(key)->value());
+    FrameList::Node* node = nullptr;
+    store(std::move(*frame), &node);
+    notifier_.notify(node->value());
   }
 
   // Pass 2: remove the keys the batch added new, unless a later batch has
@@ -122,7 +132,7 @@ void KeyIndex::rollbackWrite() {
       }
       continue;
     }
-    if (!overwroteEarlier && frames_.remove(key)) notifier_.notify(key, nullptr);
+    if (!overwroteEarlier && remove(key)) notifier_.notify(key, nullptr);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "store/box_change_notifier.h"
 #include "store/frame.h"
 #include "store/indexed_skip_list.h"
+#include "store/key_hash_table.h"
 #include "store/key_order.h"
 
 namespace vorn {
@@ -74,7 +75,7 @@ class KeyIndex {
 
   // The live frame of key, or nullptr.
   const Frame* find(const BoxKey& key) const {
-    const FrameList::Node* node = frames_.findNode(key);
+    const FrameList::Node* node = hashed_ ? table_.find(key) : frames_.findNode(key);
     return node ? &node->value() : nullptr;
   }
   // The live frame at index (0 is the first key in key order).
@@ -95,8 +96,14 @@ class KeyIndex {
  private:
   // The first queued transaction that holds key as added or replaced.
   WriteTransaction* firstHolding(const BoxKey& key);
+  // Store and remove frames in the skip list and the hash table alike.
+  std::optional<Frame> store(Frame frame, FrameList::Node** node);
+  std::optional<Frame> remove(const BoxKey& key);
 
   FrameList frames_;
+  // With the default order, reads by key use a hash table of the nodes.
+  bool hashed_;
+  KeyHashTable<FrameList::Node> table_;
   BoxChangeNotifier notifier_;
   std::deque<WriteTransaction> transactions_;
   int64_t deletedCount_ = 0;

@@ -82,6 +82,8 @@ class KeyOrder {
   int operator()(const BoxKey& a, const BoxKey& b) const {
     return custom_ ? custom_(a, b) : compareBoxKeys(a, b);
   }
+  // True for compareBoxKeys: keys it calls equal are equal BoxKeys.
+  bool isDefault() const { return !custom_; }
   // A strict weak ordering over the same order, for ordered containers.
   bool less(const BoxKey& a, const BoxKey& b) const { return (*this)(a, b) < 0; }
 

@@ -97,6 +97,9 @@ TEST_F(BoxTest, CustomKeyOrder) {
   auto reversed = engine.openBox("reversed", options);
   reversed->putAll({{1, "1"}, {3, "3"}, {2, "2"}});
   EXPECT_EQ(reversed->getAt(0).asString(), "3");
+  EXPECT_EQ(reversed->get(2)->asString(), "2");
+  reversed->deleteKey(3);
+  EXPECT_EQ(reversed->get(3), nullptr);
 }
 
 TEST_F(BoxTest, RefusedWritesChangeNothing) {

@@ -202,7 +202,10 @@ TEST(IndexedSkipListTest, MatchesMapModelOverRandomOperations) {
   std::map<BoxKey, int, bool (*)(const BoxKey&, const BoxKey&)> model(
       [](const BoxKey& a, const BoxKey& b) { return compareBoxKeys(a, b) < 0; });
   std::mt19937_64 rng(42);
+  int64_t ascending = 0;
   auto randomKey = [&]() -> BoxKey {
+    // Some keys after every other: the append path.
+    if (rng() % 8 == 0) return "zz" + std::to_string(1000000 + ascending++ / 2);
     const uint64_t r = rng() % 3000;
     if (r < 1000) return static_cast<int64_t>(r) - 200;
     return "k" + std::to_string(r * 7919 % 3000);
