@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -189,6 +190,15 @@ TEST(BoxFileTest, InjectedWriteFailuresKeepMemoryAndFileConsistent) {
     auto box = engine.vorn->openBox("items");
     box->putAll({{"a", 1}, {"b", 2}});
     const Contents before = contentsOf(*box);
+    // The change events, the undo's included, must tell the final state.
+    std::map<std::string, Value> told{{"a", 1}, {"b", 2}};
+    box->changes().subscribe([&told](const BoxChangeEvent& e) {
+      if (e.value) {
+        told[e.key.asString()] = *e.value;
+      } else {
+        told.erase(e.key.asString());
+      }
+    });
 
     int writes = 0, truncations = 0;
     faulty.writeCap = c.writeCap;
@@ -208,6 +218,9 @@ TEST(BoxFileTest, InjectedWriteFailuresKeepMemoryAndFileConsistent) {
       EXPECT_TRUE(c.expectFailure) << e.what();
     }
     EXPECT_EQ(contentsOf(*box), expected);
+    Contents toldContents;
+    for (const auto& [key, value] : told) toldContents.emplace_back(key, value);
+    EXPECT_EQ(toldContents, expected);
 
     faulty.fault = nullptr;
     faulty.writeCap = 0;

@@ -122,6 +122,7 @@ struct Model {
 
   State base{less};
   std::deque<std::vector<Frame>> pending;
+  State shown{less};  // base with the pending batches applied
   int64_t deletedCount = 0;
 
   static int apply(State& state, const std::vector<Frame>& batch) {
@@ -137,10 +138,9 @@ struct Model {
     }
     return hits;
   }
-  State visible() const {
-    State state = base;
-    for (const auto& batch : pending) apply(state, batch);
-    return state;
+  void recompute() {
+    shown = base;
+    for (const auto& batch : pending) apply(shown, batch);
   }
 };
 
@@ -166,7 +166,7 @@ TEST(KeyIndexTest, MatchesModelOverRandomBatchesCommitsAndRollbacks) {
     if (model.pending.empty() || (choice < 5 && model.pending.size() < 8)) {
       // Batches as a box builds them: puts, or deletions of the keys that
       // are present when the batch is built (a key may repeat).
-      Model::State before = model.visible();
+      const Model::State& before = model.shown;
       std::vector<Frame> batch;
       const int n = 1 + static_cast<int>(rng() % 5);
       const bool deletions = rng() % 3 == 0;
@@ -180,16 +180,10 @@ TEST(KeyIndexTest, MatchesModelOverRandomBatchesCommitsAndRollbacks) {
           batch.push_back(del(std::next(before.begin(), present)->first));
         }
       }
-      model.deletedCount += Model::apply(before, batch);
-      const bool queued = index.beginWrite(batch);
-      // Only batches that change nothing are not queued.
-      Model::State check = model.visible();
-      Model::apply(check, batch);
-      if (queued) {
-        model.pending.push_back(batch);
-      } else {
-        ASSERT_EQ(check, model.visible());
-      }
+      // Only a batch that changes nothing is not queued; the checks below
+      // then find the state unchanged.
+      if (index.beginWrite(batch)) model.pending.push_back(batch);
+      model.deletedCount += Model::apply(model.shown, batch);
     } else if (choice < 7) {
       index.commitWrite();
       Model::apply(model.base, model.pending.front());
@@ -197,9 +191,10 @@ TEST(KeyIndexTest, MatchesModelOverRandomBatchesCommitsAndRollbacks) {
     } else {
       index.rollbackWrite();
       model.pending.pop_front();
+      model.recompute();
     }
     ASSERT_EQ(index.pendingWrites(), model.pending.size());
-    const Model::State expected = model.visible();
+    const Model::State& expected = model.shown;
     ASSERT_EQ(index.length(), expected.size()) << "op " << op;
     ASSERT_EQ(index.deletedCount(), model.deletedCount);
     const BoxKey probe = randomKey();

@@ -122,6 +122,10 @@ TEST_F(EngineTest, FolderOptions) {
   EXPECT_TRUE(fs::exists(dir.path() + "-suffix/c.vorn"));
   fresh.close();
   fs::remove_all(dir.path() + "-suffix");
+
+  // An absolute path inside the Documents folder is taken as it is.
+  fresh.initInDocuments(dir.file("db"));
+  EXPECT_EQ(fresh.homeFolder(), dir.file("db"));
 }
 
 TEST_F(EngineTest, ErrorTexts) {
