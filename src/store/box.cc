@@ -11,9 +11,8 @@ namespace {
 constexpr size_t kKeptWriterCapacity = size_t{1} << 20;
 }  // namespace
 
-Box::Box(Vorn* engine, std::string name, std::string valueType,
-         std::unique_ptr<BoxStorage> storage, const AdapterRegistry& registry, KeyOrder order,
-         CompactionRule compactionRule)
+Box::Box(Vorn* engine, std::string name, std::string valueType, std::unique_ptr<BoxStorage> storage,
+         const AdapterRegistry& registry, KeyOrder order, CompactionRule compactionRule)
     : engine_(engine),
       name_(std::move(name)),
       valueType_(std::move(valueType)),
@@ -71,7 +70,8 @@ void Box::put(BoxKey key, Value value) {
 void Box::putAll(std::vector<std::pair<BoxKey, Value>> entries) {
   std::vector<Frame> frames;
   frames.reserve(entries.size());
-  for (auto& [key, value] : entries) frames.push_back(Frame::live(std::move(key), std::move(value)));
+  for (auto& [key, value] : entries)
+    frames.push_back(Frame::live(std::move(key), std::move(value)));
   appendFrames(std::move(frames));
 }
 

@@ -106,7 +106,8 @@ void FileBoxStorage::load(KeyIndex& index) {
     writeOffset_ = static_cast<int64_t>(length);
     return;
   }
-  if (!options_.recoverCorruption || looksLikeForeignKey(buffer.data(), length)) {
+  if (!options_.recoverCorruption ||
+      (damagedAt == 0 && looksLikeForeignKey(buffer.data(), length))) {
     throw VornError("Wrong checksum in vorn file. Box may be corrupted.");
   }
   recover(buffer.data() + damagedAt, length - static_cast<size_t>(damagedAt), damagedAt);
@@ -152,8 +153,7 @@ void FileBoxStorage::recover(const uint8_t* tail, size_t tailLength, int64_t dam
     throw;
   }
   writeLog(options_.log, "Kept the " + std::to_string(tailLength) + " bytes from offset " +
-                             std::to_string(damagedAt) + " of " + path_ + " in " + keptPath +
-                             ".");
+                             std::to_string(damagedAt) + " of " + path_ + " in " + keptPath + ".");
   file_->truncate(damagedAt);
   file_->sync();
   writeOffset_ = damagedAt;

@@ -71,6 +71,8 @@ class FileBoxStorage : public BoxStorage {
 
  private:
   void recover(const uint8_t* data, size_t length, int64_t damagedAt);
+  // Whether a file whose first frame fails its checksum was written under
+  // another cipher key rather than damaged.
   bool looksLikeForeignKey(const uint8_t* data, size_t length) const;
 
   FileSystem& fs_;

@@ -57,9 +57,7 @@ class IndexedSkipList {
     // The links sit in front of the node, level 0 nearest, so a walk reads a
     // link and the key of the node it reaches from neighbouring memory.
     Link& link(int level) { return reinterpret_cast<Link*>(this)[-1 - level]; }
-    const Link& link(int level) const {
-      return reinterpret_cast<const Link*>(this)[-1 - level];
-    }
+    const Link& link(int level) const { return reinterpret_cast<const Link*>(this)[-1 - level]; }
 
     V value_;
     uint8_t levels_;
@@ -321,7 +319,8 @@ class IndexedSkipList {
   static Node* makeNode(V&& v, int levels) {
     const size_t linkBytes = sizeof(Link) * static_cast<size_t>(levels);
     char* raw = static_cast<char*>(::operator new(linkBytes + sizeof(Node)));
-    for (int l = 0; l < levels; ++l) new (raw + sizeof(Link) * static_cast<size_t>(l)) Link{nullptr, 0};
+    for (int l = 0; l < levels; ++l)
+      new (raw + sizeof(Link) * static_cast<size_t>(l)) Link{nullptr, 0};
     return new (raw + linkBytes) Node(std::move(v), levels);
   }
 

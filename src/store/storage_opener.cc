@@ -25,8 +25,8 @@ std::unique_ptr<FileBoxStorage> StorageOpener::open(const std::string& name,
     options.syncWrites = syncWrites_;
     options.cipher = std::move(cipher);
     options.log = log_;
-    auto storage = std::make_unique<FileBoxStorage>(fs_, path, std::move(lock), registry,
-                                                    std::move(options));
+    auto storage =
+        std::make_unique<FileBoxStorage>(fs_, path, std::move(lock), registry, std::move(options));
     storage->open();
     return storage;
   } catch (...) {

@@ -106,8 +106,7 @@ class Vorn {
   // forget to call Vorn.openBox()?" when it is not open, and with VornError
   // "The box \"<name>\" is already open and of type Box<<type>>." when it
   // is open for another value type.
-  std::shared_ptr<Box> box(std::string_view name,
-                           std::string_view valueType = kDynamicType) const;
+  std::shared_ptr<Box> box(std::string_view name, std::string_view valueType = kDynamicType) const;
   bool isOpen(std::string_view name) const;
 
   // Closes every box open at the call. All are closed even when some fail;

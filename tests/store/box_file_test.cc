@@ -112,7 +112,8 @@ void expectGoodPrefix(const Reference& ref, const Bytes& bytes, size_t frames) {
     EXPECT_TRUE(kept.empty());
   } else {
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(readFile(kept[0]), Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(good), bytes.end()));
+    EXPECT_EQ(readFile(kept[0]),
+              Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(good), bytes.end()));
   }
   Engine again(dir.path());
   auto box = again.vorn->openBox("items");
@@ -170,7 +171,7 @@ TEST(BoxFileTest, InjectedWriteFailuresKeepMemoryAndFileConsistent) {
   struct Case {
     const char* name;
     size_t writeCap;
-    int failWriteCall;     // the n-th write of the batch fails (0: none)
+    int failWriteCall;  // the n-th write of the batch fails (0: none)
     bool failSync;
     int failTruncations;  // how many cut-backs fail
     bool expectFailure;
@@ -203,7 +204,8 @@ TEST(BoxFileTest, InjectedWriteFailuresKeepMemoryAndFileConsistent) {
     int writes = 0, truncations = 0;
     faulty.writeCap = c.writeCap;
     faulty.fault = [&](std::string_view op, const std::string&) {
-      if (op == "write" && ++writes == c.failWriteCall) throw FaultyFileSystem::error(ENOSPC, "write");
+      if (op == "write" && ++writes == c.failWriteCall)
+        throw FaultyFileSystem::error(ENOSPC, "write");
       if (op == "sync" && c.failSync) throw FaultyFileSystem::error(EIO, "sync");
       if (op == "truncate" && truncations++ < c.failTruncations) {
         throw FaultyFileSystem::error(EIO, "truncate");

@@ -26,7 +26,9 @@ struct BoxTest : ::testing::Test {
     box = engine.openBox("items");
     box->changes().subscribe([this](const BoxChangeEvent& e) { events.push_back(e); });
   }
-  int64_t fileSize() { return static_cast<int64_t>(std::filesystem::file_size(dir.file("items.vorn"))); }
+  int64_t fileSize() {
+    return static_cast<int64_t>(std::filesystem::file_size(dir.file("items.vorn")));
+  }
   std::vector<BoxKey> keys() {
     std::vector<BoxKey> out;
     for (size_t i = 0; i < box->length(); ++i) out.push_back(box->keyAt(static_cast<int64_t>(i)));
@@ -53,10 +55,9 @@ TEST_F(BoxTest, PutGetDelete) {
   box->deleteKey("a");
   EXPECT_EQ(box->get("a"), nullptr);
   EXPECT_EQ(box->deletedCount(), 2);
-  EXPECT_EQ(events, (std::vector<BoxChangeEvent>{{"a", Value("one")},
-                                                  {"a", Value("two")},
-                                                  {"n", Value()},
-                                                  {"a", std::nullopt}}));
+  EXPECT_EQ(events,
+            (std::vector<BoxChangeEvent>{
+                {"a", Value("one")}, {"a", Value("two")}, {"n", Value()}, {"a", std::nullopt}}));
 }
 
 TEST_F(BoxTest, WritesThatChangeNothingWriteNothing) {

@@ -54,15 +54,18 @@ class Script {
       for (int i = 0; i < n; ++i) {
         // Now and then a large value, so that some kills land inside a write.
         const size_t size = rng_() % 8 == 0 ? 200000 + rng_() % 1000 : rng_() % 3000;
-        w.puts.emplace_back(key(), Map{{"sequence", sequence_},
-                                       {"text", std::string(size, static_cast<char>('a' + sequence_ % 26))}});
+        w.puts.emplace_back(
+            key(), Map{{"sequence", sequence_},
+                       {"text", std::string(size, static_cast<char>('a' + sequence_ % 26))}});
       }
     }
     return w;
   }
 
  private:
-  std::string key() { return "r" + std::to_string(round_ % kRoundsPerFolder) + "-" + std::to_string(rng_() % 12); }
+  std::string key() {
+    return "r" + std::to_string(round_ % kRoundsPerFolder) + "-" + std::to_string(rng_() % 12);
+  }
 
   int round_;
   std::mt19937 rng_;
@@ -70,7 +73,8 @@ class Script {
 };
 
 // The frames a write stores over state, as the box builds them.
-std::vector<std::pair<std::string, std::optional<Value>>> framesOf(const Write& w, const State& state) {
+std::vector<std::pair<std::string, std::optional<Value>>> framesOf(const Write& w,
+                                                                   const State& state) {
   std::vector<std::pair<std::string, std::optional<Value>>> frames;
   for (const auto& [key, value] : w.puts) frames.emplace_back(key.asString(), value);
   for (const BoxKey& key : w.deletions) {
@@ -138,7 +142,8 @@ TEST(CrashTest, KilledWriterLosesNoAcknowledgedWrite) {
     uint32_t ack;
     if (rng() % 5 != 0) {
       pollfd first{acks[0], POLLIN, 0};
-      if (::poll(&first, 1, 5000) == 1 && ::read(acks[0], &ack, sizeof ack) == sizeof ack) acked = ack;
+      if (::poll(&first, 1, 5000) == 1 && ::read(acks[0], &ack, sizeof ack) == sizeof ack)
+        acked = ack;
     }
     std::this_thread::sleep_for(std::chrono::microseconds(rng() % 10000));
     ::kill(child, SIGKILL);

@@ -91,7 +91,7 @@ TEST_F(EngineTest, SettlesTheBoxFileAtStart) {
     EXPECT_TRUE(fs::exists(folder.file("items.vorn")));
     EXPECT_FALSE(fs::exists(folder.file("items.vornc")));
     EXPECT_EQ(log, c.restoredLine ? std::vector<std::string>{"Restoring compacted file."}
-                                   : std::vector<std::string>{});
+                                  : std::vector<std::string>{});
     box->close();
   }
 }
@@ -241,6 +241,17 @@ TEST_F(EngineTest, CipherKeys) {
   EXPECT_THROW(engine->openBox("secret", wrong), VornError);
   EXPECT_EQ(readFile(dir.file("secret.vorn")), stored);
   EXPECT_FALSE(engine->isOpen("secret"));
+
+  // With the right key a cut-short last frame is recovered as usual.
+  engine->openBox("secret", ciphered)->put("b", "second");
+  engine->close();
+  Bytes torn = readFile(dir.file("secret.vorn"));
+  torn.resize(torn.size() - 3);
+  writeFile(dir.file("secret.vorn"), torn);
+  auto recovered = engine->openBox("secret", ciphered);
+  EXPECT_EQ(text(*recovered, "a"), "hidden");
+  EXPECT_EQ(recovered->get("b"), nullptr);
+  EXPECT_EQ(filesStartingWith(dir.path(), "secret.vorn.damaged-").size(), 1u);
 }
 
 TEST_F(EngineTest, KeyListsFindOpenBoxesByLowerCasedName) {
