@@ -64,7 +64,7 @@ class NotificationCenter : public QObject {
   Q_INVOKABLE void dismiss();
 
   // Test hook: the slide time and the length of one second, in ms.
-  void setTiming(int slideMs, int msPerSecond);
+  Q_INVOKABLE void setTiming(int slideMs, int msPerSecond);
 
   bool showing() const { return phase_ == Phase::kIn; }
   bool active() const { return phase_ != Phase::kIdle; }

@@ -1,0 +1,92 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material.impl as MaterialImpl
+import QtQuick.Layouts
+import Sorvanta.Core
+
+// A 4 x 3 keypad that types into `target` (any item with a `text`
+// property). The target's text is its only state; `replaceOnNextKey`, when
+// the caller sets it, makes the next digit or point replace the text.
+GridLayout {
+    id: root
+    property Item target
+    property int decimals: 2
+    property int maxLength: 10
+    property real keyHeight: 50
+    property bool replaceOnNextKey: false
+
+    columns: 3
+    rowSpacing: 0
+    columnSpacing: 0
+
+    function press(key) {
+        const next = UiFormat.keypadPress(target.text, key, decimals, maxLength, replaceOnNextKey)
+        replaceOnNextKey = next.replaceOnNextKey
+        target.text = next.text
+    }
+
+    function backspace() {
+        target.text = UiFormat.keypadBackspace(target.text)
+    }
+
+    Repeater {
+        model: ["1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "0", "back"]
+
+        AbstractButton {
+            id: key
+            readonly property bool isBackspace: modelData === "back"
+            objectName: isBackspace ? "keyBackspace" : "key" + (modelData === "." ? "Point" : modelData)
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            Layout.preferredHeight: root.keyHeight
+            focusPolicy: Qt.NoFocus
+
+            onClicked: isBackspace ? root.backspace() : root.press(modelData)
+            onPressAndHold: {
+                if (isBackspace)
+                    root.target.text = ""
+            }
+
+            background: Item {
+                Rectangle {
+                    id: face
+                    anchors.fill: parent
+                    anchors.margins: 3
+                    radius: 10
+                    color: {
+                        if (key.isBackspace)
+                            return AppTheme.isDark ? Qt.rgba(1, 1, 1, 8 / 255)
+                                                   : Qt.rgba(0x9E / 255, 0x9E / 255, 0x9E / 255, 15 / 255)
+                        return AppTheme.isDark ? Qt.rgba(1, 1, 1, 15 / 255) : "white"
+                    }
+                    clip: true
+                    MaterialImpl.Ripple {
+                        anchors.fill: parent
+                        clipRadius: 10
+                        pressed: key.pressed
+                        anchor: key
+                        active: key.down
+                        color: AppTheme.isDark ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(0, 0, 0, 0.10)
+                    }
+                }
+            }
+
+            contentItem: Item {
+                Label {
+                    anchors.centerIn: parent
+                    visible: !key.isBackspace
+                    text: modelData
+                    font.pixelSize: 22
+                    font.weight: Font.DemiBold
+                }
+                Icon {
+                    anchors.centerIn: parent
+                    visible: key.isBackspace
+                    glyph: Icons.backspace
+                    size: 22
+                    color: AppTheme.grey
+                }
+            }
+        }
+    }
+}

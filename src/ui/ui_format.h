@@ -1,0 +1,67 @@
+// What the shared QML parts and pages call for texts and rules that live in
+// C++: money, quantities and dates, the keypad's key rule, the stock
+// badge's look, placeholders, and files of the data folder. QML reads it as
+// the singleton UiFormat; `revision` changes whenever the store or the
+// interface language changes, so a binding that passes it along re-runs.
+#ifndef SORVANTA_UI_UI_FORMAT_H_
+#define SORVANTA_UI_UI_FORMAT_H_
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+namespace sorvanta {
+
+class UiFormat : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+  Q_PROPERTY(bool symbolAfterAmount READ symbolAfterAmount NOTIFY revisionChanged)
+  Q_PROPERTY(QString currencySymbolPrefix READ currencySymbolPrefix NOTIFY revisionChanged)
+  Q_PROPERTY(int currencyDecimals READ currencyDecimals NOTIFY revisionChanged)
+  // file: URL of the store's logo, or an empty URL.
+  Q_PROPERTY(QUrl storeLogoUrl READ storeLogoUrl NOTIFY revisionChanged)
+
+ public:
+  // Follows the session's store and the interface language (when they
+  // exist at construction).
+  explicit UiFormat(QObject* parent = nullptr);
+
+  int revision() const { return revision_; }
+  bool symbolAfterAmount() const;
+  QString currencySymbolPrefix() const;
+  int currencyDecimals() const;
+  QUrl storeLogoUrl() const;
+
+  Q_INVOKABLE QString money(double amount) const;
+  // `unit` is a UnitDisplay name ("kg", "meter", "liter", "unit").
+  Q_INVOKABLE QString quantity(const QString& unit, qint64 storedQuantity) const;
+  Q_INVOKABLE QString dateTime(const QDateTime& dateTime) const;
+  Q_INVOKABLE QString trimDecimals3(double value) const;
+
+  // The keypad: {text, replaceOnNextKey} after a digit or point key.
+  Q_INVOKABLE QVariantMap keypadPress(const QString& text, const QString& key,
+                                      int decimals, int maxLength,
+                                      bool replaceOnNextKey) const;
+  Q_INVOKABLE QString keypadBackspace(const QString& text) const;
+
+  // {chip, text, color} of a product given in its map form (trackStock,
+  // stock, soldBy, unitDisplay).
+  Q_INVOKABLE QVariantMap stockBadge(const QVariantMap& product) const;
+
+  // `text` with every "@name" of `params` replaced by its value, for texts
+  // from qsTr() (which QML re-translates when the language changes).
+  Q_INVOKABLE QString fill(const QString& text, const QVariantMap& params) const;
+
+ signals:
+  void revisionChanged();
+
+ private:
+  void bump();
+  int revision_ = 0;
+};
+
+}  // namespace sorvanta
+
+#endif  // SORVANTA_UI_UI_FORMAT_H_
