@@ -12,6 +12,7 @@ target_link_libraries(sorvanta_app_lifecycle
   PUBLIC Qt6::Core QCoro6::Core sorvanta_app_core sorvanta_lan_config)
 
 add_library(sorvanta_shell STATIC
+  data_wiring.cc
   shell_controller.cc
   shell_pages.cc
   startup_controller.cc
@@ -19,4 +20,5 @@ add_library(sorvanta_shell STATIC
 sorvanta_warnings(sorvanta_shell)
 target_include_directories(sorvanta_shell PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(sorvanta_shell
-  PUBLIC Qt6::Core QCoro6::Core sorvanta_app_lifecycle sorvanta_staff_pages sorvanta_ui_core)
+  PUBLIC Qt6::Core QCoro6::Core sorvanta_app_lifecycle sorvanta_staff_pages sorvanta_ui_core sorvanta_data)
+

@@ -83,6 +83,23 @@ QVariantList ShellController::navEntries() const {
   return entries;
 }
 
+QString ShellController::userName() const {
+  return session_ && session_->currentUser()
+             ? QString::fromStdString(session_->currentUser()->name)
+             : QString();
+}
+
+QString ShellController::userInitial() const {
+  const QString name = userName();
+  return name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper();
+}
+
+QString ShellController::roleName() const {
+  return session_ && session_->currentUser()
+             ? QString::fromUtf8(enumName(session_->currentUser()->role))
+             : QString();
+}
+
 bool ShellController::allowed(const QString& key) const {
   return session_ && session_->currentUser() &&
          session_->currentUser()->hasPermission(key.toStdString());

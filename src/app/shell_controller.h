@@ -56,6 +56,11 @@ class ShellController : public Controller {
   Q_PROPERTY(QVariantList navEntries READ navEntries NOTIFY navEntriesChanged)
   // Decided once, when the layout opens.
   Q_PROPERTY(bool showLanStatus READ showLanStatus CONSTANT)
+  // The sidebar's footer: the signed-in user's name, its first character
+  // upper-cased ("?" for an empty name), and the role's name ("cashier").
+  Q_PROPERTY(QString userName READ userName NOTIFY navEntriesChanged)
+  Q_PROPERTY(QString userInitial READ userInitial NOTIFY navEntriesChanged)
+  Q_PROPERTY(QString roleName READ roleName NOTIFY navEntriesChanged)
 
  public:
   // Null `session`: SessionController::instance(); null `registry`: the
@@ -81,6 +86,9 @@ class ShellController : public Controller {
   QVariantList navEntries() const;
   bool showLanStatus() const { return lanClient_; }
   bool subscribed() const { return subscription_ != nullptr; }
+  QString userName() const;
+  QString userInitial() const;
+  QString roleName() const;
 
   // Shows page `index` and reloads it, also when it is shown already.
   Q_INVOKABLE void navigateTo(int index);

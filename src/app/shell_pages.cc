@@ -21,7 +21,7 @@ ShellTable makeTable() {
       {"nav.sales_history", glyph(0xef6e), {"sales.view"}, {}, {}},
       {"nav.inventory", glyph(0xe179), {"inventory.view"}, {}, {}},
       {"nav.staff", glyph(0xea67), {"staff.view"},
-       QUrl(QStringLiteral("qrc:/Sorvanta/Shell/StaffPage.qml")),
+       QUrl(QStringLiteral("qrc:/Sorvanta/Staff/StaffPage.qml")),
        [](ControllerRegistry& r) {
          if (auto* staff = r.find<StaffController>()) staff->reload();
        }},

@@ -38,10 +38,16 @@ StartupSteps withDefaults(StartupSteps steps) {
 SessionController* registeredSession() {
   ControllerRegistry& registry = ControllerRegistry::instance();
   if (auto* held = registry.find<SessionController>()) return held;
-  return registry.put(std::make_unique<SessionController>(), Lifetime::kPermanent);
+  return registry.put(std::make_unique<SessionController>(startupSessionLookups()),
+                      Lifetime::kPermanent);
 }
 
 }  // namespace
+
+SessionLookups& startupSessionLookups() {
+  static SessionLookups lookups;
+  return lookups;
+}
 
 StartupSteps& startupSteps() {
   static StartupSteps steps;

@@ -16,10 +16,9 @@
 #include <functional>
 
 #include "app/controller.h"
+#include "staff/session_controller.h"
 
 namespace sorvanta {
-
-class SessionController;
 
 // The steps of the start routine that reach outside the shell.
 struct StartupSteps {
@@ -31,6 +30,9 @@ struct StartupSteps {
   // replace every route (an unreachable server).
   std::function<QCoro::Task<void>()> startLanRole;
 };
+
+// The lookups a session gets when the start-up controller has to create it.
+SessionLookups& startupSessionLookups();
 
 // The steps the application uses. Each empty one falls back to its
 // default: one second, LanService::loadConfig, and no LAN role.

@@ -73,7 +73,7 @@ QVariantList StaffController::rows() const {
     row[QStringLiteral("initial")] = name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper();
     row[QStringLiteral("email")] = u.email ? QString::fromStdString(*u.email) : QString();
     row[QStringLiteral("role")] = static_cast<int>(u.role);
-    row[QStringLiteral("roleLabel")] = roleLabel(u.role);
+    row[QStringLiteral("roleLabelKey")] = roleLabelKey(u.role);
     row[QStringLiteral("roleColor")] = roleColor(u.role);
     row[QStringLiteral("isActive")] = u.isActive;
     row[QStringLiteral("isOwner")] = u.role == UserRole::owner;

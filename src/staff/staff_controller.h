@@ -33,7 +33,7 @@ class StaffController : public Controller {
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
   Q_PROPERTY(int count READ count NOTIFY usersChanged)
   // One map per member, in list order: id, name, initial, email, role
-  // (UserRole as int), roleLabel, roleColor, isActive, isOwner.
+  // (UserRole as int), roleLabelKey, roleColor, isActive, isOwner.
   Q_PROPERTY(QVariantList rows READ rows NOTIFY usersChanged)
   Q_PROPERTY(sorvanta::StaffForm* form READ form CONSTANT)
 

@@ -1,0 +1,52 @@
+#include "app/data_wiring.h"
+
+#include "app/controller_registry.h"
+#include "app/startup_controller.h"
+#include "data/offline_db.h"
+#include "data/sales_repositories.h"
+#include "data/setup_repositories.h"
+
+namespace sorvanta {
+namespace {
+
+QCoro::Task<std::optional<POSDevice>> findDevice(std::string id) {
+  std::optional<vorn::Map> map = co_await OfflineDB::get("pos_devices", std::move(id));
+  if (!map) co_return std::nullopt;
+  co_return POSDevice::fromJson(*map);
+}
+
+}  // namespace
+
+SessionLookups dataSessionLookups() {
+  SessionLookups lookups;
+  lookups.loadStore = [] { return StoreRepository::get(); };
+  lookups.findActiveUserByPinHash = [](std::string hash) {
+    return findActiveUserByPinHash(std::move(hash));
+  };
+  lookups.findOpenShiftOfUser = [](std::string userId) {
+    return findOpenShiftOfUser(std::move(userId));
+  };
+  lookups.findDevice = [](std::string id) { return findDevice(std::move(id)); };
+  return lookups;
+}
+
+StaffRecords dataStaffRecords() {
+  StaffRecords records;
+  records.fetchUsers = [] { return fetchUsers(); };
+  records.saveUser = [](User user) { return saveUser(std::move(user)); };
+  records.deleteUser = [](std::string id) { return deleteUser(std::move(id)); };
+  records.isPinAvailable = [](std::string hash, std::optional<std::string> id) {
+    return isPinAvailable(std::move(hash), std::move(id));
+  };
+  return records;
+}
+
+void connectShellToDataLayer() {
+  staffRecords() = dataStaffRecords();
+  startupSessionLookups() = dataSessionLookups();
+  if (auto* session = ControllerRegistry::instance().find<SessionController>()) {
+    session->setLookups(dataSessionLookups());
+  }
+}
+
+}  // namespace sorvanta
