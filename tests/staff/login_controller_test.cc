@@ -52,8 +52,20 @@ class LoginTest : public ::testing::Test {
           if (hash == cashier.pincode) co_return cashier;
           co_return std::nullopt;
         };
-    lookups.findOpenShiftOfUser = [](std::string) -> QCoro::Task<std::optional<CashRegister>> {
-      co_return std::nullopt;
+    lookups.findOpenShiftOfUser =
+        [this](std::string userId) -> QCoro::Task<std::optional<CashRegister>> {
+      if (userId != shiftOwner_) co_return std::nullopt;
+      CashRegister shift;
+      shift.id = "shift-of-" + userId;
+      shift.userId = userId;
+      shift.posId = "T2";
+      co_return shift;
+    };
+    lookups.findDevice = [](std::string id) -> QCoro::Task<std::optional<POSDevice>> {
+      POSDevice device;
+      device.id = id;
+      device.name = "Terminal 2";
+      co_return device;
     };
     session_->setLookups(lookups);
     login_ = registry_.put(std::make_unique<LoginController>(session_));
@@ -71,6 +83,7 @@ class LoginTest : public ::testing::Test {
   std::unique_ptr<Router> router_;
   SessionController* session_ = nullptr;
   LoginController* login_ = nullptr;
+  std::string shiftOwner_;
   int lookups_ = 0;
   bool slow_ = false;
   bool fail_ = false;
@@ -84,6 +97,28 @@ TEST_F(LoginTest, TheFourthDigitSignsInAndMovesHome) {
   EXPECT_EQ(router_->currentRoute(), "/home");
   EXPECT_EQ(session_->userName(), "Carla");
   EXPECT_EQ(registry_.find<LoginController>(), nullptr) << "gone with its route";
+}
+
+TEST_F(LoginTest, SigningInDropsThePreviousUsersShiftAndTerminal) {
+  CashRegister previous;
+  previous.id = "shift-of-owner";
+  POSDevice terminal;
+  terminal.id = "T1";
+  terminal.name = "Terminal 1";
+  session_->setCurrentShift(previous);
+  session_->setCurrentDevice(terminal);
+  type("2468");  // Carla has no open shift
+  EXPECT_FALSE(session_->currentShift());
+  EXPECT_FALSE(session_->currentDevice());
+
+  session_->logout();
+  router_->replaceAll("/login");
+  login_ = registry_.put(std::make_unique<LoginController>(session_));
+  shiftOwner_ = "c1";  // now she has one, on terminal T2
+  type("2468");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return session_->currentDevice().has_value(); }, 1000));
+  EXPECT_EQ(session_->currentShift()->id, "shift-of-c1");
+  EXPECT_EQ(session_->deviceName(), "Terminal 2");
 }
 
 TEST_F(LoginTest, WrongPinClearsAndShowsTheError) {
