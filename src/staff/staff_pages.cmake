@@ -11,3 +11,21 @@ target_include_directories(sorvanta_staff_pages PUBLIC ${PROJECT_SOURCE_DIR}/src
 target_link_libraries(sorvanta_staff_pages
   PUBLIC Qt6::Core Qt6::Gui QCoro6::Core sorvanta_staff sorvanta_app_lifecycle)
 
+if(NOT SORVANTA_WITH_UI)
+  return()
+endif()
+
+# The staff pages' QML (module Sorvanta.Staff): the PIN sign-in page, the
+# staff table and its dialog.
+qt_add_library(sorvanta_staff_ui STATIC)
+target_link_libraries(sorvanta_staff_ui PUBLIC Qt6::Qml Qt6::Quick sorvanta_staff_pages)
+qt_add_qml_module(sorvanta_staff_ui
+  URI Sorvanta.Staff
+  VERSION 1.0
+  OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/Sorvanta/Staff
+  QML_FILES
+    PinLoginPage.qml
+    StaffFormDialog.qml
+    StaffPage.qml
+    StaffRow.qml
+)

@@ -1,0 +1,152 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Sorvanta.Core
+import Sorvanta.Ui
+
+// The route "/login": the store, four PIN dots, the error line and the
+// on-screen keypad. The PIN comes only from the keypad.
+Rectangle {
+    id: root
+    objectName: "pinLoginPage"
+    // Registered while the route is built: every visit starts afresh.
+    readonly property var login: ShellPages.login()
+    readonly property bool hasError: login.error !== ""
+
+    color: AppTheme.pageBackground
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 64, 400)
+        spacing: 0
+
+        Loader {
+            Layout.alignment: Qt.AlignHCenter
+            sourceComponent: Session.hasStore ? storeAvatar : appLogo
+            Component {
+                id: storeAvatar
+                StoreLogoAvatar { avatarRadius: 50; iconSize: 36 }
+            }
+            Component {
+                id: appLogo
+                AppLogo { size: 100 }
+            }
+        }
+        Label {
+            objectName: "storeName"
+            Layout.topMargin: 16
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: Session.hasStore ? Session.storeName : "Sorvanta"
+            font.pixelSize: AppTheme.titleLargeSize
+            font.weight: Font.Bold
+            elide: Text.ElideRight
+        }
+        Label {
+            Layout.topMargin: 8
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: qsTr("auth.sign_in_desc")
+            color: AppTheme.grey
+        }
+
+        // PinDots
+        Row {
+            objectName: "pinDots"
+            Layout.topMargin: 32
+            Layout.alignment: Qt.AlignHCenter
+            Repeater {
+                model: root.login.pinLength
+                Item {
+                    width: 36
+                    height: 20
+                    Rectangle {
+                        readonly property bool filled: index < root.login.pin.length
+                        objectName: "dot" + index
+                        anchors.centerIn: parent
+                        width: 20
+                        height: 20
+                        radius: 10
+                        border.width: 2
+                        border.color: root.hasError ? AppTheme.error
+                                                    : (filled ? AppTheme.primary : AppTheme.grey)
+                        color: filled ? (root.hasError ? AppTheme.error : AppTheme.primary)
+                                      : "transparent"
+                    }
+                }
+            }
+        }
+
+        Label {
+            objectName: "pinError"
+            Layout.topMargin: 16
+            Layout.fillWidth: true
+            Layout.preferredHeight: 18
+            horizontalAlignment: Text.AlignHCenter
+            text: root.login.error
+            color: AppTheme.error
+            font.pixelSize: 14
+        }
+
+        // PinKeypad
+        GridLayout {
+            objectName: "pinKeypad"
+            Layout.topMargin: 16
+            Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: 300
+            Layout.preferredWidth: 300
+            columns: 3
+            rowSpacing: 12
+            columnSpacing: 0
+
+            Repeater {
+                model: ["1", "2", "3", "4", "5", "6", "7", "8", "9", "clear", "0", "back"]
+                Item {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 60
+                    RoundButton {
+                        readonly property bool isDigit: modelData !== "clear" && modelData !== "back"
+                        objectName: "key_" + modelData
+                        anchors.centerIn: parent
+                        width: 60
+                        height: 60
+                        flat: true
+                        focusPolicy: Qt.NoFocus
+                        enabled: !isDigit || !root.login.loading
+                        onClicked: {
+                            if (modelData === "clear")
+                                root.login.clearPin()
+                            else if (modelData === "back")
+                                root.login.backspace()
+                            else
+                                root.login.appendDigit(modelData)
+                        }
+                        background: Rectangle {
+                            radius: 30
+                            color: parent.down ? Qt.rgba(0.5, 0.5, 0.5, 0.15) : "transparent"
+                            border.width: 1
+                            border.color: Qt.rgba(0x9E / 255, 0x9E / 255, 0x9E / 255, 0.5)
+                        }
+                        contentItem: Item {
+                            Label {
+                                anchors.centerIn: parent
+                                visible: parent.parent.isDigit
+                                text: modelData
+                                font.pixelSize: 22
+                                font.weight: Font.Medium
+                                opacity: parent.parent.enabled ? 1 : 0.4
+                            }
+                            Icon {
+                                anchors.centerIn: parent
+                                visible: !parent.parent.isDigit
+                                glyph: modelData === "clear" ? Icons.close : Icons.backspace
+                                size: 20
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

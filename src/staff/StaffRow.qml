@@ -1,0 +1,156 @@
+import QtQuick
+import QtQuick.Controls
+import Sorvanta.Core
+import Sorvanta.Ui
+
+// One member in the staff table: avatar and name, role chip, e-mail,
+// status badge and the row actions the signed-in user may use.
+Item {
+    id: row
+    required property var modelData
+    required property int index
+    property var staff
+    property var columnWidths
+    readonly property color roleColor: modelData.roleColor
+    readonly property real inner: width - 32
+
+    objectName: "staffRow_" + index
+    height: 56
+
+    function tint(c, a) { return Qt.rgba(c.r, c.g, c.b, a) }
+
+    Rectangle {
+        anchors.top: parent.top
+        width: parent.width
+        height: 1
+        visible: row.index > 0
+        color: row.tint(AppTheme.grey, 0.2)
+    }
+
+    Row {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+
+        Row {
+            width: row.inner * row.columnWidths[0]
+            height: parent.height
+            spacing: 10
+            Rectangle {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 32
+                height: 32
+                radius: 16
+                color: row.tint(row.roleColor, 0.12)
+                Label {
+                    anchors.centerIn: parent
+                    text: row.modelData.initial
+                    color: row.roleColor
+                    font.weight: Font.Bold
+                }
+            }
+            Label {
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - 42
+                text: row.modelData.name
+                font.weight: Font.DemiBold
+                elide: Text.ElideRight
+            }
+        }
+
+        Item {
+            width: row.inner * row.columnWidths[1]
+            height: parent.height
+            Rectangle {
+                objectName: "roleChip"
+                anchors.verticalCenter: parent.verticalCenter
+                width: roleText.implicitWidth + 16
+                height: roleText.implicitHeight + 8
+                radius: 6
+                color: row.tint(row.roleColor, 0.12)
+                Label {
+                    id: roleText
+                    anchors.centerIn: parent
+                    text: qsTr(row.modelData.roleLabelKey)
+                    color: row.roleColor
+                    font.pixelSize: 12
+                    font.weight: Font.Bold
+                }
+            }
+        }
+
+        Label {
+            width: row.inner * row.columnWidths[2]
+            height: parent.height
+            verticalAlignment: Text.AlignVCenter
+            text: row.modelData.email !== "" ? row.modelData.email : "--"
+            color: row.modelData.email !== "" ? AppTheme.text : AppTheme.grey
+            elide: Text.ElideRight
+        }
+
+        Item {
+            width: row.inner * row.columnWidths[3]
+            height: parent.height
+            Rectangle {
+                objectName: "statusBadge"
+                readonly property color badgeColor: row.modelData.isActive ? AppTheme.success : AppTheme.grey
+                anchors.verticalCenter: parent.verticalCenter
+                width: statusText.implicitWidth + 16
+                height: statusText.implicitHeight + 8
+                radius: 6
+                color: row.tint(badgeColor, 0.12)
+                Label {
+                    id: statusText
+                    anchors.centerIn: parent
+                    text: row.modelData.isActive ? qsTr("common.active") : qsTr("common.inactive")
+                    color: parent.badgeColor
+                    font.pixelSize: 12
+                    font.weight: Font.Bold
+                }
+            }
+        }
+
+        Row {
+            width: row.inner * row.columnWidths[4]
+            height: parent.height
+            layoutDirection: Qt.RightToLeft
+            visible: !row.modelData.isOwner
+
+            component ActionIcon: ToolButton {
+                property string glyph
+                property color glyphColor
+                property string tip
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                focusPolicy: Qt.NoFocus
+                contentItem: Icon { glyph: parent.glyph; size: 20; color: parent.glyphColor }
+                ToolTip.visible: hovered
+                ToolTip.text: tip
+            }
+
+            ActionIcon {
+                objectName: "deleteButton"
+                visible: row.staff.allowed("staff.delete")
+                glyph: "\ue872"
+                glyphColor: AppTheme.error
+                tip: qsTr("common.delete")
+                onClicked: row.staff.requestDelete(row.index)
+            }
+            ActionIcon {
+                objectName: "toggleButton"
+                visible: row.staff.allowed("staff.update")
+                glyph: row.modelData.isActive ? "\ue14b" : "\ue86c"
+                glyphColor: row.modelData.isActive ? AppTheme.warning : AppTheme.success
+                tip: row.modelData.isActive ? qsTr("common.deactivate") : qsTr("common.activate")
+                onClicked: row.staff.requestToggleActive(row.index)
+            }
+            ActionIcon {
+                objectName: "editButton"
+                visible: row.staff.allowed("staff.update")
+                glyph: "\ue3c9"
+                glyphColor: AppTheme.primary
+                tip: qsTr("common.edit")
+                onClicked: row.staff.openEdit(row.index)
+            }
+        }
+    }
+}
