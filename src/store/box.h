@@ -17,7 +17,9 @@
 // Errors: any use of a closed box throws VornError "Box has already been
 // closed."; a refused key or value throws VornError; a failed file write
 // throws std::system_error. After a failed write the box is as it was
-// before the call and stays usable.
+// before the call and stays usable. A stored batch may be followed by a
+// compaction (see compact()); its failure is thrown from the write too, and
+// the batch then stays stored.
 //
 // Not thread-safe: the application uses it from its one thread.
 #ifndef SORVANTA_STORE_BOX_H_
