@@ -32,7 +32,10 @@ class LocalQuery : public Query {
   // with text keys (QueryTypeError) pass to the caller.
   QCoro::Task<std::vector<vorn::Map>> get() override;
 
-  // The same, synchronously.
+  // Hands the selected stored maps to `take` without copying them.
+  QCoro::Task<> visit(std::function<void(const vorn::Map&)> take) override;
+
+  // get, synchronously.
   std::vector<vorn::Map> run() const;
 
  private:

@@ -18,6 +18,7 @@
 #include <QCoroTask>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -63,6 +64,11 @@ class Query {
 
   // Runs the query: the selected maps, as copies, in the query's order.
   virtual QCoro::Task<std::vector<vorn::Map>> get() = 0;
+  // Runs the query and hands every selected map, in order, to `take`. A
+  // local query hands the stored maps themselves, without copying them;
+  // `take` must not write to the box. The typed record access reads its
+  // records this way.
+  virtual QCoro::Task<> visit(std::function<void(const vorn::Map&)> take);
   // Sets the limit to 1 and runs get: the one map, or none.
   QCoro::Task<std::optional<vorn::Map>> first();
 
@@ -98,16 +104,51 @@ class QueryRun {
 
   // Throws QueryTypeError when the value is not a map.
   void offer(const vorn::Value& value);
+  // Offers every value of [begin, end) in order (iterators over values).
+  // Faster than one offer at a time on large boxes: it fetches the fields
+  // that the conditions and searches read a few maps ahead.
+  template <typename It>
+  void offerRange(It begin, It end);
   // The selected maps, as copies with text keys (QueryTypeError when a
   // selected map has a key that is not a text).
   std::vector<vorn::Map> finish();
+  // The selected maps themselves, sorted and cut, checked as finish checks
+  // them; valid as long as the offered values.
+  std::vector<const vorn::Map*> finishInPlace();
 
  private:
+  bool searchMatches(size_t search, const vorn::Map& map);
+  // Fetches ahead for the value that comes `distance` places later.
+  void prefetchAhead(const vorn::Value* value, size_t distance) const;
+  void prefetchEntries(const vorn::Value* value) const;
+  void prefetchFieldData(const vorn::Value* value) const;
+
   const Query& query_;
   std::vector<std::string> needles_;  // the lower-cased search texts
-  std::vector<size_t> hints_;         // where each condition's field was last found
+  // Where each condition's field, and each searched field, was last found:
+  // the maps of one box share their key layout.
+  std::vector<size_t> hints_;
+  std::vector<std::vector<size_t>> searchHints_;
   std::vector<const vorn::Map*> kept_;
 };
+
+template <typename It>
+void QueryRun::offerRange(It begin, It end) {
+  // A ring of the next kWindow values: the one being offered and those
+  // whose memory is being fetched.
+  constexpr size_t kWindow = 32;
+  const vorn::Value* ring[kWindow];
+  size_t loaded = 0;
+  while (loaded < kWindow && begin != end) ring[loaded++] = &*begin++;
+  for (size_t i = 0; i < loaded; ++i) {
+    for (size_t d : {24, 16, 8}) {
+      if (i + d < loaded) prefetchAhead(ring[(i + d) % kWindow], d);
+    }
+    const vorn::Value* current = ring[i % kWindow];
+    if (begin != end) ring[loaded++ % kWindow] = &*begin++;
+    offer(*current);
+  }
+}
 
 // A copy of a stored value as a map with text keys; QueryTypeError when
 // the value is not a map or holds a key that is not a text.

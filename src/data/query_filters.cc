@@ -8,6 +8,8 @@
 namespace sorvanta {
 namespace {
 
+const vorn::Value kNullValue;
+
 bool listHolds(const vorn::List& list, const vorn::Value& v) {
   for (const auto& item : list)
     if (valuesEqual(item, v)) return true;
@@ -33,8 +35,7 @@ bool FieldFilter::matches(const vorn::Map& map) const {
 }
 
 bool FieldFilter::matchesValue(const vorn::Value* found) const {
-  static const vorn::Value kNull;
-  const vorn::Value& v = found ? *found : kNull;
+  const vorn::Value& v = found ? *found : kNullValue;
   if (isNull) return *isNull == v.isNull();
   if (!isEqualTo.isNull() && !valuesEqual(v, isEqualTo)) return false;
   if (!isNotEqualTo.isNull() && valuesEqual(v, isNotEqualTo)) return false;
@@ -56,16 +57,15 @@ bool TextSearchFilter::matches(const vorn::Map& map) const {
 
 bool TextSearchFilter::matchesLowered(const vorn::Map& map, std::string_view needle) const {
   for (const auto& name : fields) {
-    const vorn::Value* v = map.find(std::string_view(name));
-    if (v == nullptr || v->isNull()) {
-      if (needle.empty()) return true;
-      continue;
-    }
-    if (v->isString() ? containsLowered(v->asString(), needle)
-                      : containsLowered(valueText(*v), needle))
-      return true;
+    if (fieldTextContains(map.find(std::string_view(name)), needle)) return true;
   }
   return false;
+}
+
+bool fieldTextContains(const vorn::Value* v, std::string_view needle) {
+  if (v == nullptr || v->isNull()) return needle.empty();
+  return v->isString() ? containsLowered(v->asString(), needle)
+                       : containsLowered(valueText(*v), needle);
 }
 
 }  // namespace sorvanta

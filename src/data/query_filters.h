@@ -49,6 +49,10 @@ struct TextSearchFilter {
   bool matchesLowered(const vorn::Map& map, std::string_view loweredQuery) const;
 };
 
+// Whether the lower-cased text form of a field's value (nullptr or null:
+// the empty text) contains loweredQuery.
+bool fieldTextContains(const vorn::Value* value, std::string_view loweredQuery);
+
 }  // namespace sorvanta
 
 #endif  // SORVANTA_DATA_QUERY_FILTERS_H_

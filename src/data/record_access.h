@@ -45,13 +45,18 @@ QCoro::Task<std::vector<R>> latest(std::string box, int64_t n) {
 // The records that a query selects, in its order.
 template <typename R>
 QCoro::Task<std::vector<R>> select(std::unique_ptr<Query> query) {
-  co_return toRecords<R>(co_await query->get());
+  std::vector<R> out;
+  co_await query->visit([&out](const vorn::Map& map) { out.push_back(R::fromJson(map)); });
+  co_return out;
 }
 
 // The first record that a query selects (its limit set to 1), or none.
 template <typename R>
 QCoro::Task<std::optional<R>> first(std::unique_ptr<Query> query) {
-  co_return toRecord<R>(co_await query->first());
+  query->limit(1);
+  std::vector<R> records = co_await select<R>(std::move(query));
+  if (records.empty()) co_return std::nullopt;
+  co_return std::move(records.front());
 }
 
 template <typename R>

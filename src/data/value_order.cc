@@ -113,8 +113,8 @@ bool valuesEqual(const vorn::Value& a, const vorn::Value& b) {
 }
 
 int compareValues(const vorn::Value& a, const vorn::Value& b) {
-  if (isNumber(a) && isNumber(b)) return compareNumbers(a, b);
   if (a.isString() && b.isString()) return vorn::compareUtf16Order(a.asString(), b.asString());
+  if (isNumber(a) && isNumber(b)) return compareNumbers(a, b);
   if (isDateTime(a) && isDateTime(b)) return sign(dateTimeMicros(a), dateTimeMicros(b));
   if (a.kind() == Kind::kBigInt && b.kind() == Kind::kBigInt)
     return compareBigInts(a.asBigInt().decimal, b.asBigInt().decimal);

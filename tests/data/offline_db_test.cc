@@ -155,14 +155,38 @@ TEST_F(OfflineDBTest, LocalWritesAreToldAfterTheyAreStored) {
 
 TEST_F(OfflineDBTest, CollectionRunsOnTheBox) {
   awaitTask(OfflineDB::init());
-  for (int i = 0; i < 5; ++i) {
-    const std::string k = "k" + std::to_string(i);
-    awaitTask(OfflineDB::put("items", k, Map{{"k", k}, {"even", i % 2 == 0}}));
+  // Enough maps that the scan reads ahead of the one it tests, and maps
+  // without the field or with another layout among them.
+  std::vector<std::pair<vorn::BoxKey, Value>> entries;
+  for (int i = 0; i < 300; ++i) {
+    char k[8];
+    std::snprintf(k, sizeof k, "k%03d", i);
+    if (i % 50 == 7) {
+      entries.emplace_back(k, Map{{"k", k}});
+    } else if (i % 50 == 9) {
+      entries.emplace_back(k, Map{{"even", i % 2 == 0}, {"x", 1}, {"k", k}});
+    } else {
+      entries.emplace_back(k, Map{{"k", k}, {"even", i % 2 == 0}});
+    }
   }
+  OfflineDB::box("items")->putAll(std::move(entries));
   auto q = OfflineDB::collection("items");
   EXPECT_NE(dynamic_cast<LocalQuery*>(q.get()), nullptr);
-  q->where({.field = "even", .isEqualTo = true}).orderBy("k").descending().limit(2);
-  EXPECT_EQ(keysOf(awaitTask(q->get())), "k4,k2");
+  q->where({.field = "even", .isEqualTo = false}).search({"k"}, "9");
+  const auto odd = awaitTask(q->get());
+  // k009, k019, ... k299 and k090..k099's odd ones: every odd key with a 9;
+  // none of k007, k057, ... (no field) is among them.
+  size_t expected = 0;
+  for (int i = 1; i < 300; i += 2) {
+    if (i % 50 != 7 && std::to_string(i).find('9') != std::string::npos) ++expected;
+  }
+  EXPECT_EQ(odd.size(), expected);
+  EXPECT_EQ(field(odd.front(), "k"), "k009");
+  EXPECT_EQ(field(odd.back(), "k"), "k299");
+
+  auto top = OfflineDB::collection("items");
+  top->where({.field = "even", .isEqualTo = true}).orderBy("k").descending().limit(2);
+  EXPECT_EQ(keysOf(awaitTask(top->get())), "k298,k296");
 }
 
 // A LAN server stand-in: records what the data layer sends.
