@@ -28,7 +28,7 @@ namespace {
 using testing::TempDir;
 
 constexpr int kRounds = 220;
-constexpr int kRoundsPerFolder = 10;  // keeps the box file, and each load, small
+constexpr int kRoundsPerFolder = 8;  // keeps the box file, and each load, small
 
 using State = std::map<std::string, Value>;
 
@@ -53,7 +53,7 @@ class Script {
       const int n = 1 + static_cast<int>(rng_() % 4);
       for (int i = 0; i < n; ++i) {
         // Now and then a large value, so that some kills land inside a write.
-        const size_t size = rng_() % 8 == 0 ? 200000 + rng_() % 1000 : rng_() % 3000;
+        const size_t size = rng_() % 6 == 0 ? 64000 + rng_() % 1000 : rng_() % 3000;
         w.puts.emplace_back(
             key(), Map{{"sequence", sequence_},
                        {"text", std::string(size, static_cast<char>('a' + sequence_ % 26))}});
@@ -124,7 +124,9 @@ TEST(CrashTest, KilledWriterLosesNoAcknowledgedWrite) {
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(::testing::Message() << "round " << round);
     if (round % kRoundsPerFolder == 0) {
-      dir = std::make_unique<TempDir>();
+      // In memory when possible: a killed process leaves the same file
+      // behind there, and syncing costs nothing, so more writes get killed.
+      dir = std::make_unique<TempDir>(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "");
       model.clear();
     }
     int acks[2];

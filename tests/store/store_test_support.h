@@ -24,8 +24,11 @@ namespace vorn::testing {
 // A fresh folder under the system's temporary folder, removed with the object.
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vorn-test-XXXXXX").string();
+  // A folder under base, or under the system's temporary folder.
+  explicit TempDir(const std::string& base = {}) {
+    const std::filesystem::path parent =
+        base.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(base);
+    std::string pattern = (parent / "vorn-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
       throw std::system_error(errno, std::generic_category());
     path_ = pattern;
