@@ -49,6 +49,11 @@ Dialog {
         color: AppTheme.dialog
     }
 
+    // The same dimming in both themes.
+    Overlay.modal: Rectangle {
+        color: Qt.rgba(0, 0, 0, 0.54)
+    }
+
     header: RowLayout {
         spacing: 0
         Item { Layout.preferredWidth: 24 }
@@ -86,6 +91,7 @@ Dialog {
         Item { Layout.fillWidth: true }
         Button {
             objectName: "confirmCancel"
+            Layout.bottomMargin: 8
             flat: true
             text: qsTr("common.cancel")
             font.pixelSize: 16

@@ -14,7 +14,7 @@ Item {
     Column {
         id: column
         anchors.centerIn: parent
-        width: Math.min(parent.width, Math.max(implicitWidth, 100))
+        width: parent.width
         spacing: 10
 
         Icon {

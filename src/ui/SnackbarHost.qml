@@ -19,18 +19,20 @@ Item {
         return Notifications.atTop ? -bar.height - margin : height + margin
     }
     function update() {
-        if (Notifications.showing && !wasShowing) {
-            slide.stop()
+        if (Notifications.showing !== wasShowing) {
+            if (Notifications.showing)
+                bar.y = hiddenY()  // from the edge of this bar, not the last one
             bar.x = margin
-            bar.y = hiddenY()
-            slide.to = shownY()
-            slide.start()
-        } else if (!Notifications.showing && wasShowing) {
             slide.stop()
-            slide.to = hiddenY()
+            slide.to = Notifications.showing ? shownY() : hiddenY()
             slide.start()
         }
         wasShowing = Notifications.showing
+    }
+    // Keeps a bar that is not sliding where it belongs when sizes change.
+    function place() {
+        if (!slide.running)
+            bar.y = Notifications.showing ? shownY() : hiddenY()
     }
 
     Connections {
@@ -38,10 +40,7 @@ Item {
         function onChanged() { root.update() }
     }
     Component.onCompleted: update()
-    onHeightChanged: {
-        if (Notifications.showing && !slide.running)
-            bar.y = shownY()
-    }
+    onHeightChanged: place()
 
     NumberAnimation {
         id: slide
@@ -49,6 +48,7 @@ Item {
         property: "y"
         duration: Notifications.slideMs
         easing.type: Easing.OutCirc
+        onFinished: root.place()
     }
 
     Rectangle {
@@ -59,6 +59,7 @@ Item {
         y: root.hiddenY()
         width: root.width - 2 * root.margin
         height: content.implicitHeight + 32
+        onHeightChanged: root.place()
         radius: 4
         color: Notifications.color
 

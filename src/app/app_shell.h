@@ -1,0 +1,58 @@
+// The root application: the window with its routes, themes and
+// translations, and the process-wide objects it shows. main() and the
+// developers' visual check build it the same way.
+#ifndef SORVANTA_APP_APP_SHELL_H_
+#define SORVANTA_APP_APP_SHELL_H_
+
+#include <QQmlApplicationEngine>
+
+#include <memory>
+
+#include "app/app_theme.h"
+#include "app/router.h"
+#include "app/ui_text.h"
+#include "staff/session_controller.h"
+#include "ui/ui_format.h"
+
+class QGuiApplication;
+
+namespace sorvanta {
+
+class AppSettingsController;
+
+// Names the application (for its preferences), picks the Controls style
+// and loads the bundled fonts. Call once, right after the QGuiApplication
+// is made and before anything reads preferences.
+void prepareApplication(QGuiApplication& app);
+
+class AppShell {
+ public:
+  // Registers the app settings controller (its start hook restores the
+  // saved theme and language) and the session controller, both permanent,
+  // unless they are registered already.
+  explicit AppShell(SessionLookups sessionLookups = {});
+  ~AppShell();
+  AppShell(const AppShell&) = delete;
+  AppShell& operator=(const AppShell&) = delete;
+
+  // Loads the root window; it attaches the navigator and shows "/".
+  bool load();
+
+  QQmlApplicationEngine& engine() { return engine_; }
+  Router& router() { return router_; }
+  AppSettingsController& settings() { return *settings_; }
+  SessionController& session() { return *session_; }
+
+ private:
+  AppSettingsController* settings_;
+  SessionController* session_;
+  AppTranslator translator_;
+  AppTheme theme_;
+  Router router_;
+  UiFormat format_;
+  QQmlApplicationEngine engine_;
+};
+
+}  // namespace sorvanta
+
+#endif  // SORVANTA_APP_APP_SHELL_H_
