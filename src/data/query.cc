@@ -25,6 +25,13 @@ const vorn::Value* findField(const vorn::Map& map, const std::string& name, size
   return nullptr;
 }
 
+// Fetches the cache lines of one object (it may straddle two).
+template <typename T>
+void prefetchObject(const T* object) {
+  __builtin_prefetch(object);
+  __builtin_prefetch(reinterpret_cast<const char*>(object + 1) - 1);
+}
+
 }  // namespace
 
 Query& Query::where(FieldFilter filter) {
@@ -102,13 +109,6 @@ bool QueryRun::searchMatches(size_t search, const vorn::Map& map) {
     if (fieldTextContains(findField(map, fields[f], hints[f]), needles_[search])) return true;
   }
   return false;
-}
-
-// Fetches the cache lines of one object (it may straddle two).
-template <typename T>
-static void prefetchObject(const T* object) {
-  __builtin_prefetch(object);
-  __builtin_prefetch(reinterpret_cast<const char*>(object + 1) - 1);
 }
 
 // The maps of a box lie scattered in memory, and a condition reads one

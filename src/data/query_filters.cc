@@ -52,10 +52,7 @@ bool FieldFilter::matchesValue(const vorn::Value* found) const {
 }
 
 bool TextSearchFilter::matches(const vorn::Map& map) const {
-  return matchesLowered(map, lowerText(query));
-}
-
-bool TextSearchFilter::matchesLowered(const vorn::Map& map, std::string_view needle) const {
+  const std::string needle = lowerText(query);
   for (const auto& name : fields) {
     if (fieldTextContains(map.find(std::string_view(name)), needle)) return true;
   }

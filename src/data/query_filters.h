@@ -44,9 +44,6 @@ struct TextSearchFilter {
   std::string query;
 
   bool matches(const vorn::Map& map) const;
-  // The same with the query already lower-cased (lowerText), for runs over
-  // many maps.
-  bool matchesLowered(const vorn::Map& map, std::string_view loweredQuery) const;
 };
 
 // Whether the lower-cased text form of a field's value (nullptr or null:
