@@ -1,0 +1,267 @@
+#include "lan/lan_api.h"
+
+#include <algorithm>
+#include <charconv>
+#include <exception>
+#include <stdexcept>
+
+#include "data/json_codec.h"
+#include "data/offline_db.h"
+#include "data/query.h"
+#include "lan/lan_key.h"
+#include "store/utf8.h"
+
+namespace sorvanta {
+namespace {
+
+constexpr size_t kMaxKeyBytes = 255;
+
+HttpResponse notFound() { return jsonResponse(404, R"({"error":"not found"})"); }
+
+LanApi::Screening respond(HttpResponse response) {
+  return {.kind = LanApi::Screening::Kind::kRespond, .response = std::move(response)};
+}
+
+// The values of a box as the API serves them, in key order: every value but
+// the one under the hidden key.
+class ServedValues {
+ public:
+  explicit ServedValues(const vorn::Box& box) : box_(box), size_(box.length()) {
+    if (box.get(std::string(LanApi::kHiddenKey)) == nullptr) return;
+    for (size_t i = 0; i < size_; ++i) {
+      const vorn::BoxKey& key = box.keyAt(static_cast<int64_t>(i));
+      if (key.isString() && key.asString() == LanApi::kHiddenKey) {
+        hidden_ = i;
+        --size_;
+        break;
+      }
+    }
+  }
+
+  size_t size() const { return size_; }
+  const vorn::Value& at(size_t i) const {
+    return box_.getAt(static_cast<int64_t>(hidden_ && i >= *hidden_ ? i + 1 : i));
+  }
+
+ private:
+  const vorn::Box& box_;
+  size_t size_;
+  std::optional<size_t> hidden_;
+};
+
+// A JSON list of the given values (each must be a map).
+template <typename Take>
+std::string jsonList(size_t n, Take take) {
+  std::string out = "[";
+  for (size_t i = 0; i < n; ++i) {
+    const vorn::Value* v = take(i);
+    if (v == nullptr) continue;
+    if (out.size() > 1) out += ',';
+    out += encodeJson(*v);
+  }
+  out += ']';
+  return out;
+}
+
+// The query parameter as an integer: a decimal number with an optional
+// sign; absent or anything else gives the default.
+int64_t integerParameter(const HttpRequest& request, std::string_view name, int64_t fallback) {
+  const std::optional<std::string> text = request.queryValue(name);
+  if (!text || text->empty()) return fallback;
+  std::string_view digits = *text;
+  if (digits.front() == '+') digits.remove_prefix(1);
+  int64_t value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size() || digits.empty() ||
+      digits.front() == '+')
+    return fallback;
+  return value;
+}
+
+bool isValidKey(const std::string& key) {
+  return !key.empty() && key.size() <= kMaxKeyBytes && vorn::isValidUtf8(key);
+}
+
+std::string what(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+}  // namespace
+
+LanApi::LanApi(std::string key, BoxOpener opener)
+    : key_(std::move(key)), bearer_("Bearer " + key_), opener_(std::move(opener)) {
+  if (key_.empty()) throw std::invalid_argument("LanApi: the LAN key must not be empty");
+}
+
+bool LanApi::isServedBox(std::string_view name) {
+  const auto& names = OfflineDB::boxNames();
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+LanApi::Route LanApi::routeOf(const HttpRequest& request) {
+  const auto& s = request.segments;
+  const std::string& m = request.method;
+  if (std::any_of(s.begin(), s.end(), [](const std::string& x) { return x.empty(); }))
+    return Route::kNone;
+  if (s.size() == 1 && m == "GET") {
+    if (s[0] == "ping") return Route::kPing;
+    if (s[0] == "ws") return Route::kSocket;
+  }
+  if (s.size() == 2 && s[0] == "api") {
+    if (m == "GET") return Route::kList;
+    if (m == "POST") return Route::kQuery;
+  }
+  if (s.size() == 3 && s[0] == "api") {
+    if (m == "GET") return Route::kGet;
+    if (m == "POST") return Route::kPut;
+    if (m == "DELETE") return Route::kDelete;
+  }
+  return Route::kNone;
+}
+
+LanApi::Screening LanApi::screen(const HttpRequest& head) const {
+  const Route route = routeOf(head);
+  if (route == Route::kNone) return respond(jsonError(404, "no such route"));
+
+  if (route == Route::kSocket) {
+    if (!lanKeysEqual(head.queryValue("token").value_or(""), key_))
+      return respond(jsonResponse(403, R"({"error":"Unauthorized"})"));
+    if (!head.upgradeToWebSocket) return respond(jsonError(400, "web-socket upgrade expected"));
+    return {.kind = Screening::Kind::kUpgrade};
+  }
+
+  if (!lanKeysEqual(head.header("authorization").value_or(""), bearer_))
+    return respond(jsonResponse(403, R"({"error":"Unauthorized"})"));
+  if (route == Route::kPing) return {};
+
+  if (!isServedBox(head.segments[1])) return respond(notFound());
+  if (route == Route::kQuery && head.queryValue("action") != "query") {
+    return respond(HttpResponse{
+        .status = 400, .body = R"({"error":"Unknown action"})", .contentType = "text/plain; charset=utf-8"});
+  }
+  if (head.segments.size() == 3) {
+    const std::string& key = head.segments[2];
+    if (key == kHiddenKey) return respond(notFound());
+    if (!isValidKey(key)) return respond(jsonError(400, "invalid key"));
+  }
+  return {};
+}
+
+LanApi::Result LanApi::handle(const HttpRequest& request) {
+  Screening screening = screen(request);
+  if (screening.kind == Screening::Kind::kRespond) return {.response = std::move(screening.response)};
+  if (screening.kind == Screening::Kind::kUpgrade)
+    return {.response = jsonError(400, "web-socket upgrade expected")};
+  try {
+    switch (routeOf(request)) {
+      case Route::kPing:
+        return {.response = jsonResponse(200, R"({"status":"ok"})")};
+      case Route::kList:
+        return list(request.segments[1], request);
+      case Route::kQuery:
+        return query(request.segments[1], request);
+      case Route::kGet:
+        return get(request.segments[1], request.segments[2]);
+      case Route::kPut:
+        return put(request.segments[1], request.segments[2], request);
+      case Route::kDelete:
+        return remove(request.segments[1], request.segments[2]);
+      default:
+        return {.response = jsonError(404, "no such route")};
+    }
+  } catch (...) {
+    return {.response = jsonError(500, what(std::current_exception()))};
+  }
+}
+
+LanApi::Result LanApi::list(const std::string& box, const HttpRequest& request) {
+  const auto b = opener_(box);
+  const ServedValues values(*b);
+  const std::string action = request.queryValue("action").value_or("");
+  const auto count = static_cast<int64_t>(values.size());
+
+  if (action == "count")
+    return {.response = jsonResponse(200, R"({"count":)" + std::to_string(count) + "}")};
+
+  if (action == "paginate") {
+    const int64_t page = integerParameter(request, "page", 1);
+    const int64_t limit = integerParameter(request, "limit", 100);
+    if (page < 1) return {.response = jsonError(500, "page must be 1 or more")};
+    if (limit < 0 && page > 1) return {.response = jsonError(500, "limit must not be negative")};
+    // skip = limit * (page - 1); a product beyond the 64-bit range skips
+    // past every value.
+    int64_t skip = 0;
+    if (__builtin_mul_overflow(limit, page - 1, &skip) || skip >= count)
+      return {.response = jsonResponse(200, "[]")};
+    int64_t pageEnd = 0;  // page * limit
+    int64_t last = 0;     // the last position to visit
+    if (!__builtin_mul_overflow(page, limit, &pageEnd)) last = std::clamp<int64_t>(count - pageEnd, 0, count);
+    const int64_t first = count - 1 - skip;
+    const size_t n = first >= last ? static_cast<size_t>(first - last + 1) : 0;
+    return {.response = jsonResponse(200, jsonList(n, [&](size_t i) -> const vorn::Value* {
+              const vorn::Value& v = values.at(static_cast<size_t>(first) - i);
+              return v.isNull() ? nullptr : &v;
+            }))};
+  }
+
+  return {.response = jsonResponse(200, jsonList(values.size(), [&](size_t i) {
+            return &values.at(i);
+          }))};
+}
+
+LanApi::Result LanApi::query(const std::string& box, const HttpRequest& request) {
+  vorn::Map body;
+  try {
+    body = decodeJsonMap(request.body);
+  } catch (const JsonError& e) {
+    return {.response = jsonError(500, std::string("the query body is not a JSON object: ") + e.what())};
+  }
+  LocalQuery query(box, opener_);
+  readQueryBody(body, query);
+  const auto b = opener_(box);
+  const ServedValues values(*b);
+  QueryRun run(query);
+  for (size_t i = 0; i < values.size(); ++i) run.offer(values.at(i));
+  const std::vector<const vorn::Map*> maps = run.finishInPlace();
+  std::string out = "[";
+  for (const vorn::Map* map : maps) {
+    if (out.size() > 1) out += ',';
+    out += encodeJson(*map);
+  }
+  out += ']';
+  return {.response = jsonResponse(200, std::move(out))};
+}
+
+LanApi::Result LanApi::get(const std::string& box, const std::string& key) {
+  const vorn::Value* v = opener_(box)->get(key);
+  if (v == nullptr || v->isNull()) return {.response = notFound()};
+  if (!v->isMap()) return {.response = jsonError(500, "the stored value is not a map")};
+  return {.response = jsonResponse(200, encodeJson(*v))};
+}
+
+LanApi::Result LanApi::put(const std::string& box, const std::string& key,
+                           const HttpRequest& request) {
+  vorn::Map map;
+  try {
+    map = decodeJsonMap(request.body);
+  } catch (const JsonError& e) {
+    return {.response = jsonError(500, std::string("the body is not a JSON object: ") + e.what())};
+  }
+  opener_(box)->put(key, map);
+  return {.response = jsonResponse(200, R"({"ok":true})"),
+          .event = LanEvent{.event = LanEventType::put, .box = box, .key = key, .data = std::move(map)}};
+}
+
+LanApi::Result LanApi::remove(const std::string& box, const std::string& key) {
+  opener_(box)->deleteKey(key);
+  return {.response = jsonResponse(200, R"({"ok":true})"),
+          .event = LanEvent{.event = LanEventType::delete_, .box = box, .key = key}};
+}
+
+}  // namespace sorvanta

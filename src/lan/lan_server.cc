@@ -1,0 +1,171 @@
+#include "lan/lan_server.h"
+
+#include <QDebug>
+#include <QLoggingCategory>
+#include <QWebSocket>
+
+#include <stdexcept>
+#include <vector>
+
+#include "data/offline_db.h"
+#include "lan/lan_event_json.h"
+#include "lan/lan_service.h"
+
+namespace sorvanta {
+namespace {
+
+Q_LOGGING_CATEGORY(lanRequests, "sorvanta.lan.requests")
+
+// A change socket whose peer has not read this much of the events sent to
+// it is taken for dead and dropped.
+constexpr qint64 kMaxUnsentEventBytes = 16 * 1024 * 1024;
+
+std::shared_ptr<vorn::Box> openLikeTheDataLayer(const std::string& name) {
+  return OfflineDB::box(name);
+}
+
+}  // namespace
+
+LanServer::LanServer(QObject* parent) : QObject(parent), opener_(&openLikeTheDataLayer) {
+  connect(&pings_, &QTimer::timeout, this, &LanServer::pingClients);
+}
+
+LanServer::~LanServer() {
+  // No log line on the way out of the process.
+  http_.reset();
+  for (auto& [raw, client] : clients_) client.socket->abort();
+  clients_.clear();
+}
+
+LanServer& LanServer::instance() {
+  static LanServer server;
+  return server;
+}
+
+quint16 LanServer::start(quint16 port, const std::string& key) {
+  if (key.empty()) throw std::invalid_argument("LanServer: the LAN key must not be empty");
+  stop();
+  auto api = std::make_unique<LanApi>(key, opener_);
+  LanApi* handler = api.get();
+  LanHttpServer::Handlers handlers;
+  handlers.screen = [handler](const HttpRequest& head, HttpResponse* reply) {
+    LanApi::Screening s = handler->screen(head);
+    switch (s.kind) {
+      case LanApi::Screening::Kind::kRespond:
+        *reply = std::move(s.response);
+        return LanHttpServer::Screen::kRespond;
+      case LanApi::Screening::Kind::kUpgrade:
+        return LanHttpServer::Screen::kUpgrade;
+      default:
+        return LanHttpServer::Screen::kProceed;
+    }
+  };
+  handlers.handle = [this, handler](const HttpRequest& request) {
+    LanApi::Result result = handler->handle(request);
+    // The write is stored; its event goes out before the reply.
+    if (result.event) broadcast(*result.event);
+    return std::move(result.response);
+  };
+  handlers.webSocket = [this](std::unique_ptr<QWebSocket> socket) {
+    onSocketConnected(std::move(socket));
+  };
+  handlers.log = [](const std::string& method, const std::string& path, int status) {
+    qCDebug(lanRequests).noquote() << "LanServer:" << QString::fromStdString(method)
+                                   << QString::fromStdString(path) << "->" << status;
+  };
+  auto http = std::make_unique<LanHttpServer>(options_.limits, std::move(handlers));
+  http->listen(options_.address, port);  // throws when the port is taken
+  api_ = std::move(api);
+  http_ = std::move(http);
+  if (options_.pingIntervalMs > 0) pings_.start(options_.pingIntervalMs);
+  qDebug().noquote() << "LanServer: started on port" << http_->port();
+  return http_->port();
+}
+
+void LanServer::stop() {
+  if (!http_) return;
+  http_->close();
+  http_.reset();
+  api_.reset();
+  pings_.stop();
+  std::map<QWebSocket*, Client> closing;
+  closing.swap(clients_);
+  for (auto& [raw, client] : closing) {
+    client.socket->disconnect(this);
+    client.socket->close();
+    client.socket.release()->deleteLater();
+  }
+  if (!closing.empty()) emit changeSocketsChanged();
+  qDebug().noquote() << "LanServer: stopped";
+}
+
+quint16 LanServer::port() const { return http_ ? http_->port() : 0; }
+
+void LanServer::broadcast(const LanEvent& event) {
+  if (clients_.empty()) return;
+  std::string json;
+  try {
+    json = encodeLanEvent(event);
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "LanServer: change event not sent:" << e.what();
+    return;
+  }
+  const QString text = QString::fromStdString(json);
+  const qint64 expected = static_cast<qint64>(json.size());
+  std::vector<QWebSocket*> failed;
+  for (auto& [raw, client] : clients_) {
+    if (raw->state() != QAbstractSocket::ConnectedState ||
+        raw->sendTextMessage(text) < expected || raw->bytesToWrite() > kMaxUnsentEventBytes)
+      failed.push_back(raw);
+  }
+  for (QWebSocket* socket : failed) drop(socket);
+}
+
+void LanServer::notifyChange(const LanEvent& event) {
+  if (LanService::isServer()) broadcast(event);
+}
+
+void LanServer::onSocketConnected(std::unique_ptr<QWebSocket> socket) {
+  if (!http_ || static_cast<int>(clients_.size()) >= options_.maxChangeSockets) {
+    socket->abort();
+    socket.release()->deleteLater();
+    return;
+  }
+  QWebSocket* raw = socket.get();
+  raw->setMaxAllowedIncomingMessageSize(options_.maxIncomingMessageBytes);
+  raw->setMaxAllowedIncomingFrameSize(options_.maxIncomingMessageBytes);
+  // What a client sends is ignored; only the end of its socket counts.
+  connect(raw, &QWebSocket::disconnected, this, [this, raw] { drop(raw); });
+  connect(raw, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, raw] { drop(raw); });
+  connect(raw, &QWebSocket::pong, this, [this, raw] {
+    if (auto it = clients_.find(raw); it != clients_.end()) it->second.answered = true;
+  });
+  clients_.emplace(raw, Client{.socket = std::move(socket)});
+  emit changeSocketsChanged();
+}
+
+void LanServer::drop(QWebSocket* socket) {
+  auto it = clients_.find(socket);
+  if (it == clients_.end()) return;
+  std::unique_ptr<QWebSocket> owned = std::move(it->second.socket);
+  clients_.erase(it);
+  owned->disconnect(this);
+  owned->abort();
+  owned.release()->deleteLater();  // it may be inside one of its own signals
+  emit changeSocketsChanged();
+}
+
+void LanServer::pingClients() {
+  std::vector<QWebSocket*> silent;
+  for (auto& [raw, client] : clients_) {
+    if (!client.answered) {
+      silent.push_back(raw);
+      continue;
+    }
+    client.answered = false;
+    raw->ping();
+  }
+  for (QWebSocket* socket : silent) drop(socket);
+}
+
+}  // namespace sorvanta

@@ -1,0 +1,92 @@
+// Reading request heads under the server's limits, and the replies'
+// wire form.
+#include "lan/http_message.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace sorvanta {
+namespace {
+
+using Outcome = RequestHead::Outcome;
+
+TEST(HttpMessageTest, ReadsAHeadWithPathQueryHeadersAndBodyLength) {
+  const std::string bytes =
+      "POST /api/items/ab%2Fc?action=query&page=2&page=3&name=a+b%21 HTTP/1.1\r\n"
+      "Host: 127.0.0.1\r\nAuthorization:  Bearer k \r\nContent-Length: 4\r\n\r\n{}{}";
+  const RequestHead head = parseRequestHead(bytes, {});
+  ASSERT_EQ(head.outcome, Outcome::kComplete);
+  EXPECT_EQ(head.headBytes, bytes.size() - 4);
+  EXPECT_EQ(head.bodyBytes, 4u);
+  const HttpRequest& r = head.request;
+  EXPECT_EQ(r.method, "POST");
+  EXPECT_EQ(r.rawPath, "/api/items/ab%2Fc");
+  EXPECT_EQ(r.segments, (std::vector<std::string>{"api", "items", "ab/c"}));
+  EXPECT_EQ(r.header("authorization"), "Bearer k");
+  EXPECT_EQ(r.queryValue("action"), "query");
+  EXPECT_EQ(r.queryValue("page"), "3");  // the last one counts
+  EXPECT_EQ(r.queryValue("name"), "a b!");
+  EXPECT_EQ(r.queryValue("token"), std::nullopt);
+  EXPECT_TRUE(r.keepAlive);
+  EXPECT_FALSE(r.upgradeToWebSocket);
+}
+
+TEST(HttpMessageTest, KeepAliveAndUpgrade) {
+  auto head = [](const char* text) { return parseRequestHead(text, {}).request; };
+  EXPECT_FALSE(head("GET / HTTP/1.1\r\nConnection: close\r\n\r\n").keepAlive);
+  EXPECT_FALSE(head("GET / HTTP/1.0\r\n\r\n").keepAlive);
+  EXPECT_TRUE(head("GET / HTTP/1.0\r\nConnection: Keep-Alive\r\n\r\n").keepAlive);
+  EXPECT_TRUE(head("GET /ws HTTP/1.1\r\nConnection: keep-alive, Upgrade\r\nUpgrade: WebSocket\r\n\r\n")
+                  .upgradeToWebSocket);
+  EXPECT_FALSE(head("GET /ws HTTP/1.1\r\nUpgrade: websocket\r\n\r\n").upgradeToWebSocket);
+}
+
+TEST(HttpMessageTest, IncompleteAndRefusedHeads) {
+  HttpLimits limits;
+  limits.maxHeadBytes = 64;
+  limits.maxBodyBytes = 10;
+  EXPECT_EQ(parseRequestHead("GET /ping HTTP/1.1\r\nHost: x\r\n", limits).outcome, Outcome::kIncomplete);
+  const struct {
+    std::string bytes;
+    int status;
+  } refused[] = {
+      {"GET /ping HTTP/1.1\r\nX: " + std::string(80, 'a') + "\r\n\r\n", 431},
+      {std::string(80, 'a'), 431},  // no line end within the limit
+      {"GET /ping\r\n\r\n", 400},
+      {"GET  /ping HTTP/1.1\r\n\r\n", 400},
+      {"GET ping HTTP/1.1\r\n\r\n", 400},
+      {"GET http://x/ping HTTP/1.1\r\n\r\n", 400},
+      {"GET /a%zz HTTP/1.1\r\n\r\n", 400},
+      {"G(T /ping HTTP/1.1\r\n\r\n", 400},
+      {"GET /ping HTTP/2.0\r\n\r\n", 505},
+      {"GET /ping HTTP/1.1\r\n folded\r\n\r\n", 400},
+      {"GET /ping HTTP/1.1\r\nNo colon\r\n\r\n", 400},
+      {"GET /ping HTTP/1.1\r\nX: a\x01\r\n\r\n", 400},
+      {"POST /a HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", 501},
+      {"POST /a HTTP/1.1\r\nContent-Length: -1\r\n\r\n", 400},
+      {"POST /a HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n", 400},
+      {"POST /a HTTP/1.1\r\nContent-Length: 11\r\n\r\n", 413},
+      {"POST /a HTTP/1.1\r\nContent-Length: 99999999999999999999\r\n\r\n", 400},
+  };
+  for (const auto& c : refused) {
+    const RequestHead head = parseRequestHead(c.bytes, limits);
+    ASSERT_EQ(head.outcome, Outcome::kRefused) << c.bytes;
+    EXPECT_EQ(head.refusal.status, c.status) << c.bytes;
+    EXPECT_TRUE(head.refusal.closeConnection) << c.bytes;
+    EXPECT_EQ(head.refusal.contentType, "application/json") << c.bytes;
+  }
+}
+
+TEST(HttpMessageTest, ReplyWireForm) {
+  HttpResponse r = jsonError(404, "not \"here\"");
+  EXPECT_EQ(r.serialize(),
+            "HTTP/1.1 404 Not Found\r\nContent-Type: application/json\r\nContent-Length: 24\r\n\r\n"
+            R"({"error":"not \"here\""})");
+  r = HttpResponse{.status = 200, .body = "", .contentType = "", .closeConnection = true};
+  EXPECT_EQ(r.serialize(), "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(jsonError(500, "bad \xff").body, R"({"error":"request failed"})");
+}
+
+}  // namespace
+}  // namespace sorvanta

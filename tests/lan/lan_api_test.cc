@@ -1,0 +1,194 @@
+// The LAN API's routes without a network: pages of newest values, the
+// hidden configuration key, and the order in which a request is checked.
+#include "lan/lan_api.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/json_codec.h"
+#include "store/vorn.h"
+
+namespace sorvanta {
+namespace {
+
+constexpr char kKey[] = "k3y";
+
+vorn::BoxOptions inMemory() {
+  vorn::BoxOptions options;
+  options.memoryBytes = vorn::Bytes{};
+  return options;
+}
+
+class LanApiTest : public ::testing::Test {
+ protected:
+  LanApiTest()
+      : api_(kKey, [this](const std::string& name) {
+          ++opened_;
+          if (engine_.isOpen(name)) return engine_.box(name);
+          return engine_.openBox(name, inMemory());
+        }) {}
+
+  // A request as the transport hands it over, with the right key unless
+  // `auth` says otherwise.
+  HttpRequest request(const std::string& method, const std::string& target,
+                      std::string body = {}, const char* auth = "Bearer k3y") {
+    const std::string head = method + " " + target + " HTTP/1.1\r\nAuthorization: " + auth + "\r\n\r\n";
+    HttpRequest r = parseRequestHead(head, {}).request;
+    r.body = std::move(body);
+    return r;
+  }
+
+  // Puts n sales with keys s00 .. s<n-1> (key order is creation order).
+  void fillSales(int n) {
+    for (int i = 0; i < n; ++i) {
+      const std::string key = (i < 10 ? "s0" : "s") + std::to_string(i);
+      ASSERT_EQ(api_.handle(request("POST", "/api/sales/" + key, R"({"n":)" + std::to_string(i) + "}"))
+                    .response.status,
+                200);
+    }
+  }
+
+  vorn::Vorn engine_;
+  int opened_ = 0;
+  LanApi api_;
+};
+
+TEST_F(LanApiTest, PagesAreNewestFirst) {
+  fillSales(25);
+  const struct {
+    const char* query;
+    const char* body;
+  } cases[] = {
+      {"action=paginate&page=2&limit=10",
+       R"([{"n":14},{"n":13},{"n":12},{"n":11},{"n":10},{"n":9},{"n":8},{"n":7},{"n":6},{"n":5}])"},
+      {"action=paginate&page=3&limit=10", R"([{"n":4},{"n":3},{"n":2},{"n":1},{"n":0}])"},
+      {"action=paginate&page=4&limit=10", "[]"},
+      {"action=paginate&limit=2", R"([{"n":24},{"n":23}])"},        // page 1
+      {"action=paginate&page=x&limit=1", R"([{"n":24}])"},          // page 1
+      {"action=paginate&page=1&limit=0", "[]"},
+      {"action=paginate&page=1&limit=-5", "[]"},
+      {"action=paginate&page=9223372036854775807&limit=9223372036854775807", "[]"},
+      {"action=count", R"({"count":25})"},
+  };
+  for (const auto& c : cases) {
+    const HttpResponse r = api_.handle(request("GET", std::string("/api/sales?") + c.query)).response;
+    EXPECT_EQ(r.status, 200) << c.query;
+    EXPECT_EQ(r.body, c.body) << c.query;
+  }
+  // A limit that is not a number is 100: every one of the 25, newest first.
+  const std::string all = api_.handle(request("GET", "/api/sales?action=paginate&limit=abc")).response.body;
+  EXPECT_EQ(decodeJson(all).asList().size(), 25u);
+  EXPECT_EQ(all.substr(0, 9), R"([{"n":24})");
+  // Any other action lists every value in key order.
+  EXPECT_EQ(api_.handle(request("GET", "/api/sales?action=other")).response.body.substr(0, 8), R"([{"n":0})");
+  for (const char* bad : {"action=paginate&page=0", "action=paginate&page=-1",
+                          "action=paginate&page=2&limit=-1"}) {
+    const HttpResponse r = api_.handle(request("GET", std::string("/api/sales?") + bad)).response;
+    EXPECT_EQ(r.status, 500) << bad;
+    EXPECT_EQ(r.contentType, "application/json") << bad;
+  }
+}
+
+TEST_F(LanApiTest, TheConfigurationKeyIsNeverServed) {
+  auto store = engine_.openBox("store", inMemory());
+  store->put("0001", vorn::Map{{"name", "Shop"}});
+  store->put(std::string(LanApi::kHiddenKey), vorn::Map{{"mode", "server"}, {"lanKey", kKey}});
+  store->put("zzz", vorn::Map{{"name", "Later"}});
+  const struct {
+    const char* method;
+    const char* target;
+    int status;
+    const char* body;
+  } cases[] = {
+      {"GET", "/api/store", 200, R"([{"name":"Shop"},{"name":"Later"}])"},
+      {"GET", "/api/store?action=count", 200, R"({"count":2})"},
+      {"GET", "/api/store?action=paginate&page=1&limit=5", 200, R"([{"name":"Later"},{"name":"Shop"}])"},
+      {"GET", "/api/store?action=paginate&page=2&limit=1", 200, R"([{"name":"Shop"}])"},
+      {"GET", "/api/store/_lan_config", 404, R"({"error":"not found"})"},
+      {"POST", "/api/store/_lan_config", 404, R"({"error":"not found"})"},
+      {"DELETE", "/api/store/_lan_config", 404, R"({"error":"not found"})"},
+      {"POST", "/api/items/_lan_config", 404, R"({"error":"not found"})"},
+  };
+  for (const auto& c : cases) {
+    const LanApi::Result r = api_.handle(request(c.method, c.target, R"({"mode":"client"})"));
+    EXPECT_EQ(r.response.status, c.status) << c.method << " " << c.target;
+    EXPECT_EQ(r.response.body, c.body) << c.method << " " << c.target;
+    EXPECT_FALSE(r.event) << c.target;
+  }
+  // A query that every map matches (the configuration lacks "name").
+  const HttpResponse q = api_.handle(request("POST", "/api/store?action=query",
+                                             R"({"conditions":[{"field":"name","isNull":false}]})"))
+                             .response;
+  EXPECT_EQ(q.body, R"([{"name":"Shop"},{"name":"Later"}])");
+  const HttpResponse all = api_.handle(request("POST", "/api/store?action=query", "{}")).response;
+  EXPECT_EQ(all.body.find("lanKey"), std::string::npos);
+  EXPECT_EQ(store->get(std::string(LanApi::kHiddenKey))->asMap().find(std::string_view("mode"))->asString(),
+            "server");
+}
+
+TEST_F(LanApiTest, TheCallerIsCheckedFirstAndNothingIsOpenedForARefusedRequest) {
+  const struct {
+    HttpRequest request;
+    int status;
+  } cases[] = {
+      {request("GET", "/api/settings", "", "Bearer wrong"), 403},
+      {request("GET", "/api/settings", "", "bearer k3y"), 403},
+      {request("GET", "/api/settings", "", "Bearer k3y2"), 403},
+      {request("GET", "/ping", "", ""), 403},
+      {request("GET", "/api/settings"), 404},
+      {request("GET", "/api/Items"), 404},
+      {request("GET", "/api/items/" + std::string(256, 'a')), 400},
+      {request("POST", "/api/items/%C3%28", "{}"), 400},
+      {request("POST", "/api/items?action=nope", "{}"), 400},
+      {request("PUT", "/api/items/k", "{}"), 404},
+      {request("GET", "/api/items/k/more"), 404},
+      {request("GET", "/ws?token=wrong", ""), 403},
+      {request("GET", "/ws?token=k3y", ""), 400},  // not an upgrade
+  };
+  for (const auto& c : cases) {
+    const LanApi::Screening s = api_.screen(c.request);
+    EXPECT_EQ(s.kind, LanApi::Screening::Kind::kRespond) << c.request.rawPath;
+    EXPECT_EQ(s.response.status, c.status) << c.request.rawPath;
+  }
+  EXPECT_EQ(opened_, 0);
+  EXPECT_FALSE(engine_.isOpen("settings"));
+
+  HttpRequest upgrade = request("GET", "/ws?token=k3y", "", "");
+  upgrade.upgradeToWebSocket = true;
+  EXPECT_EQ(api_.screen(upgrade).kind, LanApi::Screening::Kind::kUpgrade);
+  EXPECT_EQ(api_.screen(request("GET", "/ping")).kind, LanApi::Screening::Kind::kProceed);
+  EXPECT_EQ(api_.handle(request("GET", "/ping")).response.body, R"({"status":"ok"})");
+}
+
+TEST_F(LanApiTest, WritesAnswerOkAndNameTheirEvent) {
+  const LanApi::Result put = api_.handle(request("POST", "/api/items/k1", R"({"price":50.0,"n":1})"));
+  EXPECT_EQ(put.response.body, R"({"ok":true})");
+  ASSERT_TRUE(put.event);
+  EXPECT_EQ(put.event->event, LanEventType::put);
+  EXPECT_EQ(encodeJson(*put.event->data), R"({"price":50.0,"n":1})");
+  EXPECT_EQ(api_.handle(request("GET", "/api/items/k1")).response.body, R"({"price":50.0,"n":1})");
+
+  for (const char* gone : {"k1", "never-there"}) {
+    const LanApi::Result del = api_.handle(request("DELETE", std::string("/api/items/") + gone));
+    EXPECT_EQ(del.response.body, R"({"ok":true})");
+    ASSERT_TRUE(del.event);
+    EXPECT_EQ(del.event->event, LanEventType::delete_);
+    EXPECT_EQ(del.event->key, gone);
+    EXPECT_FALSE(del.event->data);
+  }
+  EXPECT_EQ(api_.handle(request("GET", "/api/items/k1")).response.status, 404);
+
+  std::string deep;
+  for (int i = 0; i < 200; ++i) deep += "{\"a\":";
+  deep += "1" + std::string(200, '}');
+  for (const std::string& body : {std::string("{oops"), std::string("[1]"), std::string("\"x\""), deep}) {
+    const LanApi::Result r = api_.handle(request("POST", "/api/items/k2", body));
+    EXPECT_EQ(r.response.status, 500) << body.substr(0, 10);
+    EXPECT_FALSE(r.event);
+  }
+  EXPECT_EQ(engine_.box("items")->length(), 0u);
+}
+
+}  // namespace
+}  // namespace sorvanta
