@@ -52,6 +52,8 @@ class Map {
   const Value* find(const Value& key) const;
   const Value* find(std::string_view key) const;
   Value* find(std::string_view key);
+  const Value* find(const char* key) const { return find(std::string_view(key)); }
+  Value* find(const char* key) { return find(std::string_view(key)); }
   bool contains(std::string_view key) const { return find(key) != nullptr; }
 
   // Replaces the value of a present key in place, else appends the entry.
