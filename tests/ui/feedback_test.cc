@@ -41,17 +41,18 @@ TEST(NotificationCenter, ShowsQueuedBarsOneAfterAnotherInCallOrder) {
     }
   });
 
+  QElapsedTimer clock;
+  clock.start();
   center.show(SnackType::success, "saved");
   center.show(SnackType::info, "fyi");
   center.show(SnackType::error, "broken", 6, SnackPosition::top);
   EXPECT_TRUE(center.showing());
   EXPECT_EQ(center.waiting(), 2);
 
-  QElapsedTimer clock;
-  clock.start();
   ASSERT_TRUE(spinUntil([&] { return !center.active(); }, 5000));
-  // Three bars of 3, 3 and 6 "seconds", each sliding in and out.
-  EXPECT_GE(clock.elapsed(), (3 + 3 + 6) * 40 + 6 * 20);
+  // Three bars of 3, 3 and 6 "seconds", each sliding in and out, one after
+  // another (timers may fire a millisecond early).
+  EXPECT_GE(clock.elapsed(), (3 + 3 + 6) * 40 + 6 * 20 - 10);
 
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[0].message, "saved");
