@@ -1,5 +1,12 @@
 #include "store/box.h"
 
+#include <algorithm>
+#include <exception>
+#include <limits>
+#include <string>
+
+#include "store/log_sink.h"
+
 #include "store/box_storage.h"
 #include "store/vorn.h"
 #include "store/vorn_error.h"
@@ -103,14 +110,54 @@ void Box::appendFrames(std::vector<Frame> frames) {
 }
 
 void Box::compactWhenDue() {
-  if (compactionRule_(static_cast<int64_t>(index_.length()), index_.deletedCount())) compact();
+  if (!storage_->supportsCompaction()) return;
+  std::string error;
+  try {
+    if (!storage_->compacting()) {
+      if (writesBeforeCompaction_ > 0) {
+        --writesBeforeCompaction_;
+        return;
+      }
+      if (index_.deletedCount() == 0 ||
+          !compactionRule_(static_cast<int64_t>(index_.length()), index_.deletedCount())) {
+        return;
+      }
+    }
+    const size_t step = engine_ ? engine_->options().compactionStepBytes : 0;
+    compactionStep(step != 0 ? step : Vorn::Options().compactionStepBytes);
+    compactionFailures_ = 0;
+    return;
+  } catch (const std::exception& e) {
+    error = e.what();
+  } catch (...) {
+    error = "unknown error";
+  }
+  // The batch is stored and committed: the write has succeeded, whatever
+  // became of the compaction. Retries back off up to every 256th write.
+  ++compactionFailures_;
+  writesBeforeCompaction_ = (int64_t{1} << std::min(compactionFailures_ - 1, 8)) - 1;
+  writeLog(engine_ ? engine_->options().log : LogSink(),
+           "Could not compact box \"" + name_ + "\" after a stored write: " + error +
+               " It is tried again after a later write.");
 }
+
+bool Box::compactionStep(size_t budget) {
+  if (!storage_->compacting()) deletedAtCompactionStart_ = index_.deletedCount();
+  if (!storage_->compact(index_, budget)) return false;
+  // Frames that died while the copy went on are still in the new file.
+  index_.forgetDeleted(deletedAtCompactionStart_);
+  return true;
+}
+
+bool Box::compacting() const { return storage_->compacting(); }
 
 void Box::compact() {
   ensureOpen();
-  if (!storage_->supportsCompaction() || index_.deletedCount() == 0) return;
-  storage_->compact(index_);
-  index_.clearDeletedCount();
+  if (!storage_->supportsCompaction() || index_.pendingWrites() > 0) return;
+  if (!storage_->compacting() && index_.deletedCount() == 0) return;
+  compactionStep(std::numeric_limits<size_t>::max());
+  compactionFailures_ = 0;
+  writesBeforeCompaction_ = 0;
 }
 
 void Box::close() {

@@ -17,9 +17,16 @@
 // Errors: any use of a closed box throws VornError "Box has already been
 // closed."; a refused key or value throws VornError; a failed file write
 // throws std::system_error. After a failed write the box is as it was
-// before the call and stays usable. A stored batch may be followed by a
-// compaction (see compact()); its failure is thrown from the write too, and
-// the batch then stays stored.
+// before the call and stays usable.
+//
+// After a stored batch the box asks its compaction rule whether to rewrite
+// the box file without its dead frames. Such a compaction copies a bounded
+// step of the file per write (Vorn::Options::compactionStepBytes), so that
+// no write blocks its caller for long; later writes copy the rest, and the
+// new file replaces the old one when all is copied. A compaction that fails
+// does not fail the write, which is stored: the error is logged and the
+// compaction is tried again after a later write (after more and more writes
+// while it keeps failing).
 //
 // Not thread-safe: the application uses it from its one thread.
 #ifndef SORVANTA_STORE_BOX_H_
@@ -124,8 +131,16 @@ class Box {
   // given twice is written twice.
   void deleteAll(const std::vector<BoxKey>& keys);
 
-  // Rewrites the box file without its dead frames, when the storage can.
+  // Rewrites the box file without its dead frames, when the storage can and
+  // the box has dead frames, finishing a compaction under way; returns when
+  // the new file is in place. Errors propagate (VornError "Could not compact
+  // box: Unexpected EOF." when the file is shorter than its frames say, a
+  // file error otherwise); the box file is then as it was. Called from a
+  // change listener in the middle of a write, it does nothing: the write
+  // asks the compaction rule itself once it is stored.
   void compact();
+  // Whether a compaction started by a write is under way.
+  bool compacting() const;
 
   // The change events of this box. Listeners must not write to or close it.
   BoxChangeNotifier& changes() { return index_.notifier(); }
@@ -142,6 +157,9 @@ class Box {
   void ensureOpen() const;
   void appendFrames(std::vector<Frame> frames);
   void compactWhenDue();
+  // Runs one step of a compaction (starting one when none is under way) of
+  // about budget bytes; gives whether the compaction finished.
+  bool compactionStep(size_t budget);
 
   Vorn* engine_;
   std::string name_;
@@ -151,6 +169,12 @@ class Box {
   CompactionRule compactionRule_;
   KeyIndex index_;
   std::optional<ByteWriter> writer_;  // reused from batch to batch
+  // The deleted-entry count when the compaction under way started.
+  int64_t deletedAtCompactionStart_ = 0;
+  // After a failed compaction: failures in a row, and writes to let pass
+  // before the next attempt.
+  int compactionFailures_ = 0;
+  int64_t writesBeforeCompaction_ = 0;
   bool open_ = true;
 };
 

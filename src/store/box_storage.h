@@ -8,6 +8,7 @@
 #ifndef SORVANTA_STORE_BOX_STORAGE_H_
 #define SORVANTA_STORE_BOX_STORAGE_H_
 
+#include <cstddef>
 #include <vector>
 
 #include "store/frame.h"
@@ -36,8 +37,17 @@ class BoxStorage {
 
   // Whether compact() can rewrite this storage.
   virtual bool supportsCompaction() const = 0;
-  // Rewrites the stored frames keeping only the live frames of index.
-  virtual void compact(KeyIndex& index) = 0;
+  // Rewrites the stored frames keeping only those that index still reaches
+  // (KeyIndex::forEachStoredFrame), and moves their offsets to the new
+  // places. Copies about budget bytes of frames per call and gives whether
+  // the rewrite is done; an unfinished rewrite goes on at the next call, and
+  // batches may be appended in between. A failure abandons the rewrite and
+  // leaves the stored frames and their offsets as they were.
+  // Precondition: no batch has been encoded and not yet appended (its
+  // frames' offsets assume the current file).
+  virtual bool compact(KeyIndex& index, size_t budget) = 0;
+  // Whether a rewrite is under way.
+  virtual bool compacting() const = 0;
 
   // Lets go of files and locks. Called once.
   virtual void close() = 0;

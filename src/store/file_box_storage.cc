@@ -6,12 +6,16 @@
 #include <chrono>
 #include <filesystem>
 #include <new>
+#include <stdexcept>
+#include <string>
 #include <system_error>
 
 #include "store/box_cipher.h"
 #include "store/byte_writer.h"
+#include "store/compaction.h"
 #include "store/file_system.h"
 #include "store/frame_loader.h"
+#include "store/key_index.h"
 #include "store/vorn_error.h"
 
 namespace vorn {
@@ -178,6 +182,7 @@ void FileBoxStorage::appendBatch(const ByteWriter& encoded) {
   if (closed_ || !file_) {
     throw std::system_error(EBADF, std::generic_category(), "write " + path_);
   }
+  if (folderSyncPending_) syncFolder();
   if (cutPending_) {
     file_->truncate(writeOffset_);
     cutPending_ = false;
@@ -198,9 +203,62 @@ void FileBoxStorage::appendBatch(const ByteWriter& encoded) {
   writeOffset_ += static_cast<int64_t>(encoded.size());
 }
 
+bool FileBoxStorage::compact(KeyIndex& index, size_t budget) {
+  if (closed_ || !file_) {
+    throw std::system_error(EBADF, std::generic_category(), "compact " + path_);
+  }
+  try {
+    if (!compaction_) {
+      std::vector<Compaction::Span> frames;
+      index.forEachStoredFrame([&frames](Frame& frame) {
+        if (frame.offset >= 0 && frame.length) {
+          frames.push_back({frame.offset, static_cast<int64_t>(*frame.length)});
+        }
+      });
+      compaction_ = std::make_unique<Compaction>(fs_, path_, *file_, std::move(frames), writeOffset_);
+    }
+    if (!compaction_->copy(budget)) {
+      compaction_->sync();
+      return false;
+    }
+    compaction_->finish(writeOffset_);
+  } catch (...) {
+    compaction_.reset();
+    throw;
+  }
+  switchToCompacted(index);
+  syncFolder();
+  return true;
+}
+
+void FileBoxStorage::switchToCompacted(KeyIndex& index) {
+  std::unique_ptr<Compaction> compaction = std::move(compaction_);
+  // Every frame the box reaches must have been copied; check before the
+  // box file is replaced, while giving up still loses nothing.
+  index.forEachStoredFrame([&compaction](Frame& frame) {
+    if (frame.offset >= 0 && compaction->newOffset(frame.offset) < 0) {
+      throw std::logic_error("compaction missed the frame at offset " +
+                             std::to_string(frame.offset));
+    }
+  });
+  file_ = compaction->replace();
+  index.forEachStoredFrame([&compaction](Frame& frame) {
+    if (frame.offset >= 0) frame.offset = compaction->newOffset(frame.offset);
+  });
+  writeOffset_ = compaction->length();
+  cutPending_ = false;
+}
+
+void FileBoxStorage::syncFolder() {
+  folderSyncPending_ = true;
+  fs_.syncDirectory(folderOf(path_));
+  folderSyncPending_ = false;
+}
+
 void FileBoxStorage::close() {
   if (closed_) return;
   closed_ = true;
+  compaction_.reset();
   file_.reset();
   if (lock_) {
     std::unique_ptr<FileLock> lock = std::move(lock_);

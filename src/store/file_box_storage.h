@@ -8,7 +8,9 @@
 // there. appendBatch() writes each batch with positioned writes at the write
 // offset and, unless syncing is off, makes it durable before it returns; a
 // failed append cuts the file back to the write offset, so that no part of a
-// failed batch can return at the next load.
+// failed batch can return at the next load. compact() rewrites the file with
+// the frames the box still reaches (see Compaction), possibly over several
+// calls with appends in between, and then carries on in the new file.
 //
 // Single-threaded, synchronous: every call has finished its file work when
 // it returns.
@@ -26,6 +28,7 @@ namespace vorn {
 
 class AdapterRegistry;
 class BoxCipher;
+class Compaction;
 class File;
 class FileLock;
 class FileSystem;
@@ -63,10 +66,14 @@ class FileBoxStorage : public BoxStorage {
   void load(KeyIndex& index) override;
   void encodeBatch(std::vector<Frame>& frames, ByteWriter& out) override;
   void appendBatch(const ByteWriter& encoded) override;
-  // Rewriting the file is not available yet: boxes never compact.
-  bool supportsCompaction() const override { return false; }
-  void compact(KeyIndex&) override {}
-  // Closes the box file, then deletes the lock file and releases the lock.
+  bool supportsCompaction() const override { return true; }
+  // The new file is made durable before it replaces the box file, and the
+  // folder after that. When only the folder sync fails, the new file is in
+  // use and the error propagates; the next append syncs the folder first.
+  bool compact(KeyIndex& index, size_t budget) override;
+  bool compacting() const override { return compaction_ != nullptr; }
+  // Abandons a rewrite under way, closes the box file, then deletes the lock
+  // file and releases the lock.
   void close() override;
 
  private:
@@ -74,6 +81,9 @@ class FileBoxStorage : public BoxStorage {
   // Whether a file whose first frame fails its checksum was written under
   // another cipher key rather than damaged.
   bool looksLikeForeignKey(const uint8_t* data, size_t length) const;
+  // Puts the finished compaction's file in place of the box file.
+  void switchToCompacted(KeyIndex& index);
+  void syncFolder();
 
   FileSystem& fs_;
   std::string path_;
@@ -82,6 +92,9 @@ class FileBoxStorage : public BoxStorage {
   Options options_;
   std::unique_ptr<File> file_;
   int64_t writeOffset_ = 0;
+  std::unique_ptr<Compaction> compaction_;
+  // A compaction replaced the file but could not sync the folder.
+  bool folderSyncPending_ = false;
   // A failed append could not cut the file back; the next append does it first.
   bool cutPending_ = false;
   bool closed_ = false;

@@ -95,6 +95,17 @@ bool KeyIndex::beginWrite(std::vector<Frame> frames) {
 
 void KeyIndex::commitWrite() { transactions_.pop_front(); }
 
+void KeyIndex::forEachStoredFrame(const std::function<void(Frame&)>& visit) {
+  for (FrameList::Node* node = frames_.first(); node != nullptr; node = node->next(0)) {
+    visit(node->value());
+  }
+  for (WriteTransaction& transaction : transactions_) {
+    for (auto& record : transaction.replaced) {
+      if (record.second) visit(*record.second);
+    }
+  }
+}
+
 WriteTransaction* KeyIndex::firstHolding(const BoxKey& key) {
   for (WriteTransaction& later : transactions_) {
     if (later.holdsReplaced(order(), key) || later.holdsAdded(order(), key)) return &later;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -88,6 +89,15 @@ class KeyIndex {
 
   int64_t deletedCount() const { return deletedCount_; }
   void clearDeletedCount() { deletedCount_ = 0; }
+  // Lowers the deleted-entry count by n: a compaction that started when the
+  // count was n has removed that many dead frames from the file.
+  void forgetDeleted(int64_t n) { deletedCount_ -= n; }
+
+  // Calls visit with every frame that the box file must keep: the live
+  // frames, in key order, then the frames that queued transactions would
+  // restore if their writes failed. visit may change a frame's offset
+  // (compaction moves it), nothing else.
+  void forEachStoredFrame(const std::function<void(Frame&)>& visit);
 
   BoxChangeNotifier& notifier() { return notifier_; }
   // Closes the change notifier; the frames stay readable.

@@ -25,7 +25,8 @@ class MemoryBoxStorage : public BoxStorage {
   void encodeBatch(std::vector<Frame>&, ByteWriter&) override {}
   void appendBatch(const ByteWriter&) override {}
   bool supportsCompaction() const override { return false; }
-  void compact(KeyIndex&) override {}
+  bool compact(KeyIndex&, size_t) override { return true; }
+  bool compacting() const override { return false; }
   void close() override {}
 
  private:

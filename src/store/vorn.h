@@ -71,6 +71,10 @@ class Vorn {
     FileSystem* fileSystem = nullptr;
     // Where diagnostic lines go; empty: standard error.
     LogSink log;
+    // A compaction that a write starts copies about this many bytes of
+    // frames per write call (the write that started it included), so that
+    // no write blocks its caller for long; Box::compact() copies all at once.
+    size_t compactionStepBytes = size_t{4} << 20;
   };
 
   Vorn();
@@ -116,6 +120,7 @@ class Vorn {
   // Registers a type adapter (see AdapterRegistry::registerAdapter).
   void registerAdapter(std::shared_ptr<const TypeAdapter> adapter, std::string valueType = {});
   const AdapterRegistry& adapters() const { return registry_; }
+  const Options& options() const { return options_; }
 
   // Removes name from the open boxes. Called by Box::close().
   void forgetBox(std::string_view name);

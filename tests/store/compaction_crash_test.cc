@@ -1,0 +1,215 @@
+// A writer process whose box compacts after every write (in one step, or
+// spread over several writes) is killed at random moments and reports (over
+// a pipe) every write that has returned. After each kill a ".vornc" left
+// behind never stands alone (the ".vorn" beside it wins and the ".vornc" is
+// deleted), the box opens with every reported write in it and the write
+// under way absent or present up to some frame, and it opens a second time
+// without any recovery.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "store/vorn.h"
+#include "store_test_support.h"
+
+namespace vorn {
+namespace {
+
+using testing::TempDir;
+
+constexpr int kRounds = 240;
+constexpr int kRoundsPerFolder = 10;
+
+using State = std::map<std::string, Value>;
+using Change = std::pair<std::string, std::optional<Value>>;  // no value: deleted
+
+// The writes of one round, the same in the writer and in the checker: puts
+// over a few keys, so that every write leaves dead frames, and deletions.
+class Script {
+ public:
+  explicit Script(int round) : rng_(static_cast<uint32_t>(round) * 104729u + 7u) {}
+
+  // The next write's puts (key, value) or deletions (key, none).
+  std::vector<Change> next() {
+    std::vector<Change> write;
+    ++sequence_;
+    const bool deleting = rng_() % 6 == 0;
+    const int n = 1 + static_cast<int>(rng_() % 3);
+    for (int i = 0; i < n; ++i) {
+      const std::string key = "k" + std::to_string(rng_() % 24);
+      if (deleting) {
+        write.emplace_back(key, std::nullopt);
+      } else {
+        const size_t size = 100 + rng_() % 3000;
+        write.emplace_back(key, Value(Map{{"sequence", sequence_},
+                                          {"text", std::string(size, static_cast<char>('a' + sequence_ % 26))}}));
+      }
+    }
+    return write;
+  }
+
+ private:
+  std::mt19937 rng_;
+  int64_t sequence_ = 0;
+};
+
+// The changes a write stores over state, as the box builds its frames:
+// deletions of absent keys give none.
+std::vector<Change> framesOf(const std::vector<Change>& write, const State& state) {
+  std::vector<Change> frames;
+  for (const Change& change : write) {
+    if (change.second || state.count(change.first) != 0) frames.push_back(change);
+  }
+  return frames;
+}
+
+void apply(State& state, const Change& change) {
+  if (change.second) {
+    state[change.first] = *change.second;
+  } else {
+    state.erase(change.first);
+  }
+}
+
+// Even rounds compact in one step per write; odd rounds in small steps, so
+// that writes go on while a compaction is under way.
+size_t stepOf(int round) { return round % 2 == 0 ? 0 : 6000; }
+
+[[noreturn]] void runWriter(const std::string& folder, int round, int ackFd) {
+  try {
+    Vorn::Options options;  // syncing on, as the application runs it
+    if (stepOf(round) != 0) options.compactionStepBytes = stepOf(round);
+    options.log = [](const std::string& line) {
+      // A failed compaction would hide behind a write that succeeds.
+      if (line.find("Could not compact") != std::string::npos) ::_exit(4);
+    };
+    Vorn engine(options);
+    engine.init(folder);
+    BoxOptions forced;
+    forced.compactionRule = [](int64_t, int64_t deleted) { return deleted > 0; };
+    auto box = engine.openBox("crash", forced);
+    Script script(round);
+    for (uint32_t i = 0;; ++i) {
+      std::vector<std::pair<BoxKey, Value>> puts;
+      std::vector<BoxKey> deletions;
+      for (auto& [key, value] : script.next()) {
+        if (value) {
+          puts.emplace_back(key, std::move(*value));
+        } else {
+          deletions.emplace_back(key);
+        }
+      }
+      if (!puts.empty()) box->putAll(std::move(puts));
+      if (!deletions.empty()) box->deleteAll(deletions);
+      if (::write(ackFd, &i, sizeof i) != sizeof i) ::_exit(2);
+    }
+  } catch (...) {
+    ::_exit(3);
+  }
+}
+
+State stateOf(const Box& box) {
+  State state;
+  for (size_t i = 0; i < box.length(); ++i) {
+    state[box.keyAt(static_cast<int64_t>(i)).asString()] = box.getAt(static_cast<int64_t>(i));
+  }
+  return state;
+}
+
+TEST(CompactionCrashTest, KilledDuringCompactionsLosesNoAcknowledgedWrite) {
+  std::mt19937 rng(4242);
+  std::unique_ptr<TempDir> dir;
+  State model;
+  int killedWithCompactedFile = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    if (round % kRoundsPerFolder == 0) {
+      // In memory when possible: a killed process leaves the same files
+      // behind there, and syncing costs nothing, so more writes get killed.
+      dir = std::make_unique<TempDir>(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "");
+      model.clear();
+    }
+    int acks[2];
+    ASSERT_EQ(::pipe(acks), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(acks[0]);
+      runWriter(dir->path(), round, acks[1]);
+    }
+    ::close(acks[1]);
+    int64_t acked = -1;
+    uint32_t ack;
+    pollfd first{acks[0], POLLIN, 0};
+    if (::poll(&first, 1, 5000) == 1 && ::read(acks[0], &ack, sizeof ack) == sizeof ack) {
+      acked = ack;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(rng() % 8000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << status;
+    while (::read(acks[0], &ack, sizeof ack) == sizeof ack) acked = ack;
+    ::close(acks[0]);
+
+    const std::string boxFile = dir->file("crash.vorn");
+    const std::string compactedFile = dir->file("crash.vornc");
+    if (std::filesystem::exists(compactedFile)) {
+      ++killedWithCompactedFile;
+      ASSERT_TRUE(std::filesystem::exists(boxFile)) << "a compacted file stands alone";
+    }
+
+    Script script(round);
+    State expected = model;
+    for (int64_t i = 0; i <= acked; ++i) {
+      for (const Change& frame : framesOf(script.next(), expected)) apply(expected, frame);
+    }
+    const std::vector<Change> inFlight = framesOf(script.next(), expected);
+
+    std::vector<std::string> log;
+    Vorn::Options options;
+    options.log = [&log](const std::string& line) { log.push_back(line); };
+    {
+      Vorn engine(options);
+      engine.init(dir->path());
+      const State actual = stateOf(*engine.openBox("crash"));
+      bool matched = actual == expected;
+      State candidate = expected;
+      for (const Change& frame : inFlight) {
+        if (matched) break;
+        apply(candidate, frame);
+        matched = actual == candidate;
+      }
+      ASSERT_TRUE(matched) << "acked writes: " << acked + 1;
+      model = actual;
+      EXPECT_FALSE(std::filesystem::exists(compactedFile));
+    }
+    // A kill between appends never leaves a damaged tail, nor does one
+    // during a compaction: only a kill inside an append may.
+    for (const std::string& line : log) EXPECT_EQ(line.find("Restoring"), std::string::npos);
+    log.clear();
+    Vorn engine(options);
+    engine.init(dir->path());
+    ASSERT_EQ(stateOf(*engine.openBox("crash")), model);
+    ASSERT_TRUE(log.empty()) << log.front();
+  }
+  // Not a requirement, a sign that kills do land inside compactions.
+  RecordProperty("killedWithCompactedFile", killedWithCompactedFile);
+  std::printf("kills that left a compacted file behind: %d of %d\n", killedWithCompactedFile,
+              kRounds);
+}
+
+}  // namespace
+}  // namespace vorn
