@@ -18,7 +18,7 @@ struct KeyGroup {
 const KeyGroup kGroups[] = {
     {"app", 4,
      "lang_name, name, support_email, short_description"},
-    {"common", 73,
+    {"common", 75,
      "new, add, edit, delete, remove, save, cancel, confirm, actions, search, close, "
      "back, next, skip, retry, yes, no, ok, cash, default, apply, clear, select, view, "
      "view_all, view_details, loading, processing, please_wait, no_data, no_results, "
@@ -27,7 +27,7 @@ const KeyGroup kGroups[] = {
      "cashier, success, error, warning, info, active, inactive, activate, deactivate, "
      "pending, status, all, photo, gallery, camera, crop_image, done, rotate_left, "
      "rotate_right, today, yesterday, this_week, this_month, date, from, to, by, "
-     "delete_confirm_title, delete_confirm_message"},
+     "delete_confirm_title, delete_confirm_message, image_unreadable, image_too_large"},
     {"setup", 32,
      "title, welcome, welcome_desc, store_info, store_name, store_name_hint, store_phone, "
      "store_phone_hint, store_address, store_address_hint, country, select_country, "
@@ -189,7 +189,7 @@ const KeyGroup kGroups[] = {
     {"validation", 7,
      "required, invalid_email, min_length, max_length, numeric, positive, "
      "comment_required"},
-    {"lan", 35,
+    {"lan", 39,
      "setup_title, setup_subtitle, select_mode, mode_standalone, mode_standalone_desc, "
      "mode_server, mode_server_desc, mode_client, mode_client_desc, server_ip, "
      "server_ip_required, server_port_required, port, port_invalid, test_connection, "
@@ -197,7 +197,7 @@ const KeyGroup kGroups[] = {
      "save_and_continue, validation_error, firewall_note, network_settings, current_mode, "
      "change_settings, status_connected, status_reconnecting, status_disconnected, "
      "server_running, reconfigure, server_start_failed, scan_tooltip, scan_not_found, "
-     "scan_pick_title"},
+     "scan_pick_title, lan_key, lan_key_hint, lan_key_required, lan_key_server_desc"},
     {"receipt", 11,
      "printing, print_success, print_failed, no_default_printer, shift_close_report, "
      "print, print_report, save_image, saved_image, save_failed, print_or_save"},
@@ -217,7 +217,7 @@ std::string str(const QString& s) { return s.toStdString(); }
 
 TEST(TranslationMapsTest, BothMapsHoldEveryKeyInTheSameOrder) {
   const QStringList expected = expectedKeys();
-  ASSERT_EQ(expected.size(), 827);
+  ASSERT_EQ(expected.size(), 833);
   for (const TranslationMap* map : {&AppTranslations::enUs(), &AppTranslations::ptBr()}) {
     const QStringList keys = map->keys();
     ASSERT_EQ(keys.size(), expected.size());
