@@ -80,7 +80,7 @@ ApplicationWindow {
                 caption: "NumericKeypad"
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
-                TextField { id: amount; text: "12.50"; Layout.fillWidth: true }
+                AppTextField { id: amount; text: "12.50"; Layout.fillWidth: true }
                 NumericKeypad { target: amount; keyHeight: 46; Layout.fillWidth: true }
             }
 
@@ -117,6 +117,7 @@ ApplicationWindow {
                     LoadingSpinner { size: 25 }
                 }
                 SearchField { Layout.fillWidth: true; hint: "Search customers" }
+                AppTextField { Layout.fillWidth: true; placeholderText: "Store name"; filled: true }
                 EmptyState { Layout.fillWidth: true; Layout.preferredHeight: 150; message: "No products yet" }
             }
         }
