@@ -1,0 +1,52 @@
+// Qt Quick tests of the setup pages (country picker, wizard page) in a real
+// QML engine with the application's singletons, style and fonts, in
+// English.
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest>
+
+#include "app/app_settings_controller.h"
+#include "app/app_theme.h"
+#include "app/ui_text.h"
+#include "staff/session_controller.h"
+#include "ui/bundled_fonts.h"
+#include "ui/qml_singletons.h"
+#include "ui/ui_format.h"
+
+Q_IMPORT_QML_PLUGIN(Sorvanta_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Sorvanta_SetupPlugin)
+
+namespace sorvanta {
+
+class Setup : public QObject {
+  Q_OBJECT
+
+ public slots:
+  void applicationAvailable() {
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    loadBundledFonts();
+    settings_ = new AppSettingsController([] { return false; }, this);
+    settings_->setLocale(QStringLiteral("en"));
+    theme_ = new AppTheme(settings_, this);
+    session_ = new SessionController({}, this);
+    format_ = new UiFormat(this);
+    QCoreApplication::installTranslator(new AppTranslator(this));
+    registerQmlSingletons({settings_, theme_, session_, format_});
+  }
+
+  void qmlEngineAvailable(QQmlEngine* engine) { prepareEngine(*engine); }
+
+ private:
+  AppSettingsController* settings_ = nullptr;
+  AppTheme* theme_ = nullptr;
+  SessionController* session_ = nullptr;
+  UiFormat* format_ = nullptr;
+};
+
+}  // namespace sorvanta
+
+QUICK_TEST_MAIN_WITH_SETUP(setup_pages, sorvanta::Setup)
+
+#include "setup_quick_test_main.moc"
