@@ -7,6 +7,7 @@
 
 #include "app/app_shell.h"
 #include "app/data_wiring.h"
+#include "app/lan_wiring.h"
 #include "app/shell_qml.h"
 #include "data/offline_db.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   sorvanta::AppShell shell(sorvanta::dataSessionLookups());
   sorvanta::registerShellQml();
   sorvanta::connectShellToDataLayer();
+  sorvanta::connectShellToLan();
 
   // The data folder and every box; failures are logged and start-up goes on.
   QCoro::waitFor(sorvanta::OfflineDB::init());

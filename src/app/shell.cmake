@@ -13,6 +13,7 @@ target_link_libraries(sorvanta_app_lifecycle
 
 add_library(sorvanta_shell STATIC
   data_wiring.cc
+  lan_wiring.cc
   shell_controller.cc
   shell_pages.cc
   startup_controller.cc
@@ -20,7 +21,8 @@ add_library(sorvanta_shell STATIC
 sorvanta_warnings(sorvanta_shell)
 target_include_directories(sorvanta_shell PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(sorvanta_shell
-  PUBLIC Qt6::Core QCoro6::Core sorvanta_app_lifecycle sorvanta_staff_pages sorvanta_ui_core sorvanta_data)
+  PUBLIC Qt6::Core QCoro6::Core sorvanta_app_lifecycle sorvanta_staff_pages sorvanta_ui_core sorvanta_data
+  sorvanta_lan)
 
 if(NOT SORVANTA_WITH_UI)
   return()

@@ -40,6 +40,8 @@ class LanHttpServer::Connection : public QObject {
   Connection(LanHttpServer& server, QTcpSocket* socket)
       : QObject(&server), server_(server), socket_(socket) {
     ++server_.connections_;
+    // Replies and change events are small and wanted at once.
+    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     // The first request stays in the socket until it is known not to be a
     // web-socket upgrade, so the web-socket server can read it again.
     socket_->startTransaction();

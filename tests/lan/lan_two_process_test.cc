@@ -236,6 +236,29 @@ TEST_F(LanTwoProcessTest, FailuresReadAsDocumented) {
   impatient.configure("127.0.0.1", silent.serverPort(), kTestKey);
   EXPECT_EQ(failureOf(impatient.get("items", "k1")), "LanClient.get: no reply within 300 ms");
 
+  // A redirect does not take the key anywhere else.
+  QTcpServer elsewhere;
+  ASSERT_TRUE(elsewhere.listen(QHostAddress::LocalHost, 0));
+  int visits = 0;
+  QObject::connect(&elsewhere, &QTcpServer::newConnection, [&] { ++visits; });
+  QTcpServer redirecting;
+  ASSERT_TRUE(redirecting.listen(QHostAddress::LocalHost, 0));
+  QObject::connect(&redirecting, &QTcpServer::newConnection, [&] {
+    QTcpSocket* socket = redirecting.nextPendingConnection();
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
+      socket->readAll();
+      socket->write(QString("HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:%1/api/items/k1\r\n"
+                            "Content-Length: 5\r\n\r\nmoved")
+                        .arg(elsewhere.serverPort())
+                        .toUtf8());
+    });
+  });
+  LanClient redirected;
+  redirected.configure("127.0.0.1", redirecting.serverPort(), kTestKey);
+  EXPECT_EQ(failureOf(redirected.get("items", "k1")), "LanClient.get failed [302]: moved");
+  spin(50);
+  EXPECT_EQ(visits, 0);
+
   server_->kill();
   const std::string refused = failureOf(client.client.put("items", "k1", Map{}));
   EXPECT_EQ(refused.substr(0, 15), "LanClient.put: ") << refused;

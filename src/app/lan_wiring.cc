@@ -1,0 +1,42 @@
+#include "app/lan_wiring.h"
+
+#include <QObject>
+
+#include "app/router.h"
+#include "app/startup_controller.h"
+#include "app/sync_events.h"
+#include "app/ui_text.h"
+#include "lan/lan_client.h"
+#include "lan/lan_role.h"
+#include "ui/notification_center.h"
+
+namespace sorvanta {
+
+void connectShellToLan() {
+  LanRole::attachToDataLayer();
+
+  LanClient& client = LanClient::instance();
+  SyncEventHub& hub = SyncEventHub::instance();
+  QObject::connect(&client, &LanClient::eventReceived, &hub, &SyncEventHub::publish);
+  QObject::connect(&client, &LanClient::statusChanged, &hub, &SyncEventHub::setStatus);
+  hub.setStatus(client.status());
+
+  LanRole::setHooks({
+      .serverStartFailed =
+          [](int port) {
+            showNotification(SnackType::error,
+                             uiTextWith(QStringLiteral("lan.server_start_failed"),
+                                        {{QStringLiteral("port"), QString::number(port)}}),
+                             6, SnackPosition::top);
+          },
+      .serverUnreachable =
+          [] {
+            if (Router* router = Router::instance()) router->replaceAll(QStringLiteral("/server-setup"));
+            showNotification(SnackType::error, uiText(QStringLiteral("lan.test_failed")), 6,
+                             SnackPosition::top);
+          },
+  });
+  startupSteps().startLanRole = [] { return LanRole::start(); };
+}
+
+}  // namespace sorvanta

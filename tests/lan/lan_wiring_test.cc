@@ -1,0 +1,54 @@
+// The shell's side of the LAN role: start-up starts the role, failures
+// reach the user as notifications, and the LAN client's events and link
+// status reach the controllers' hub.
+#include "app/lan_wiring.h"
+
+#include <gtest/gtest.h>
+
+#include <QTcpServer>
+
+#include "app/startup_controller.h"
+#include "app/sync_events.h"
+#include "data/await_task.h"
+#include "lan/lan_client.h"
+#include "lan/lan_server.h"
+#include "lan/lan_service.h"
+#include "ui/notification_center.h"
+
+namespace sorvanta::testing {
+namespace {
+
+TEST(LanWiringTest, TheShellHearsTheClientAndShowsTheRolesFailures) {
+  ensureApplication();
+  connectShellToLan();
+  ASSERT_TRUE(startupSteps().startLanRole);
+
+  LanService::setConfig(LanConfig{.mode = LanMode::client, .serverIp = "127.0.0.1", .port = 1});
+  std::vector<LanEvent> heard;
+  QObject context;
+  auto subscription = subscribeToSyncEvents(&context, {"items"}, [&](const LanEvent& e) { heard.push_back(e); });
+  ASSERT_NE(subscription, nullptr);
+  emit LanClient::instance().eventReceived(LanEvent{.box = "items", .key = "k"});
+  emit LanClient::instance().eventReceived(LanEvent{.box = "sales", .key = "k"});
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].key, "k");
+  emit LanClient::instance().statusChanged(LanConnectionStatus::reconnecting);
+  EXPECT_EQ(SyncEventHub::instance().status(), LanConnectionStatus::reconnecting);
+
+  // A server whose port is taken: start-up goes on, the user is told.
+  LanServer::Options options;
+  options.address = QHostAddress::LocalHost;
+  LanServer::instance().setOptions(options);
+  QTcpServer taken;
+  ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
+  LanService::setConfig(LanConfig{.mode = LanMode::server, .port = taken.serverPort(), .lanKey = "k"});
+  awaitTask(startupSteps().startLanRole());
+  EXPECT_FALSE(LanServer::instance().isRunning());
+  const NotificationCenter& bar = NotificationCenter::instance();
+  EXPECT_TRUE(bar.atTop());
+  EXPECT_TRUE(bar.message().contains(QString::number(taken.serverPort()))) << bar.message().toStdString();
+  LanService::setConfig(std::nullopt);
+}
+
+}  // namespace
+}  // namespace sorvanta::testing
