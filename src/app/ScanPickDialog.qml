@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Sorvanta.Core
+import Sorvanta.Ui
+
+// The servers a scan found, to pick one from. `picked(host)` gives the
+// chosen address, or "" when cancelled or closed by a tap outside.
+Dialog {
+    id: root
+    objectName: "scanPickDialog"
+
+    property var hosts: []
+    property string choice: ""
+    signal picked(string host)
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    title: qsTr("lan.scan_pick_title")
+    onAboutToShow: choice = ""
+    onClosed: picked(choice)
+
+    background: Rectangle {
+        radius: 16
+        color: AppTheme.isDark ? AppTheme.dialog : "white"
+    }
+
+    contentItem: ListView {
+        implicitWidth: 280
+        implicitHeight: contentHeight
+        interactive: contentHeight > height
+        clip: true
+        model: root.hosts
+        delegate: ItemDelegate {
+            required property string modelData
+            required property int index
+            objectName: "scanHost_" + index
+            width: ListView.view.width
+            height: 40
+            contentItem: RowLayout {
+                spacing: 12
+                Icon { glyph: Icons.dns; size: 18; color: AppTheme.primary }
+                Label { Layout.fillWidth: true; text: modelData }
+            }
+            onClicked: {
+                root.choice = modelData
+                root.close()
+            }
+        }
+    }
+
+    footer: DialogButtonBox {
+        background: null
+        Button {
+            objectName: "scanPickCancel"
+            flat: true
+            text: qsTr("common.cancel")
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+        onRejected: root.close()
+    }
+}
