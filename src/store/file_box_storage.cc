@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "store/box_cipher.h"
 #include "store/byte_writer.h"
@@ -235,16 +237,19 @@ void FileBoxStorage::switchToCompacted(KeyIndex& index) {
   std::unique_ptr<Compaction> compaction = std::move(compaction_);
   // Every frame the box reaches must have been copied; check before the
   // box file is replaced, while giving up still loses nothing.
-  index.forEachStoredFrame([&compaction](Frame& frame) {
-    if (frame.offset >= 0 && compaction->newOffset(frame.offset) < 0) {
+  std::vector<std::pair<Frame*, int64_t>> moved;
+  moved.reserve(index.length());
+  index.forEachStoredFrame([&compaction, &moved](Frame& frame) {
+    if (frame.offset < 0) return;
+    const int64_t offset = compaction->newOffset(frame.offset);
+    if (offset < 0) {
       throw std::logic_error("compaction missed the frame at offset " +
                              std::to_string(frame.offset));
     }
+    moved.emplace_back(&frame, offset);
   });
   file_ = compaction->replace();
-  index.forEachStoredFrame([&compaction](Frame& frame) {
-    if (frame.offset >= 0) frame.offset = compaction->newOffset(frame.offset);
-  });
+  for (const auto& [frame, offset] : moved) frame->offset = offset;
   writeOffset_ = compaction->length();
   cutPending_ = false;
 }

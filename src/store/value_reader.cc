@@ -151,27 +151,40 @@ List ByteReader::readList() {
 Map ByteReader::readMap() {
   const uint32_t count = readUint32();
   requireItems(count, 2);  // each entry has at least two type-id bytes
-  // A key met again replaces the earlier value and keeps its place.
+  // A key met again replaces the earlier value and keeps its place. Records
+  // hold a few dozen keys: their key hashes are compared in a small array on
+  // the stack, and only a larger map gets a hash index (a node per entry).
+  constexpr uint32_t kSmallMap = 64;
   Map map;
+  map.entries().reserve(count);
+  size_t smallHashes[kSmallMap];
   std::unordered_multimap<size_t, size_t> index;
-  index.reserve(count);
+  if (count > kSmallMap) index.reserve(count);
   for (uint32_t i = 0; i < count; ++i) {
     Value key = read();
     Value value = read();
     const size_t h = hashValue(key);
-    auto [first, last] = index.equal_range(h);
-    bool replaced = false;
-    for (auto it = first; it != last && !replaced; ++it) {
-      MapEntry& entry = map.entries()[it->second];
-      if (entry.key == key) {
-        entry.value = std::move(value);
-        replaced = true;
+    MapEntry* earlier = nullptr;
+    if (count <= kSmallMap) {
+      for (size_t j = 0; j < map.size() && !earlier; ++j) {
+        if (smallHashes[j] == h && map.entries()[j].key == key) earlier = &map.entries()[j];
+      }
+    } else {
+      auto [first, last] = index.equal_range(h);
+      for (auto it = first; it != last && !earlier; ++it) {
+        if (map.entries()[it->second].key == key) earlier = &map.entries()[it->second];
       }
     }
-    if (!replaced) {
-      index.emplace(h, map.size());
-      map.append(std::move(key), std::move(value));
+    if (earlier) {
+      earlier->value = std::move(value);
+      continue;
     }
+    if (count <= kSmallMap) {
+      smallHashes[map.size()] = h;
+    } else {
+      index.emplace(h, map.size());
+    }
+    map.append(std::move(key), std::move(value));
   }
   return map;
 }
