@@ -212,7 +212,7 @@ Rectangle {
                             Layout.fillWidth: true
                             readOnly: true
                             selectByMouse: true
-                            wrapMode: TextEdit.WrapAnywhere
+                            wrapMode: TextEdit.WordWrap
                             text: page.lan ? page.lan.serverKeyText : ""
                             color: AppTheme.text
                             selectionColor: AppTheme.primary

@@ -17,6 +17,8 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    // The same dark veil in both themes.
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     title: qsTr("lan.scan_pick_title")
     onAboutToShow: choice = ""
@@ -27,9 +29,11 @@ Dialog {
         color: AppTheme.isDark ? AppTheme.dialog : "white"
     }
 
+    contentWidth: 280
+    contentHeight: Math.min(hostList.contentHeight, 320)
+
     contentItem: ListView {
-        implicitWidth: 280
-        implicitHeight: contentHeight
+        id: hostList
         interactive: contentHeight > height
         clip: true
         model: root.hosts

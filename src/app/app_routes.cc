@@ -1,6 +1,11 @@
 #include "app/app_routes.h"
 
+#include <QtQml/qqmlextensionplugin.h>
+
 #include "app/shell_qml.h"
+
+// The setup wizard's module, wherever the route table is used.
+Q_IMPORT_QML_PLUGIN(Sorvanta_SetupPlugin)
 
 namespace sorvanta {
 namespace {
@@ -16,8 +21,9 @@ const QHash<QString, QUrl>& appRoutes() {
     // Pages that are not built yet show PlaceholderPage.qml.
     QHash<QString, QUrl> table{
         {QStringLiteral("/"), page("PlaceholderPage.qml")},
-        {QStringLiteral("/server-setup"), page("PlaceholderPage.qml")},
-        {QStringLiteral("/setup"), page("PlaceholderPage.qml")},
+        {QStringLiteral("/server-setup"),
+         QUrl(QStringLiteral("qrc:/Sorvanta/Shell/LanSetupPage.qml"))},
+        {QStringLiteral("/setup"), QUrl(QStringLiteral("qrc:/Sorvanta/Setup/SetupWizardPage.qml"))},
         {QStringLiteral("/login"), page("PlaceholderPage.qml")},
         {QStringLiteral("/home"), page("PlaceholderPage.qml")},
     };

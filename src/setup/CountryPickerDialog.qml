@@ -31,6 +31,8 @@ Popup {
     dim: true
     focus: true
     padding: 0
+    // The same dark veil in both themes.
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     width: Math.min(500, parent ? parent.width : 500)
     height: (parent ? parent.height : 800) * 0.75
@@ -68,14 +70,14 @@ Popup {
         Rectangle {
             anchors.fill: parent
             radius: 16
-            color: AppTheme.isDark ? AppTheme.surface : "white"
+            color: AppTheme.isDark ? AppTheme.dialog : "white"
         }
         Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             height: parent.height / 2
-            color: AppTheme.isDark ? AppTheme.surface : "white"
+            color: AppTheme.isDark ? AppTheme.dialog : "white"
         }
     }
 

@@ -105,6 +105,39 @@ Rectangle {
         }
     }
 
+    // Keeps the field that takes the keyboard (Tab, a click) in view.
+    Connections {
+        target: page.Window.window
+        function onActiveFocusItemChanged() {
+            // After the layout has settled (a step that just loaded).
+            Qt.callLater(page.keepInView, page.Window.activeFocusItem)
+        }
+    }
+
+    // Scrolls the form so that a field with the keyboard shows with its
+    // label and message.
+    function keepInView(item) {
+        if (!item || !form.item || formArea.height <= 0)
+            return
+        let inside = false
+        for (let p = item; p; p = p.parent) {
+            if (p === form) {
+                inside = true
+                break
+            }
+        }
+        if (!inside)
+            return
+        const flick = formArea.contentItem
+        const top = item.mapToItem(form, 0, 0).y - 28      // its label above
+        const bottom = top + item.height + 28 + 24          // its message below
+        const most = Math.max(0, form.height - formArea.height)
+        if (top < flick.contentY)
+            flick.contentY = Math.max(0, top)
+        else if (bottom > flick.contentY + formArea.height)
+            flick.contentY = Math.min(most, bottom - formArea.height)
+    }
+
     Component {
         id: storeStep
         StoreInfoStep {

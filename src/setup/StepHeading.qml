@@ -14,13 +14,15 @@ ColumnLayout {
     spacing: 8
 
     Icon {
+        Layout.topMargin: 8
         Layout.alignment: Qt.AlignHCenter
         glyph: parent.glyph
         size: 40
         color: AppTheme.primary
     }
     Label {
-        Layout.alignment: Qt.AlignHCenter
+        Layout.fillWidth: true
+        horizontalAlignment: Text.AlignHCenter
         text: parent.title
         font.pixelSize: AppTheme.titleLargeSize
         font.weight: Font.Bold

@@ -43,6 +43,8 @@ Popup {
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     padding: 0
+    // The same dark veil in both themes.
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
     readonly property real side: Math.min((parent ? parent.width : 600) - 40, 560)
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? Math.max(48, (parent.height - height) / 2) : 48

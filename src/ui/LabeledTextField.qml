@@ -65,6 +65,7 @@ ColumnLayout {
                 objectName: "fieldInput"
                 Layout.fillWidth: true
                 clip: true
+                activeFocusOnTab: true
                 color: AppTheme.text
                 selectionColor: AppTheme.primary
                 selectedTextColor: "white"

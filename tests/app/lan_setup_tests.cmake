@@ -4,3 +4,7 @@ sorvanta_add_gtest(NAME lan_setup_tests
   SOURCES
     lan_setup_controller_test.cc
   LIBS sorvanta_lan_setup Qt6::Test)
+
+if(SORVANTA_WITH_UI)
+  include(setup_journey_tests.cmake)
+endif()

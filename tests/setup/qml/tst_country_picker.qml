@@ -36,7 +36,7 @@ Item {
         function openPicker() {
             mouseClick(findChild(field, "countryPickerField"))
             tryCompare(field.picker, "opened", true)
-            tryVerify(() => list().visible && list().count > 0, 3000, "list shown: " + list().visible + " " + list().count + " " + field.picker.opened + " " + list().model + " " + list().model.count + " h=" + list().height)
+            tryVerify(() => list().visible && list().count > 0, 3000, "the list shows")
         }
 
         function init() {

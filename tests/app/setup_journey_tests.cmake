@@ -1,0 +1,34 @@
+# The journeys of a new shop (wizard, restart, a client whose server is
+# gone) through the real window. Each journey is its own process on one
+# shared HOME, the first start first; they take the HOME's boxes in turn.
+# Included from lan_setup_tests.cmake when the UI is built.
+qt_add_executable(setup_journey_tests setup_journey_test.cc)
+sorvanta_warnings(setup_journey_tests)
+target_include_directories(setup_journey_tests PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(setup_journey_tests PRIVATE
+  sorvanta_app_window sorvanta_app_windowplugin sorvanta_uiplugin
+  sorvanta_shell_ui sorvanta_shell_uiplugin sorvanta_staff_ui sorvanta_staff_uiplugin
+  Qt6::Test GTest::gtest GTest::gtest_main)
+qt_add_resources(setup_journey_tests setup_journey_gallery
+  PREFIX /journey
+  BASE journey
+  FILES journey/PartsGallery.qml)
+
+set(journey_home ${CMAKE_CURRENT_BINARY_DIR}/setup_journey_home)
+set(journey_env "QT_QPA_PLATFORM=offscreen;SORVANTA_JOURNEY_HOME=${journey_home}")
+foreach(journey
+    FirstStartRunsTheWizardAndEndsSignedInAsTheOwner
+    ARestartGoesToThePinSignIn
+    AClientWhoseServerIsGoneLandsOnTheLanSetupPage)
+  add_test(NAME SetupJourney.${journey}
+    COMMAND setup_journey_tests --gtest_filter=SetupJourney.${journey})
+  set_tests_properties(SetupJourney.${journey} PROPERTIES
+    LABELS ui
+    ENVIRONMENT "${journey_env}"
+    RESOURCE_LOCK setup_journey_home)
+endforeach()
+set_tests_properties(SetupJourney.FirstStartRunsTheWizardAndEndsSignedInAsTheOwner
+  PROPERTIES FIXTURES_SETUP setup_journey)
+set_tests_properties(SetupJourney.ARestartGoesToThePinSignIn
+  SetupJourney.AClientWhoseServerIsGoneLandsOnTheLanSetupPage
+  PROPERTIES FIXTURES_REQUIRED setup_journey)
