@@ -113,6 +113,17 @@ Item {
             compare(page.results[0], null)
         }
 
+        function test_dragging_the_sheet_down_gives_none() {
+            openPicker()
+            const title = findChild(field.picker.contentItem, "countryPickerTitle")
+            // A short pull springs back; a long one closes the sheet.
+            mouseDrag(title, 10, 5, 0, 60)
+            verify(field.picker.opened)
+            mouseDrag(title, 10, 5, 0, field.picker.height / 2)
+            tryCompare(field.picker, "visible", false)
+            compare(page.results, [null])
+        }
+
         function test_an_entry_without_currency_shows_empty_brackets() {
             openPicker()
             mouseClick(search().input)
