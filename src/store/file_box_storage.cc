@@ -1,9 +1,8 @@
 #include "store/file_box_storage.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <new>
 #include <stdexcept>
@@ -23,36 +22,10 @@
 namespace vorn {
 namespace {
 
-// The load buffer: an anonymous mapping whose loaded front is given back to
-// the system while the rest is still decoded, so that the whole file and the
-// whole decoded box are not in memory at the same time.
-class LoadBuffer {
- public:
-  explicit LoadBuffer(size_t size) : size_(size) {
-    void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) throw std::bad_alloc();
-    data_ = static_cast<uint8_t*>(p);
-  }
-  ~LoadBuffer() { ::munmap(data_, size_); }
-  LoadBuffer(const LoadBuffer&) = delete;
-  LoadBuffer& operator=(const LoadBuffer&) = delete;
-
-  uint8_t* data() { return data_; }
-
-  // Gives back the whole pages below consumed; they are not read again.
-  void release(size_t consumed) {
-    static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-    const size_t end = consumed / page * page;
-    if (end <= released_) return;
-    ::madvise(data_ + released_, end - released_, MADV_DONTNEED);
-    released_ = end;
-  }
-
- private:
-  uint8_t* data_;
-  size_t size_;
-  size_t released_ = 0;
-};
+// The box file is read in chunks of this size into one buffer that is
+// reused, so that a load needs memory for the decoded box and one chunk,
+// not for the whole file besides. A longer frame gets a buffer of its size.
+constexpr size_t kLoadChunk = size_t{4} << 20;
 
 uint32_t loadUint32(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
@@ -98,36 +71,60 @@ void FileBoxStorage::open() {
 }
 
 void FileBoxStorage::load(KeyIndex& index) {
-  const int64_t size = file_->size();
-  if (size == 0) {
-    writeOffset_ = 0;
-    return;
+  int64_t size = file_->size();
+  std::vector<uint8_t> buffer(static_cast<size_t>(std::min<int64_t>(size, kLoadChunk)));
+  int64_t base = 0;  // the file offset of buffer[0]
+  size_t held = 0;   // the bytes of the file in buffer
+  int64_t damagedAt = -1;
+  while (base + static_cast<int64_t>(held) < size) {
+    const size_t want = static_cast<size_t>(
+        std::min<int64_t>(static_cast<int64_t>(buffer.size() - held), size - base - static_cast<int64_t>(held)));
+    const size_t got = file_->readAt(buffer.data() + held, want, base + static_cast<int64_t>(held));
+    held += got;
+    if (got < want) size = base + static_cast<int64_t>(held);  // the file ended early
+    const int64_t bad = FrameLoader::decodeFrames(buffer.data(), held, index, registry_,
+                                                  options_.cipher.get(), {}, base);
+    if (bad < 0) {
+      base += static_cast<int64_t>(held);
+      held = 0;
+      continue;
+    }
+    // The frame at bad may only be cut by the end of the chunk: then it is
+    // moved to the front and read whole with what follows.
+    const size_t at = static_cast<size_t>(bad);
+    const size_t rest = held - at;
+    const size_t need = rest < 4 ? 4 : loadUint32(buffer.data() + at);
+    const bool cutByChunk = need >= (rest < 4 ? 4u : 8u) && rest < need &&
+                            base + static_cast<int64_t>(at + need) <= size;
+    if (!cutByChunk) {
+      damagedAt = base + static_cast<int64_t>(at);
+      break;
+    }
+    std::memmove(buffer.data(), buffer.data() + at, rest);
+    base += static_cast<int64_t>(at);
+    held = rest;
+    if (buffer.size() < need) buffer.resize(need);
   }
-  LoadBuffer buffer(static_cast<size_t>(size));
-  const size_t length = file_->readAt(buffer.data(), static_cast<size_t>(size), 0);
-  const int64_t damagedAt =
-      FrameLoader::decodeFrames(buffer.data(), length, index, registry_, options_.cipher.get(),
-                                [&buffer](size_t consumed) { buffer.release(consumed); });
   if (damagedAt < 0) {
-    writeOffset_ = static_cast<int64_t>(length);
+    writeOffset_ = size;
     return;
   }
   if (!options_.recoverCorruption ||
-      (damagedAt == 0 && looksLikeForeignKey(buffer.data(), length))) {
+      (damagedAt == 0 && looksLikeForeignKey(buffer.data(), held, size))) {
     throw VornError("Wrong checksum in vorn file. Box may be corrupted.");
   }
-  recover(buffer.data() + damagedAt, length - static_cast<size_t>(damagedAt), damagedAt);
+  recover(damagedAt, size);
 }
 
-bool FileBoxStorage::looksLikeForeignKey(const uint8_t* data, size_t length) const {
+bool FileBoxStorage::looksLikeForeignKey(const uint8_t* start, size_t held, int64_t size) const {
   // A crash can only cut the last frame short; a complete first frame that
   // fails its checksum under a cipher was written under another key.
-  if (!options_.cipher || length < 4) return false;
-  const uint32_t first = loadUint32(data);
-  return first >= 8 && first <= length;
+  if (!options_.cipher || held < 4) return false;
+  const uint32_t first = loadUint32(start);
+  return first >= 8 && first <= size;
 }
 
-void FileBoxStorage::recover(const uint8_t* tail, size_t tailLength, int64_t damagedAt) {
+void FileBoxStorage::recover(int64_t damagedAt, int64_t size) {
   writeLog(options_.log, "Recovering corrupted box.");
   // Keep the bytes that are cut off: frames behind a damaged one are whole
   // and may be worth saving by hand.
@@ -145,8 +142,17 @@ void FileBoxStorage::recover(const uint8_t* tail, size_t tailLength, int64_t dam
       if (e.code() != std::errc::file_exists || stamp - now > 1000) throw;
     }
   }
+  const int64_t tailLength = size - damagedAt;
   try {
-    writeAll(*kept, tail, tailLength, 0, keptPath);
+    std::vector<uint8_t> chunk(static_cast<size_t>(std::min<int64_t>(tailLength, kLoadChunk)));
+    for (int64_t done = 0; done < tailLength;) {
+      const size_t n = file_->readAt(
+          chunk.data(), static_cast<size_t>(std::min<int64_t>(tailLength - done, chunk.size())),
+          damagedAt + done);
+      if (n == 0) break;
+      writeAll(*kept, chunk.data(), n, done, keptPath);
+      done += static_cast<int64_t>(n);
+    }
     kept->sync();
     kept.reset();
     fs_.syncDirectory(folderOf(path_));

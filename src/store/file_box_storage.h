@@ -77,10 +77,12 @@ class FileBoxStorage : public BoxStorage {
   void close() override;
 
  private:
-  void recover(const uint8_t* data, size_t length, int64_t damagedAt);
-  // Whether a file whose first frame fails its checksum was written under
-  // another cipher key rather than damaged.
-  bool looksLikeForeignKey(const uint8_t* data, size_t length) const;
+  // Keeps the bytes from damagedAt to size beside the box, then cuts them off.
+  void recover(int64_t damagedAt, int64_t size);
+  // Whether a file of size bytes, whose first frame (held bytes of it at
+  // start) fails its checksum, was written under another cipher key rather
+  // than damaged.
+  bool looksLikeForeignKey(const uint8_t* start, size_t held, int64_t size) const;
   // Puts the finished compaction's file in place of the box file.
   void switchToCompacted(KeyIndex& index);
   void syncFolder();

@@ -20,12 +20,14 @@ class FrameLoader {
 
   // Inserts every good frame of data, in order, into index without change
   // events. Gives -1 when all length bytes are good frames, else the offset
-  // of the first frame that is missing, cut short or fails its checksum
-  // (nothing from there on is loaded). A frame whose checksum matches but
-  // whose key or value cannot be decoded is not damage: its error propagates.
+  // in data of the first frame that is missing, cut short or fails its
+  // checksum (nothing from there on is loaded). A frame whose checksum
+  // matches but whose key or value cannot be decoded is not damage: its
+  // error propagates. data holds the file from fileOffset on: the frames'
+  // offsets are fileOffset plus their offsets in data.
   static int64_t decodeFrames(const uint8_t* data, size_t length, KeyIndex& index,
                               const AdapterRegistry& registry, const BoxCipher* cipher,
-                              const Progress& progress = {});
+                              const Progress& progress = {}, int64_t fileOffset = 0);
 };
 
 }  // namespace vorn

@@ -164,15 +164,16 @@ Map ByteReader::readMap() {
     Value key = read();
     Value value = read();
     const size_t h = hashValue(key);
+    std::vector<MapEntry>& entries = map.entries();
     MapEntry* earlier = nullptr;
     if (count <= kSmallMap) {
-      for (size_t j = 0; j < map.size() && !earlier; ++j) {
-        if (smallHashes[j] == h && map.entries()[j].key == key) earlier = &map.entries()[j];
+      for (size_t j = 0; j < entries.size() && !earlier; ++j) {
+        if (smallHashes[j] == h && entries[j].key == key) earlier = &entries[j];
       }
     } else {
       auto [first, last] = index.equal_range(h);
       for (auto it = first; it != last && !earlier; ++it) {
-        if (map.entries()[it->second].key == key) earlier = &map.entries()[it->second];
+        if (entries[it->second].key == key) earlier = &entries[it->second];
       }
     }
     if (earlier) {
@@ -180,9 +181,9 @@ Map ByteReader::readMap() {
       continue;
     }
     if (count <= kSmallMap) {
-      smallHashes[map.size()] = h;
+      smallHashes[entries.size()] = h;
     } else {
-      index.emplace(h, map.size());
+      index.emplace(h, entries.size());
     }
     map.append(std::move(key), std::move(value));
   }
