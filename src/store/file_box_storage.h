@@ -1,9 +1,10 @@
 // FileBoxStorage: one box kept in its append-only file of frames, the box
 // name followed by ".vorn", while the process holds the box's lock file.
 //
-// load() reads the whole file once and fills the key index; a damaged tail
-// (a frame cut short by a crash, or one that fails its checksum) is copied
-// beside the box as "<name>.vorn.damaged-<milliseconds>" and then cut off, so
+// load() reads the file once, front to back in chunks of 4 MB through one
+// reused buffer, and fills the key index; a damaged tail (a frame cut short
+// by a crash, or one that fails its checksum) is copied beside the box as
+// "<name>.vorn.damaged-<milliseconds>" and then cut off, so
 // the box opens with every frame before it and later appends continue from
 // there. appendBatch() writes each batch with positioned writes at the write
 // offset and, unless syncing is off, makes it durable before it returns; a
