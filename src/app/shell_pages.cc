@@ -15,11 +15,11 @@ ShellTable makeTable() {
   t.pages = {
       {"nav.dashboard", glyph(0xe871), {}, {}, {}},
       {"nav.pos", glyph(0xf17e), {"sales.create"}, {}, {}},
-      {"nav.products", glyph(0xe1a1), {"items.view"}, {}, {}},
+      {"nav.products", glyph(0xf1cc), {"items.view"}, {}, {}},
       {"nav.categories", glyph(0xe574), {"categories.view"}, {}, {}},
       {"nav.customers", glyph(0xe7fb), {"customers.view"}, {}, {}},
       {"nav.sales_history", glyph(0xef6e), {"sales.view"}, {}, {}},
-      {"nav.inventory", glyph(0xe179), {"inventory.view"}, {}, {}},
+      {"nav.inventory", glyph(0xe1a1), {"inventory.view"}, {}, {}},
       {"nav.staff", glyph(0xea67), {"staff.view"},
        QUrl(QStringLiteral("qrc:/Sorvanta/Staff/StaffPage.qml")),
        [](ControllerRegistry& r) {

@@ -11,7 +11,11 @@ Rectangle {
     objectName: "pinLoginPage"
     // Registered while the route is built: every visit starts afresh.
     readonly property var login: ShellPages.login()
-    readonly property bool hasError: login.error !== ""
+    // The controller goes with the route, a moment before the page does.
+    readonly property string pin: login ? login.pin : ""
+    readonly property bool loading: login ? login.loading : false
+    readonly property string error: login ? login.error : ""
+    readonly property bool hasError: error !== ""
 
     color: AppTheme.pageBackground
 
@@ -57,12 +61,12 @@ Rectangle {
             Layout.topMargin: 32
             Layout.alignment: Qt.AlignHCenter
             Repeater {
-                model: root.login.pinLength
+                model: 4
                 Item {
                     width: 36
                     height: 20
                     Rectangle {
-                        readonly property bool filled: index < root.login.pin.length
+                        readonly property bool filled: index < root.pin.length
                         objectName: "dot" + index
                         anchors.centerIn: parent
                         width: 20
@@ -84,7 +88,7 @@ Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 18
             horizontalAlignment: Text.AlignHCenter
-            text: root.login.error
+            text: root.error
             color: AppTheme.error
             font.pixelSize: 14
         }
@@ -113,7 +117,7 @@ Rectangle {
                         height: 60
                         flat: true
                         focusPolicy: Qt.NoFocus
-                        enabled: !isDigit || !root.login.loading
+                        enabled: !isDigit || !root.loading
                         onClicked: {
                             if (modelData === "clear")
                                 root.login.clearPin()

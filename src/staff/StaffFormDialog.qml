@@ -28,9 +28,17 @@ Dialog {
         function onIsOpenChanged() { if (!root.form.isOpen && root.visible) root.close() }
     }
 
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
+
     background: Rectangle {
         radius: 16
         color: AppTheme.isDark ? AppTheme.dialog : "white"
+    }
+
+    component FieldTitle: Label {
+        font.pixelSize: 12
+        font.weight: Font.DemiBold
+        color: AppTheme.grey
     }
 
     component FieldError: Label {
@@ -72,6 +80,7 @@ Dialog {
                 width: scroll.availableWidth
                 spacing: 8
 
+                FieldTitle { text: qsTr("staff.name") }
                 TextField {
                     id: nameField
                     objectName: "nameField"
@@ -79,17 +88,6 @@ Dialog {
                     placeholderText: qsTr("staff.name_hint")
                     text: root.form ? root.form.name : ""
                     onTextEdited: root.form.name = text
-                    Label {
-                        parent: nameField
-                        y: -height / 2
-                        x: 10
-                        text: qsTr("staff.name")
-                        font.pixelSize: 11
-                        color: nameField.activeFocus ? AppTheme.primary : AppTheme.grey
-                        background: Rectangle { color: root.background.color }
-                        leftPadding: 4
-                        rightPadding: 4
-                    }
                 }
                 FieldError { message: root.form ? root.form.nameError : "" }
 
@@ -97,15 +95,15 @@ Dialog {
                     Layout.fillWidth: true
                     Layout.topMargin: 8
                     spacing: 12
-                    alignment: Qt.AlignTop
                     ColumnLayout {
                         Layout.fillWidth: true
                         Layout.alignment: Qt.AlignTop
+                        spacing: 8
+                        FieldTitle { text: qsTr("staff.email") }
                         TextField {
                             id: emailField
                             objectName: "emailField"
                             Layout.fillWidth: true
-                            placeholderText: qsTr("staff.email")
                             inputMethodHints: Qt.ImhEmailCharactersOnly
                             text: root.form ? root.form.email : ""
                             onTextEdited: root.form.email = text
@@ -113,7 +111,10 @@ Dialog {
                     }
                     ColumnLayout {
                         Layout.preferredWidth: 140
+                        Layout.maximumWidth: 140
                         Layout.alignment: Qt.AlignTop
+                        spacing: 8
+                        FieldTitle { text: qsTr("staff.pin") }
                         TextField {
                             id: pinField
                             objectName: "pinField"
@@ -126,7 +127,11 @@ Dialog {
                             text: root.form ? root.form.pin : ""
                             onTextEdited: root.form.pin = text
                         }
-                        FieldError { message: root.form ? root.form.pinError : "" }
+                        FieldError {
+                            Layout.fillWidth: true
+                            wrapMode: Text.WordWrap
+                            message: root.form ? root.form.pinError : ""
+                        }
                     }
                 }
 
@@ -262,13 +267,13 @@ Dialog {
                 objectName: "cancelButton"
                 outlined: true
                 label: qsTr("common.cancel")
-                action: function () { root.close() }
+                pressAction: () => root.close()
             }
             ActionButton {
                 objectName: "saveButton"
                 label: qsTr("common.save")
                 busy: root.form ? root.form.saving : false
-                action: function () { root.form.requestSubmit() }
+                pressAction: () => root.form.requestSubmit()
             }
         }
     }

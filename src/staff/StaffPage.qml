@@ -31,7 +31,7 @@ Item {
                 buttonHeight: 40
                 iconGlyph: "\ue7fe"
                 label: qsTr("staff.create")
-                action: function () { root.staff.openCreate() }
+                pressAction: () => root.staff.openCreate()
             }
         }
 
@@ -82,7 +82,8 @@ Item {
                     width: parent.width - 2
                     height: 44
                     radius: 12
-                    color: root.hexAlpha(AppTheme.primary, AppTheme.isDark ? 0.12 : 0.05)
+                    // Opaque, so the square lower corners below add no second tint.
+                    color: Qt.tint(parent.color, root.hexAlpha(AppTheme.primary, AppTheme.isDark ? 0.12 : 0.05))
                     Rectangle {
                         anchors.bottom: parent.bottom
                         width: parent.width

@@ -129,7 +129,7 @@ Item {
 
             ActionIcon {
                 objectName: "deleteButton"
-                visible: row.staff.allowed("staff.delete")
+                visible: row.staff && row.staff.allowed("staff.delete")
                 glyph: "\ue872"
                 glyphColor: AppTheme.error
                 tip: qsTr("common.delete")
@@ -137,7 +137,7 @@ Item {
             }
             ActionIcon {
                 objectName: "toggleButton"
-                visible: row.staff.allowed("staff.update")
+                visible: row.staff && row.staff.allowed("staff.update")
                 glyph: row.modelData.isActive ? "\ue14b" : "\ue86c"
                 glyphColor: row.modelData.isActive ? AppTheme.warning : AppTheme.success
                 tip: row.modelData.isActive ? qsTr("common.deactivate") : qsTr("common.activate")
@@ -145,7 +145,7 @@ Item {
             }
             ActionIcon {
                 objectName: "editButton"
-                visible: row.staff.allowed("staff.update")
+                visible: row.staff && row.staff.allowed("staff.update")
                 glyph: "\ue3c9"
                 glyphColor: AppTheme.primary
                 tip: qsTr("common.edit")

@@ -6,3 +6,17 @@ sorvanta_add_gtest(NAME shell_tests
     shell_controller_test.cc
     startup_controller_test.cc
   LIBS sorvanta_shell Qt6::Test)
+
+if(NOT SORVANTA_WITH_UI)
+  return()
+endif()
+
+# The journeys through the real window, on real boxes in a temporary HOME.
+sorvanta_add_gtest(NAME shell_journey_tests
+  SOURCES
+    shell_journey_test.cc
+  LIBS
+    sorvanta_app_window sorvanta_app_windowplugin sorvanta_uiplugin
+    sorvanta_shell_ui sorvanta_shell_uiplugin sorvanta_staff_ui sorvanta_staff_uiplugin
+    Qt6::Test
+  LABELS ui)

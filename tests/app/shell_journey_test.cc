@@ -1,0 +1,291 @@
+// Journeys through the real window on real boxes in a temporary HOME: the
+// start-up decisions, PIN sign-in, the sidebar per role, a cashier created
+// on the staff page, and logout after confirmation.
+//
+// With SORVANTA_SHOTS_DIR set, the journey also saves screenshots of the
+// sign-in page, the main layout as owner and as cashier, and the staff
+// dialog, in the light and the dark theme (run under Xvfb with the xcb
+// platform for faithful pictures).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <QCoroTask>
+#include <memory>
+
+#include "app/app_settings_controller.h"
+#include "app/app_shell.h"
+#include "app/controller_registry.h"
+#include "app/data_wiring.h"
+#include "app/shell_controller.h"
+#include "app/shell_qml.h"
+#include "data/offline_db.h"
+#include "data/record_id.h"
+#include "data/setup_repositories.h"
+#include "staff/hash_pin.h"
+#include "staff/login_controller.h"
+#include "staff/staff_controller.h"
+#include "ui/confirm_dialog_service.h"
+#include "ui/notification_center.h"
+
+Q_IMPORT_QML_PLUGIN(Sorvanta_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Sorvanta_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Sorvanta_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Sorvanta_StaffPlugin)
+
+namespace sorvanta {
+namespace {
+
+constexpr int kWaitMs = 5000;
+
+// One application per process, on a HOME of its own with no preferences
+// and no data folder.
+class Harness {
+ public:
+  static Harness& get() {
+    if (!instance_) instance_ = new Harness;
+    return *instance_;
+  }
+
+  // The window goes before the process's static objects (the controller
+  // registry among them), so no page is left to redraw while they go.
+  static void shutdown() {
+    if (!instance_) return;
+    instance_->shell_.reset();
+    instance_->window_ = nullptr;
+  }
+
+  Router& router() { return shell_->router(); }
+  QQuickWindow* window() { return window_; }
+
+  // Shows the window once; later calls go back to "/" as a saved LAN setup
+  // does, so the start routine runs again.
+  void start() {
+    if (!window_) {
+      ASSERT_TRUE(shell_->load());
+      window_ = qobject_cast<QQuickWindow*>(shell_->engine().rootObjects().first());
+      ASSERT_NE(window_, nullptr);
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+    } else {
+      router().replaceAll(QStringLiteral("/"));
+    }
+  }
+
+  bool waitForRoute(const char* route) {
+    return QTest::qWaitFor([&] { return router().currentRoute() == QLatin1String(route); },
+                           kWaitMs);
+  }
+
+  // The item of that name among the window's items, popups included.
+  QQuickItem* find(const char* name) {
+    return findIn(window_->contentItem(), QString::fromLatin1(name));
+  }
+
+  // Waits for a visible item and clicks its centre.
+  void click(const char* name) {
+    QQuickItem* item = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          item = find(name);
+          return item && item->isVisible() && item->isEnabled();
+        },
+        kWaitMs))
+        << name;
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window_, Qt::LeftButton, {}, centre.toPoint());
+  }
+
+  void typeInto(const char* name, const char* text) {
+    click(name);
+    for (const char* c = text; *c; ++c) QTest::keyClick(window_, *c);
+  }
+
+  void pressPin(const char* pin) {
+    for (const char* d = pin; *d; ++d) {
+      const std::string key = std::string("key_") + *d;
+      click(key.c_str());
+    }
+  }
+
+  void confirmLogout() {
+    // A notification floats over the bottom of the window for a while.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !NotificationCenter::instance().active(); }, 10000));
+    click("logoutButton");
+    ASSERT_TRUE(QTest::qWaitFor([] { return ConfirmDialogService::instance().open(); }, kWaitMs))
+        << "the logout question";
+    click("confirmAccept");
+    // Input reaches the page again once the dialog has faded out.
+    QObject* dialog = window_->findChild<QObject*>(QStringLiteral("confirmDialog"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, kWaitMs));
+  }
+
+  // Saves the window in the light and the dark theme when shots are asked.
+  void shoot(const char* name) {
+    const QByteArray dir = qgetenv("SORVANTA_SHOTS_DIR");
+    if (dir.isEmpty()) return;
+    AppSettingsController& settings = shell_->settings();
+    const bool wasDark = settings.isDarkMode();
+    for (bool dark : {false, true}) {
+      settings.setDarkMode(dark);
+      QTest::qWait(400);  // let animations and the theme settle
+      const QString file = QDir(QString::fromLocal8Bit(dir))
+                               .filePath(QStringLiteral("%1_%2.png")
+                                             .arg(QLatin1String(name),
+                                                  dark ? QStringLiteral("dark")
+                                                       : QStringLiteral("light")));
+      window_->grabWindow().save(file);
+    }
+    settings.setDarkMode(wasDark);
+  }
+
+ private:
+  static QQuickItem* findIn(QQuickItem* item, const QString& name) {
+    if (!item) return nullptr;
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems()) {
+      if (QQuickItem* found = findIn(child, name)) return found;
+    }
+    return nullptr;
+  }
+
+  Harness() {
+    home_ = std::make_unique<QTemporaryDir>();
+    const QByteArray home = home_->path().toLocal8Bit();
+    qputenv("HOME", home);
+    qputenv("XDG_CONFIG_HOME", home + "/.config");
+    qputenv("XDG_DATA_HOME", home + "/.local/share");
+    QDir(home_->path()).mkpath(QStringLiteral("run"));
+    QFile::setPermissions(home_->path() + QStringLiteral("/run"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", home + "/run");
+    static int argc = 1;
+    static char name[] = "shell_journey_test";
+    static char* argv[] = {name, nullptr};
+    app_ = new QGuiApplication(argc, argv);
+    prepareApplication(*app_);
+    shell_ = std::make_unique<AppShell>(dataSessionLookups());
+    registerShellQml();
+    connectShellToDataLayer();
+    QCoro::waitFor(OfflineDB::init());
+  }
+
+  static inline Harness* instance_ = nullptr;
+  std::unique_ptr<QTemporaryDir> home_;
+  QGuiApplication* app_ = nullptr;
+  std::unique_ptr<AppShell> shell_;
+  QQuickWindow* window_ = nullptr;
+};
+
+class JourneyEnvironment : public ::testing::Environment {
+ public:
+  void TearDown() override { Harness::shutdown(); }
+};
+const ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new JourneyEnvironment);
+
+std::vector<int> navIndexes() {
+  std::vector<int> indexes;
+  auto* shell = ControllerRegistry::instance().find<ShellController>();
+  if (!shell) return indexes;
+  for (const QVariant& entry : shell->navEntries()) indexes.push_back(entry.toMap()["index"].toInt());
+  return indexes;
+}
+
+TEST(ShellJourney, AFreshMachineStartsTheSetupWizard) {
+  Harness& h = Harness::get();
+  if (h.window()) GTEST_SKIP() << "the data folder of this process is not fresh any more";
+  h.start();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return h.find("splashPage") != nullptr; }, kWaitMs));
+  EXPECT_TRUE(h.waitForRoute("/setup"));
+}
+
+TEST(ShellJourney, OwnerAndCashierSignInByRoleAndLogOut) {
+  Harness& h = Harness::get();
+  // A data folder holding a store and its owner.
+  Store store;
+  store.id = generateId();
+  store.ownerId = generateId();
+  store.name = "Padaria Central";
+  store.countryCode = "BR";
+  store.currencyCode = "BRL";
+  store.currencySymbol = "R$";
+  store.createdAt = now();
+  User owner;
+  owner.id = store.ownerId;
+  owner.storeId = store.id;
+  owner.name = "olga Souza";
+  owner.pincode = hashPin(QStringLiteral("1234"));
+  owner.role = UserRole::owner;
+  owner.createdAt = now();
+  QCoro::waitFor(StoreRepository::save(store));
+  QCoro::waitFor(saveUser(owner));
+
+  h.start();
+  ASSERT_TRUE(h.waitForRoute("/login"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return h.find("pinLoginPage") != nullptr; }, kWaitMs));
+  h.shoot("sign_in");
+
+  // The owner lands on the dashboard with every entry.
+  h.pressPin("1234");
+  ASSERT_TRUE(h.waitForRoute("/home"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return h.find("mainLayout") != nullptr; }, kWaitMs));
+  auto* shell = ControllerRegistry::instance().find<ShellController>();
+  ASSERT_NE(shell, nullptr);
+  EXPECT_EQ(shell->pageIndex(), 0);
+  EXPECT_EQ(navIndexes(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return h.find("nav_10") != nullptr; }, kWaitMs));
+  EXPECT_NE(h.find("comingSoonPage"), nullptr) << "the dashboard is not built yet";
+  h.shoot("main_owner");
+
+  // The staff page: a new cashier with the defaults.
+  h.click("nav_7");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return h.find("staffPage") != nullptr; }, kWaitMs));
+  auto* staff = ControllerRegistry::instance().find<StaffController>();
+  ASSERT_NE(staff, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return staff->count() == 1; }, kWaitMs));
+  h.click("createStaffButton");
+  h.typeInto("nameField", "Carla Dias");
+  h.typeInto("pinField", "4321");
+  h.shoot("staff_dialog");
+  h.click("saveButton");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return staff->count() == 2; }, kWaitMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !staff->form()->isOpen(); }, kWaitMs));
+  const User carla = staff->users().back();
+  EXPECT_EQ(carla.name, "Carla Dias");
+  EXPECT_EQ(carla.pincode, hashPin(QStringLiteral("4321")));
+  EXPECT_EQ(carla.role, UserRole::cashier);
+  EXPECT_EQ(carla.permissions.size(), 9u);
+  h.shoot("staff_page");
+
+  // Logout after confirmation.
+  h.confirmLogout();
+  ASSERT_TRUE(h.waitForRoute("/login"));
+  EXPECT_EQ(ControllerRegistry::instance().find<ShellController>(), nullptr)
+      << "the main layout's controllers went with it";
+
+  // The cashier lands on the point of sale with only the cashier's entries.
+  h.pressPin("4321");
+  if (!h.waitForRoute("/home")) {
+    auto* login = ControllerRegistry::instance().find<LoginController>();
+    FAIL() << (login ? (login->pin() + "|" + login->error()).toStdString() : "no login");
+  }
+  shell = ControllerRegistry::instance().find<ShellController>();
+  ASSERT_NE(shell, nullptr);
+  EXPECT_EQ(shell->pageIndex(), 1);
+  EXPECT_EQ(navIndexes(), (std::vector<int>{1, 2, 4, 5, 8}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return h.find("nav_1") != nullptr; }, kWaitMs));
+  EXPECT_EQ(h.find("nav_0"), nullptr);
+  h.shoot("main_cashier");
+
+  h.confirmLogout();
+  EXPECT_TRUE(h.waitForRoute("/login"));
+}
+
+}  // namespace
+}  // namespace sorvanta
