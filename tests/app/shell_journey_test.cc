@@ -231,6 +231,15 @@ TEST(ShellJourney, OwnerAndCashierSignInByRoleAndLogOut) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return h.find("pinLoginPage") != nullptr; }, kWaitMs));
   h.shoot("sign_in");
 
+  // A PIN of nobody: the dots empty out and the error shows.
+  h.pressPin("9999");
+  auto* login = ControllerRegistry::instance().find<LoginController>();
+  ASSERT_NE(login, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !login->error().isEmpty(); }, kWaitMs));
+  EXPECT_EQ(login->pin(), "");
+  EXPECT_EQ(h.router().currentRoute(), "/login");
+  h.shoot("sign_in_error");
+
   // The owner lands on the dashboard with every entry.
   h.pressPin("1234");
   ASSERT_TRUE(h.waitForRoute("/home"));
@@ -250,6 +259,10 @@ TEST(ShellJourney, OwnerAndCashierSignInByRoleAndLogOut) {
   ASSERT_NE(staff, nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return staff->count() == 1; }, kWaitMs));
   h.click("createStaffButton");
+  h.click("saveButton");  // nothing typed: the fields say why
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !staff->form()->nameError().isEmpty(); }, kWaitMs));
+  EXPECT_FALSE(staff->form()->pinError().isEmpty());
+  h.shoot("staff_dialog_errors");
   h.typeInto("nameField", "Carla Dias");
   h.typeInto("pinField", "4321");
   h.shoot("staff_dialog");
