@@ -209,6 +209,23 @@ void FileBoxStorage::appendBatch(const ByteWriter& encoded) {
     throw;
   }
   writeOffset_ += static_cast<int64_t>(encoded.size());
+  if (replaced_) shrinkReplaced();
+}
+
+void FileBoxStorage::shrinkReplaced() {
+  // Freeing the blocks of a large file at once can take tens of
+  // milliseconds; a step of this size per append keeps each one short.
+  constexpr int64_t kStep = int64_t{16} << 20;
+  try {
+    if (replacedSize_ > kStep) {
+      replacedSize_ -= kStep;
+      replaced_->truncate(replacedSize_);
+      return;
+    }
+  } catch (...) {
+    // Nothing lost: closing it below gives everything back at once.
+  }
+  replaced_.reset();
 }
 
 bool FileBoxStorage::compact(KeyIndex& index, size_t budget) {
@@ -254,7 +271,9 @@ void FileBoxStorage::switchToCompacted(KeyIndex& index) {
     }
     moved.emplace_back(&frame, offset);
   });
-  file_ = compaction->replace();
+  replaced_.reset();
+  replacedSize_ = writeOffset_;
+  replaced_ = std::exchange(file_, compaction->replace());
   for (const auto& [frame, offset] : moved) frame->offset = offset;
   writeOffset_ = compaction->length();
   cutPending_ = false;
@@ -270,6 +289,7 @@ void FileBoxStorage::close() {
   if (closed_) return;
   closed_ = true;
   compaction_.reset();
+  replaced_.reset();
   file_.reset();
   if (lock_) {
     std::unique_ptr<FileLock> lock = std::move(lock_);

@@ -87,6 +87,9 @@ class FileBoxStorage : public BoxStorage {
   // Puts the finished compaction's file in place of the box file.
   void switchToCompacted(KeyIndex& index);
   void syncFolder();
+  // Gives back the next step of the replaced file's blocks; closes it at
+  // the last step. Never fails.
+  void shrinkReplaced();
 
   FileSystem& fs_;
   std::string path_;
@@ -96,6 +99,10 @@ class FileBoxStorage : public BoxStorage {
   std::unique_ptr<File> file_;
   int64_t writeOffset_ = 0;
   std::unique_ptr<Compaction> compaction_;
+  // The box file a compaction replaced, open but no longer named: its
+  // blocks are given back a step per append, not all in one call.
+  std::unique_ptr<File> replaced_;
+  int64_t replacedSize_ = 0;
   // A compaction replaced the file but could not sync the folder.
   bool folderSyncPending_ = false;
   // A failed append could not cut the file back; the next append does it first.

@@ -220,6 +220,28 @@ TEST_F(CompactionTest, WhenNothingIsRewritten) {
   EXPECT_FALSE(fs::exists(dir.file("memory.vorn")));
 }
 
+// The replaced box file stays open, no longer named, and is given back a
+// step per later write rather than all at once.
+TEST_F(CompactionTest, ReplacedFileIsGivenBackOverTheNextWrites) {
+  auto openDeleted = [this] {
+    int count = 0;
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+      std::error_code error;
+      const std::string target = fs::read_symlink(fd.path(), error).string();
+      if (!error && target == dir.file("items.vorn") + " (deleted)") ++count;
+    }
+    return count;
+  };
+  auto engine = makeEngine();
+  auto box = engine->openBox("items");
+  for (int i = 0; i < 40; ++i) box->put("k" + std::to_string(i % 20), std::string(1 << 20, 'x'));
+  box->compact();
+  EXPECT_EQ(openDeleted(), 1);
+  for (int i = 0; i < 3; ++i) box->put("small", i);  // about 40 MB in steps of 16 MB
+  EXPECT_EQ(openDeleted(), 0);
+  EXPECT_EQ(box->length(), 21u);
+}
+
 // A frame that a write not yet stored has replaced in memory is still the
 // key's stored frame: it is copied, and the write's undo finds it in the new
 // file.
