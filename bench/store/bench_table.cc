@@ -26,7 +26,7 @@ std::string Latencies::summary() {
   auto micros = [](double us) {
     return us >= 1000 ? formatNumber(us / 1000, 2) + " ms" : formatNumber(us, us < 10 ? 2 : 0) + " µs";
   };
-  return "p50 " + micros(p50) + ", p99 " + micros(p99);
+  return "p50 " + micros(p50) + ", p99 " + micros(p99) + ", max " + micros(maxMicros());
 }
 
 std::string formatNumber(double value, int decimals) {

@@ -111,6 +111,7 @@ void putUnsynced(benchmark::State& state, Engine engine, int64_t n) {
     const std::string folder = folderOf("put" + thousands(n), engine);
     fs::remove_all(folder);
     auto store = openStore(engine, folder, {});
+    ::sync();
     Latencies latencies;
     const double seconds = timedPuts(*store, 0, static_cast<uint64_t>(n), latencies);
     report(state, putLabel(n), engine, seconds, {static_cast<double>(n) / seconds, latencies.summary()});
@@ -126,6 +127,10 @@ void putSynced(benchmark::State& state, int64_t n) {
     std::unique_ptr<KvStore> stores[3];
     Latencies latencies[3];
     double seconds[3] = {};
+    // What the unsynced puts left dirty is written out first: otherwise the
+    // first synced write of an engine that syncs its whole store file would
+    // pay for it.
+    ::sync();
     StoreOptions options;
     options.synced = true;
     for (Engine e : kEngines) {
@@ -165,6 +170,7 @@ void updateHeavy(benchmark::State& state, Engine engine) {
       encoded.push_back(encodeRecord(records.back()));
       store->put(keys.back(), records.back(), encoded.back());
     }
+    ::sync();
     std::mt19937_64 rng(99);
     int64_t largest = 0;
     int64_t total = 0;
@@ -182,8 +188,7 @@ void updateHeavy(benchmark::State& state, Engine engine) {
     }
     const double seconds = static_cast<double>(total) / 1e9;
     const int64_t end = store->diskBytes();
-    std::string detail = latencies.summary() + ", longest " +
-                         formatNumber(latencies.maxMicros() / 1000, 1) + " ms; files at most " +
+    std::string detail = latencies.summary() + "; files at most " +
                          formatNumber(static_cast<double>(std::max(largest, end)) / 1e6, 1) + " MB, " +
                          formatNumber(static_cast<double>(end) / 1e6, 1) + " MB at the end";
     if (store->compactions() >= 0) detail += "; " + std::to_string(store->compactions()) + " compactions";
