@@ -2,17 +2,10 @@
 
 #include <array>
 
-#include "ui/decimal_text.h"
+#include "ui/money.h"
 
 namespace sorvanta {
 namespace {
-
-bool isOneOf(const QString& code, std::initializer_list<const char*> codes) {
-  for (const char* c : codes) {
-    if (code == QLatin1String(c)) return true;
-  }
-  return false;
-}
 
 struct DateTexts {
   std::array<const char*, 12> shortMonths;
@@ -38,49 +31,23 @@ const DateTexts& dateTextsFor(const QString& localeCode) {
 }  // namespace
 
 int currencyDecimalsFor(const QString& code) {
-  if (isOneOf(code, {"JPY", "KRW", "VND", "BIF", "CLP", "DJF", "GNF", "ISK", "KMF",
-                     "MGA", "PYG", "RWF", "UGX", "VUV", "XAF", "XOF", "XPF", "MZN",
-                     "AOA", "SLL", "GHS"})) {
-    return 0;
-  }
-  if (isOneOf(code, {"KWD", "BHD", "OMR", "JOD", "LYD", "IQD", "TND"})) return 3;
-  return 2;
+  return sorvanta::currencyDecimalsFor(code.toStdString());
 }
 
 bool isSymbolAfterAmountFor(const QString& code) {
-  return isOneOf(code, {"MZN", "AOA", "STN", "CVE", "MRU", "MAD", "TND", "DZD", "RON",
-                        "RSD", "SEK", "NOK", "DKK", "CZK"});
+  return sorvanta::isSymbolAfterAmountFor(code.toStdString());
 }
 
 QString formatMoneyIn(double amount, const QString& currencyCode,
                       const QString& currencySymbol) {
-  const int decimals = currencyDecimalsFor(currencyCode);
-  const RoundedDecimal r = roundHalfAwayFromZero(amount, decimals);
-  QString digits = QString::fromStdString(groupThousands(r.integer));
-  if (decimals > 0) digits += QLatin1Char('.') + QString::fromStdString(r.fraction);
-  const QString sign = r.negative ? QStringLiteral("-") : QString();
-  if (currencySymbol.isEmpty()) return sign + digits;
-  if (isSymbolAfterAmountFor(currencyCode)) {
-    return sign + digits + QLatin1Char(' ') + currencySymbol;
-  }
-  return sign + currencySymbol + digits;
+  return QString::fromStdString(
+      formatMoneyText(amount, currencyCode.toStdString(), currencySymbol.toStdString()));
 }
 
-QString trimDecimals3(double value) {
-  const RoundedDecimal r = roundHalfAwayFromZero(value, 3);
-  QString fraction = QString::fromStdString(r.fraction);
-  while (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
-  QString text = QString::fromStdString(r.integer);
-  if (!fraction.isEmpty()) text += QLatin1Char('.') + fraction;
-  return r.negative ? QLatin1Char('-') + text : text;
-}
+QString trimDecimals3(double value) { return QString::fromStdString(trimDecimals3Text(value)); }
 
 QString formatQuantity(UnitDisplay unit, int64_t storedQuantity) {
-  const double shown = static_cast<double>(storedQuantity) /
-                       static_cast<double>(unitScale(unit));
-  const std::string_view symbol = unitSymbol(unit);
-  return trimDecimals3(shown) + QLatin1Char(' ') +
-         QString::fromLatin1(symbol.data(), static_cast<qsizetype>(symbol.size()));
+  return QString::fromStdString(formatQuantityText(unit, storedQuantity));
 }
 
 QString formatDateTime(const QDateTime& dateTime, const QString& localeCode) {

@@ -1,6 +1,7 @@
-// Texts of money, stock quantities and date-times as every screen, receipt
-// and report shows them. These are the pure forms with everything passed
-// in; ui/session_format.h has the forms that read the session's store.
+// Texts of money, stock quantities and date-times for the screens, as
+// QString; the rules themselves live in ui/money.h (plain C++, no Qt).
+// These are the pure forms with everything passed in; ui/session_format.h
+// has the forms that read the session's store.
 #ifndef SORVANTA_UI_FORMATTING_H_
 #define SORVANTA_UI_FORMATTING_H_
 
