@@ -94,7 +94,7 @@ TEST_F(LayoutTest, SaleReceiptOn80mmWithExclusiveTaxAndFooter) {
   const QByteArray bytes = ReceiptBuilder::buildSaleReceipt(
       LayoutFixture::context(store), sale,
       LayoutFixture::printer(PaperSize::mm80, PrinterProtocol::ethernet));
-  // Lines the Parts' rules give, by hand.
+  // Lines the layout rules give, written out by hand.
   for (const QByteArray& part : {
            Escpos().rule('=', 48).bytes(),
            Escpos().centred(L("shop@example.com")).bytes(),
