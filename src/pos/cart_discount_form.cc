@@ -51,9 +51,11 @@ void CartDiscountForm::release() {
 QCoro::Task<void> CartDiscountForm::loadPresets() {
   if (!isOpen()) co_return;
   const Opening opening = this->opening();
+  // A copy that lives in this frame, should the form go while it runs.
+  const PresetLoader loader = loader_;
   std::vector<Discount> loaded;
   try {
-    loaded = co_await loader_();
+    loaded = co_await loader();
   } catch (const std::exception& e) {
     qDebug().noquote() << "CartDiscountForm.loadPresets() -> error:" << e.what();
   }

@@ -111,12 +111,15 @@ QCoro::Task<bool> PaymentForm::complete() {
   std::optional<PaymentRequest> request = pendingRequest();
   if (!request || !cart_.checkout) co_return false;
   const Opening opening = this->opening();
+  // A copy that lives in this frame: closing the dialog while checkout runs
+  // drops cart_, and the running call may still use its function object.
+  const auto checkout = cart_.checkout;
   change_ = request->change;
   completing_ = true;
   emit changed();
   bool sold = false;
   try {
-    sold = co_await cart_.checkout(std::move(*request));
+    sold = co_await checkout(std::move(*request));
   } catch (const std::exception& e) {
     qDebug().noquote() << "PaymentForm.complete() -> error:" << e.what();
   }

@@ -3,8 +3,7 @@
 namespace sorvanta {
 
 QString paymentTypeLabelKey(PaymentType type) {
-  return QStringLiteral("payment.") + QString::fromUtf8(enumName(type).data(),
-                                                        static_cast<qsizetype>(enumName(type).size()));
+  return QStringLiteral("payment.") + QLatin1String(enumName(type));
 }
 
 PaymentMethodListModel::PaymentMethodListModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -24,7 +23,7 @@ QVariant PaymentMethodListModel::data(const QModelIndex& index, int role) const 
     case NameRole: return QString::fromStdString(m.name);
     case IdRole: return QString::fromStdString(m.id);
     case TypeRole: return static_cast<int>(m.type);
-    case TypeNameRole: return QString::fromUtf8(enumName(m.type).data());
+    case TypeNameRole: return QString(QLatin1String(enumName(m.type)));
     case TypeLabelKeyRole: return paymentTypeLabelKey(m.type);
     case IsActiveRole: return m.isActive;
     case IsCashRole: return isCash;

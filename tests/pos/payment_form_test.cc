@@ -157,6 +157,19 @@ TEST(PaymentFormTest, ADoublePressRunsCheckoutOnce) {
   EXPECT_EQ(cart.requests.size(), 1u);
 }
 
+TEST(PaymentFormTest, ClosingWhileCheckoutRunsDropsItsOutcome) {
+  testing::qtApp();
+  PaymentForm form;
+  FakeCart cart;
+  form.openFor(25, {"BRL", "R$"}, kMethods, cart.ops());
+  auto running = form.complete();
+  form.closeForm();
+  EXPECT_TRUE(awaitTask(std::move(running)));
+  EXPECT_FALSE(form.isOpen());
+  EXPECT_FALSE(form.isCompleted());
+  EXPECT_FALSE(form.completing());
+}
+
 TEST(PaymentFormTest, AFailedCheckoutKeepsTheFormAndReopeningStartsAfresh) {
   testing::qtApp();
   PaymentForm form;
