@@ -140,7 +140,7 @@ TEST_F(DiscountsTest, FormRules) {
   EXPECT_EQ(form().valueText(), "125.0") << "only digits and points are typed";
 }
 
-TEST_F(DiscountsTest, TheFormStartsAsTheSpecSaysAndShowsTheCurrencyOnce) {
+TEST_F(DiscountsTest, ANewFormStartsOnPercentageAndShowsTheCurrencyOnce) {
   controller_->openCreate();
   EXPECT_FALSE(form().editing());
   EXPECT_EQ(form().type(), DiscountType::percentage);

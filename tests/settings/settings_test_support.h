@@ -1,4 +1,4 @@
-// Shared pieces of the settings list tests: a box in memory with switchable
+// Shared parts of the settings list tests: a box in memory with switchable
 // failures, and the snackbar messages shown during a test.
 #ifndef SORVANTA_TESTS_SETTINGS_SETTINGS_TEST_SUPPORT_H_
 #define SORVANTA_TESTS_SETTINGS_SETTINGS_TEST_SUPPORT_H_
