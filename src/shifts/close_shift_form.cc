@@ -22,6 +22,9 @@ CloseShiftForm::CloseShiftForm(ShiftController* shifts, QObject* parent)
 void CloseShiftForm::openForSessionShift() {
   pending_.reset();
   openForm();
+  // The close reads the boxes afresh; the figures shown follow a reload
+  // started now, so they are the boxes' too and not the page's last load.
+  shifts_->reload();
 }
 
 void CloseShiftForm::openFor(CashRegister shift, ShiftFigures figures) {

@@ -1,5 +1,6 @@
 // CloseShiftForm: the state of the close-shift dialog. Opened for the
-// session's shift it shows the controller's live figures (following them);
+// session's shift it shows the controller's live figures (following them,
+// and reloading them as it opens);
 // opened for another shift (from its details) it shows the figures that
 // the close will store for it: the closing rule over the sales and
 // movements the details read, not the details' own summary, which leaves

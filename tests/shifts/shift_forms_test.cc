@@ -148,12 +148,15 @@ TEST_F(ShiftFormsTest, CashDialogRefusalsAndTrimmedComment) {
 }
 
 TEST_F(ShiftFormsTest, CloseDialogForTheSessionsShiftFollowsTheLiveFigures) {
-  openBiasShift();
+  const CashRegister shift = openBiasShift();
+  // A sale stored after the page loaded: the dialog's figures include it.
+  shop_.sales.push_back(testing::saleOf("a2", shift, testing::at(17, 0), SaleStatus::paid, 10.0,
+                                        {testing::pay("card", "Visa", 10.0)}));
   CloseShiftForm form(shifts_.get());
   form.openForSessionShift();
-  EXPECT_EQ(form.totalSales(), 40.0);
+  EXPECT_EQ(form.totalSales(), 50.0);
   EXPECT_EQ(form.expectedCash(), 140.0);
-  EXPECT_EQ(form.salesCount(), 1);
+  EXPECT_EQ(form.salesCount(), 2);
   EXPECT_FALSE(form.showDifference());
 
   const QString label = uiText("shift.difference") + ": ";
