@@ -81,9 +81,10 @@ std::vector<POSDevice> POSDevicesController::activeDevices() const {
 
 QCoro::Task<void> POSDevicesController::load() {
   QPointer<POSDevicesController> self(this);
+  const TerminalRecords records = records_;  // only locals are touched while waiting
   setLoading(true);
   try {
-    std::vector<POSDevice> devices = co_await records_.getAll();
+    std::vector<POSDevice> devices = co_await records.getAll();
     if (!self || stopped_) co_return;
     if (devices.empty()) {
       if (!session_ || !session_->currentStore()) throw std::runtime_error("no store in the session");
@@ -93,7 +94,7 @@ QCoro::Task<void> POSDevicesController::load() {
                       .isActive = true,
                       .synced = false,
                       .createdAt = now()};
-      co_await records_.save(first);
+      co_await records.save(first);
       if (!self || stopped_) co_return;
       devices.push_back(std::move(first));
     }
@@ -110,6 +111,7 @@ QCoro::Task<bool> POSDevicesController::savePOSDevice(std::optional<POSDevice> e
                                                       bool isActive, QString name) {
   if (!allowed("savePOSDevice")) co_return false;
   QPointer<POSDevicesController> self(this);
+  const TerminalRecords records = records_;
   try {
     if (!session_ || !session_->currentStore()) throw std::runtime_error("no store in the session");
     POSDevice device{.id = existing ? existing->id : generateId(),
@@ -118,7 +120,7 @@ QCoro::Task<bool> POSDevicesController::savePOSDevice(std::optional<POSDevice> e
                      .isActive = isActive,
                      .synced = false,
                      .createdAt = existing ? existing->createdAt : now()};
-    co_await records_.save(std::move(device));
+    co_await records.save(std::move(device));
     if (!self || stopped_) co_return true;
     co_await load();
     if (!self || stopped_) co_return true;
@@ -135,10 +137,11 @@ QCoro::Task<bool> POSDevicesController::savePOSDevice(std::optional<POSDevice> e
 QCoro::Task<void> POSDevicesController::toggleActive(POSDevice device) {
   if (!allowed("toggleActive")) co_return;
   QPointer<POSDevicesController> self(this);
+  const TerminalRecords records = records_;
   device.isActive = !device.isActive;
   device.synced = false;
   try {
-    co_await records_.save(std::move(device));
+    co_await records.save(std::move(device));
   } catch (const std::exception& e) {
     logError("toggleActive", e);
     if (self && !stopped_) reportError();
@@ -150,9 +153,10 @@ QCoro::Task<void> POSDevicesController::toggleActive(POSDevice device) {
 QCoro::Task<void> POSDevicesController::confirmDelete(POSDevice device) {
   if (!allowed("confirmDelete")) co_return;
   QPointer<POSDevicesController> self(this);
+  const PageFeedback feedback = feedback_;
   const std::optional<bool> confirmed =
-      co_await feedback_.confirm(text("common.delete_confirm_title"),
-                                 text("common.delete_confirm_message"), text("common.delete"));
+      co_await feedback.confirm(text("common.delete_confirm_title"),
+                                text("common.delete_confirm_message"), text("common.delete"));
   if (!self || stopped_ || confirmed != true) co_return;
   co_await deletePOSDevice(device.id);
 }
@@ -160,8 +164,9 @@ QCoro::Task<void> POSDevicesController::confirmDelete(POSDevice device) {
 QCoro::Task<void> POSDevicesController::deletePOSDevice(std::string id) {
   if (!allowed("deletePOSDevice")) co_return;
   QPointer<POSDevicesController> self(this);
+  const TerminalRecords records = records_;
   try {
-    co_await records_.remove(std::move(id));
+    co_await records.remove(std::move(id));
     if (!self || stopped_) co_return;
     co_await load();
     if (!self || stopped_) co_return;

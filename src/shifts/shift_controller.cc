@@ -111,14 +111,17 @@ ShiftPageControls ShiftController::controls() const {
 
 // ---- Loads ----
 
+// The fetches copy the record operations: only locals are touched once a
+// read has started, so a controller deleted meanwhile is never reached.
+
 QCoro::Task<std::optional<std::vector<CashRegister>>> ShiftController::fetchHistory() {
-  // Only locals are touched once the read has been started.
+  const ShiftRecords records = records_;
   try {
     if (!session_ || !session_->currentUser()) co_return std::nullopt;
     const User& user = *session_->currentUser();
     QCoro::Task<std::vector<CashRegister>> read = user.role == UserRole::cashier
-                                                      ? records_.shiftsOfUser(user.id)
-                                                      : records_.latestShifts();
+                                                      ? records.shiftsOfUser(user.id)
+                                                      : records.latestShifts();
     std::vector<CashRegister> shifts = co_await std::move(read);
     std::stable_sort(shifts.begin(), shifts.end(),
                      [](const CashRegister& a, const CashRegister& b) {
@@ -134,8 +137,9 @@ QCoro::Task<std::optional<std::vector<CashRegister>>> ShiftController::fetchHist
 QCoro::Task<std::optional<std::vector<Sale>>> ShiftController::fetchSales(
     std::optional<std::string> shiftId) {
   if (!shiftId) co_return std::vector<Sale>{};
+  const ShiftRecords records = records_;
   try {
-    co_return co_await records_.salesOfShift(*shiftId);
+    co_return co_await records.salesOfShift(*shiftId);
   } catch (const std::exception& e) {
     logError("loadAll(sales)", e);
   }
@@ -145,8 +149,9 @@ QCoro::Task<std::optional<std::vector<Sale>>> ShiftController::fetchSales(
 QCoro::Task<std::optional<std::vector<CashMovement>>> ShiftController::fetchMovements(
     std::optional<std::string> shiftId) {
   if (!shiftId) co_return std::vector<CashMovement>{};
+  const ShiftRecords records = records_;
   try {
-    co_return co_await records_.movementsOfShift(*shiftId);
+    co_return co_await records.movementsOfShift(*shiftId);
   } catch (const std::exception& e) {
     logError("loadAll(movements)", e);
   }
@@ -251,6 +256,7 @@ QCoro::Task<void> ShiftController::addCashMovement(std::optional<std::string> co
     co_return;
   }
   QPointer<ShiftController> self(this);
+  const ShiftRecords records = records_;
   try {
     if (!session_->currentUser()) throw std::runtime_error("no user in the session");
     const User& user = *session_->currentUser();
@@ -265,7 +271,7 @@ QCoro::Task<void> ShiftController::addCashMovement(std::optional<std::string> co
                           .userName = user.name,
                           .synced = false,
                           .createdAt = now()};
-    co_await records_.saveMovement(std::move(movement));
+    co_await records.saveMovement(std::move(movement));
   } catch (const std::exception& e) {
     logError("addCashMovement", e);
     if (self && !stopped_) notify(SnackType::error, "common.error_occurred");

@@ -69,7 +69,17 @@ QCoro::Task<void> ShiftDetails::printReport() {
                                uiText(QStringLiteral("receipt.no_default_printer")));
     co_return;
   }
-  co_await printer_(shift_);
+  // Copies: the dialog may close while the report prints.
+  const PageFeedback feedback = shifts_->feedback();
+  const ShiftReportPrinter printer = printer_;
+  try {
+    co_await printer(shift_);
+  } catch (const std::exception& e) {
+    // The printer reports its own failures; what reaches here (no store to
+    // lay the report out with) is told as a plain error.
+    qDebug().noquote() << "ShiftDetails.printReport() -> error:" << e.what();
+    feedback.notify(SnackType::error, uiText(QStringLiteral("common.error_occurred")));
+  }
 }
 
 void ShiftDetails::requestPrint() { printReport(); }

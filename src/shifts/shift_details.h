@@ -75,7 +75,8 @@ class ShiftDetails : public QObject {
   // and no summary; nothing is reported. Runs once: later calls do nothing.
   QCoro::Task<void> load();
 
-  // Prints the report of a closed shift; an open one prints nothing.
+  // Prints the report of a closed shift; an open one prints nothing. A
+  // failure that the printer throws is told as "common.error_occurred".
   QCoro::Task<void> printReport();
   Q_INVOKABLE void requestPrint();
 

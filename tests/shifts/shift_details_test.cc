@@ -168,6 +168,13 @@ TEST_F(ShiftDetailsTest, PrintingTheReportOfAClosedShift) {
   awaitTask(ShiftDetails(shifts_.get(), caios_, printer).printReport());  // open: nothing
   EXPECT_EQ(printed, std::vector<std::string>{"sh-old"});
 
+  ShiftReportPrinter failing = [](CashRegister) -> QCoro::Task<void> {
+    throw std::runtime_error("no store");
+    co_return;
+  };
+  awaitTask(ShiftDetails(shifts_.get(), closedShift(0.0), failing).printReport());
+  EXPECT_EQ(feedback_.last(), told(SnackType::error, "common.error_occurred"));
+
   // Until printing is connected there is no default printer to print on.
   shiftReportPrinter() = {};
   awaitTask(ShiftDetails(shifts_.get(), closedShift(0.0)).printReport());
