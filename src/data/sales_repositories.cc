@@ -109,4 +109,10 @@ QCoro::Task<> CashMovementRepository::save(CashMovement movement) {
   return record_access::save("cash_movements", std::move(movement));
 }
 
+QCoro::Task<std::vector<Sale>> SaleRepository::byShift(std::string shiftId) {
+  auto q = OfflineDB::collection("sales");
+  q->where({.field = "shiftId", .isEqualTo = std::move(shiftId)}).orderBy("createdAt").descending();
+  return select<Sale>(std::move(q));
+}
+
 }  // namespace sorvanta

@@ -32,6 +32,8 @@ class SaleRepository {
   // newest first. Compares the local-time texts of createdAt.
   static QCoro::Task<std::vector<Sale>> between(Instant from, Instant to);
   static QCoro::Task<> save(Sale sale);
+  // Every sale of one shift (refund sales included), newest first, no limit.
+  static QCoro::Task<std::vector<Sale>> byShift(std::string shiftId);
 };
 
 class ShiftRepository {
