@@ -31,6 +31,8 @@ QCoro::Task<std::vector<Item>> ItemRepository::search(std::string text) {
   return select<Item>(std::move(q));
 }
 QCoro::Task<std::optional<Item>> ItemRepository::getById(std::string id) {
+  // A line typed in by hand has no product: "" is no key, in no mode.
+  if (id.empty()) co_return std::nullopt;
   co_return toRecord<Item>(co_await OfflineDB::get("items", std::move(id)));
 }
 QCoro::Task<> ItemRepository::save(Item item) {

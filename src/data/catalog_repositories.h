@@ -29,6 +29,7 @@ class ItemRepository {
   static QCoro::Task<int64_t> count();
   // Items whose name, SKU or barcode contains the text, case folded.
   static QCoro::Task<std::vector<Item>> search(std::string text);
+  // The stored product under the id, or none; "" gives none.
   static QCoro::Task<std::optional<Item>> getById(std::string id);
   static QCoro::Task<> save(Item item);
   static QCoro::Task<> remove(std::string id);
