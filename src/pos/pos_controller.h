@@ -31,12 +31,12 @@
 #include "data/sales_records.h"
 #include "data/store_records.h"
 #include "pos/cart.h"
+#include "pos/cart_model.h"
 #include "pos/pos_records.h"
 #include "pos/sale_number.h"
 
 namespace sorvanta {
 
-class CartModel;
 class Checkout;
 class SessionController;
 class SyncSubscription;
