@@ -38,6 +38,9 @@ QCoro::Task<std::optional<Item>> ItemRepository::getById(std::string id) {
 QCoro::Task<> ItemRepository::save(Item item) {
   return record_access::save("items", std::move(item));
 }
+QCoro::Task<> ItemRepository::saveAll(std::vector<Item> items) {
+  return record_access::saveAll("items", std::move(items));
+}
 QCoro::Task<> ItemRepository::remove(std::string id) {
   return OfflineDB::remove("items", std::move(id));
 }
@@ -80,6 +83,10 @@ QCoro::Task<std::vector<Inventory>> InventoryRepository::byItem(std::string item
 }
 QCoro::Task<> InventoryRepository::save(Inventory movement) {
   return record_access::save("inventory", std::move(movement));
+}
+
+QCoro::Task<> InventoryRepository::saveAll(std::vector<Inventory> movements) {
+  return record_access::saveAll("inventory", std::move(movements));
 }
 
 }  // namespace sorvanta

@@ -30,26 +30,53 @@ QCoro::Task<void> Checkout::storeSale(Sale draft) {
   draft.updatedAt = identity_->createdAt;
   co_await records_.saveSale(draft);
   sale_ = std::move(draft);
-  nextLine_ = 0;
-  pendingMovement_.reset();
+  stockDone_ = 0;
+  movementsDue_.clear();
 }
 
 QCoro::Task<void> Checkout::takeStock() {
   const auto keepAlive = shared_from_this();
   if (!sale_) throw std::logic_error("Checkout: no stored sale");
-  for (; nextLine_ < sale_->items.size(); ++nextLine_) {
-    if (!pendingMovement_) {
-      const SaleItem& line = sale_->items[nextLine_];
+  const std::vector<SaleItem>& lines = sale_->items;
+  while (true) {
+    if (!movementsDue_.empty()) {
+      co_await records_.saveMovements(movementsDue_);
+      movementsDue_.clear();
+    }
+    if (stockDone_ >= lines.size()) break;
+
+    // The next group: every remaining line when a batch is all or nothing,
+    // else the next line alone.
+    const size_t end = records_.atomicBatches() ? lines.size() : stockDone_ + 1;
+    std::vector<Item> products;
+    std::vector<Inventory> movements;
+    for (size_t i = stockDone_; i < end; ++i) {
+      const SaleItem& line = lines[i];
       if (line.productId.empty()) continue;
-      const std::optional<Item> item = co_await records_.getItem(line.productId);
+      // A product on two lines is read once and lowered by both.
+      Item* held = nullptr;
+      for (Item& p : products) {
+        if (p.id == line.productId) held = &p;
+      }
+      std::optional<Item> item;
+      if (held) {
+        item = *held;
+      } else {
+        item = co_await records_.getItem(line.productId);
+      }
       if (!item || !item->trackStock) continue;
       const int64_t taken = stockTakenBy(line, item->unitDisplay);
-      Inventory movement = saleMovement(*sale_, *item, taken);
-      co_await records_.saveItem(item->copyWith(item->stock - taken, sale_->createdAt));
-      pendingMovement_ = std::move(movement);
+      Item lowered = item->copyWith(item->stock - taken, sale_->createdAt);
+      if (held) {
+        *held = std::move(lowered);
+      } else {
+        products.push_back(std::move(lowered));
+      }
+      movements.push_back(saleMovement(*sale_, *item, taken));
     }
-    co_await records_.saveMovement(*pendingMovement_);
-    pendingMovement_.reset();
+    if (!products.empty()) co_await records_.saveItems(std::move(products));
+    stockDone_ = end;
+    movementsDue_ = std::move(movements);
   }
 }
 

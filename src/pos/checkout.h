@@ -1,19 +1,27 @@
 // Checkout: turns a paid cart into a stored sale and takes its lines off
-// stock, and remembers how far it got so that a sale is never stored twice.
+// stock, and remembers how far it got so that a sale is never stored twice
+// and no line's stock moves twice.
 //
 // storeSale draws a sale number that no sale of that day carries yet
 // (drawing again while it does, at most kMaxNumberDraws times), then stores
 // the sale; the sale is durable before storeSale completes. The id, number
 // and time drawn for a sale are kept when its write fails, and the next
 // storeSale writes under them again: a write whose answer was lost (LAN
-// client mode) is then overwritten, never doubled. takeStock then
-// handles the lines in cart order: for each product that tracks stock it
-// writes the product with its stock lowered (read just before, no lower
-// bound) and then the stock-out movement. A failure stops at that step and
-// is remembered: the next takeStock carries on with the step that failed,
-// so each line's stock moves exactly once and its movement is written once.
-// Lines without a stored product (typed in by hand, or deleted meanwhile)
-// and products that do not track stock are passed over.
+// client mode) is then overwritten, never doubled.
+//
+// takeStock then handles the lines in cart order: each product that tracks
+// stock is read just before and written with its stock lowered (no lower
+// bound), and a stock-out movement is written for it. Lines without a
+// stored product (typed in by hand, or deleted meanwhile) and products that
+// do not track stock are passed over. When the records store batches all
+// or nothing (the local box store), the products of every remaining line
+// go in one batch and then their movements in another: three synced writes
+// per sale whatever its size. Otherwise each line's product and then its
+// movement are written one at a time.
+//
+// A failure stops at that step and is remembered: the next takeStock
+// carries on with the step that failed, so each line's stock moves exactly
+// once and its movement is written once.
 //
 // The object is shared: a running step keeps it alive, so its owner may go
 // away (or start a new checkout) while a step waits on the LAN server.
@@ -27,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/catalog_records.h"
 #include "data/sales_records.h"
@@ -44,8 +53,10 @@ class Checkout : public std::enable_shared_from_this<Checkout> {
 
   // The sale stored by storeSale, or none before.
   const std::optional<Sale>& storedSale() const { return sale_; }
-  // Every line's stock is handled.
-  bool finished() const { return sale_ && nextLine_ >= sale_->items.size(); }
+  // Every line's stock and movement is written.
+  bool finished() const {
+    return sale_ && stockDone_ >= sale_->items.size() && movementsDue_.empty();
+  }
 
   // Precondition: no sale stored yet. Gives `draft` a free sale number of
   // its createdAt day (or the id, number and time of an earlier failed
@@ -68,9 +79,10 @@ class Checkout : public std::enable_shared_from_this<Checkout> {
   };
   std::optional<Identity> identity_;
   std::optional<Sale> sale_;
-  size_t nextLine_ = 0;
-  // The movement of line nextLine_ once its product is written.
-  std::optional<Inventory> pendingMovement_;
+  // Lines before this one have their products written.
+  size_t stockDone_ = 0;
+  // The movements of written products, not yet stored.
+  std::vector<Inventory> movementsDue_;
 };
 
 }  // namespace sorvanta

@@ -1,6 +1,7 @@
 #include "pos/pos_records.h"
 
 #include "data/catalog_repositories.h"
+#include "data/offline_db.h"
 #include "data/sales_repositories.h"
 
 namespace sorvanta {
@@ -11,8 +12,11 @@ PosRecords dataPosRecords() {
   r.searchItems = [](std::string text) { return ItemRepository::search(std::move(text)); };
   r.allCategories = [] { return CategoryRepository::getAll(); };
   r.getItem = [](std::string id) { return ItemRepository::getById(std::move(id)); };
-  r.saveItem = [](Item item) { return ItemRepository::save(std::move(item)); };
-  r.saveMovement = [](Inventory m) { return InventoryRepository::save(std::move(m)); };
+  r.saveItems = [](std::vector<Item> items) { return ItemRepository::saveAll(std::move(items)); };
+  r.saveMovements = [](std::vector<Inventory> movements) {
+    return InventoryRepository::saveAll(std::move(movements));
+  };
+  r.atomicBatches = [] { return OfflineDB::batchesAreAtomic(); };
   r.saveSale = [](Sale sale) { return SaleRepository::save(std::move(sale)); };
   r.saleNumberTaken = [](std::string number, Instant first, Instant last) {
     return isSaleNumberTaken(std::move(number), first, last);
@@ -26,8 +30,9 @@ PosRecords withDataDefaults(PosRecords records) {
   if (!records.searchItems) records.searchItems = data.searchItems;
   if (!records.allCategories) records.allCategories = data.allCategories;
   if (!records.getItem) records.getItem = data.getItem;
-  if (!records.saveItem) records.saveItem = data.saveItem;
-  if (!records.saveMovement) records.saveMovement = data.saveMovement;
+  if (!records.saveItems) records.saveItems = data.saveItems;
+  if (!records.saveMovements) records.saveMovements = data.saveMovements;
+  if (!records.atomicBatches) records.atomicBatches = data.atomicBatches;
   if (!records.saveSale) records.saveSale = data.saveSale;
   if (!records.saleNumberTaken) records.saleNumberTaken = data.saleNumberTaken;
   return records;

@@ -31,8 +31,11 @@ struct PosRecords {
   std::function<QCoro::Task<std::vector<Category>>()> allCategories;
   // The stored product under `id`, or none ("" gives none).
   std::function<QCoro::Task<std::optional<Item>>(std::string id)> getItem;
-  std::function<QCoro::Task<void>(Item item)> saveItem;
-  std::function<QCoro::Task<void>(Inventory movement)> saveMovement;
+  // Store the products, or the movements, in order; all or none when
+  // atomicBatches() is true, else possibly the first ones only.
+  std::function<QCoro::Task<void>(std::vector<Item> items)> saveItems;
+  std::function<QCoro::Task<void>(std::vector<Inventory> movements)> saveMovements;
+  std::function<bool()> atomicBatches;
   // Completes once the sale is stored (durably, on the local box store).
   std::function<QCoro::Task<void>(Sale sale)> saveSale;
   // Whether a sale created from `first` to `last` carries `saleNumber`.

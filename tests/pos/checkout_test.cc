@@ -33,16 +33,6 @@ RandomSource draws(std::vector<uint32_t> values) {
   return [values, next](uint32_t) { return values[std::min((*next)++, values.size() - 1)]; };
 }
 
-// Makes the n-th call of a record operation (counted from 1) throw once.
-struct FailOnce {
-  int failAt;
-  int calls = 0;
-  bool fire() {
-    ++calls;
-    return calls == failAt;
-  }
-};
-
 class CheckoutTest : public testing::TempDataFolder {
  protected:
   void SetUp() override {
@@ -227,15 +217,39 @@ TEST_F(CheckoutTest, WithoutShiftOrTerminalNothingIsStored) {
   EXPECT_EQ(stored(apples_), apples_);
 }
 
-TEST_F(CheckoutTest, RetryAfterAFailedStockWriteStoresOneSaleAndMovesEachLineOnce) {
-  FailOnce failing{.failAt = 2};
-  PosRecords records = dataPosRecords();
-  const auto saveItem = records.saveItem;
-  records.saveItem = [&failing, saveItem](Item item) -> QCoro::Task<void> {
-    if (failing.fire()) throw std::runtime_error("disk full");
-    co_await saveItem(std::move(item));
+// Run with the local box store's batches (all or nothing) and with one
+// write per line, as in LAN client mode.
+class CheckoutRetryTest : public CheckoutTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  PosRecords records() {
+    PosRecords r = dataPosRecords();
+    const bool batches = GetParam();
+    r.atomicBatches = [batches] { return batches; };
+    return r;
+  }
+  bool batches() const { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Writes, CheckoutRetryTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Batched" : "OneAtATime"; });
+
+TEST_P(CheckoutRetryTest, FailedStockWriteThenRetryStoresOneSaleAndMovesEachLineOnce) {
+  // The write that holds the second line's product fails once.
+  bool failed = false;
+  int writes = 0;
+  PosRecords r = records();
+  const auto saveItems = r.saveItems;
+  r.saveItems = [&, saveItems](std::vector<Item> items) -> QCoro::Task<void> {
+    ++writes;
+    for (const Item& i : items) {
+      if (i.id == soda_.id && !failed) {
+        failed = true;
+        throw std::runtime_error("disk full");
+      }
+    }
+    co_await saveItems(std::move(items));
   };
-  auto pos = controller(records);
+  auto pos = controller(r);
   pos->addWeighedItem(apples_, 1.5);
   pos->addProduct(soda_);
   pos->addWeighedItem(rope_, 0.75);
@@ -243,10 +257,12 @@ TEST_F(CheckoutTest, RetryAfterAFailedStockWriteStoresOneSaleAndMovesEachLineOnc
   EXPECT_FALSE(pay(*pos, 50).has_value());
   EXPECT_EQ(notices_.shown, (std::vector<std::string>{"error:common.error_occurred"}));
   EXPECT_FALSE(pos->hasLastSale());
+  EXPECT_FALSE(pos->isProcessing());
   EXPECT_EQ(count("sales"), 1);  // stored before the stock steps
-  EXPECT_EQ(stored(apples_).stock, 8500);
+  // One at a time, the first line is done; a batch is all or nothing.
+  EXPECT_EQ(stored(apples_).stock, batches() ? 10000 : 8500);
+  EXPECT_EQ(count("inventory"), batches() ? 0 : 1);
   EXPECT_EQ(stored(soda_).stock, 1);
-  EXPECT_EQ(count("inventory"), 1);
 
   // Pressed again: the dialog records its payment again first.
   const std::optional<Sale> sale = pay(*pos, 50);
@@ -265,31 +281,53 @@ TEST_F(CheckoutTest, RetryAfterAFailedStockWriteStoresOneSaleAndMovesEachLineOnc
   }
 
   // Once more: the same sale, nothing written.
+  const int before = writes;
   EXPECT_EQ(pay(*pos, 50), sale);
+  EXPECT_EQ(writes, before);
   EXPECT_EQ(count("inventory"), 3);
-  EXPECT_EQ(stored(soda_).stock, 0);
-  EXPECT_EQ(failing.calls, 4);
+  EXPECT_EQ(count("sales"), 1);
 }
 
-TEST_F(CheckoutTest, RetryAfterAFailedMovementWriteDoesNotTakeTheStockAgain) {
-  FailOnce failing{.failAt = 1};
-  PosRecords records = dataPosRecords();
-  const auto saveMovement = records.saveMovement;
-  records.saveMovement = [&failing, saveMovement](Inventory m) -> QCoro::Task<void> {
-    if (failing.fire()) throw std::runtime_error("disk full");
-    co_await saveMovement(std::move(m));
+TEST_P(CheckoutRetryTest, FailedMovementWriteThenRetryDoesNotTakeTheStockAgain) {
+  bool failed = false;
+  PosRecords r = records();
+  const auto saveMovements = r.saveMovements;
+  r.saveMovements = [&, saveMovements](std::vector<Inventory> m) -> QCoro::Task<void> {
+    if (!failed) {
+      failed = true;
+      throw std::runtime_error("disk full");
+    }
+    co_await saveMovements(std::move(m));
   };
-  auto pos = controller(records);
+  auto pos = controller(r);
   pos->addWeighedItem(apples_, 1.5);
-  EXPECT_FALSE(pay(*pos, 20).has_value());
+  pos->addProduct(soda_);
+  EXPECT_FALSE(pay(*pos, 30).has_value());
   EXPECT_EQ(stored(apples_).stock, 8500);
+  EXPECT_EQ(stored(soda_).stock, batches() ? 0 : 1);
   EXPECT_EQ(count("inventory"), 0);
 
-  ASSERT_TRUE(pay(*pos, 20).has_value());
+  ASSERT_TRUE(pay(*pos, 30).has_value());
   EXPECT_EQ(stored(apples_).stock, 8500);
+  EXPECT_EQ(stored(soda_).stock, 0);
   const std::vector<Inventory> moves = awaitTask(InventoryRepository::byItem(apples_.id));
   ASSERT_EQ(moves.size(), 1u);
   EXPECT_EQ(moves[0].quantity, 1500);
+  EXPECT_EQ(count("inventory"), 2);
+}
+
+TEST_P(CheckoutRetryTest, AProductOnTwoLinesIsLoweredByBoth) {
+  // The cart never holds a product twice, but a sale may: each line counts.
+  auto checkout = std::make_shared<Checkout>(records(), draws({1, 2, 3}));
+  Sale sale{.id = generateId(), .storeId = "5f0000000000000000000001", .userId = "u",
+            .userName = "Bruna", .status = SaleStatus::paid, .createdAt = kCheckoutAt};
+  sale.items = {SaleItem{.id = "l1", .productId = soda_.id, .itemName = "Soda", .quantity = 2},
+                SaleItem{.id = "l2", .productId = soda_.id, .itemName = "Soda", .quantity = 3}};
+  awaitTask(checkout->storeSale(sale));
+  awaitTask(checkout->takeStock());
+  EXPECT_TRUE(checkout->finished());
+  EXPECT_EQ(stored(soda_).stock, -4);
+  EXPECT_EQ(awaitTask(InventoryRepository::byItem(soda_.id)).size(), 2u);
 }
 
 TEST_F(CheckoutTest, DrawsAgainWhileTheNumberIsTakenThatDay) {

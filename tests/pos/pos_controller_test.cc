@@ -66,13 +66,16 @@ struct MemoryShop {
       }
       co_return std::nullopt;
     };
-    r.saveItem = [this](Item item) -> QCoro::Task<void> {
-      for (Item& i : items) {
-        if (i.id == item.id) i = item;
+    r.saveItems = [this](std::vector<Item> written) -> QCoro::Task<void> {
+      for (const Item& w : written) {
+        for (Item& i : items) {
+          if (i.id == w.id) i = w;
+        }
       }
       co_return;
     };
-    r.saveMovement = [](Inventory) -> QCoro::Task<void> { co_return; };
+    r.saveMovements = [](std::vector<Inventory>) -> QCoro::Task<void> { co_return; };
+    r.atomicBatches = [] { return true; };
     r.saveSale = [this](Sale sale) -> QCoro::Task<void> {
       if (saleGate) co_await qCoro(saleGate, &Gate::opened);
       sales.push_back(std::move(sale));
