@@ -55,8 +55,11 @@ struct Shop {
     testing::ensureApplication();
     StorageService::setDocumentsFolder(documents.path());
     awaitTask(OfflineDB::init());
-    session.setStore(Store{.id = generateId(), .name = "Shop", .taxRate = 16,
-                           .countryCode = "BR", .currencyCode = "BRL"});
+    session.setStore(Store{.id = generateId(),
+                           .name = "Shop",
+                           .taxRate = 16,
+                           .countryCode = "BR",
+                           .currencyCode = "BRL"});
     session.setCurrentUser(User{.id = generateId(), .name = "Bruna"});
     session.setCurrentShift(CashRegister{.id = generateId(), .posId = "t1", .posName = "Caixa 1"});
     session.setCurrentDevice(POSDevice{.id = "t1", .name = "Caixa 1"});
@@ -93,12 +96,22 @@ struct Shop {
       const Instant t = start + step * n;
       char number[16];
       std::snprintf(number, sizeof number, "S-%06d", n);
-      Sale s{.id = ids.next(t).toHexString(), .saleNumber = number, .storeId = "store",
-             .shiftId = "shift", .userId = "user", .userName = "Bruna", .posId = "t1",
-             .posName = "Caixa 1", .status = SaleStatus::paid, .createdAt = t};
-      s.items.push_back(SaleItem{.id = ids.next(t).toHexString(), .productId = items[n % kProducts].id,
-                                 .itemName = items[n % kProducts].name, .price = 7.5,
-                                 .quantity = 2, .taxAmount = 2.4});
+      Sale s{.id = ids.next(t).toHexString(),
+             .saleNumber = number,
+             .storeId = "store",
+             .shiftId = "shift",
+             .userId = "user",
+             .userName = "Bruna",
+             .posId = "t1",
+             .posName = "Caixa 1",
+             .status = SaleStatus::paid,
+             .createdAt = t};
+      s.items.push_back(SaleItem{.id = ids.next(t).toHexString(),
+                                 .productId = items[n % kProducts].id,
+                                 .itemName = items[n % kProducts].name,
+                                 .price = 7.5,
+                                 .quantity = 2,
+                                 .taxAmount = 2.4});
       s.subtotal = 15;
       s.taxTotal = 2.4;
       s.total = 17.4;
@@ -119,11 +132,8 @@ void runCheckouts(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    auto pos = std::make_unique<PosController>(PosServices{.session = &s.session,
-                                                           .records = {},
-                                                           .notify = {},
-                                                           .random = {},
-                                                           .searchTimer = nullptr});
+    auto pos = std::make_unique<PosController>(PosServices{
+        .session = &s.session, .records = {}, .notify = {}, .random = {}, .searchTimer = nullptr});
     for (int i = 0; i < lines; ++i) {
       const Item& item = s.items[static_cast<size_t>(i % kProducts)];
       if (item.soldBy == SoldBy::fraction) {

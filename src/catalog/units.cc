@@ -53,8 +53,8 @@ int64_t toBaseUnits(double amount, std::optional<UnitDisplay> unit, int64_t time
   // The shortest decimal form of the amount as mantissa digits M and a
   // power of ten: amount = M * 10^exponent, M below 10^17.
   char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(amount),
-                                 std::chars_format::scientific);
+  const auto res =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(amount), std::chars_format::scientific);
   const std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
   const size_t e = text.find('e');
   Wide mantissa = 0;
@@ -76,8 +76,8 @@ int64_t toBaseUnits(double amount, std::optional<UnitDisplay> unit, int64_t time
 
   const bool negative = (amount < 0) != (times < 0);
   // |times| as a wide value: the magnitude of INT64_MIN fits.
-  const Wide factor = static_cast<Wide>(unitScale(unit)) * (times < 0 ? -static_cast<Wide>(times)
-                                                                        : static_cast<Wide>(times));
+  const Wide factor = static_cast<Wide>(unitScale(unit)) *
+                      (times < 0 ? -static_cast<Wide>(times) : static_cast<Wide>(times));
   Wide n = 0;
   if (__builtin_mul_overflow(mantissa, factor, &n)) return saturated(negative);
 

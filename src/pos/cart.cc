@@ -129,7 +129,8 @@ void Cart::clearDiscount() {
 
 void Cart::addPayment(std::string type, std::string name, double amount) {
   if (!(amount > 0)) return;
-  payments_.push_back(PaymentSummary{.type = std::move(type), .name = std::move(name), .amount = amount});
+  payments_.push_back(
+      PaymentSummary{.type = std::move(type), .name = std::move(name), .amount = amount});
 }
 
 void Cart::clear() {

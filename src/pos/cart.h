@@ -49,8 +49,8 @@ struct CartTotals {
   double cartDiscount = 0.0;       // the preset's amount, or the typed one
   double taxTotal = 0.0;           // sum of the lines' taxAmount
   double total = 0.0;
-  double paidAmount = 0.0;         // sum of the payments
-  double balanceDue = 0.0;         // total - paidAmount
+  double paidAmount = 0.0;  // sum of the payments
+  double balanceDue = 0.0;  // total - paidAmount
 
   friend bool operator==(const CartTotals&, const CartTotals&) = default;
 };

@@ -8,9 +8,7 @@ CartModel::CartModel(Cart& cart, QObject* parent) : QAbstractListModel(parent), 
 
 CartModel::~CartModel() { cart_.setObserver(nullptr); }
 
-int CartModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : count();
-}
+int CartModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant CartModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() < 0 || index.row() >= count()) return {};

@@ -19,14 +19,14 @@ class CartModel : public QAbstractListModel, public CartObserver {
  public:
   enum Role {
     IdRole = Qt::UserRole + 1,
-    ProductIdRole,       // "" for a line typed in by hand
+    ProductIdRole,  // "" for a line typed in by hand
     ItemNameRole,
-    PriceRole,           // one unit of the line
+    PriceRole,  // one unit of the line
     QuantityRole,
     DiscountAmountRole,
     TaxAmountRole,
-    CommentRole,         // "" when none
-    FractionQtyRole,     // the weighed amount, or null
+    CommentRole,      // "" when none
+    FractionQtyRole,  // the weighed amount, or null
   };
 
   // Observes `cart`, which must outlive the model.

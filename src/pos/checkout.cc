@@ -22,7 +22,8 @@ QCoro::Task<void> Checkout::storeSale(Sale draft) {
       }
     }
     if (number.empty()) throw std::runtime_error("Checkout: every drawn sale number is taken");
-    identity_ = Identity{.id = draft.id, .saleNumber = std::move(number), .createdAt = draft.createdAt};
+    identity_ =
+        Identity{.id = draft.id, .saleNumber = std::move(number), .createdAt = draft.createdAt};
   }
   draft.id = identity_->id;
   draft.saleNumber = identity_->saleNumber;

@@ -29,9 +29,8 @@ PosController::PosController(PosServices services, QObject* parent)
       session_(services.session ? services.session : SessionController::instance()),
       records_(withDataDefaults(std::move(services.records))),
       notify_(services.notify ? std::move(services.notify)
-                              : [](SnackType type, const QString& key) {
-                                  showNotification(type, uiText(key));
-                                }),
+                              : [](SnackType type,
+                                   const QString& key) { showNotification(type, uiText(key)); }),
       random_(services.random ? std::move(services.random) : processRandomSource()),
       cartModel_(new CartModel(cart_, this)),
       checkout_(std::make_shared<Checkout>(records_, random_)) {
@@ -52,9 +51,8 @@ PosController::~PosController() {
 void PosController::onStart() {
   loadCategories();
   loadProducts();
-  subscription_ = subscribeToSyncEvents(this, {"items", "categories"}, [this](const LanEvent&) {
-    refresh();
-  });
+  subscription_ =
+      subscribeToSyncEvents(this, {"items", "categories"}, [this](const LanEvent&) { refresh(); });
 }
 
 void PosController::onStop() {

@@ -6,8 +6,8 @@
 
 namespace sorvanta {
 
-Sale buildSale(const Cart& cart, const CheckoutContext& context, Instant at,
-               double amountReceived, double change) {
+Sale buildSale(const Cart& cart, const CheckoutContext& context, Instant at, double amountReceived,
+               double change) {
   const Store& store = context.store;
   const CartTotals totals = cart.totals(store.taxType, store.currencyCode);
   Sale sale{.id = generateId(),

@@ -19,8 +19,8 @@ namespace sorvanta {
 struct CheckoutContext {
   User user;
   Store store;
-  CashRegister shift;   // the user's open shift
-  POSDevice device;     // the shift's terminal
+  CashRegister shift;  // the user's open shift
+  POSDevice device;    // the shift's terminal
 };
 
 // A paid sale of the cart as it is now, made at `at` (createdAt and
@@ -28,8 +28,8 @@ struct CheckoutContext {
 // are copies; discountTotal is the lines' discounts plus the cart discount;
 // only total is rounded, and `change` is rounded to the store currency's
 // decimals like it. An empty note is stored as none.
-Sale buildSale(const Cart& cart, const CheckoutContext& context, Instant at,
-               double amountReceived, double change);
+Sale buildSale(const Cart& cart, const CheckoutContext& context, Instant at, double amountReceived,
+               double change);
 
 // The base units a sold line takes from stock: its quantity, or for a
 // weighed line round(fractionQty * unitScale(unit) * quantity) with halves

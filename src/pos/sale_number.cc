@@ -53,7 +53,8 @@ DayRange localDayOf(Instant at) {
   const TimeZone& zone = localTimeZone();
   const auto midnight = floor<days>(zone.toLocal(at));
   const LocalTime start{duration_cast<microseconds>(midnight.time_since_epoch())};
-  return DayRange{.first = zone.toUtc(start), .last = zone.toUtc(start + days(1)) - microseconds(1)};
+  return DayRange{.first = zone.toUtc(start),
+                  .last = zone.toUtc(start + days(1)) - microseconds(1)};
 }
 
 }  // namespace sorvanta

@@ -40,17 +40,17 @@ TEST(UnitsTest, TypedAmountToBaseUnits) {
     int64_t stored;
   };
   const Case cases[] = {
-      {"1.5", UnitDisplay::kg, 1500},   {"2", UnitDisplay::liter, 2000},
-      {"0.25", UnitDisplay::meter, 25}, {"1.2345", UnitDisplay::kg, 1235},
-      {"1.6", UnitDisplay::unit, 2},    {"0.0004", UnitDisplay::kg, 0},
-      {".", UnitDisplay::kg, 0},        {"", UnitDisplay::kg, 0},
-      {"2.5", UnitDisplay::meter, 250}, {"2.5", UnitDisplay::kg, 2500},
+      {"1.5", UnitDisplay::kg, 1500},    {"2", UnitDisplay::liter, 2000},
+      {"0.25", UnitDisplay::meter, 25},  {"1.2345", UnitDisplay::kg, 1235},
+      {"1.6", UnitDisplay::unit, 2},     {"0.0004", UnitDisplay::kg, 0},
+      {".", UnitDisplay::kg, 0},         {"", UnitDisplay::kg, 0},
+      {"2.5", UnitDisplay::meter, 250},  {"2.5", UnitDisplay::kg, 2500},
       {"0.125", UnitDisplay::meter, 13}, {"1.0005", UnitDisplay::kg, 1001},
-      {"2.675", UnitDisplay::kg, 2675}, {"4.35", UnitDisplay::meter, 435},
-      {" 1.5 ", UnitDisplay::kg, 1500}, {"5.", UnitDisplay::kg, 5000},
-      {".5", UnitDisplay::kg, 500},     {"1,5", UnitDisplay::kg, 0},
-      {"abc", UnitDisplay::kg, 0},      {"1.5kg", UnitDisplay::kg, 0},
-      {"3.7", std::nullopt, 4},         {"-1.25", UnitDisplay::meter, -125},
+      {"2.675", UnitDisplay::kg, 2675},  {"4.35", UnitDisplay::meter, 435},
+      {" 1.5 ", UnitDisplay::kg, 1500},  {"5.", UnitDisplay::kg, 5000},
+      {".5", UnitDisplay::kg, 500},      {"1,5", UnitDisplay::kg, 0},
+      {"abc", UnitDisplay::kg, 0},       {"1.5kg", UnitDisplay::kg, 0},
+      {"3.7", std::nullopt, 4},          {"-1.25", UnitDisplay::meter, -125},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(toBaseUnits(std::string_view(c.typed), c.unit), c.stored) << '"' << c.typed << '"';

@@ -274,7 +274,8 @@ TEST_F(OfflineDBTest, PutAllStoresAllOrNoneLocallyAndOneRequestPerValueInClientM
 
   // A key the box file cannot hold refuses the whole batch.
   const std::string tooLong(300, 'k');
-  EXPECT_ANY_THROW(awaitTask(OfflineDB::putAll("items", {{"c", Map{{"k", "c"}}}, {tooLong, Map{}}})));
+  EXPECT_ANY_THROW(
+      awaitTask(OfflineDB::putAll("items", {{"c", Map{{"k", "c"}}}, {tooLong, Map{}}})));
   EXPECT_EQ(keysOf(awaitTask(OfflineDB::getAll("items"))), "a,b");
   EXPECT_EQ(told.size(), 2u);
 

@@ -16,8 +16,12 @@ Item product(const char* id, const char* name, double price) {
   return Item{.id = id, .name = name, .price = price};
 }
 
-Item weighed(const char* id, const char* name, double pricePerUnit, std::optional<UnitDisplay> unit) {
-  return Item{.id = id, .name = name, .price = pricePerUnit, .soldBy = SoldBy::fraction,
+Item weighed(const char* id, const char* name, double pricePerUnit,
+             std::optional<UnitDisplay> unit) {
+  return Item{.id = id,
+              .name = name,
+              .price = pricePerUnit,
+              .soldBy = SoldBy::fraction,
               .unitDisplay = unit};
 }
 
@@ -103,9 +107,8 @@ TEST(CartTest, OnlyTheTotalIsRoundedToTheCurrency) {
     double total;
   };
   const Case cases[] = {
-      {1234.5, "JPY", 1235},  {1234.4, "JPY", 1234}, {0.125, "BRL", 0.13},
-      {1.005, "USD", 1.01},   {2.675, "EUR", 2.68},  {2.675, "KWD", 2.675},
-      {1.0005, "KWD", 1.001}, {0.1 + 0.2, "BRL", 0.3},
+      {1234.5, "JPY", 1235}, {1234.4, "JPY", 1234}, {0.125, "BRL", 0.13},   {1.005, "USD", 1.01},
+      {2.675, "EUR", 2.68},  {2.675, "KWD", 2.675}, {1.0005, "KWD", 1.001}, {0.1 + 0.2, "BRL", 0.3},
   };
   for (const Case& c : cases) {
     Cart cart;
@@ -132,8 +135,13 @@ TEST(CartTest, OneLinePerProductWithTaxOfItsWholeAmount) {
 
   ASSERT_EQ(c.cart.lines().size(), 2u);
   const SaleItem& line = c.cart.lines()[0];
-  EXPECT_EQ(line, (SaleItem{.id = "L1", .productId = "p1", .itemName = "Soda", .price = 5,
-                            .quantity = 3, .discountAmount = 0, .taxAmount = lineTax(3, 5, kExclusive16)}));
+  EXPECT_EQ(line, (SaleItem{.id = "L1",
+                            .productId = "p1",
+                            .itemName = "Soda",
+                            .price = 5,
+                            .quantity = 3,
+                            .discountAmount = 0,
+                            .taxAmount = lineTax(3, 5, kExclusive16)}));
   EXPECT_EQ(c.cart.lines()[1].id, "L2");
   EXPECT_EQ(events.log, (std::vector<std::string>{"+?0", "+0", "~0", "~0", "+?1", "+1"}));
 }
@@ -159,16 +167,26 @@ TEST(CartTest, WeighedLinesAreNamedAndReplacedInPlace) {
   c.cart.addWeighedItem(apples, 1.5, kExclusive16);
   c.cart.addProduct(product("p2", "Bread", 2), kNoTax);
 
-  EXPECT_EQ(c.cart.lines()[1],
-            (SaleItem{.id = "L2", .productId = "p1", .itemName = "Apples (1.5 kg)", .price = 15,
-                      .quantity = 1, .discountAmount = 0, .taxAmount = 2.4, .fractionQty = 1.5}));
+  EXPECT_EQ(c.cart.lines()[1], (SaleItem{.id = "L2",
+                                         .productId = "p1",
+                                         .itemName = "Apples (1.5 kg)",
+                                         .price = 15,
+                                         .quantity = 1,
+                                         .discountAmount = 0,
+                                         .taxAmount = 2.4,
+                                         .fractionQty = 1.5}));
 
   c.cart.setLineQuantity(1, 2, kExclusive16);
   c.cart.addWeighedItem(apples, 0.5, kExclusive16);
   ASSERT_EQ(c.cart.lines().size(), 3u);
-  EXPECT_EQ(c.cart.lines()[1],
-            (SaleItem{.id = "L2", .productId = "p1", .itemName = "Apples (0.5 kg)", .price = 5,
-                      .quantity = 1, .discountAmount = 0, .taxAmount = 0.8, .fractionQty = 0.5}));
+  EXPECT_EQ(c.cart.lines()[1], (SaleItem{.id = "L2",
+                                         .productId = "p1",
+                                         .itemName = "Apples (0.5 kg)",
+                                         .price = 5,
+                                         .quantity = 1,
+                                         .discountAmount = 0,
+                                         .taxAmount = 0.8,
+                                         .fractionQty = 0.5}));
   EXPECT_EQ(events.log.back(), "~1");
 
   struct Case {
@@ -207,7 +225,7 @@ TEST(CartTest, QuantityChangesAndRemovals) {
   c.cart.setLineQuantity(0, 4, kInclusive16);
   EXPECT_EQ(c.cart.lines()[0].quantity, 4);
   EXPECT_DOUBLE_EQ(c.cart.lines()[0].taxAmount, lineTax(4, 5, kInclusive16));
-  c.cart.setLineQuantity(7, 1, kNoTax);   // no such line
+  c.cart.setLineQuantity(7, 1, kNoTax);  // no such line
   c.cart.setLineQuantity(-1, 1, kNoTax);
   c.cart.removeLine(2);
   c.cart.setLineQuantity(0, 0, kNoTax);
@@ -255,7 +273,8 @@ TEST(CartTest, PaymentsAndBalance) {
   EXPECT_TRUE(cart.payments().empty());
   cart.addPayment("cash", "Dinheiro", 9.995);
   ASSERT_EQ(cart.payments().size(), 1u);
-  EXPECT_EQ(cart.payments()[0], (PaymentSummary{.type = "cash", .name = "Dinheiro", .amount = 9.995}));
+  EXPECT_EQ(cart.payments()[0],
+            (PaymentSummary{.type = "cash", .name = "Dinheiro", .amount = 9.995}));
   const CartTotals t = cart.totals(TaxType::exclusive, "BRL");
   EXPECT_DOUBLE_EQ(t.paidAmount, 9.995);
   EXPECT_NEAR(t.balanceDue, 0.005, 1e-12);

@@ -24,7 +24,8 @@ using namespace std::chrono;
 using testing::awaitTask;
 
 // 10:15:30 local time (UTC-3) on 7 March 2026.
-const Instant kCheckoutAt = Instant(sys_days(year(2026) / March / 7) + hours(13) + minutes(15) + seconds(30));
+const Instant kCheckoutAt =
+    Instant(sys_days(year(2026) / March / 7) + hours(13) + minutes(15) + seconds(30));
 const Instant kCatalogueAt = kCheckoutAt - days(30);
 
 // Gives the draws in order, then repeats the last.
@@ -98,7 +99,8 @@ TEST_F(CheckoutTest, StoresTheSaleInItsMapForm) {
   pos->addWeighedItem(apples_, 1.5);
   pos->addCustomItem("Gift wrap", 2.5);
   pos->setSelectedCustomer(Customer{.id = "5f00000000000000000000ee", .name = "Rita"});
-  pos->setDiscountPreset(Discount{.id = "d1", .name = "10%", .value = 10, .type = DiscountType::percentage});
+  pos->setDiscountPreset(
+      Discount{.id = "d1", .name = "10%", .value = 10, .type = DiscountType::percentage});
   pos->addPayment("cash", "Dinheiro", 23.85);
   const std::optional<Sale> sale = awaitTask(pos->completeSale(30, 30 - 23.85));
   ASSERT_TRUE(sale.has_value());
@@ -118,13 +120,28 @@ TEST_F(CheckoutTest, StoresTheSaleInItsMapForm) {
       .posName = "Caixa 1",
       .customerId = "5f00000000000000000000ee",
       .customerName = "Rita",
-      .items = {SaleItem{.id = lines[0].id, .productId = soda_.id, .itemName = "Soda", .price = 5,
-                         .quantity = 1, .discountAmount = 0, .taxAmount = 0.8},
-                SaleItem{.id = lines[1].id, .productId = apples_.id, .itemName = "Apples (1.5 kg)",
-                         .price = 15, .quantity = 1, .discountAmount = 0, .taxAmount = 2.4,
+      .items = {SaleItem{.id = lines[0].id,
+                         .productId = soda_.id,
+                         .itemName = "Soda",
+                         .price = 5,
+                         .quantity = 1,
+                         .discountAmount = 0,
+                         .taxAmount = 0.8},
+                SaleItem{.id = lines[1].id,
+                         .productId = apples_.id,
+                         .itemName = "Apples (1.5 kg)",
+                         .price = 15,
+                         .quantity = 1,
+                         .discountAmount = 0,
+                         .taxAmount = 2.4,
                          .fractionQty = 1.5},
-                SaleItem{.id = lines[2].id, .productId = "", .itemName = "Gift wrap", .price = 2.5,
-                         .quantity = 1, .discountAmount = 0, .taxAmount = 0.4}},
+                SaleItem{.id = lines[2].id,
+                         .productId = "",
+                         .itemName = "Gift wrap",
+                         .price = 2.5,
+                         .quantity = 1,
+                         .discountAmount = 0,
+                         .taxAmount = 0.4}},
       .payments = {PaymentSummary{.type = "cash", .name = "Dinheiro", .amount = 23.85}},
       .subtotal = 22.5,
       .discountTotal = 2.25,
@@ -319,8 +336,12 @@ TEST_P(CheckoutRetryTest, FailedMovementWriteThenRetryDoesNotTakeTheStockAgain) 
 TEST_P(CheckoutRetryTest, AProductOnTwoLinesIsLoweredByBoth) {
   // The cart never holds a product twice, but a sale may: each line counts.
   auto checkout = std::make_shared<Checkout>(records(), draws({1, 2, 3}));
-  Sale sale{.id = generateId(), .storeId = "5f0000000000000000000001", .userId = "u",
-            .userName = "Bruna", .status = SaleStatus::paid, .createdAt = kCheckoutAt};
+  Sale sale{.id = generateId(),
+            .storeId = "5f0000000000000000000001",
+            .userId = "u",
+            .userName = "Bruna",
+            .status = SaleStatus::paid,
+            .createdAt = kCheckoutAt};
   sale.items = {SaleItem{.id = "l1", .productId = soda_.id, .itemName = "Soda", .quantity = 2},
                 SaleItem{.id = "l2", .productId = soda_.id, .itemName = "Soda", .quantity = 3}};
   awaitTask(checkout->storeSale(sale));
@@ -332,9 +353,13 @@ TEST_P(CheckoutRetryTest, AProductOnTwoLinesIsLoweredByBoth) {
 
 TEST_F(CheckoutTest, DrawsAgainWhileTheNumberIsTakenThatDay) {
   const auto saleOn = [&](Instant at, const char* number) {
-    awaitTask(SaleRepository::save(Sale{.id = generateId(), .saleNumber = number,
-                                        .storeId = "s", .shiftId = "sh", .userId = "u",
-                                        .userName = "U", .status = SaleStatus::paid,
+    awaitTask(SaleRepository::save(Sale{.id = generateId(),
+                                        .saleNumber = number,
+                                        .storeId = "s",
+                                        .shiftId = "sh",
+                                        .userId = "u",
+                                        .userName = "U",
+                                        .status = SaleStatus::paid,
                                         .createdAt = at}));
   };
   saleOn(kCheckoutAt - hours(10), "260307-AAA");  // 00:15 the same day
@@ -358,9 +383,13 @@ TEST_F(CheckoutTest, DrawsAgainWhileTheNumberIsTakenThatDay) {
 }
 
 TEST_F(CheckoutTest, GivesUpWhenEveryDrawIsTaken) {
-  awaitTask(SaleRepository::save(Sale{.id = generateId(), .saleNumber = "260307-AAA",
-                                      .storeId = "s", .shiftId = "sh", .userId = "u",
-                                      .userName = "U", .status = SaleStatus::paid,
+  awaitTask(SaleRepository::save(Sale{.id = generateId(),
+                                      .saleNumber = "260307-AAA",
+                                      .storeId = "s",
+                                      .shiftId = "sh",
+                                      .userId = "u",
+                                      .userName = "U",
+                                      .status = SaleStatus::paid,
                                       .createdAt = kCheckoutAt}));
   auto pos = controller({}, draws({0}));
   pos->addProduct(soda_);
@@ -371,9 +400,13 @@ TEST_F(CheckoutTest, GivesUpWhenEveryDrawIsTaken) {
 }
 
 TEST_F(CheckoutTest, SaleNumberLookUpIsBoundToTheDay) {
-  awaitTask(SaleRepository::save(Sale{.id = generateId(), .saleNumber = "260307-K4Q",
-                                      .storeId = "s", .shiftId = "sh", .userId = "u",
-                                      .userName = "U", .status = SaleStatus::paid,
+  awaitTask(SaleRepository::save(Sale{.id = generateId(),
+                                      .saleNumber = "260307-K4Q",
+                                      .storeId = "s",
+                                      .shiftId = "sh",
+                                      .userId = "u",
+                                      .userName = "U",
+                                      .status = SaleStatus::paid,
                                       .createdAt = kCheckoutAt}));
   const DayRange day = localDayOf(kCheckoutAt);
   EXPECT_TRUE(awaitTask(isSaleNumberTaken("260307-K4Q", day.first, day.last)));

@@ -15,8 +15,8 @@ std::string names(const std::vector<Item>& items) {
 }
 
 TEST(CounterCatalogTest, Utf16CodeUnitOrder) {
-  EXPECT_TRUE(lessInUtf16("Zebra", "apple"));      // upper case first
-  EXPECT_TRUE(lessInUtf16("Pão", "Pé"));           // ã U+00E3 < é U+00E9
+  EXPECT_TRUE(lessInUtf16("Zebra", "apple"));  // upper case first
+  EXPECT_TRUE(lessInUtf16("Pão", "Pé"));       // ã U+00E3 < é U+00E9
   EXPECT_TRUE(lessInUtf16("a", "ab"));
   EXPECT_FALSE(lessInUtf16("ab", "ab"));
   // U+1F34E (a surrogate pair, D83C DF4E) sorts before U+FF21 in UTF-16,
@@ -27,12 +27,19 @@ TEST(CounterCatalogTest, Utf16CodeUnitOrder) {
 
 TEST(CounterCatalogTest, ActiveProductsOfTheCategoryFavouritesFirstThenByName) {
   const auto item = [](const char* name, const char* category, bool favourite, bool active = true) {
-    return Item{.id = name, .name = name, .categoryId = std::string(category), .isActive = active,
+    return Item{.id = name,
+                .name = name,
+                .categoryId = std::string(category),
+                .isActive = active,
                 .isFavorite = favourite};
   };
   std::vector<Item> items = {
-      item("banana", "fruit", false), item("Zucchini", "veg", true),  item("apple", "fruit", true),
-      item("Cherry", "fruit", false), item("Old", "fruit", true, false), item("Éclair", "bakery", false),
+      item("banana", "fruit", false),
+      item("Zucchini", "veg", true),
+      item("apple", "fruit", true),
+      item("Cherry", "fruit", false),
+      item("Old", "fruit", true, false),
+      item("Éclair", "bakery", false),
       Item{.id = "nocat", .name = "Salt", .isActive = true},
   };
   EXPECT_EQ(names(counterProducts(items, std::nullopt)),

@@ -30,12 +30,12 @@ class Gate : public QObject {
 
 // The records of a small shop, in memory.
 struct MemoryShop {
-  std::vector<Item> items;         // key order
+  std::vector<Item> items;  // key order
   std::vector<Category> categories;
   std::vector<Sale> sales;
   std::vector<std::string> asked;  // "latest:100", "search:text"
   bool failReads = false;
-  Gate* saleGate = nullptr;        // set: saving a sale waits for it
+  Gate* saleGate = nullptr;  // set: saving a sale waits for it
 
   PosRecords records() {
     PosRecords r;
@@ -190,8 +190,8 @@ TEST_F(PosControllerTest, BarcodeAddsOnlyASingleActiveMatch) {
   // No match at all, or only inactive ones: the info message.
   awaitTask(pos->submitBarcode("000"));
   awaitTask(pos->submitBarcode("Cherry"));
-  EXPECT_EQ(notices_.shown, (std::vector<std::string>{"info:pos.barcode_not_found",
-                                                      "info:pos.barcode_not_found"}));
+  EXPECT_EQ(notices_.shown,
+            (std::vector<std::string>{"info:pos.barcode_not_found", "info:pos.barcode_not_found"}));
   EXPECT_EQ(reset.count(), 4);
   // A blank text does nothing at all.
   awaitTask(pos->submitBarcode("   "));
@@ -235,7 +235,10 @@ TEST_F(PosControllerTest, CartModelFollowsTheLines) {
   QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
   QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
   pos->addProduct(shop_.items[0]);
-  pos->addWeighedItem(Item{.id = "w", .name = "Apples", .price = 10, .soldBy = SoldBy::fraction,
+  pos->addWeighedItem(Item{.id = "w",
+                           .name = "Apples",
+                           .price = 10,
+                           .soldBy = SoldBy::fraction,
                            .unitDisplay = UnitDisplay::kg},
                       1.5);
   pos->addProduct(shop_.items[0]);
@@ -263,7 +266,7 @@ TEST_F(PosControllerTest, CartModelFollowsTheLines) {
 TEST_F(PosControllerTest, CheckoutNeedsLinesAndTheBalancePaid) {
   auto pos = make();
   EXPECT_FALSE(awaitTask(pos->completeSale(0, 0)).has_value());  // empty cart
-  pos->addCustomItem("Bag", 10);  // 11.60 with tax
+  pos->addCustomItem("Bag", 10);                                 // 11.60 with tax
   pos->addPayment("cash", "Dinheiro", 11.58);
   EXPECT_FALSE(awaitTask(pos->completeSale(11.58, 0)).has_value());  // 0.02 due
   EXPECT_TRUE(shop_.sales.empty());

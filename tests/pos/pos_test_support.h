@@ -31,25 +31,26 @@ inline Store testStore(TaxType taxType = TaxType::exclusive, double rate = 16,
 }
 
 // A session with the store, a cashier, her open shift and its terminal.
-inline void fillSession(SessionController& session, bool withShift = true,
-                        bool withDevice = true) {
+inline void fillSession(SessionController& session, bool withShift = true, bool withDevice = true) {
   session.setStore(testStore());
   session.setCurrentUser(User{.id = "5f00000000000000000000bb",
                               .storeId = "5f0000000000000000000001",
                               .name = "Bruna",
                               .pincode = std::string(64, '0'),
                               .role = UserRole::cashier});
-  session.setCurrentShift(withShift ? std::optional(CashRegister{.id = "5f00000000000000000000cc",
-                                                                 .storeId = "5f0000000000000000000001",
-                                                                 .posId = "5f00000000000000000000dd",
-                                                                 .posName = "Caixa 1",
-                                                                 .userId = "5f00000000000000000000bb",
-                                                                 .userName = "Bruna"})
-                                    : std::nullopt);
-  session.setCurrentDevice(withDevice ? std::optional(POSDevice{.id = "5f00000000000000000000dd",
-                                                                .name = "Caixa 1",
-                                                                .storeId = "5f0000000000000000000001"})
-                                      : std::nullopt);
+  session.setCurrentShift(withShift
+                              ? std::optional(CashRegister{.id = "5f00000000000000000000cc",
+                                                           .storeId = "5f0000000000000000000001",
+                                                           .posId = "5f00000000000000000000dd",
+                                                           .posName = "Caixa 1",
+                                                           .userId = "5f00000000000000000000bb",
+                                                           .userName = "Bruna"})
+                              : std::nullopt);
+  session.setCurrentDevice(withDevice
+                               ? std::optional(POSDevice{.id = "5f00000000000000000000dd",
+                                                         .name = "Caixa 1",
+                                                         .storeId = "5f0000000000000000000001"})
+                               : std::nullopt);
 }
 
 // The outcomes a controller reported, as "kind:key".
