@@ -148,4 +148,22 @@ void OfflineDB::notifyChange(const LanEvent& event) {
   }
 }
 
+QCoro::Task<> OfflineDB::putAll(std::string name,
+                                std::vector<std::pair<std::string, vorn::Map>> entries) {
+  if (RemoteStore* remote = remoteForClientMode()) {
+    for (auto& [key, value] : entries) co_await remote->put(name, key, std::move(value));
+    co_return;
+  }
+  std::vector<std::pair<vorn::BoxKey, vorn::Value>> batch;
+  batch.reserve(entries.size());
+  for (const auto& [key, value] : entries) batch.emplace_back(key, value);
+  box(name)->putAll(std::move(batch));
+  for (auto& [key, value] : entries) {
+    notifyChange(LanEvent{.event = LanEventType::put, .box = name, .key = std::move(key),
+                          .data = std::move(value)});
+  }
+}
+
+bool OfflineDB::batchesAreAtomic() { return LanService::mode() != LanMode::client; }
+
 }  // namespace sorvanta

@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/query.h"
@@ -79,6 +80,18 @@ class OfflineDB {
   // Told of every local put and delete after it is stored; its failures
   // are logged and never fail the write. Empty: nobody is told.
   static void setChangeListener(ChangeListener listener);
+
+  // Stores every value under its key, in order. On the local box store the
+  // values go in as one batch, made durable once: all are stored or none
+  // is, and the change listener hears each put afterwards. In client mode
+  // each value is one request to the LAN server, in order, so a failure
+  // may leave the earlier ones stored (batchesAreAtomic says which case
+  // holds).
+  static QCoro::Task<> putAll(std::string box,
+                              std::vector<std::pair<std::string, vorn::Map>> entries);
+  // Whether putAll stores all or none: true outside client mode. Read when
+  // called.
+  static bool batchesAreAtomic();
 
  private:
   static RemoteStore* remoteForClientMode();

@@ -54,6 +54,12 @@ class CashMovementRepository {
   static QCoro::Task<> save(CashMovement movement);
 };
 
+// Whether a sale created from `first` to `last` (compared as between
+// compares them, on the local-time texts of createdAt) carries the sale
+// number `saleNumber` exactly. Checkout asks it for the day of a new
+// number, which keeps the look-up to one day's sales.
+QCoro::Task<bool> isSaleNumberTaken(std::string saleNumber, Instant first, Instant last);
+
 }  // namespace sorvanta
 
 #endif  // SORVANTA_DATA_SALES_REPOSITORIES_H_

@@ -1,0 +1,13 @@
+#include "catalog/unit_labels.h"
+
+#include "app/ui_text.h"
+#include "catalog/units.h"
+
+namespace sorvanta {
+
+QString unitDisplayLabel(UnitDisplay unit) {
+  const std::string_view key = unitDisplayLabelKey(unit);
+  return uiText(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())));
+}
+
+}  // namespace sorvanta
