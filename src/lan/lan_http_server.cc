@@ -177,7 +177,9 @@ class LanHttpServer::Connection : public QObject {
     if (server_.handlers_.log)
       server_.handlers_.log(request.method.empty() ? "-" : request.method,
                             loggablePath(request.rawPath), response.status);
-    idle_.start(server_.limits_.idleTimeoutMs);
+    // A refusal is small: a peer without the key that does not read it
+    // is not waited for long.
+    idle_.start(authorised_ || !response.closeConnection ? server_.limits_.idleTimeoutMs : kLingerMs);
     if (response.closeConnection) {
       closing_ = true;
       buffer_.clear();

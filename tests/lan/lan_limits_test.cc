@@ -113,7 +113,7 @@ TEST_F(LanLimitsTest, ConnectionsBeyondTheCapAreTurnedAwayAndIdleOnesClosed) {
   EXPECT_EQ(answers.find("200 OK"), 9u);
   EXPECT_NE(answers.find("200 OK", 10), std::string::npos);
   EXPECT_LT(answers.find("200 OK", 10), answers.find("404 Not Found"));
-  EXPECT_TRUE(closedByPeer(*fourth, 2000));
+  EXPECT_TRUE(closedByPeer(*fourth, 200));  // at once, not at the idle time
 }
 
 TEST_F(LanLimitsTest, AChangeSocketThatSendsTooMuchOrStopsAnsweringIsDropped) {
