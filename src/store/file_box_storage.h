@@ -11,9 +11,9 @@
 // failed append cuts the file back to the write offset and (unless syncing
 // is off) syncs the cut, so that no part of a failed batch can return at
 // the next load, after a power cut included; a failure of that sync is
-// logged. compact() rewrites the file with
-// the frames the box still reaches (see Compaction), possibly over several
-// calls with appends in between, and then carries on in the new file.
+// logged. compact() rewrites the file with the frames the box still reaches
+// (see Compaction), possibly over several calls with appends in between,
+// and then carries on in the new file.
 //
 // Single-threaded, synchronous: every call has finished its file work when
 // it returns.
