@@ -5,8 +5,8 @@
 #include <QQuickStyle>
 
 #include "app/app_routes.h"
-#include "app/app_settings_controller.h"
-#include "app/controller_registry.h"
+#include "app/core/app_settings_controller.h"
+#include "app/core/controller_registry.h"
 #include "ui/bundled_fonts.h"
 #include "ui/qml_singletons.h"
 

@@ -8,10 +8,10 @@
 
 #include <memory>
 
-#include "app/app_theme.h"
-#include "app/router.h"
-#include "app/ui_text.h"
-#include "staff/session_controller.h"
+#include "app/core/app_theme.h"
+#include "app/core/router.h"
+#include "app/core/ui_text.h"
+#include "app/core/session_controller.h"
 #include "ui/ui_format.h"
 
 class QGuiApplication;

@@ -1,6 +1,6 @@
 #include "app/data_wiring.h"
 
-#include "app/controller_registry.h"
+#include "app/core/controller_registry.h"
 #include "app/startup_controller.h"
 #include "data/offline_db.h"
 #include "data/sales_repositories.h"

@@ -4,7 +4,7 @@
 #ifndef SORVANTA_APP_DATA_WIRING_H_
 #define SORVANTA_APP_DATA_WIRING_H_
 
-#include "staff/session_controller.h"
+#include "app/core/session_controller.h"
 #include "staff/staff_records.h"
 
 namespace sorvanta {

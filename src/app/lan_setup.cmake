@@ -8,7 +8,7 @@ add_library(sorvanta_lan_setup STATIC
 sorvanta_warnings(sorvanta_lan_setup)
 target_include_directories(sorvanta_lan_setup PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(sorvanta_lan_setup
-  PUBLIC Qt6::Core Qt6::Gui Qt6::Network QCoro6::Core sorvanta_app_core sorvanta_ui_core
+  PUBLIC Qt6::Core Qt6::Gui Qt6::Network QCoro6::Core sorvanta_core sorvanta_ui_core
          sorvanta_lan)
 
 if(NOT SORVANTA_WITH_UI)

@@ -8,13 +8,13 @@
 #include <exception>
 #include <limits>
 
-#include "app/router.h"
+#include "app/core/router.h"
 #include "app/subnet_scan.h"
-#include "app/ui_text.h"
+#include "app/core/ui_text.h"
 #include "lan/lan_key.h"
 #include "lan/lan_role.h"
 #include "lan/lan_service.h"
-#include "ui/notification_center.h"
+#include "app/core/notification_center.h"
 
 namespace sorvanta {
 namespace {

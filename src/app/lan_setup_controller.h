@@ -24,7 +24,7 @@
 #include <optional>
 #include <string>
 
-#include "app/controller.h"
+#include "app/core/controller.h"
 #include "lan/lan_config.h"
 
 namespace sorvanta {

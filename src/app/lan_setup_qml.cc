@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/controller_registry.h"
+#include "app/core/controller_registry.h"
 #include "app/lan_setup_controller.h"
 
 namespace sorvanta {

@@ -2,13 +2,13 @@
 
 #include <QObject>
 
-#include "app/router.h"
+#include "app/core/router.h"
 #include "app/startup_controller.h"
-#include "app/sync_events.h"
-#include "app/ui_text.h"
+#include "app/core/sync_events.h"
+#include "app/core/ui_text.h"
 #include "lan/lan_client.h"
 #include "lan/lan_role.h"
-#include "ui/notification_center.h"
+#include "app/core/notification_center.h"
 
 namespace sorvanta {
 

@@ -6,9 +6,9 @@
 
 #include <exception>
 
-#include "app/controller_registry.h"
-#include "app/sync_events.h"
-#include "staff/session_controller.h"
+#include "app/core/controller_registry.h"
+#include "app/core/sync_events.h"
+#include "app/core/session_controller.h"
 
 namespace sorvanta {
 

@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/controller.h"
+#include "app/core/controller.h"
 #include "app/shell_pages.h"
 #include "data/catalog_records.h"
 #include "data/sales_records.h"

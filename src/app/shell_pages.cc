@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/controller_registry.h"
+#include "app/core/controller_registry.h"
 #include "staff/staff_controller.h"
 
 namespace sorvanta {

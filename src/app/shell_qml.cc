@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "app/controller_registry.h"
+#include "app/core/controller_registry.h"
 #include "app/shell_controller.h"
 #include "app/startup_controller.h"
-#include "app/sync_events.h"
+#include "app/core/sync_events.h"
 #include "staff/login_controller.h"
 #include "staff/permissions.h"
 #include "staff/staff_controller.h"

@@ -9,12 +9,12 @@
 #include <exception>
 #include <memory>
 
-#include "app/controller_registry.h"
-#include "app/router.h"
-#include "app/ui_text.h"
+#include "app/core/controller_registry.h"
+#include "app/core/router.h"
+#include "app/core/ui_text.h"
 #include "lan/lan_service.h"
-#include "staff/session_controller.h"
-#include "ui/notification_center.h"
+#include "app/core/session_controller.h"
+#include "app/core/notification_center.h"
 
 namespace sorvanta {
 namespace {

@@ -15,8 +15,8 @@
 #include <QCoroTask>
 #include <functional>
 
-#include "app/controller.h"
-#include "staff/session_controller.h"
+#include "app/core/controller.h"
+#include "app/core/session_controller.h"
 
 namespace sorvanta {
 

@@ -8,7 +8,7 @@ sorvanta_warnings(sorvanta_app_window)
 target_include_directories(sorvanta_app_window PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(sorvanta_app_window PUBLIC
   Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2
-  sorvanta_app_core sorvanta_ui sorvanta_uiplugin sorvanta_staff sorvanta_shell_ui
+  sorvanta_core sorvanta_ui sorvanta_uiplugin sorvanta_shell_ui
   sorvanta_setup_ui sorvanta_setup_uiplugin)
 
 qt_add_qml_module(sorvanta_app_window

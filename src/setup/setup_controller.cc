@@ -6,14 +6,14 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/router.h"
-#include "app/ui_text.h"
+#include "app/core/router.h"
+#include "app/core/ui_text.h"
 #include "data/record_id.h"
 #include "data/setup_repositories.h"
 #include "setup/setup_validation.h"
-#include "staff/hash_pin.h"
-#include "staff/session_controller.h"
-#include "ui/notification_center.h"
+#include "app/core/hash_pin.h"
+#include "app/core/session_controller.h"
+#include "app/core/notification_center.h"
 
 namespace sorvanta {
 namespace {

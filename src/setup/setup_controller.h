@@ -24,7 +24,7 @@
 #include <optional>
 #include <string>
 
-#include "app/controller.h"
+#include "app/core/controller.h"
 #include "data/clock.h"
 #include "data/store_records.h"
 #include "setup/country_info.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/controller_registry.h"
+#include "app/core/controller_registry.h"
 #include "setup/country_list.h"
 #include "setup/setup_controller.h"
 

@@ -5,9 +5,9 @@
 
 #include <exception>
 
-#include "app/router.h"
-#include "app/ui_text.h"
-#include "staff/session_controller.h"
+#include "app/core/router.h"
+#include "app/core/ui_text.h"
+#include "app/core/session_controller.h"
 
 namespace sorvanta {
 

@@ -15,7 +15,7 @@
 
 #include <QCoroTask>
 
-#include "app/controller.h"
+#include "app/core/controller.h"
 
 namespace sorvanta {
 

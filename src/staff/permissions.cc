@@ -1,6 +1,6 @@
 #include "staff/permissions.h"
 
-#include "app/ui_text.h"
+#include "app/core/ui_text.h"
 
 namespace sorvanta {
 

@@ -6,13 +6,13 @@
 
 #include <exception>
 
-#include "app/ui_text.h"
+#include "app/core/ui_text.h"
 #include "data/record_id.h"
 #include "staff/permissions.h"
-#include "staff/session_controller.h"
+#include "app/core/session_controller.h"
 #include "staff/staff_form.h"
-#include "ui/confirm_dialog_service.h"
-#include "ui/notification_center.h"
+#include "app/core/confirm_dialog_service.h"
+#include "app/core/notification_center.h"
 
 namespace sorvanta {
 namespace {

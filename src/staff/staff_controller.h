@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/controller.h"
+#include "app/core/controller.h"
 #include "data/store_records.h"
 #include "staff/staff_form.h"
 #include "staff/staff_records.h"

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/ui_text.h"
-#include "staff/hash_pin.h"
+#include "app/core/ui_text.h"
+#include "app/core/hash_pin.h"
 #include "staff/permissions.h"
 #include "staff/staff_controller.h"
-#include "ui/notification_center.h"
+#include "app/core/notification_center.h"
 
 namespace sorvanta {
 

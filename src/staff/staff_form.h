@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/form_state.h"
+#include "app/core/form_state.h"
 #include "data/store_records.h"
 
 namespace sorvanta {

@@ -9,7 +9,7 @@ add_library(sorvanta_staff_pages STATIC
 sorvanta_warnings(sorvanta_staff_pages)
 target_include_directories(sorvanta_staff_pages PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(sorvanta_staff_pages
-  PUBLIC Qt6::Core Qt6::Gui QCoro6::Core sorvanta_staff sorvanta_app_lifecycle)
+  PUBLIC Qt6::Core Qt6::Gui QCoro6::Core sorvanta_core sorvanta_data)
 
 if(NOT SORVANTA_WITH_UI)
   return()

@@ -2,13 +2,13 @@
 
 #include <QQmlEngine>
 
-#include "app/app_settings_controller.h"
-#include "app/app_theme.h"
-#include "app/controller_registry.h"
-#include "app/router.h"
-#include "staff/session_controller.h"
-#include "ui/confirm_dialog_service.h"
-#include "ui/notification_center.h"
+#include "app/core/app_settings_controller.h"
+#include "app/core/app_theme.h"
+#include "app/core/controller_registry.h"
+#include "app/core/router.h"
+#include "app/core/session_controller.h"
+#include "app/core/confirm_dialog_service.h"
+#include "app/core/notification_center.h"
 #include "ui/round_image_provider.h"
 #include "ui/ui_format.h"
 

@@ -1,7 +1,7 @@
 #include "ui/session_format.h"
 
-#include "app/ui_text.h"
-#include "staff/session_controller.h"
+#include "app/core/ui_text.h"
+#include "app/core/session_controller.h"
 #include "ui/formatting.h"
 
 namespace sorvanta {

@@ -2,11 +2,11 @@
 
 #include <QHash>
 
-#include "app/app_settings_controller.h"
+#include "app/core/app_settings_controller.h"
 #include "data/enums.h"
 #include "data/storage_service.h"
 #include "i18n/translate.h"
-#include "staff/session_controller.h"
+#include "app/core/session_controller.h"
 #include "ui/formatting.h"
 #include "ui/numeric_keypad_logic.h"
 #include "ui/session_format.h"

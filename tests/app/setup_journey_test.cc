@@ -29,18 +29,18 @@
 #include <QCoroTask>
 #include <memory>
 
-#include "app/app_settings_controller.h"
+#include "app/core/app_settings_controller.h"
 #include "app/app_shell.h"
-#include "app/controller_registry.h"
+#include "app/core/controller_registry.h"
 #include "app/data_wiring.h"
 #include "app/lan_wiring.h"
 #include "app/shell_qml.h"
-#include "app/ui_text.h"
+#include "app/core/ui_text.h"
 #include "data/offline_db.h"
 #include "data/setup_repositories.h"
 #include "lan/lan_service.h"
-#include "staff/session_controller.h"
-#include "ui/notification_center.h"
+#include "app/core/session_controller.h"
+#include "app/core/notification_center.h"
 
 Q_IMPORT_QML_PLUGIN(Sorvanta_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Sorvanta_AppPlugin)

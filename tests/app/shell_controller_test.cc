@@ -9,13 +9,13 @@
 
 #include <QCoroTimer>
 
-#include "app/controller_registry.h"
+#include "app/core/controller_registry.h"
 #include "app/qt_app.h"
-#include "app/sync_events.h"
+#include "app/core/sync_events.h"
 #include "data/await_task.h"
 #include "lan/lan_service.h"
 #include "staff/permissions.h"
-#include "staff/session_controller.h"
+#include "app/core/session_controller.h"
 
 namespace sorvanta {
 namespace {

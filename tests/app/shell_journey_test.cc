@@ -19,20 +19,20 @@
 #include <QCoroTask>
 #include <memory>
 
-#include "app/app_settings_controller.h"
+#include "app/core/app_settings_controller.h"
 #include "app/app_shell.h"
-#include "app/controller_registry.h"
+#include "app/core/controller_registry.h"
 #include "app/data_wiring.h"
 #include "app/shell_controller.h"
 #include "app/shell_qml.h"
 #include "data/offline_db.h"
 #include "data/record_id.h"
 #include "data/setup_repositories.h"
-#include "staff/hash_pin.h"
+#include "app/core/hash_pin.h"
 #include "staff/login_controller.h"
 #include "staff/staff_controller.h"
-#include "ui/confirm_dialog_service.h"
-#include "ui/notification_center.h"
+#include "app/core/confirm_dialog_service.h"
+#include "app/core/notification_center.h"
 
 Q_IMPORT_QML_PLUGIN(Sorvanta_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Sorvanta_AppPlugin)

@@ -11,11 +11,11 @@
 #include <QCoroTimer>
 #include <stdexcept>
 
-#include "app/controller_registry.h"
+#include "app/core/controller_registry.h"
 #include "app/qt_app.h"
-#include "app/router.h"
-#include "staff/session_controller.h"
-#include "ui/notification_center.h"
+#include "app/core/router.h"
+#include "app/core/session_controller.h"
+#include "app/core/notification_center.h"
 
 namespace sorvanta {
 namespace {

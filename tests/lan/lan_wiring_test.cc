@@ -8,12 +8,12 @@
 #include <QTcpServer>
 
 #include "app/startup_controller.h"
-#include "app/sync_events.h"
+#include "app/core/sync_events.h"
 #include "data/await_task.h"
 #include "lan/lan_client.h"
 #include "lan/lan_server.h"
 #include "lan/lan_service.h"
-#include "ui/notification_center.h"
+#include "app/core/notification_center.h"
 
 namespace sorvanta::testing {
 namespace {

@@ -7,10 +7,10 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
-#include "app/app_settings_controller.h"
-#include "app/app_theme.h"
-#include "app/ui_text.h"
-#include "staff/session_controller.h"
+#include "app/core/app_settings_controller.h"
+#include "app/core/app_theme.h"
+#include "app/core/ui_text.h"
+#include "app/core/session_controller.h"
 #include "ui/bundled_fonts.h"
 #include "ui/qml_singletons.h"
 #include "ui/ui_format.h"

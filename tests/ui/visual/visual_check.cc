@@ -22,11 +22,11 @@
 #include <QCoroTask>
 #include <cstdio>
 
-#include "app/app_settings_controller.h"
+#include "app/core/app_settings_controller.h"
 #include "app/app_shell.h"
 #include "app/shell_qml.h"
-#include "ui/confirm_dialog_service.h"
-#include "ui/notification_center.h"
+#include "app/core/confirm_dialog_service.h"
+#include "app/core/notification_center.h"
 
 Q_IMPORT_QML_PLUGIN(Sorvanta_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Sorvanta_AppPlugin)

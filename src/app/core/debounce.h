@@ -5,8 +5,8 @@
 //
 // The wait is a DebounceTimer, a one-shot timer that tests can replace with
 // one they fire by hand. Single-threaded.
-#ifndef SORVANTA_APP_DEBOUNCE_H_
-#define SORVANTA_APP_DEBOUNCE_H_
+#ifndef SORVANTA_APP_CORE_DEBOUNCE_H_
+#define SORVANTA_APP_CORE_DEBOUNCE_H_
 
 #include <QObject>
 #include <QString>
@@ -79,4 +79,4 @@ Debouncer* debounceObservable(Source* source, Signal changedSignal,
 
 }  // namespace sorvanta
 
-#endif  // SORVANTA_APP_DEBOUNCE_H_
+#endif  // SORVANTA_APP_CORE_DEBOUNCE_H_

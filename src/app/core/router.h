@@ -4,8 +4,8 @@
 //
 // Before the root window has attached its navigator a move does nothing,
 // like a move without a navigator. Single-threaded.
-#ifndef SORVANTA_APP_ROUTER_H_
-#define SORVANTA_APP_ROUTER_H_
+#ifndef SORVANTA_APP_CORE_ROUTER_H_
+#define SORVANTA_APP_CORE_ROUTER_H_
 
 #include <QHash>
 #include <QObject>
@@ -64,4 +64,4 @@ class Router : public QObject {
 
 }  // namespace sorvanta
 
-#endif  // SORVANTA_APP_ROUTER_H_
+#endif  // SORVANTA_APP_CORE_ROUTER_H_

@@ -6,8 +6,8 @@
 // work starts tells whether that same opening is still on screen.
 //
 // Single-threaded.
-#ifndef SORVANTA_APP_FORM_STATE_H_
-#define SORVANTA_APP_FORM_STATE_H_
+#ifndef SORVANTA_APP_CORE_FORM_STATE_H_
+#define SORVANTA_APP_CORE_FORM_STATE_H_
 
 #include <QObject>
 #include <QPointer>
@@ -71,4 +71,4 @@ class FormState : public QObject {
 
 }  // namespace sorvanta
 
-#endif  // SORVANTA_APP_FORM_STATE_H_
+#endif  // SORVANTA_APP_CORE_FORM_STATE_H_

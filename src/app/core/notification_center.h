@@ -4,8 +4,8 @@
 // and only then does the next one start. QML only draws current().
 //
 // Single-threaded.
-#ifndef SORVANTA_UI_NOTIFICATION_CENTER_H_
-#define SORVANTA_UI_NOTIFICATION_CENTER_H_
+#ifndef SORVANTA_APP_CORE_NOTIFICATION_CENTER_H_
+#define SORVANTA_APP_CORE_NOTIFICATION_CENTER_H_
 
 #include <QColor>
 #include <QObject>
@@ -108,4 +108,4 @@ void showNotification(SnackType type, const QString& message, int seconds = 3,
 
 }  // namespace sorvanta
 
-#endif  // SORVANTA_UI_NOTIFICATION_CENTER_H_
+#endif  // SORVANTA_APP_CORE_NOTIFICATION_CENTER_H_

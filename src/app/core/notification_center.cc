@@ -1,6 +1,6 @@
-#include "ui/notification_center.h"
+#include "app/core/notification_center.h"
 
-#include "app/ui_text.h"
+#include "app/core/ui_text.h"
 
 namespace sorvanta {
 

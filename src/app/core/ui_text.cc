@@ -1,6 +1,6 @@
-#include "app/ui_text.h"
+#include "app/core/ui_text.h"
 
-#include "app/app_settings_controller.h"
+#include "app/core/app_settings_controller.h"
 #include "i18n/translate.h"
 
 namespace sorvanta {

@@ -1,4 +1,4 @@
-#include "app/debounce.h"
+#include "app/core/debounce.h"
 
 namespace sorvanta {
 

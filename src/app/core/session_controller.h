@@ -6,8 +6,8 @@
 //
 // The session reads records through SessionLookups, which the data layer
 // provides; every lookup runs on the UI thread's event loop.
-#ifndef SORVANTA_STAFF_SESSION_CONTROLLER_H_
-#define SORVANTA_STAFF_SESSION_CONTROLLER_H_
+#ifndef SORVANTA_APP_CORE_SESSION_CONTROLLER_H_
+#define SORVANTA_APP_CORE_SESSION_CONTROLLER_H_
 
 #include <QString>
 
@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "app/controller.h"
+#include "app/core/controller.h"
 #include "data/sales_records.h"
 #include "data/store_records.h"
 
@@ -117,4 +117,4 @@ class SessionController : public Controller {
 
 }  // namespace sorvanta
 
-#endif  // SORVANTA_STAFF_SESSION_CONTROLLER_H_
+#endif  // SORVANTA_APP_CORE_SESSION_CONTROLLER_H_

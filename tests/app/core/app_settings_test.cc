@@ -1,4 +1,4 @@
-#include "app/app_settings_controller.h"
+#include "app/core/app_settings_controller.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "staff/hash_pin.h"
+#include "app/core/hash_pin.h"
 
 #include <QCryptographicHash>
 

@@ -4,8 +4,8 @@
 // when the route is removed, unless it was registered as permanent.
 //
 // Single-threaded: use from the UI thread only.
-#ifndef SORVANTA_APP_CONTROLLER_REGISTRY_H_
-#define SORVANTA_APP_CONTROLLER_REGISTRY_H_
+#ifndef SORVANTA_APP_CORE_CONTROLLER_REGISTRY_H_
+#define SORVANTA_APP_CORE_CONTROLLER_REGISTRY_H_
 
 #include <QObject>
 #include <QString>
@@ -15,7 +15,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "app/controller.h"
+#include "app/core/controller.h"
 
 namespace sorvanta {
 
@@ -91,4 +91,4 @@ class ControllerRegistry : public QObject {
 
 }  // namespace sorvanta
 
-#endif  // SORVANTA_APP_CONTROLLER_REGISTRY_H_
+#endif  // SORVANTA_APP_CORE_CONTROLLER_REGISTRY_H_

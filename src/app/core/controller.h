@@ -2,8 +2,8 @@
 // process) and lives in the ControllerRegistry. The registry runs onStart()
 // once, when the controller is registered, and onStop() once, when the route
 // the controller belongs to is removed; permanent controllers never stop.
-#ifndef SORVANTA_APP_CONTROLLER_H_
-#define SORVANTA_APP_CONTROLLER_H_
+#ifndef SORVANTA_APP_CORE_CONTROLLER_H_
+#define SORVANTA_APP_CORE_CONTROLLER_H_
 
 #include <QObject>
 
@@ -26,4 +26,4 @@ class Controller : public QObject {
 
 }  // namespace sorvanta
 
-#endif  // SORVANTA_APP_CONTROLLER_H_
+#endif  // SORVANTA_APP_CORE_CONTROLLER_H_

@@ -3,14 +3,14 @@
 // preferences ("theme_mode", "locale") when the controller starts, applied
 // to the running application through their change signals, and written
 // back on every change made after the start hook.
-#ifndef SORVANTA_APP_APP_SETTINGS_CONTROLLER_H_
-#define SORVANTA_APP_APP_SETTINGS_CONTROLLER_H_
+#ifndef SORVANTA_APP_CORE_APP_SETTINGS_CONTROLLER_H_
+#define SORVANTA_APP_CORE_APP_SETTINGS_CONTROLLER_H_
 
 #include <QString>
 
 #include <functional>
 
-#include "app/controller.h"
+#include "app/core/controller.h"
 
 namespace sorvanta {
 
@@ -66,4 +66,4 @@ class AppSettingsController : public Controller {
 
 }  // namespace sorvanta
 
-#endif  // SORVANTA_APP_APP_SETTINGS_CONTROLLER_H_
+#endif  // SORVANTA_APP_CORE_APP_SETTINGS_CONTROLLER_H_

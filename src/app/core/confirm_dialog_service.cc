@@ -1,4 +1,4 @@
-#include "ui/confirm_dialog_service.h"
+#include "app/core/confirm_dialog_service.h"
 
 #include <QCoroSignal>
 #include <algorithm>

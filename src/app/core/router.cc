@@ -1,8 +1,8 @@
-#include "app/router.h"
+#include "app/core/router.h"
 
 #include <QDebug>
 
-#include "app/controller_registry.h"
+#include "app/core/controller_registry.h"
 
 namespace sorvanta {
 namespace {

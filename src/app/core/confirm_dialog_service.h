@@ -3,8 +3,8 @@
 // draws the top one and answers it with confirm(), cancel() or dismiss().
 //
 // Single-threaded.
-#ifndef SORVANTA_UI_CONFIRM_DIALOG_SERVICE_H_
-#define SORVANTA_UI_CONFIRM_DIALOG_SERVICE_H_
+#ifndef SORVANTA_APP_CORE_CONFIRM_DIALOG_SERVICE_H_
+#define SORVANTA_APP_CORE_CONFIRM_DIALOG_SERVICE_H_
 
 #include <QColor>
 #include <QObject>
@@ -82,4 +82,4 @@ QCoro::Task<std::optional<bool>> showConfirmDialog(
 
 }  // namespace sorvanta
 
-#endif  // SORVANTA_UI_CONFIRM_DIALOG_SERVICE_H_
+#endif  // SORVANTA_APP_CORE_CONFIRM_DIALOG_SERVICE_H_

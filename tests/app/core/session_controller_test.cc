@@ -1,4 +1,4 @@
-#include "staff/session_controller.h"
+#include "app/core/session_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <QSignalSpy>
 #include <stdexcept>
 
-#include "app/controller_registry.h"
+#include "app/core/controller_registry.h"
 #include "app/qt_app.h"
-#include "app/router.h"
-#include "staff/hash_pin.h"
-#include "ui/confirm_dialog_service.h"
+#include "app/core/router.h"
+#include "app/core/hash_pin.h"
+#include "app/core/confirm_dialog_service.h"
 
 namespace sorvanta {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/sync_events.h"
+#include "app/core/sync_events.h"
 
 #include <algorithm>
 

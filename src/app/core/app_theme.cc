@@ -1,6 +1,6 @@
-#include "app/app_theme.h"
+#include "app/core/app_theme.h"
 
-#include "app/app_settings_controller.h"
+#include "app/core/app_settings_controller.h"
 
 namespace sorvanta {
 namespace {

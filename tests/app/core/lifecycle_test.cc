@@ -5,10 +5,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/debounce.h"
-#include "app/form_state.h"
+#include "app/core/debounce.h"
+#include "app/core/form_state.h"
 #include "app/qt_app.h"
-#include "app/sync_events.h"
+#include "app/core/sync_events.h"
 #include "lan/lan_service.h"
 
 namespace sorvanta {

@@ -1,12 +1,12 @@
-#include "staff/session_controller.h"
+#include "app/core/session_controller.h"
 
 #include <QDebug>
 #include <exception>
 
-#include "app/router.h"
-#include "app/ui_text.h"
-#include "staff/hash_pin.h"
-#include "ui/confirm_dialog_service.h"
+#include "app/core/router.h"
+#include "app/core/ui_text.h"
+#include "app/core/hash_pin.h"
+#include "app/core/confirm_dialog_service.h"
 
 namespace sorvanta {
 namespace {

@@ -1,8 +1,8 @@
 // The light and dark themes: the colours and text styles that screens read,
 // following AppSettingsController::isDarkMode. QML reads it as AppTheme;
 // the Material style of the window takes its base colours from here.
-#ifndef SORVANTA_APP_APP_THEME_H_
-#define SORVANTA_APP_APP_THEME_H_
+#ifndef SORVANTA_APP_CORE_APP_THEME_H_
+#define SORVANTA_APP_CORE_APP_THEME_H_
 
 #include <QColor>
 #include <QObject>
@@ -97,4 +97,4 @@ class AppTheme : public QObject {
 
 }  // namespace sorvanta
 
-#endif  // SORVANTA_APP_APP_THEME_H_
+#endif  // SORVANTA_APP_CORE_APP_THEME_H_

@@ -8,8 +8,8 @@
 // controller started in standalone or server mode never hears an event.
 //
 // Single-threaded: publish, subscribe and cancel on the UI thread.
-#ifndef SORVANTA_APP_SYNC_EVENTS_H_
-#define SORVANTA_APP_SYNC_EVENTS_H_
+#ifndef SORVANTA_APP_CORE_SYNC_EVENTS_H_
+#define SORVANTA_APP_CORE_SYNC_EVENTS_H_
 
 #include <QMetaObject>
 #include <QObject>
@@ -85,4 +85,4 @@ std::unique_ptr<SyncSubscription> subscribeToSyncEvents(
 
 }  // namespace sorvanta
 
-#endif  // SORVANTA_APP_SYNC_EVENTS_H_
+#endif  // SORVANTA_APP_CORE_SYNC_EVENTS_H_

@@ -1,7 +1,7 @@
 // Translation lookups in the interface language of this PC, for C++ code
 // (controllers, notifications). QML texts go through AppTranslator.
-#ifndef SORVANTA_APP_UI_TEXT_H_
-#define SORVANTA_APP_UI_TEXT_H_
+#ifndef SORVANTA_APP_CORE_UI_TEXT_H_
+#define SORVANTA_APP_CORE_UI_TEXT_H_
 
 #include <QHash>
 #include <QString>
@@ -33,4 +33,4 @@ class AppTranslator : public QTranslator {
 
 }  // namespace sorvanta
 
-#endif  // SORVANTA_APP_UI_TEXT_H_
+#endif  // SORVANTA_APP_CORE_UI_TEXT_H_

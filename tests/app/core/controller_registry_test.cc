@@ -1,4 +1,4 @@
-#include "app/controller_registry.h"
+#include "app/core/controller_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <QStringList>
 
 #include "app/qt_app.h"
-#include "app/router.h"
+#include "app/core/router.h"
 
 namespace sorvanta {
 namespace {

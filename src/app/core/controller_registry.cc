@@ -1,4 +1,4 @@
-#include "app/controller_registry.h"
+#include "app/core/controller_registry.h"
 
 #include <algorithm>
 

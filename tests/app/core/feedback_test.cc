@@ -7,8 +7,8 @@
 #include <QCoroTask>
 
 #include "app/qt_app.h"
-#include "ui/confirm_dialog_service.h"
-#include "ui/notification_center.h"
+#include "app/core/confirm_dialog_service.h"
+#include "app/core/notification_center.h"
 
 namespace sorvanta {
 namespace {
