@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Sorvanta.Core
+import Sorvanta.Shell
 import Sorvanta.Ui
 
 // The main layout's left column: the store, on a client PC the link to the
@@ -10,7 +11,7 @@ import Sorvanta.Ui
 Rectangle {
     id: root
     objectName: "sidebar"
-    property var shell
+    property ShellController shell
     readonly property color lineColor: Qt.rgba(1, 1, 1, 15 / 255)
 
     width: 240
@@ -112,7 +113,7 @@ Rectangle {
                     objectName: "userRole"
                     Layout.fillWidth: true
                     text: root.shell && root.shell.roleName !== ""
-                          ? ShellPages.capitalize(qsTr("common." + root.shell.roleName)) : ""
+                          ? root.shell.capitalize(qsTr("common." + root.shell.roleName)) : ""
                     font.pixelSize: 12
                     color: "#94A3B8"
                     elide: Text.ElideRight

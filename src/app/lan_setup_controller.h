@@ -18,6 +18,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
 #include <functional>
@@ -46,6 +47,8 @@ struct LanSetupActions {
 
 class LanSetupController : public Controller {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("registered by the route /server-setup")
   // LanMode as an integer: 0 standalone, 1 server, 2 client.
   Q_PROPERTY(int mode READ modeValue NOTIFY modeChanged)
   Q_PROPERTY(bool saving READ saving NOTIFY busyChanged)

@@ -3,7 +3,6 @@
 #include <QObject>
 
 #include "app/core/router.h"
-#include "app/startup_controller.h"
 #include "app/core/sync_events.h"
 #include "app/core/ui_text.h"
 #include "lan/lan_client.h"
@@ -12,7 +11,7 @@
 
 namespace sorvanta {
 
-void connectShellToLan() {
+StartupSteps connectShellToLan() {
   LanRole::attachToDataLayer();
 
   LanClient& client = LanClient::instance();
@@ -36,7 +35,9 @@ void connectShellToLan() {
                              SnackPosition::top);
           },
   });
-  startupSteps().startLanRole = [] { return LanRole::start(); };
+  StartupSteps steps;
+  steps.startLanRole = [] { return LanRole::start(); };
+  return steps;
 }
 
 }  // namespace sorvanta

@@ -1,17 +1,19 @@
 // ShellController: the main layout's state. It registers the feature
-// controllers when the layout opens (they belong to "/home" and close with
-// it), chooses the first page from the signed-in user's role, moves between
-// pages and reloads the page shown, and holds the dashboard's figures.
+// controllers of its table when the layout opens (they belong to "/home"
+// and close with it), chooses the first page from the signed-in user's
+// role, moves between pages and reloads the page shown, and holds the
+// dashboard's figures.
 //
 // In LAN client mode it follows the change events of "sales" and "items"
-// and reloads the dashboard figures for each. A load that finishes after
-// the layout has closed does nothing.
+// for the dashboard, and those of each page's reload boxes for that page.
+// A load that finishes after the layout has closed does nothing.
 #ifndef SORVANTA_APP_SHELL_CONTROLLER_H_
 #define SORVANTA_APP_SHELL_CONTROLLER_H_
 
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
 #include <functional>
@@ -39,14 +41,18 @@ struct DashboardFigures {
 };
 
 // Computes the figures; throws on failure. Empty until the dashboard's
-// load is connected; loadDashboard then changes no figure.
+// load is built; loadDashboard then changes no figure.
 using DashboardSource = std::function<QCoro::Task<DashboardFigures>()>;
-DashboardSource& dashboardSource();
 
 class ShellController : public Controller {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("registered by the route /home")
   Q_PROPERTY(int pageIndex READ pageIndex NOTIFY pageIndexChanged)
   Q_PROPERTY(QUrl pageUrl READ pageUrl NOTIFY pageIndexChanged)
+  // The controller of the page shown, handed to its QML page; null for a
+  // page without one.
+  Q_PROPERTY(QObject* pageController READ pageController NOTIFY pageIndexChanged)
   Q_PROPERTY(double todaySales READ todaySales NOTIFY dashboardChanged)
   Q_PROPERTY(int productCount READ productCount NOTIFY dashboardChanged)
   Q_PROPERTY(int lowStockCount READ lowStockCount NOTIFY dashboardChanged)
@@ -63,20 +69,18 @@ class ShellController : public Controller {
   Q_PROPERTY(QString roleName READ roleName NOTIFY navEntriesChanged)
 
  public:
-  // Null `session`: SessionController::instance(); null `registry`: the
-  // application's; null `table`: shellTable(). An empty `source`: the
-  // application's dashboardSource().
-  explicit ShellController(SessionController* session = nullptr,
-                           ControllerRegistry* registry = nullptr,
-                           const ShellTable* table = nullptr, DashboardSource source = {},
-                           QObject* parent = nullptr);
+  // `registry` receives the table's controllers; `session` is read for
+  // the signed-in user.
+  ShellController(SessionController* session, ControllerRegistry* registry, ShellTable table,
+                  DashboardSource source = {}, QObject* parent = nullptr);
   ~ShellController() override;
 
   void onStart() override;
   void onStop() override;
 
   int pageIndex() const { return pageIndex_; }
-  QUrl pageUrl() const { return pageForIndex(*table_, pageIndex_); }
+  QUrl pageUrl() const { return pageForIndex(table_, pageIndex_); }
+  QObject* pageController() const;
   double todaySales() const { return figures_.todaySales; }
   int productCount() const { return figures_.productCount; }
   int lowStockCount() const { return figures_.lowStockCount; }
@@ -85,7 +89,7 @@ class ShellController : public Controller {
   bool loading() const { return loading_; }
   QVariantList navEntries() const;
   bool showLanStatus() const { return lanClient_; }
-  bool subscribed() const { return subscription_ != nullptr; }
+  bool subscribed() const { return !subscriptions_.empty(); }
   QString userName() const;
   QString userInitial() const;
   QString roleName() const;
@@ -96,11 +100,10 @@ class ShellController : public Controller {
   Q_INVOKABLE void refreshPage(int index);
   // Whether the signed-in user holds `key`.
   Q_INVOKABLE bool allowed(const QString& key) const;
+  // The role line rule: first character upper-cased, the rest lower-cased.
+  Q_INVOKABLE QString capitalize(const QString& text) const;
 
   QCoro::Task<void> loadDashboard();
-
-  // Registers the layout's controller unless one is registered.
-  Q_INVOKABLE static void ensureRegistered();
 
  signals:
   void pageIndexChanged();
@@ -114,14 +117,14 @@ class ShellController : public Controller {
 
   SessionController* session_;
   ControllerRegistry* registry_;
-  const ShellTable* table_;
+  ShellTable table_;
   DashboardSource source_;
   int pageIndex_ = 0;
   DashboardFigures figures_;
   bool loading_ = false;
   bool lanClient_ = false;
   bool stopped_ = false;
-  std::unique_ptr<SyncSubscription> subscription_;
+  std::vector<std::unique_ptr<SyncSubscription>> subscriptions_;
 };
 
 }  // namespace sorvanta

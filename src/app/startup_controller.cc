@@ -35,39 +35,13 @@ StartupSteps withDefaults(StartupSteps steps) {
   return steps;
 }
 
-SessionController* registeredSession() {
-  ControllerRegistry& registry = ControllerRegistry::instance();
-  if (auto* held = registry.find<SessionController>()) return held;
-  return registry.put(std::make_unique<SessionController>(startupSessionLookups()),
-                      Lifetime::kPermanent);
-}
-
 }  // namespace
-
-SessionLookups& startupSessionLookups() {
-  static SessionLookups lookups;
-  return lookups;
-}
-
-StartupSteps& startupSteps() {
-  static StartupSteps steps;
-  return steps;
-}
-
-StartupController::StartupController(QObject* parent)
-    : StartupController(registeredSession(), startupSteps(), parent) {}
 
 StartupController::StartupController(SessionController* session, StartupSteps steps,
                                      QObject* parent)
     : Controller(parent), session_(session), steps_(withDefaults(std::move(steps))) {}
 
 void StartupController::onStart() { decideStartRoute(); }
-
-void StartupController::ensureRegistered() {
-  ControllerRegistry& registry = ControllerRegistry::instance();
-  if (registry.find<StartupController>()) return;
-  registry.put(std::make_unique<StartupController>());
-}
 
 QCoro::Task<void> StartupController::decideStartRoute() {
   QPointer<StartupController> self(this);

@@ -7,13 +7,15 @@ import Sorvanta.Setup
 
 // The page of the route "/setup": a three-step wizard that creates the
 // store and its owner. Its state lives in the wizard controller
-// (SetupPages.wizard()), which belongs to this route.
+// (its `controller`), which belongs to this route.
 Rectangle {
     id: page
     objectName: "setupWizardPage"
     color: AppTheme.isDark ? AppTheme.pageBackground : "white"
 
-    readonly property var wizard: SetupPages.wizard()
+    // Registered by the route "/setup".
+    required property SetupController controller
+    readonly property SetupController wizard: controller
 
     Item {
         id: column

@@ -49,7 +49,7 @@ QString shown(const QString& key) { return key.isEmpty() ? QString() : uiText(ke
 SetupController::SetupController(SessionController* session, SetupActions actions,
                                  QObject* parent)
     : Controller(parent),
-      session_(session ? session : SessionController::instance()),
+      session_(session),
       actions_(withDefaults(std::move(actions))),
       country_(defaultCountry()) {}
 

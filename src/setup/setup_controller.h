@@ -18,6 +18,7 @@
 #include <QString>
 #include <QUrl>
 #include <QVariant>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
 #include <functional>
@@ -43,6 +44,8 @@ struct SetupActions {
 
 class SetupController : public Controller {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("registered by the route /setup")
   Q_PROPERTY(int step READ step NOTIFY stepChanged)
   Q_PROPERTY(int stepCount READ stepCount CONSTANT)
   Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
@@ -68,8 +71,7 @@ class SetupController : public Controller {
  public:
   static constexpr int kStepCount = 3;
 
-  // `session` null: SessionController::instance().
-  explicit SetupController(SessionController* session = nullptr, SetupActions actions = {},
+  explicit SetupController(SessionController* session, SetupActions actions = {},
                            QObject* parent = nullptr);
 
   // Releases the texts; a finish still running moves nowhere afterwards.

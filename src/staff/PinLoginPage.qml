@@ -3,14 +3,16 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Sorvanta.Core
 import Sorvanta.Ui
+import Sorvanta.Staff
 
 // The route "/login": the store, four PIN dots, the error line and the
 // on-screen keypad. The PIN comes only from the keypad.
 Rectangle {
     id: root
     objectName: "pinLoginPage"
-    // Registered while the route is built: every visit starts afresh.
-    readonly property var login: ShellPages.login()
+    // Registered by the route "/login": every visit starts afresh.
+    required property LoginController controller
+    readonly property LoginController login: controller
     // The controller goes with the route, a moment before the page does.
     readonly property string pin: login ? login.pin : ""
     readonly property bool loading: login ? login.loading : false

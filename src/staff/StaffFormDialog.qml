@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Sorvanta.Core
 import Sorvanta.Ui
+import Sorvanta.Staff
 
 // The staff dialog, for a new member or the member being edited: name,
 // e-mail, four-digit PIN, role chips and the permission checklist. Its
@@ -11,7 +12,7 @@ import Sorvanta.Ui
 Dialog {
     id: root
     objectName: "staffFormDialog"
-    property var form
+    property StaffForm form
 
     parent: Overlay.overlay
     anchors.centerIn: parent

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Sorvanta.Core
 import Sorvanta.Ui
+import Sorvanta.Staff
 
 // Page 7 of the main layout: the staff table with its row actions, and the
 // staff dialog. Controls the signed-in user may not use are not shown; the
@@ -10,7 +11,9 @@ import Sorvanta.Ui
 Item {
     id: root
     objectName: "staffPage"
-    readonly property var staff: ShellPages.staff()
+    // Registered by the main layout; this page shows it.
+    required property StaffController controller
+    readonly property StaffController staff: controller
     readonly property var columnWidths: [0.34, 0.16, 0.26, 0.12, 0.12]
 
     function hexAlpha(c, a) { return Qt.rgba(c.r, c.g, c.b, a) }

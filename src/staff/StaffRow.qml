@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Sorvanta.Core
 import Sorvanta.Ui
+import Sorvanta.Staff
 
 // One member in the staff table: avatar and name, role chip, e-mail,
 // status badge and the row actions the signed-in user may use.
@@ -9,7 +10,7 @@ Item {
     id: row
     required property var modelData
     required property int index
-    property var staff
+    property StaffController staff
     property var columnWidths
     readonly property color roleColor: modelData.roleColor
     readonly property real inner: width - 32

@@ -12,7 +12,7 @@
 namespace sorvanta {
 
 LoginController::LoginController(SessionController* session, QObject* parent)
-    : Controller(parent), session_(session ? session : SessionController::instance()) {}
+    : Controller(parent), session_(session) {}
 
 void LoginController::setPin(const QString& pin) {
   if (pin == pin_) return;

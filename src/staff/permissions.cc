@@ -113,11 +113,6 @@ QColor roleColor(UserRole role) {
   return QColor(0x4C, 0xAF, 0x50);
 }
 
-QString capitalizeFirst(const QString& text) {
-  if (text.trimmed().isEmpty()) return text;
-  return text.left(1).toUpper() + text.mid(1).toLower();
-}
-
 QString capitalizedRoleText(UserRole role) {
   return capitalizeFirst(uiText(QStringLiteral("common.") + QString::fromUtf8(enumName(role))));
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/ui_text.h"
 #include "data/enums.h"
 
 namespace sorvanta {
@@ -48,7 +49,6 @@ QColor roleColor(UserRole role);
 // its first character upper-cased and the rest lower-cased; a text that is
 // empty or only white space stays as it is.
 QString capitalizedRoleText(UserRole role);
-QString capitalizeFirst(const QString& text);
 
 }  // namespace sorvanta
 

@@ -23,16 +23,11 @@ void reportError() { showNotification(SnackType::error, text("common.error_occur
 
 }  // namespace
 
-StaffRecords& staffRecords() {
-  static StaffRecords records;
-  return records;
-}
-
-StaffController::StaffController(SessionController* session,
-                                 std::optional<StaffRecords> records, QObject* parent)
+StaffController::StaffController(SessionController* session, StaffRecords records,
+                                 QObject* parent)
     : Controller(parent),
-      session_(session ? session : SessionController::instance()),
-      records_(records ? std::move(*records) : staffRecords()),
+      session_(session),
+      records_(std::move(records)),
       form_(new StaffForm(this, this)) {}
 
 StaffController::~StaffController() = default;

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
 #include <optional>
@@ -30,6 +31,8 @@ class StaffForm;
 
 class StaffController : public Controller {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("registered by the main layout")
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
   Q_PROPERTY(int count READ count NOTIFY usersChanged)
   // One map per member, in list order: id, name, initial, email, role
@@ -38,11 +41,9 @@ class StaffController : public Controller {
   Q_PROPERTY(sorvanta::StaffForm* form READ form CONSTANT)
 
  public:
-  // `records` empty: the application's staffRecords(). `session` null:
-  // SessionController::instance().
-  explicit StaffController(SessionController* session = nullptr,
-                           std::optional<StaffRecords> records = std::nullopt,
-                           QObject* parent = nullptr);
+  // `session` is read for the signed-in user and the store; `records`
+  // reach the stored members (dataStaffRecords() in the application).
+  StaffController(SessionController* session, StaffRecords records, QObject* parent = nullptr);
   ~StaffController() override;
 
   void onStart() override;

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
 #include <optional>
@@ -28,6 +29,8 @@ class StaffController;
 
 class StaffForm : public FormState {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("held by the staff controller")
   Q_PROPERTY(bool editing READ editing NOTIFY changed)
   Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
   Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY changed)

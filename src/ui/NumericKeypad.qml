@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material.impl as MaterialImpl
 import QtQuick.Layouts
 import Sorvanta.Core
+import Sorvanta.Ui
 
 // A 4 x 3 keypad that types into `target` (any item with a `text`
 // property). The target's text is its only state; `replaceOnNextKey`, when

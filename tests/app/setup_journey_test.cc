@@ -24,7 +24,6 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <QCoroTask>
 #include <memory>
@@ -34,18 +33,12 @@
 #include "app/core/controller_registry.h"
 #include "app/data_wiring.h"
 #include "app/lan_wiring.h"
-#include "app/shell_qml.h"
 #include "app/core/ui_text.h"
 #include "data/offline_db.h"
 #include "data/setup_repositories.h"
 #include "lan/lan_service.h"
 #include "app/core/session_controller.h"
 #include "app/core/notification_center.h"
-
-Q_IMPORT_QML_PLUGIN(Sorvanta_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Sorvanta_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Sorvanta_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Sorvanta_StaffPlugin)
 
 namespace sorvanta {
 namespace {
@@ -205,11 +198,8 @@ class Journey {
     static char* argv[] = {name, nullptr};
     app_ = new QGuiApplication(argc, argv);
     prepareApplication(*app_);
-    shell_ = std::make_unique<AppShell>(dataSessionLookups());
+    shell_ = std::make_unique<AppShell>(dataSessionLookups(), connectShellToLan());
     shell_->settings().setLocale(QStringLiteral("en"));
-    registerShellQml();
-    connectShellToDataLayer();
-    connectShellToLan();
     NotificationCenter& center = NotificationCenter::instance();
     // Bars come and go ten times faster; each is still seen in turn.
     center.setTiming(100, 100);

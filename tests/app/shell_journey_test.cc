@@ -14,7 +14,6 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <QCoroTask>
 #include <memory>
@@ -24,7 +23,6 @@
 #include "app/core/controller_registry.h"
 #include "app/data_wiring.h"
 #include "app/shell_controller.h"
-#include "app/shell_qml.h"
 #include "data/offline_db.h"
 #include "data/record_id.h"
 #include "data/setup_repositories.h"
@@ -33,11 +31,6 @@
 #include "staff/staff_controller.h"
 #include "app/core/confirm_dialog_service.h"
 #include "app/core/notification_center.h"
-
-Q_IMPORT_QML_PLUGIN(Sorvanta_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Sorvanta_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Sorvanta_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Sorvanta_StaffPlugin)
 
 namespace sorvanta {
 namespace {
@@ -170,9 +163,7 @@ class Harness {
     app_ = new QGuiApplication(argc, argv);
     prepareApplication(*app_);
     shell_ = std::make_unique<AppShell>(dataSessionLookups());
-    registerShellQml();
-    connectShellToDataLayer();
-    QCoro::waitFor(OfflineDB::init());
+      QCoro::waitFor(OfflineDB::init());
   }
 
   static inline Harness* instance_ = nullptr;

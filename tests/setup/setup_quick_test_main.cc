@@ -12,9 +12,10 @@
 #include "app/core/ui_text.h"
 #include "app/core/session_controller.h"
 #include "ui/bundled_fonts.h"
-#include "ui/qml_singletons.h"
+#include "ui/qml_engine.h"
 #include "ui/ui_format.h"
 
+Q_IMPORT_QML_PLUGIN(Sorvanta_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Sorvanta_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Sorvanta_SetupPlugin)
 
@@ -27,13 +28,14 @@ class Setup : public QObject {
   void applicationAvailable() {
     QQuickStyle::setStyle(QStringLiteral("Material"));
     loadBundledFonts();
+    // The singletons QML reads are the instances made here.
     settings_ = new AppSettingsController([] { return false; }, this);
     settings_->setLocale(QStringLiteral("en"));
     theme_ = new AppTheme(settings_, this);
     session_ = new SessionController({}, this);
     format_ = new UiFormat(this);
+    format_->setLocale(QStringLiteral("en"));
     QCoreApplication::installTranslator(new AppTranslator(this));
-    registerQmlSingletons({settings_, theme_, session_, format_});
   }
 
   void qmlEngineAvailable(QQmlEngine* engine) { prepareEngine(*engine); }

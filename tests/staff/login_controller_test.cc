@@ -26,9 +26,9 @@ class LoginTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::qtApp();
-    QHash<QString, QUrl> routes;
+    std::vector<RouteDescriptor> routes;
     for (const char* r : {"/", "/login", "/home"}) {
-      routes.insert(QString::fromLatin1(r), QUrl(QStringLiteral("qrc:/page.qml")));
+      routes.push_back({QString::fromLatin1(r), QUrl(QStringLiteral("qrc:/page.qml")), {}});
     }
     router_ = std::make_unique<Router>(routes, QStringLiteral("/login"), &registry_);
     Router::setInstance(router_.get());

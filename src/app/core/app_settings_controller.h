@@ -11,11 +11,14 @@
 #include <functional>
 
 #include "app/core/controller.h"
+#include "app/core/qml_singleton.h"
 
 namespace sorvanta {
 
 class AppSettingsController : public Controller {
   Q_OBJECT
+  QML_NAMED_ELEMENT(AppSettings)
+  QML_SINGLETON
   Q_PROPERTY(bool isDarkMode READ isDarkMode WRITE setDarkMode NOTIFY isDarkModeChanged)
   Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY localeChanged)
 
@@ -29,6 +32,8 @@ class AppSettingsController : public Controller {
 
   // The registered instance, or nullptr before main has registered one.
   static AppSettingsController* instance();
+  // QML's view of the one instance (see qml_singleton.h).
+  static AppSettingsController* create(QQmlEngine*, QJSEngine*) { return qmlSingletonInstance(instance()); }
 
   bool isDarkMode() const { return isDarkMode_; }
   // The bare language code of the interface: "pt" (the default) or "en".

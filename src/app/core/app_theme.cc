@@ -4,6 +4,7 @@
 
 namespace sorvanta {
 namespace {
+AppTheme* g_instance = nullptr;
 const QColor kLightText(0x4D, 0x4C, 0x53);
 const QColor kDarkPage(0x13, 0x1F, 0x36);
 const QColor kDarkContainer(0x1B, 0x2A, 0x47);
@@ -11,12 +12,19 @@ const QColor kDarkContainer(0x1B, 0x2A, 0x47);
 
 AppTheme::AppTheme(AppSettingsController* settings, QObject* parent)
     : QObject(parent) {
+  g_instance = this;
   if (settings) {
     isDark_ = settings->isDarkMode();
     connect(settings, &AppSettingsController::isDarkModeChanged, this,
             &AppTheme::setDark);
   }
 }
+
+AppTheme::~AppTheme() {
+  if (g_instance == this) g_instance = nullptr;
+}
+
+AppTheme* AppTheme::instance() { return g_instance; }
 
 void AppTheme::setDark(bool dark) {
   if (dark == isDark_) return;

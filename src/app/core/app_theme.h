@@ -7,6 +7,9 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include "app/core/qml_singleton.h"
 
 namespace sorvanta {
 
@@ -14,6 +17,8 @@ class AppSettingsController;
 
 class AppTheme : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
   Q_PROPERTY(bool isDark READ isDark NOTIFY changed)
   Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
   Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
@@ -53,6 +58,12 @@ class AppTheme : public QObject {
   // Follows `settings` when given; otherwise stays light until setDark().
   explicit AppTheme(AppSettingsController* settings = nullptr,
                     QObject* parent = nullptr);
+  ~AppTheme() override;
+
+  // The newest theme alive, or nullptr.
+  static AppTheme* instance();
+  // QML's view of the one instance (see qml_singleton.h).
+  static AppTheme* create(QQmlEngine*, QJSEngine*) { return qmlSingletonInstance(instance()); }
 
   bool isDark() const { return isDark_; }
   void setDark(bool dark);

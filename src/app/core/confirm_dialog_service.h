@@ -9,10 +9,13 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
 #include <optional>
 #include <vector>
+
+#include "app/core/qml_singleton.h"
 
 namespace sorvanta {
 
@@ -26,6 +29,8 @@ struct ConfirmRequest {
 
 class ConfirmDialogService : public QObject {
   Q_OBJECT
+  QML_NAMED_ELEMENT(ConfirmDialogs)
+  QML_SINGLETON
   Q_PROPERTY(bool open READ open NOTIFY changed)
   Q_PROPERTY(int requestId READ requestId NOTIFY changed)
   Q_PROPERTY(QString title READ title NOTIFY changed)
@@ -38,6 +43,8 @@ class ConfirmDialogService : public QObject {
   explicit ConfirmDialogService(QObject* parent = nullptr);
 
   static ConfirmDialogService& instance();
+  // QML's view of the service (see qml_singleton.h).
+  static ConfirmDialogService* create(QQmlEngine*, QJSEngine*) { return qmlSingletonInstance(&instance()); }
 
   // Opens the dialog and completes once it closes: true for the confirm
   // button, false for Cancel, no value when it was closed any other way.

@@ -6,11 +6,13 @@
 #define SORVANTA_APP_CORE_CONTROLLER_H_
 
 #include <QObject>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace sorvanta {
 
 class Controller : public QObject {
   Q_OBJECT
+  QML_ANONYMOUS
 
  public:
   using QObject::QObject;

@@ -11,11 +11,13 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace sorvanta {
 
 class FormState : public QObject {
   Q_OBJECT
+  QML_ANONYMOUS
   Q_PROPERTY(bool isOpen READ isOpen NOTIFY isOpenChanged)
 
  public:

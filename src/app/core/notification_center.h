@@ -11,9 +11,11 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <deque>
 
+#include "app/core/qml_singleton.h"
 #include "data/enums.h"
 
 namespace sorvanta {
@@ -22,8 +24,10 @@ enum class SnackPosition { top, bottom };
 
 // The kinds and positions as QML sees them (Snack.Error, Snack.Top); the
 // values follow SnackType and SnackPosition.
-class Snack {
-  Q_GADGET
+class Snack : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Snack holds enums only")
 
  public:
   enum Type { Error, Success, Info };
@@ -34,6 +38,8 @@ class Snack {
 
 class NotificationCenter : public QObject {
   Q_OBJECT
+  QML_NAMED_ELEMENT(Notifications)
+  QML_SINGLETON
   // A bar is on its way in or on screen (false while it slides out).
   Q_PROPERTY(bool showing READ showing NOTIFY changed)
   // A bar is in any phase, sliding out included.
@@ -50,6 +56,8 @@ class NotificationCenter : public QObject {
 
   // The process-wide queue.
   static NotificationCenter& instance();
+  // QML's view of the queue (see qml_singleton.h).
+  static NotificationCenter* create(QQmlEngine*, QJSEngine*) { return qmlSingletonInstance(&instance()); }
 
   // Queues a bar: the title follows from the kind ("common.error",
   // "common.success", "common.info" in the interface language), `message`

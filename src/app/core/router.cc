@@ -9,12 +9,13 @@ namespace {
 Router* g_router = nullptr;
 }
 
-Router::Router(QHash<QString, QUrl> routes, QString initialRoute,
+Router::Router(std::vector<RouteDescriptor> routes, QString initialRoute,
                ControllerRegistry* registry, QObject* parent)
-    : QObject(parent),
-      routes_(std::move(routes)),
-      initialRoute_(std::move(initialRoute)),
-      registry_(registry) {}
+    : QObject(parent), initialRoute_(std::move(initialRoute)), registry_(registry) {
+  for (RouteDescriptor& route : routes) routes_.insert(route.name, std::move(route));
+}
+
+QObject* Router::currentController() const { return controller_; }
 
 Router* Router::instance() { return g_router; }
 void Router::setInstance(Router* router) { g_router = router; }
@@ -46,6 +47,9 @@ void Router::show(const QString& route) {
     registry_->setCurrentRoute(serial_);
   }
   currentRoute_ = route;
+  controller_ = nullptr;
+  const RouteDescriptor& descriptor = routes_[route];
+  if (descriptor.controller && registry_) controller_ = descriptor.controller(*registry_);
   emit routeReplaced();
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/core/controller.h"
+#include "app/core/qml_singleton.h"
 #include "data/sales_records.h"
 #include "data/store_records.h"
 
@@ -39,6 +40,8 @@ struct SessionLookups {
 
 class SessionController : public Controller {
   Q_OBJECT
+  QML_NAMED_ELEMENT(Session)
+  QML_SINGLETON
   Q_PROPERTY(bool signedIn READ signedIn NOTIFY currentUserChanged)
   Q_PROPERTY(QString userName READ userName NOTIFY currentUserChanged)
   Q_PROPERTY(bool hasStore READ hasStore NOTIFY currentStoreChanged)
@@ -54,6 +57,8 @@ class SessionController : public Controller {
 
   // The instance of the process, or nullptr before start-up made it.
   static SessionController* instance();
+  // QML's view of the one instance (see qml_singleton.h).
+  static SessionController* create(QQmlEngine*, QJSEngine*) { return qmlSingletonInstance(instance()); }
 
   // The data layer's reads; replaces those given at construction.
   void setLookups(SessionLookups lookups) { lookups_ = std::move(lookups); }

@@ -14,6 +14,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <functional>
 #include <initializer_list>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/qml_singleton.h"
 #include "data/enums.h"
 #include "lan/lan_event.h"
 
@@ -28,6 +30,8 @@ namespace sorvanta {
 
 class SyncEventHub : public QObject {
   Q_OBJECT
+  QML_NAMED_ELEMENT(LanLink)
+  QML_SINGLETON
   // LanConnectionStatus as an integer (0 connected, 1 reconnecting,
   // 2 disconnected); starts disconnected.
   Q_PROPERTY(int status READ statusValue NOTIFY statusChanged)
@@ -35,6 +39,8 @@ class SyncEventHub : public QObject {
 
  public:
   static SyncEventHub& instance();
+  // QML's view of the hub (see qml_singleton.h).
+  static SyncEventHub* create(QQmlEngine*, QJSEngine*) { return qmlSingletonInstance(&instance()); }
 
   // The LAN client: one change event received from the server.
   void publish(const LanEvent& event);

@@ -16,6 +16,11 @@ QString uiTextWith(const QString& key, const QHash<QString, QString>& params) {
   return translateWith(key, interfaceLanguage(), params);
 }
 
+QString capitalizeFirst(const QString& text) {
+  if (text.trimmed().isEmpty()) return text;
+  return text.left(1).toUpper() + text.mid(1).toLower();
+}
+
 QString AppTranslator::translate(const char* /*context*/, const char* sourceText,
                                  const char* /*disambiguation*/, int /*n*/) const {
   if (!sourceText) return {};

@@ -17,6 +17,10 @@ QString interfaceLanguage();
 QString uiText(const QString& key);
 QString uiTextWith(const QString& key, const QHash<QString, QString>& params);
 
+// First character upper-cased, the rest lower-cased; a text that is empty
+// or only white space stays as it is ("CAIXA" -> "Caixa").
+QString capitalizeFirst(const QString& text);
+
 // Lets QML's qsTr("pos.cart_empty") show the key's text in the interface
 // language. A key that no map holds is left to Qt, which shows the key
 // itself. Call QQmlEngine::retranslate() after the language changes.
