@@ -90,7 +90,15 @@ function(sorvanta_qml_module target)
       VERBATIM)
     target_sources(${target} PRIVATE ${header})
   endforeach()
-  qt_add_qml_module(${target} URI ${M_URI} VERSION 1.0 QML_FILES ${M_QML_FILES})
+  # QtQuick brings the value types (color, ...) and the models that the C++
+  # types name in their properties, for qmllint and qmlcachegen.   # Every module but the core's builds on Sorvanta.Core (the base types of
+  # controllers and forms).
+  set(dependencies QtQuick)
+  if(NOT M_URI STREQUAL "Sorvanta.Core")
+    list(APPEND dependencies Sorvanta.Core)
+  endif()
+  qt_add_qml_module(${target} URI ${M_URI} VERSION 1.0 DEPENDENCIES ${dependencies}
+    QML_FILES ${M_QML_FILES})
 endfunction()
 
 # sorvanta_add_feature(NAME <name> URI <uri> SOURCES ... [LIBS ...]

@@ -45,7 +45,7 @@ struct LanSetupActions {
   std::function<QCoro::Task<QStringList>(int port)> scanSubnets;
 };
 
-class LanSetupController : public Controller {
+class LanSetupController : public sorvanta::Controller {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("registered by the route /server-setup")

@@ -44,7 +44,7 @@ struct DashboardFigures {
 // load is built; loadDashboard then changes no figure.
 using DashboardSource = std::function<QCoro::Task<DashboardFigures>()>;
 
-class ShellController : public Controller {
+class ShellController : public sorvanta::Controller {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("registered by the route /home")

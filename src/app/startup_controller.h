@@ -32,7 +32,7 @@ struct StartupSteps {
   std::function<QCoro::Task<void>()> startLanRole;
 };
 
-class StartupController : public Controller {
+class StartupController : public sorvanta::Controller {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("registered by the route /")

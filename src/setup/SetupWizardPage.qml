@@ -76,7 +76,13 @@ Rectangle {
                 width: formArea.availableWidth
                 sourceComponent: !page.wizard ? null
                     : [storeStep, ownerStep, pinStep][page.wizard.step]
-                onLoaded: item.focusFirst()
+                // Each step gets the wizard when it is made; Done on its last
+                // field moves on like the Next button.
+                onLoaded: {
+                    item.wizard = page.wizard
+                    item.submitted.connect(page.wizard.next)
+                    item.focusFirst()
+                }
             }
         }
 
@@ -142,23 +148,14 @@ Rectangle {
 
     Component {
         id: storeStep
-        StoreInfoStep {
-            wizard: page.wizard
-            onSubmitted: page.wizard.next()
-        }
+        StoreInfoStep {}
     }
     Component {
         id: ownerStep
-        OwnerAccountStep {
-            wizard: page.wizard
-            onSubmitted: page.wizard.next()
-        }
+        OwnerAccountStep {}
     }
     Component {
         id: pinStep
-        PinStep {
-            wizard: page.wizard
-            onSubmitted: page.wizard.next()
-        }
+        PinStep {}
     }
 }

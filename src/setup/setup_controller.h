@@ -42,7 +42,7 @@ struct SetupActions {
   std::function<void(QString route)> replaceRoutes;
 };
 
-class SetupController : public Controller {
+class SetupController : public sorvanta::Controller {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("registered by the route /setup")

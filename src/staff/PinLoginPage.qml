@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -65,11 +67,13 @@ Rectangle {
             Repeater {
                 model: 4
                 Item {
+                    id: dot
+                    required property int index
                     width: 36
                     height: 20
                     Rectangle {
-                        readonly property bool filled: index < root.pin.length
-                        objectName: "dot" + index
+                        readonly property bool filled: dot.index < root.pin.length
+                        objectName: "dot" + dot.index
                         anchors.centerIn: parent
                         width: 20
                         height: 20
@@ -109,11 +113,13 @@ Rectangle {
             Repeater {
                 model: ["1", "2", "3", "4", "5", "6", "7", "8", "9", "clear", "0", "back"]
                 Item {
+                    id: keyCell
+                    required property string modelData
                     Layout.fillWidth: true
                     Layout.preferredHeight: 60
                     RoundButton {
-                        readonly property bool isDigit: modelData !== "clear" && modelData !== "back"
-                        objectName: "key_" + modelData
+                        readonly property bool isDigit: keyCell.modelData !== "clear" && keyCell.modelData !== "back"
+                        objectName: "key_" + keyCell.modelData
                         anchors.centerIn: parent
                         width: 60
                         height: 60
@@ -121,12 +127,12 @@ Rectangle {
                         focusPolicy: Qt.NoFocus
                         enabled: !isDigit || !root.loading
                         onClicked: {
-                            if (modelData === "clear")
+                            if (keyCell.modelData === "clear")
                                 root.login.clearPin()
-                            else if (modelData === "back")
+                            else if (keyCell.modelData === "back")
                                 root.login.backspace()
                             else
-                                root.login.appendDigit(modelData)
+                                root.login.appendDigit(keyCell.modelData)
                         }
                         background: Rectangle {
                             radius: 30
@@ -138,7 +144,7 @@ Rectangle {
                             Label {
                                 anchors.centerIn: parent
                                 visible: parent.parent.isDigit
-                                text: modelData
+                                text: keyCell.modelData
                                 font.pixelSize: 22
                                 font.weight: Font.Medium
                                 opacity: parent.parent.enabled ? 1 : 0.4
@@ -146,7 +152,7 @@ Rectangle {
                             Icon {
                                 anchors.centerIn: parent
                                 visible: !parent.parent.isDigit
-                                glyph: modelData === "clear" ? Icons.close : Icons.backspace
+                                glyph: keyCell.modelData === "clear" ? Icons.close : Icons.backspace
                                 size: 20
                             }
                         }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -100,6 +102,8 @@ Item {
                         Repeater {
                             model: ["staff.name", "staff.role", "staff.email", "staff.status", ""]
                             Label {
+                                required property int index
+                                required property string modelData
                                 width: (header.width - 32) * root.columnWidths[index]
                                 height: header.height
                                 verticalAlignment: Text.AlignVCenter

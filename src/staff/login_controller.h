@@ -22,7 +22,7 @@ namespace sorvanta {
 
 class SessionController;
 
-class LoginController : public Controller {
+class LoginController : public sorvanta::Controller {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("registered by the route /login")

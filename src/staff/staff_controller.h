@@ -29,7 +29,7 @@ namespace sorvanta {
 class SessionController;
 class StaffForm;
 
-class StaffController : public Controller {
+class StaffController : public sorvanta::Controller {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("registered by the main layout")

@@ -27,7 +27,7 @@ namespace sorvanta {
 
 class StaffController;
 
-class StaffForm : public FormState {
+class StaffForm : public sorvanta::FormState {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("held by the staff controller")

@@ -1,14 +1,10 @@
 // Qt Quick tests of the shared screen parts: the parts run in a real QML
 // engine with the application's singletons, style and fonts, in English.
 #include <QGuiApplication>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
-
-#include <QCoroTask>
-#include <optional>
 
 #include "app/core/app_settings_controller.h"
 #include "app/core/app_theme.h"
@@ -23,37 +19,6 @@ Q_IMPORT_QML_PLUGIN(Sorvanta_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Sorvanta_UiPlugin)
 
 namespace sorvanta {
-
-// Asks a question through showConfirmDialog and keeps the answer as text:
-// "true", "false", "none", or "" while the dialog is open.
-class ConfirmProbe : public QObject {
-  Q_OBJECT
-  Q_PROPERTY(QString result READ result NOTIFY resultChanged)
-
- public:
-  QString result() const { return result_; }
-
-  Q_INVOKABLE void ask(const QString& title, const QString& icon) {
-    result_.clear();
-    emit resultChanged();
-    run(title, icon);
-  }
-
- signals:
-  void resultChanged();
-
- private:
-  QCoro::Task<void> run(QString title, QString icon) {
-    const std::optional<bool> answer =
-        co_await showConfirmDialog(title, QStringLiteral("Are you sure?"),
-                                   QStringLiteral("Logout"), icon);
-    result_ = !answer ? QStringLiteral("none") : (*answer ? QStringLiteral("true")
-                                                           : QStringLiteral("false"));
-    emit resultChanged();
-  }
-
-  QString result_;
-};
 
 class Setup : public QObject {
   Q_OBJECT
@@ -74,7 +39,6 @@ class Setup : public QObject {
 
   void qmlEngineAvailable(QQmlEngine* engine) {
     prepareEngine(*engine);
-    engine->rootContext()->setContextProperty(QStringLiteral("confirmProbe"), &probe_);
   }
 
  private:
@@ -82,7 +46,6 @@ class Setup : public QObject {
   AppTheme* theme_ = nullptr;
   SessionController* session_ = nullptr;
   UiFormat* format_ = nullptr;
-  ConfirmProbe probe_;
 };
 
 }  // namespace sorvanta

@@ -15,7 +15,7 @@
 
 namespace sorvanta {
 
-class AppSettingsController : public Controller {
+class AppSettingsController : public sorvanta::Controller {
   Q_OBJECT
   QML_NAMED_ELEMENT(AppSettings)
   QML_SINGLETON

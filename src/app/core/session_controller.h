@@ -38,7 +38,7 @@ struct SessionLookups {
   std::function<QCoro::Task<std::optional<POSDevice>>(std::string deviceId)> findDevice;
 };
 
-class SessionController : public Controller {
+class SessionController : public sorvanta::Controller {
   Q_OBJECT
   QML_NAMED_ELEMENT(Session)
   QML_SINGLETON
