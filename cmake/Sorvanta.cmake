@@ -81,10 +81,11 @@ function(sorvanta_qml_module target)
         list(APPEND includes "${name}=${path}")
       endif()
     endforeach()
+    file(RELATIVE_PATH default_dir ${PROJECT_SOURCE_DIR}/src ${logic_dir})
     set(header ${CMAKE_CURRENT_BINARY_DIR}/${logic}_qml_types.h)
     add_custom_command(OUTPUT ${header}
       COMMAND ${CMAKE_COMMAND} -DMETATYPES=${metatypes} -DOUTPUT=${header}
-              "-DINCLUDES=${includes}" -P ${PROJECT_SOURCE_DIR}/cmake/qml_foreign_types.cmake
+              "-DINCLUDES=${includes}" -DDEFAULT_DIR=${default_dir} -P ${PROJECT_SOURCE_DIR}/cmake/qml_foreign_types.cmake
       DEPENDS ${metatypes} ${PROJECT_SOURCE_DIR}/cmake/qml_foreign_types.cmake
       COMMENT "QML types of ${logic}"
       VERBATIM)

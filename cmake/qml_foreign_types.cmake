@@ -8,6 +8,7 @@
 #
 #   -DMETATYPES=<collected metatypes .json> -DOUTPUT=<header>
 #   -DINCLUDES=<file name>=<include path>;...   (where each header is)
+#   -DDEFAULT_DIR=<folder under src/>           (for a header not listed)
 #
 # A singleton's gadget forwards to the class's static create(), so QML
 # always gets the instance C++ made, never one of its own.
@@ -62,7 +63,7 @@ while(f LESS files)
       endif()
       string(MAKE_C_IDENTIFIER "${qualified}" id)
       string(APPEND body "struct ${id}_QmlForeign {\n  Q_GADGET\n  QML_FOREIGN(${qualified})\n${naming}${macros}};\n\n")
-      set(path "${input}")
+      set(path "${DEFAULT_DIR}/${input}")
       foreach(pair ${INCLUDES})
         string(REPLACE "=" ";" kv "${pair}")
         list(GET kv 0 k)

@@ -52,11 +52,10 @@ Rectangle {
         }
         Rectangle { Layout.fillWidth: true; height: 1; color: root.lineColor }
 
-        Loader {
+        // Decided once, when the layout opens: only a client PC has a link.
+        LanStatusIndicator {
             Layout.fillWidth: true
-            active: root.shell && root.shell.showLanStatus
-            visible: active
-            sourceComponent: LanStatusIndicator {}
+            visible: root.shell !== null && root.shell.showLanStatus
         }
 
         ListView {
@@ -67,16 +66,19 @@ Rectangle {
             clip: true
             topMargin: 8
             bottomMargin: 8
-            model: root.shell ? root.shell.navEntries : []
+            model: root.shell ? root.shell.navEntries : null
             boundsBehavior: Flickable.StopAtBounds
             delegate: NavItem {
-                required property var modelData
-                objectName: "nav_" + modelData.index
+                id: entry
+                required property int page
+                required property string labelKey
+                required property string iconText
+                objectName: "nav_" + entry.page
                 width: entries.width
-                glyph: modelData.icon
-                label: qsTr(modelData.labelKey)
-                selected: root.shell && root.shell.pageIndex === modelData.index
-                onClicked: root.shell.navigateTo(modelData.index)
+                glyph: entry.iconText
+                label: qsTr(entry.labelKey)
+                selected: root.shell && root.shell.pageIndex === entry.page
+                onClicked: root.shell.navigateTo(entry.page)
             }
         }
 

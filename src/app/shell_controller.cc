@@ -2,7 +2,6 @@
 
 #include <QDebug>
 #include <QPointer>
-#include <QVariantMap>
 
 #include <exception>
 
@@ -19,7 +18,10 @@ ShellController::ShellController(SessionController* session, ControllerRegistry*
       session_(session),
       registry_(registry),
       table_(std::move(table)),
-      source_(std::move(source)) {}
+      source_(std::move(source)),
+      navEntries_(new RowListModel({"page", "labelKey", "iconText"}, this)) {
+  rebuildNavEntries();
+}
 
 ShellController::~ShellController() = default;
 
@@ -47,8 +49,10 @@ void ShellController::onStart() {
                                  [this, i](const LanEvent&) { refreshPage(i); }));
   }
   if (session_) {
-    connect(session_, &SessionController::currentUserChanged, this,
-            &ShellController::navEntriesChanged);
+    connect(session_, &SessionController::currentUserChanged, this, [this] {
+      rebuildNavEntries();
+      emit navEntriesChanged();
+    });
   }
 }
 
@@ -69,16 +73,21 @@ void ShellController::setLoading(bool loading) {
   emit loadingChanged();
 }
 
-QVariantList ShellController::navEntries() const {
-  QVariantList entries;
-  if (!session_ || !session_->currentUser()) return entries;
-  for (int index : buildNavEntries(table_, *session_->currentUser())) {
-    const PageDescriptor& page = table_.pages[static_cast<size_t>(index)];
-    entries.append(QVariantMap{{QStringLiteral("index"), index},
-                               {QStringLiteral("labelKey"), page.labelKey},
-                               {QStringLiteral("icon"), page.icon}});
+void ShellController::rebuildNavEntries() {
+  QList<RowListModel::Row> rows;
+  if (session_ && session_->currentUser()) {
+    for (int index : buildNavEntries(table_, *session_->currentUser())) {
+      const PageDescriptor& page = table_.pages[static_cast<size_t>(index)];
+      rows.append(RowListModel::Row{index, page.labelKey, page.icon});
+    }
   }
-  return entries;
+  navEntries_->replaceRows(std::move(rows));
+}
+
+std::vector<int> ShellController::navIndexes() const {
+  std::vector<int> indexes;
+  for (int i = 0; i < navEntries_->count(); ++i) indexes.push_back(navEntries_->rowAt(i)[0].toInt());
+  return indexes;
 }
 
 QString ShellController::userName() const {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/core/controller.h"
+#include "app/core/row_list_model.h"
 #include "app/shell_pages.h"
 #include "data/catalog_records.h"
 #include "data/sales_records.h"
@@ -57,9 +58,9 @@ class ShellController : public sorvanta::Controller {
   Q_PROPERTY(int productCount READ productCount NOTIFY dashboardChanged)
   Q_PROPERTY(int lowStockCount READ lowStockCount NOTIFY dashboardChanged)
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-  // The sidebar's entries for the signed-in user, in page order: maps of
-  // index, labelKey, icon.
-  Q_PROPERTY(QVariantList navEntries READ navEntries NOTIFY navEntriesChanged)
+  // The sidebar's entries for the signed-in user, in page order: rows of
+  // page (the page index), labelKey and iconText (a glyph of the icon font).
+  Q_PROPERTY(sorvanta::RowListModel* navEntries READ navEntries CONSTANT)
   // Decided once, when the layout opens.
   Q_PROPERTY(bool showLanStatus READ showLanStatus CONSTANT)
   // The sidebar's footer: the signed-in user's name, its first character
@@ -87,7 +88,9 @@ class ShellController : public sorvanta::Controller {
   const std::vector<Sale>& recentSales() const { return figures_.recentSales; }
   const std::vector<Item>& lowStockItems() const { return figures_.lowStockItems; }
   bool loading() const { return loading_; }
-  QVariantList navEntries() const;
+  RowListModel* navEntries() const { return navEntries_; }
+  // The page indexes of the sidebar's entries, in order.
+  std::vector<int> navIndexes() const;
   bool showLanStatus() const { return lanClient_; }
   bool subscribed() const { return !subscriptions_.empty(); }
   QString userName() const;
@@ -114,6 +117,7 @@ class ShellController : public sorvanta::Controller {
  private:
   void setPageIndex(int index);
   void setLoading(bool loading);
+  void rebuildNavEntries();
 
   SessionController* session_;
   ControllerRegistry* registry_;
@@ -125,6 +129,7 @@ class ShellController : public sorvanta::Controller {
   bool lanClient_ = false;
   bool stopped_ = false;
   std::vector<std::unique_ptr<SyncSubscription>> subscriptions_;
+  RowListModel* navEntries_;
 };
 
 }  // namespace sorvanta

@@ -28,17 +28,21 @@ Rectangle {
         width: Math.min(parent.width - 64, 400)
         spacing: 0
 
-        Loader {
+        // The store's avatar, or the app's logo while there is no store.
+        StoreLogoAvatar {
             Layout.alignment: Qt.AlignHCenter
-            sourceComponent: Session.hasStore ? storeAvatar : appLogo
-            Component {
-                id: storeAvatar
-                StoreLogoAvatar { avatarRadius: 50; iconSize: 36 }
-            }
-            Component {
-                id: appLogo
-                AppLogo { size: 100 }
-            }
+            visible: Session.hasStore
+            Layout.preferredWidth: width
+            Layout.preferredHeight: height
+            avatarRadius: 50
+            iconSize: 36
+        }
+        AppLogo {
+            Layout.alignment: Qt.AlignHCenter
+            visible: !Session.hasStore
+            Layout.preferredWidth: width
+            Layout.preferredHeight: height
+            size: 100
         }
         Label {
             objectName: "storeName"

@@ -124,7 +124,7 @@ Item {
                     anchors.bottom: parent.bottom
                     anchors.margins: 1
                     clip: true
-                    model: root.staff ? root.staff.rows : []
+                    model: root.staff ? root.staff.rows : null
                     delegate: StaffRow {
                         width: rows.width
                         staff: root.staff

@@ -2,7 +2,6 @@
 
 #include <QDebug>
 #include <QPointer>
-#include <QVariantMap>
 
 #include <exception>
 
@@ -28,7 +27,8 @@ StaffController::StaffController(SessionController* session, StaffRecords record
     : Controller(parent),
       session_(session),
       records_(std::move(records)),
-      form_(new StaffForm(this, this)) {}
+      form_(new StaffForm(this, this)),
+      rows_(new StaffListModel(this)) {}
 
 StaffController::~StaffController() = default;
 
@@ -58,25 +58,6 @@ void StaffController::setLoading(bool loading) {
   emit loadingChanged();
 }
 
-QVariantList StaffController::rows() const {
-  QVariantList list;
-  for (const User& u : users_) {
-    const QString name = QString::fromStdString(u.name);
-    QVariantMap row;
-    row[QStringLiteral("id")] = QString::fromStdString(u.id);
-    row[QStringLiteral("name")] = name;
-    row[QStringLiteral("initial")] = name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper();
-    row[QStringLiteral("email")] = u.email ? QString::fromStdString(*u.email) : QString();
-    row[QStringLiteral("role")] = static_cast<int>(u.role);
-    row[QStringLiteral("roleLabelKey")] = roleLabelKey(u.role);
-    row[QStringLiteral("roleColor")] = roleColor(u.role);
-    row[QStringLiteral("isActive")] = u.isActive;
-    row[QStringLiteral("isOwner")] = u.role == UserRole::owner;
-    list.append(row);
-  }
-  return list;
-}
-
 QCoro::Task<void> StaffController::load() {
   QPointer<StaffController> self(this);
   setLoading(true);
@@ -84,6 +65,7 @@ QCoro::Task<void> StaffController::load() {
     std::vector<User> users = co_await records_.fetchUsers();
     if (!self || stopped_) co_return;
     users_ = std::move(users);
+    rows_->setMembers(users_);
     emit usersChanged();
   } catch (const std::exception& e) {
     if (!self || stopped_) co_return;

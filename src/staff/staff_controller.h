@@ -22,6 +22,7 @@
 #include "app/core/controller.h"
 #include "data/store_records.h"
 #include "staff/staff_form.h"
+#include "staff/staff_list_model.h"
 #include "staff/staff_records.h"
 
 namespace sorvanta {
@@ -35,9 +36,8 @@ class StaffController : public sorvanta::Controller {
   QML_UNCREATABLE("registered by the main layout")
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
   Q_PROPERTY(int count READ count NOTIFY usersChanged)
-  // One map per member, in list order: id, name, initial, email, role
-  // (UserRole as int), roleLabelKey, roleColor, isActive, isOwner.
-  Q_PROPERTY(QVariantList rows READ rows NOTIFY usersChanged)
+  // One row per member, in list order (see StaffListModel).
+  Q_PROPERTY(sorvanta::StaffListModel* rows READ rows CONSTANT)
   Q_PROPERTY(sorvanta::StaffForm* form READ form CONSTANT)
 
  public:
@@ -52,7 +52,7 @@ class StaffController : public sorvanta::Controller {
   bool loading() const { return loading_; }
   int count() const { return static_cast<int>(users_.size()); }
   const std::vector<User>& users() const { return users_; }
-  QVariantList rows() const;
+  StaffListModel* rows() const { return rows_; }
   StaffForm* form() const { return form_; }
   SessionController* session() const { return session_; }
   const StaffRecords& records() const { return records_; }
@@ -99,6 +99,7 @@ class StaffController : public sorvanta::Controller {
   SessionController* session_;
   StaffRecords records_;
   StaffForm* form_;
+  StaffListModel* rows_;
   std::vector<User> users_;
   bool loading_ = false;
   bool stopped_ = false;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -221,11 +222,14 @@ TEST_F(ShellTest, ADashboardLoadEndingAfterCloseChangesNothing) {
 
 TEST_F(ShellTest, NavEntriesFollowTheSessionUser) {
   auto shell = start(UserRole::owner);
-  EXPECT_EQ(shell->navEntries().size(), 11);
+  QAbstractItemModelTester tester(shell->navEntries(),
+                                 QAbstractItemModelTester::FailureReportingMode::Fatal);
+  EXPECT_EQ(shell->navEntries()->count(), 11);
   QSignalSpy spy(shell.get(), &ShellController::navEntriesChanged);
   session_.setCurrentUser(member(UserRole::cashier, defaultPermissionsFor(UserRole::cashier)));
   EXPECT_EQ(spy.count(), 1);
-  EXPECT_EQ(shell->navEntries().size(), 5);
+  EXPECT_EQ(shell->navIndexes(), (std::vector<int>{1, 2, 4, 5, 8}));
+  EXPECT_EQ(shell->navEntries()->value(0, "labelKey").toString(), "nav.pos");
   EXPECT_TRUE(shell->allowed("sales.create"));
   EXPECT_FALSE(shell->allowed("staff.view"));
 }

@@ -181,11 +181,8 @@ const ::testing::Environment* const kEnvironment =
     ::testing::AddGlobalTestEnvironment(new JourneyEnvironment);
 
 std::vector<int> navIndexes() {
-  std::vector<int> indexes;
   auto* shell = ControllerRegistry::instance().find<ShellController>();
-  if (!shell) return indexes;
-  for (const QVariant& entry : shell->navEntries()) indexes.push_back(entry.toMap()["index"].toInt());
-  return indexes;
+  return shell ? shell->navIndexes() : std::vector<int>{};
 }
 
 TEST(ShellJourney, AFreshMachineStartsTheSetupWizard) {
