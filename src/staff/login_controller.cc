@@ -1,3 +1,4 @@
+#include "staff/staff_log.h"
 #include "staff/login_controller.h"
 
 #include <QDebug>
@@ -65,7 +66,7 @@ QCoro::Task<void> LoginController::submitPin() {
     signedIn = user.has_value();
     if (!signedIn) error = uiText(QStringLiteral("auth.invalid_pin"));
   } catch (const std::exception& e) {
-    qDebug().noquote() << "LoginController.submitPin() -> error:" << e.what();
+    qCDebug(lcStaff).noquote() << "LoginController.submitPin() -> error:" << e.what();
     error = uiText(QStringLiteral("common.error"));
   }
   // The route may have gone while the sign-in ran (the controller then went

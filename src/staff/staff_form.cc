@@ -1,3 +1,4 @@
+#include "staff/staff_log.h"
 #include "staff/staff_form.h"
 
 #include <QDebug>
@@ -166,7 +167,7 @@ QCoro::Task<bool> StaffForm::submit() {
       if (member_) ownId = member_->id;
       available = co_await controller_->records().isPinAvailable(digest, ownId);
     } catch (const std::exception& e) {
-      qDebug().noquote() << "StaffForm.submit() -> PIN check failed:" << e.what();
+      qCDebug(lcStaff).noquote() << "StaffForm.submit() -> PIN check failed:" << e.what();
       if (opening.stillOpen()) {
         saving_ = false;
         emit changed();
