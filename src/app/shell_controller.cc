@@ -9,6 +9,7 @@
 #include "app/core/sync_events.h"
 #include "app/core/session_controller.h"
 #include "app/core/ui_text.h"
+#include "app/shell_log.h"
 
 namespace sorvanta {
 
@@ -147,7 +148,7 @@ QCoro::Task<void> ShellController::loadDashboard() {
       emit dashboardChanged();
     } catch (const std::exception& e) {
       if (!self || stopped_) co_return;
-      qDebug().noquote() << "ShellController.loadDashboard() -> error:" << e.what();
+      qCDebug(lcShell).noquote() << "ShellController.loadDashboard() -> error:" << e.what();
     }
   }
   setLoading(false);

@@ -12,6 +12,7 @@
 #include "app/core/controller_registry.h"
 #include "app/core/router.h"
 #include "app/core/ui_text.h"
+#include "app/shell_log.h"
 #include "lan/lan_service.h"
 #include "app/core/session_controller.h"
 #include "app/core/notification_center.h"
@@ -52,7 +53,7 @@ QCoro::Task<void> StartupController::decideStartRoute() {
   try {
     steps_.loadLanConfig();
   } catch (const std::exception& e) {
-    qDebug().noquote() << "StartupController: LAN configuration unreadable:" << e.what();
+    qCDebug(lcShell).noquote() << "StartupController: LAN configuration unreadable:" << e.what();
     showNotification(SnackType::error, uiText(QStringLiteral("common.error_occurred")));
     co_return;
   }
@@ -62,7 +63,7 @@ QCoro::Task<void> StartupController::decideStartRoute() {
   try {
     co_await session_->loadStore();
   } catch (const std::exception& e) {
-    qDebug().noquote() << "StartupController: store unreadable:" << e.what();
+    qCDebug(lcShell).noquote() << "StartupController: store unreadable:" << e.what();
     if (!gone()) showNotification(SnackType::error, uiText(QStringLiteral("common.error_occurred")));
     co_return;
   }

@@ -10,6 +10,7 @@
 #include "app/core/ui_text.h"
 #include "data/record_id.h"
 #include "data/setup_repositories.h"
+#include "setup/setup_log.h"
 #include "setup/setup_validation.h"
 #include "app/core/hash_pin.h"
 #include "app/core/session_controller.h"
@@ -225,10 +226,10 @@ QCoro::Task<bool> SetupController::finishSetup() {
     actions_.replaceRoutes(QStringLiteral("/home"));
     done = true;
   } catch (const std::exception& e) {
-    qWarning().noquote() << "SetupController.finishSetup() -> error:" << e.what();
+    qCWarning(lcSetup).noquote() << "SetupController.finishSetup() -> error:" << e.what();
     showNotification(SnackType::error, uiText(QStringLiteral("common.error_occurred")));
   } catch (...) {
-    qWarning().noquote() << "SetupController.finishSetup() -> error";
+    qCWarning(lcSetup).noquote() << "SetupController.finishSetup() -> error";
     showNotification(SnackType::error, uiText(QStringLiteral("common.error_occurred")));
   }
   if (self) setSaving(false);

@@ -7,9 +7,9 @@ import Sorvanta.Core
 import Sorvanta.Ui
 import Sorvanta.Staff
 
-// Page 7 of the main layout: the staff table with its row actions, and the
-// staff dialog. Controls the signed-in user may not use are not shown; the
-// controller refuses them anyway.
+// The staff page of the main layout: the staff table with its row actions,
+// and the staff dialog. Controls the signed-in user may not use are not
+// shown; the controller refuses them anyway.
 Item {
     id: root
     objectName: "staffPage"

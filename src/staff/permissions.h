@@ -1,4 +1,4 @@
-// The permission vocabulary: the 34 dotted keys in their nine groups, each
+// The permission vocabulary: the dotted keys in their groups, each
 // role's default keys, and the role labels and colours. A page asks
 // User::hasPermission (records) before it shows a control, and a controller
 // asks it again before it acts, so hiding a control is never the only guard.
@@ -28,14 +28,15 @@ struct PermissionGroup {
   std::vector<PermissionEntry> entries;
 };
 
-// The nine groups in dialog order.
+// The groups in dialog order.
 const std::vector<PermissionGroup>& permissionGroups();
 
-// All 34 keys in the order of permissionGroups(): what "select all" gives.
+// Every key in the order of permissionGroups(): what "select all" gives.
 const std::vector<std::string>& allPermissionKeys();
 
-// The role's default keys (a copy the caller may change): admin 33 keys,
-// manager 26, cashier 9, owner none (the owner passes every check anyway).
+// The role's default keys, the ones the staff dialog ticks for a new member
+// (a copy the caller may change). The owner has none: the owner passes
+// every check anyway.
 std::vector<std::string> defaultPermissionsFor(UserRole role);
 
 // "staff.role_owner" ... "staff.role_cashier".

@@ -5,6 +5,8 @@
 #include <QPalette>
 #include <QSettings>
 
+#include "app/core/core_log.h"
+
 namespace sorvanta {
 namespace {
 
@@ -18,7 +20,7 @@ const QString kLocaleKey = QStringLiteral("locale");
 // registry on Windows).
 bool checkStore(const QSettings& settings, const char* operation) {
   if (settings.status() == QSettings::NoError) return true;
-  qDebug().noquote() << "AppSettingsController." << operation
+  qCDebug(lcCore).noquote() << "AppSettingsController." << operation
                      << "-> error: preference store status" << settings.status();
   return false;
 }

@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include "app/core/controller_registry.h"
+#include "app/core/core_log.h"
 
 namespace sorvanta {
 namespace {
@@ -30,7 +31,7 @@ void Router::attachNavigator() {
 bool Router::replaceAll(const QString& route) {
   if (!hasNavigator_) return false;
   if (!routes_.contains(route)) {
-    qWarning().noquote() << "Router: no route named" << route;
+    qCWarning(lcCore).noquote() << "Router: no route named" << route;
     return false;
   }
   show(route);

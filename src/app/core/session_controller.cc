@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <exception>
 
+#include "app/core/core_log.h"
 #include "app/core/router.h"
 #include "app/core/ui_text.h"
 #include "app/core/hash_pin.h"
@@ -75,13 +76,13 @@ QCoro::Task<void> SessionController::restoreOpenShift() {
       setCurrentDevice(std::move(device));
     }
   } catch (const std::exception& e) {
-    qDebug().noquote() << "SessionController.restoreOpenShift() -> error:" << e.what();
+    qCDebug(lcCore).noquote() << "SessionController.restoreOpenShift() -> error:" << e.what();
   }
 }
 
 void SessionController::logout() {
   setCurrentUser(std::nullopt);
-  qDebug().noquote() << "Logout -> success";
+  qCDebug(lcCore).noquote() << "Logout -> success";
 }
 
 QCoro::Task<void> SessionController::confirmLogout() {
