@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "app/core/controller_registry.h"
+#include "app/core/guarded_task.h"
 #include "app/core/sync_events.h"
 #include "app/core/session_controller.h"
 #include "app/core/ui_text.h"
@@ -141,14 +142,13 @@ QCoro::Task<void> ShellController::loadDashboard() {
   QPointer<ShellController> self(this);
   setLoading(true);
   if (source_) {
-    try {
-      DashboardFigures figures = co_await source_();
-      if (!self || stopped_) co_return;
-      figures_ = std::move(figures);
+    std::optional<DashboardFigures> figures =
+        co_await guarded(this, [this] { return stopped_; }, lcShell(),
+                         "ShellController.loadDashboard()", source_());
+    if (!self || stopped_) co_return;
+    if (figures) {
+      figures_ = std::move(*figures);
       emit dashboardChanged();
-    } catch (const std::exception& e) {
-      if (!self || stopped_) co_return;
-      qCDebug(lcShell).noquote() << "ShellController.loadDashboard() -> error:" << e.what();
     }
   }
   setLoading(false);

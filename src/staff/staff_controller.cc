@@ -150,13 +150,10 @@ QCoro::Task<void> StaffController::toggleActive(User member) {
   changed.synced = false;
   changed.updatedAt = now();
   changed.photoPath = std::nullopt;
-  try {
-    co_await records_.saveUser(changed);
-  } catch (const std::exception& e) {
-    qCDebug(lcStaff).noquote() << "StaffController.toggleActive() -> error:" << e.what();
-    co_return;
-  }
-  if (!self || stopped_) co_return;
+  const std::optional<bool> saved =
+      co_await guarded(this, [this] { return stopped_; }, lcStaff(),
+                       "StaffController.toggleActive()", records_.saveUser(changed));
+  if (!saved || !self || stopped_) co_return;
   co_await load();
 }
 
