@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Sorvanta.Core
-import Sorvanta.Ui
 import Sorvanta.Shell
+import Sorvanta.Ui
 
 // The page of the route "/server-setup": how this PC takes part in the
 // shop's network (standalone, server or client). Its state lives in the
@@ -14,7 +14,9 @@ Rectangle {
     objectName: "lanSetupPage"
     color: AppTheme.isDark ? AppTheme.pageBackground : "white"
 
-    readonly property var lan: LanSetupPages.controller()
+    // Registered by the route "/server-setup".
+    required property LanSetupController controller
+    readonly property LanSetupController lan: controller
     readonly property int mode: lan ? lan.mode : 0
     readonly property bool isServer: mode === 1
     readonly property bool isClient: mode === 2

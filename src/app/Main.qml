@@ -34,10 +34,12 @@ ApplicationWindow {
 
     Connections {
         target: Router
-        // Built afresh on every move, also to the route already shown.
+        // Built afresh on every move, also to the route already shown, and
+        // handed the controller the route registered for it.
         function onRouteReplaced() {
             page.source = ""
-            page.source = Router.currentPage
+            const controller = Router.currentController
+            page.setSource(Router.currentPage, controller ? { "controller": controller } : {})
         }
     }
 

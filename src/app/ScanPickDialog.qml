@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -38,6 +40,7 @@ Dialog {
         clip: true
         model: root.hosts
         delegate: ItemDelegate {
+            id: host
             required property string modelData
             required property int index
             objectName: "scanHost_" + index
@@ -46,7 +49,7 @@ Dialog {
             contentItem: RowLayout {
                 spacing: 12
                 Icon { glyph: Icons.dns; size: 18; color: AppTheme.primary }
-                Label { Layout.fillWidth: true; text: modelData }
+                Label { Layout.fillWidth: true; text: host.modelData }
             }
             onClicked: {
                 root.choice = modelData

@@ -8,13 +8,14 @@
 #include <exception>
 #include <limits>
 
-#include "app/router.h"
+#include "app/core/router.h"
+#include "app/shell_log.h"
 #include "app/subnet_scan.h"
-#include "app/ui_text.h"
+#include "app/core/ui_text.h"
 #include "lan/lan_key.h"
 #include "lan/lan_role.h"
 #include "lan/lan_service.h"
-#include "ui/notification_center.h"
+#include "app/core/notification_center.h"
 
 namespace sorvanta {
 namespace {
@@ -145,7 +146,7 @@ void LanSetupController::selectMode(LanMode mode) {
       emit fieldsChanged();
     } catch (const std::exception& e) {
       // Saving then leaves the key to the LAN role, which makes one too.
-      qWarning().noquote() << "LanSetupController: no new LAN key:" << e.what();
+      qCWarning(lcShell).noquote() << "LanSetupController: no new LAN key:" << e.what();
     }
   }
   if (mode == mode_) return;
@@ -215,7 +216,7 @@ QCoro::Task<void> LanSetupController::save() {
     try {
       reachable = co_await actions_.testConnection(config.serverIp, port, config.lanKey);
     } catch (const std::exception& e) {
-      qWarning().noquote() << "LanSetupController: test failed:" << e.what();
+      qCWarning(lcShell).noquote() << "LanSetupController: test failed:" << e.what();
     }
     if (!self || stopped_) co_return;
     if (!reachable) {
@@ -230,7 +231,7 @@ QCoro::Task<void> LanSetupController::save() {
     co_await actions_.apply(config);
     applied = true;
   } catch (const std::exception& e) {
-    qWarning().noquote() << "LanSetupController: apply failed:" << e.what();
+    qCWarning(lcShell).noquote() << "LanSetupController: apply failed:" << e.what();
   }
   if (!self || stopped_) co_return;
   if (!applied) {
@@ -261,7 +262,7 @@ QCoro::Task<void> LanSetupController::test() {
   try {
     reachable = co_await actions_.testConnection(address.toStdString(), port, key);
   } catch (const std::exception& e) {
-    qWarning().noquote() << "LanSetupController: test failed:" << e.what();
+    qCWarning(lcShell).noquote() << "LanSetupController: test failed:" << e.what();
   }
   if (!self || stopped_) co_return;
   setBusy(testing_, false);
@@ -282,7 +283,7 @@ QCoro::Task<void> LanSetupController::scan() {
   try {
     hosts = co_await actions_.scanSubnets(port);
   } catch (const std::exception& e) {
-    qWarning().noquote() << "LanSetupController: scan failed:" << e.what();
+    qCWarning(lcShell).noquote() << "LanSetupController: scan failed:" << e.what();
   }
   // A page that closed during the scan has nothing left to fill.
   if (!self || stopped_) co_return;

@@ -18,13 +18,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "app/controller.h"
+#include "app/core/controller.h"
 #include "lan/lan_config.h"
 
 namespace sorvanta {
@@ -44,8 +45,10 @@ struct LanSetupActions {
   std::function<QCoro::Task<QStringList>(int port)> scanSubnets;
 };
 
-class LanSetupController : public Controller {
+class LanSetupController : public sorvanta::Controller {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("registered by the route /server-setup")
   // LanMode as an integer: 0 standalone, 1 server, 2 client.
   Q_PROPERTY(int mode READ modeValue NOTIFY modeChanged)
   Q_PROPERTY(bool saving READ saving NOTIFY busyChanged)

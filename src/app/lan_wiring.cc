@@ -2,17 +2,16 @@
 
 #include <QObject>
 
-#include "app/router.h"
-#include "app/startup_controller.h"
-#include "app/sync_events.h"
-#include "app/ui_text.h"
+#include "app/core/router.h"
+#include "app/core/sync_events.h"
+#include "app/core/ui_text.h"
 #include "lan/lan_client.h"
 #include "lan/lan_role.h"
-#include "ui/notification_center.h"
+#include "app/core/notification_center.h"
 
 namespace sorvanta {
 
-void connectShellToLan() {
+StartupSteps connectShellToLan() {
   LanRole::attachToDataLayer();
 
   LanClient& client = LanClient::instance();
@@ -36,7 +35,9 @@ void connectShellToLan() {
                              SnackPosition::top);
           },
   });
-  startupSteps().startLanRole = [] { return LanRole::start(); };
+  StartupSteps steps;
+  steps.startLanRole = [] { return LanRole::start(); };
+  return steps;
 }
 
 }  // namespace sorvanta

@@ -9,12 +9,13 @@
 #include <exception>
 #include <memory>
 
-#include "app/controller_registry.h"
-#include "app/router.h"
-#include "app/ui_text.h"
+#include "app/core/controller_registry.h"
+#include "app/core/router.h"
+#include "app/core/ui_text.h"
+#include "app/shell_log.h"
 #include "lan/lan_service.h"
-#include "staff/session_controller.h"
-#include "ui/notification_center.h"
+#include "app/core/session_controller.h"
+#include "app/core/notification_center.h"
 
 namespace sorvanta {
 namespace {
@@ -35,39 +36,13 @@ StartupSteps withDefaults(StartupSteps steps) {
   return steps;
 }
 
-SessionController* registeredSession() {
-  ControllerRegistry& registry = ControllerRegistry::instance();
-  if (auto* held = registry.find<SessionController>()) return held;
-  return registry.put(std::make_unique<SessionController>(startupSessionLookups()),
-                      Lifetime::kPermanent);
-}
-
 }  // namespace
-
-SessionLookups& startupSessionLookups() {
-  static SessionLookups lookups;
-  return lookups;
-}
-
-StartupSteps& startupSteps() {
-  static StartupSteps steps;
-  return steps;
-}
-
-StartupController::StartupController(QObject* parent)
-    : StartupController(registeredSession(), startupSteps(), parent) {}
 
 StartupController::StartupController(SessionController* session, StartupSteps steps,
                                      QObject* parent)
     : Controller(parent), session_(session), steps_(withDefaults(std::move(steps))) {}
 
 void StartupController::onStart() { decideStartRoute(); }
-
-void StartupController::ensureRegistered() {
-  ControllerRegistry& registry = ControllerRegistry::instance();
-  if (registry.find<StartupController>()) return;
-  registry.put(std::make_unique<StartupController>());
-}
 
 QCoro::Task<void> StartupController::decideStartRoute() {
   QPointer<StartupController> self(this);
@@ -78,7 +53,7 @@ QCoro::Task<void> StartupController::decideStartRoute() {
   try {
     steps_.loadLanConfig();
   } catch (const std::exception& e) {
-    qDebug().noquote() << "StartupController: LAN configuration unreadable:" << e.what();
+    qCDebug(lcShell).noquote() << "StartupController: LAN configuration unreadable:" << e.what();
     showNotification(SnackType::error, uiText(QStringLiteral("common.error_occurred")));
     co_return;
   }
@@ -88,7 +63,7 @@ QCoro::Task<void> StartupController::decideStartRoute() {
   try {
     co_await session_->loadStore();
   } catch (const std::exception& e) {
-    qDebug().noquote() << "StartupController: store unreadable:" << e.what();
+    qCDebug(lcShell).noquote() << "StartupController: store unreadable:" << e.what();
     if (!gone()) showNotification(SnackType::error, uiText(QStringLiteral("common.error_occurred")));
     co_return;
   }

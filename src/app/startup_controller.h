@@ -14,9 +14,10 @@
 
 #include <QCoroTask>
 #include <functional>
+#include <QtQmlIntegration/qqmlintegration.h>
 
-#include "app/controller.h"
-#include "staff/session_controller.h"
+#include "app/core/controller.h"
+#include "app/core/session_controller.h"
 
 namespace sorvanta {
 
@@ -31,29 +32,20 @@ struct StartupSteps {
   std::function<QCoro::Task<void>()> startLanRole;
 };
 
-// The lookups a session gets when the start-up controller has to create it.
-SessionLookups& startupSessionLookups();
-
-// The steps the application uses. Each empty one falls back to its
-// default: one second, LanService::loadConfig, and no LAN role.
-StartupSteps& startupSteps();
-
-class StartupController : public Controller {
+class StartupController : public sorvanta::Controller {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("registered by the route /")
 
  public:
-  // Makes sure a session is registered (permanently) and keeps it.
-  explicit StartupController(QObject* parent = nullptr);
-  // For tests: the given session and steps.
+  // Each empty step falls back to its default: one second,
+  // LanService::loadConfig, and no LAN role.
   StartupController(SessionController* session, StartupSteps steps, QObject* parent = nullptr);
 
   void onStart() override;
   void onStop() override { stopped_ = true; }
 
   QCoro::Task<void> decideStartRoute();
-
-  // Registers the splash page's controller unless one is registered.
-  Q_INVOKABLE static void ensureRegistered();
 
  private:
   SessionController* session_;

@@ -8,7 +8,7 @@ import Sorvanta.Setup
 // Step 1: the owner's name (required) and e-mail address.
 ColumnLayout {
     id: root
-    property var wizard
+    property SetupController wizard
     signal submitted()
 
     function focusFirst() { name.input.forceActiveFocus() }

@@ -8,7 +8,7 @@ import Sorvanta.Setup
 // Step 2: the owner's four-digit PIN, typed twice; digits only, obscured.
 ColumnLayout {
     id: root
-    property var wizard
+    property SetupController wizard
     signal submitted()
 
     function focusFirst() { pin.input.forceActiveFocus() }

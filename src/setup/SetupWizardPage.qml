@@ -7,13 +7,15 @@ import Sorvanta.Setup
 
 // The page of the route "/setup": a three-step wizard that creates the
 // store and its owner. Its state lives in the wizard controller
-// (SetupPages.wizard()), which belongs to this route.
+// (its `controller`), which belongs to this route.
 Rectangle {
     id: page
     objectName: "setupWizardPage"
     color: AppTheme.isDark ? AppTheme.pageBackground : "white"
 
-    readonly property var wizard: SetupPages.wizard()
+    // Registered by the route "/setup".
+    required property SetupController controller
+    readonly property SetupController wizard: controller
 
     Item {
         id: column
@@ -74,7 +76,13 @@ Rectangle {
                 width: formArea.availableWidth
                 sourceComponent: !page.wizard ? null
                     : [storeStep, ownerStep, pinStep][page.wizard.step]
-                onLoaded: item.focusFirst()
+                // Each step gets the wizard when it is made; Done on its last
+                // field moves on like the Next button.
+                onLoaded: {
+                    item.wizard = page.wizard
+                    item.submitted.connect(page.wizard.next)
+                    item.focusFirst()
+                }
             }
         }
 
@@ -140,23 +148,14 @@ Rectangle {
 
     Component {
         id: storeStep
-        StoreInfoStep {
-            wizard: page.wizard
-            onSubmitted: page.wizard.next()
-        }
+        StoreInfoStep {}
     }
     Component {
         id: ownerStep
-        OwnerAccountStep {
-            wizard: page.wizard
-            onSubmitted: page.wizard.next()
-        }
+        OwnerAccountStep {}
     }
     Component {
         id: pinStep
-        PinStep {
-            wizard: page.wizard
-            onSubmitted: page.wizard.next()
-        }
+        PinStep {}
     }
 }

@@ -8,7 +8,7 @@ import Sorvanta.Setup
 // Step 0: the store's name (required), country, phone and address.
 ColumnLayout {
     id: root
-    property var wizard
+    property SetupController wizard
     signal submitted()
 
     function focusFirst() { name.input.forceActiveFocus() }

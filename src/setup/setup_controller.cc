@@ -6,14 +6,15 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/router.h"
-#include "app/ui_text.h"
+#include "app/core/router.h"
+#include "app/core/ui_text.h"
 #include "data/record_id.h"
 #include "data/setup_repositories.h"
+#include "setup/setup_log.h"
 #include "setup/setup_validation.h"
-#include "staff/hash_pin.h"
-#include "staff/session_controller.h"
-#include "ui/notification_center.h"
+#include "app/core/hash_pin.h"
+#include "app/core/session_controller.h"
+#include "app/core/notification_center.h"
 
 namespace sorvanta {
 namespace {
@@ -49,7 +50,7 @@ QString shown(const QString& key) { return key.isEmpty() ? QString() : uiText(ke
 SetupController::SetupController(SessionController* session, SetupActions actions,
                                  QObject* parent)
     : Controller(parent),
-      session_(session ? session : SessionController::instance()),
+      session_(session),
       actions_(withDefaults(std::move(actions))),
       country_(defaultCountry()) {}
 
@@ -225,10 +226,10 @@ QCoro::Task<bool> SetupController::finishSetup() {
     actions_.replaceRoutes(QStringLiteral("/home"));
     done = true;
   } catch (const std::exception& e) {
-    qWarning().noquote() << "SetupController.finishSetup() -> error:" << e.what();
+    qCWarning(lcSetup).noquote() << "SetupController.finishSetup() -> error:" << e.what();
     showNotification(SnackType::error, uiText(QStringLiteral("common.error_occurred")));
   } catch (...) {
-    qWarning().noquote() << "SetupController.finishSetup() -> error";
+    qCWarning(lcSetup).noquote() << "SetupController.finishSetup() -> error";
     showNotification(SnackType::error, uiText(QStringLiteral("common.error_occurred")));
   }
   if (self) setSaving(false);

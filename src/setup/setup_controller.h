@@ -18,13 +18,14 @@
 #include <QString>
 #include <QUrl>
 #include <QVariant>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "app/controller.h"
+#include "app/core/controller.h"
 #include "data/clock.h"
 #include "data/store_records.h"
 #include "setup/country_info.h"
@@ -41,8 +42,10 @@ struct SetupActions {
   std::function<void(QString route)> replaceRoutes;
 };
 
-class SetupController : public Controller {
+class SetupController : public sorvanta::Controller {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("registered by the route /setup")
   Q_PROPERTY(int step READ step NOTIFY stepChanged)
   Q_PROPERTY(int stepCount READ stepCount CONSTANT)
   Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
@@ -68,8 +71,7 @@ class SetupController : public Controller {
  public:
   static constexpr int kStepCount = 3;
 
-  // `session` null: SessionController::instance().
-  explicit SetupController(SessionController* session = nullptr, SetupActions actions = {},
+  explicit SetupController(SessionController* session, SetupActions actions = {},
                            QObject* parent = nullptr);
 
   // Releases the texts; a finish still running moves nowhere afterwards.

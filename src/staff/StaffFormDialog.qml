@@ -1,8 +1,11 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Sorvanta.Core
 import Sorvanta.Ui
+import Sorvanta.Staff
 
 // The staff dialog, for a new member or the member being edited: name,
 // e-mail, four-digit PIN, role chips and the permission checklist. Its
@@ -11,7 +14,7 @@ import Sorvanta.Ui
 Dialog {
     id: root
     objectName: "staffFormDialog"
-    property var form
+    property StaffForm form
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -145,14 +148,16 @@ Dialog {
                     Repeater {
                         model: root.form ? root.form.roleChoices : []
                         Button {
-                            readonly property bool chosen: root.form.role === modelData
+                            id: chip
+                            required property int modelData
+                            readonly property bool chosen: root.form.role === chip.modelData
                             readonly property var keys: ["staff.role_owner", "staff.role_admin",
                                                          "staff.role_manager", "staff.role_cashier"]
-                            objectName: "roleChip_" + modelData
+                            objectName: "roleChip_" + chip.modelData
                             flat: true
                             focusPolicy: Qt.NoFocus
-                            text: qsTr(keys[modelData])
-                            onClicked: root.form.onRoleSelected(modelData)
+                            text: qsTr(keys[chip.modelData])
+                            onClicked: root.form.onRoleSelected(chip.modelData)
                             contentItem: Label {
                                 text: parent.text
                                 color: parent.chosen ? "white" : AppTheme.text
@@ -221,19 +226,20 @@ Dialog {
                     Repeater {
                         model: root.form ? root.form.groups : []
                         ColumnLayout {
+                            id: group
                             required property var modelData
                             Layout.fillWidth: true
                             spacing: 0
                             Label {
                                 Layout.topMargin: 6
-                                text: qsTr(modelData.titleKey)
+                                text: qsTr(group.modelData.titleKey)
                                 color: AppTheme.primary
                                 font.weight: Font.DemiBold
                             }
                             Flow {
                                 Layout.fillWidth: true
                                 Repeater {
-                                    model: modelData.entries
+                                    model: group.modelData.entries
                                     CheckBox {
                                         id: tile
                                         required property var modelData

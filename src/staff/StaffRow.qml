@@ -2,17 +2,24 @@ import QtQuick
 import QtQuick.Controls
 import Sorvanta.Core
 import Sorvanta.Ui
+import Sorvanta.Staff
 
 // One member in the staff table: avatar and name, role chip, e-mail,
 // status badge and the row actions the signed-in user may use.
 Item {
     id: row
-    required property var modelData
+    // The roles of StaffListModel.
     required property int index
-    property var staff
+    required property string name
+    required property string initial
+    required property string email
+    required property color roleColor
+    required property string roleLabelKey
+    required property bool isActive
+    required property bool isOwner
+    property StaffController staff
     property var columnWidths
-    readonly property color roleColor: modelData.roleColor
-    readonly property real inner: width - 32
+        readonly property real inner: width - 32
 
     objectName: "staffRow_" + index
     height: 56
@@ -44,7 +51,7 @@ Item {
                 color: row.tint(row.roleColor, 0.12)
                 Label {
                     anchors.centerIn: parent
-                    text: row.modelData.initial
+                    text: row.initial
                     color: row.roleColor
                     font.weight: Font.Bold
                 }
@@ -52,7 +59,7 @@ Item {
             Label {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 42
-                text: row.modelData.name
+                text: row.name
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
             }
@@ -71,7 +78,7 @@ Item {
                 Label {
                     id: roleText
                     anchors.centerIn: parent
-                    text: qsTr(row.modelData.roleLabelKey)
+                    text: qsTr(row.roleLabelKey)
                     color: row.roleColor
                     font.pixelSize: 12
                     font.weight: Font.Bold
@@ -83,8 +90,8 @@ Item {
             width: row.inner * row.columnWidths[2]
             height: parent.height
             verticalAlignment: Text.AlignVCenter
-            text: row.modelData.email !== "" ? row.modelData.email : "--"
-            color: row.modelData.email !== "" ? AppTheme.text : AppTheme.grey
+            text: row.email !== "" ? row.email : "--"
+            color: row.email !== "" ? AppTheme.text : AppTheme.grey
             elide: Text.ElideRight
         }
 
@@ -93,7 +100,7 @@ Item {
             height: parent.height
             Rectangle {
                 objectName: "statusBadge"
-                readonly property color badgeColor: row.modelData.isActive ? AppTheme.success : AppTheme.grey
+                readonly property color badgeColor: row.isActive ? AppTheme.success : AppTheme.grey
                 anchors.verticalCenter: parent.verticalCenter
                 width: statusText.implicitWidth + 16
                 height: statusText.implicitHeight + 8
@@ -102,7 +109,7 @@ Item {
                 Label {
                     id: statusText
                     anchors.centerIn: parent
-                    text: row.modelData.isActive ? qsTr("common.active") : qsTr("common.inactive")
+                    text: row.isActive ? qsTr("common.active") : qsTr("common.inactive")
                     color: parent.badgeColor
                     font.pixelSize: 12
                     font.weight: Font.Bold
@@ -114,7 +121,7 @@ Item {
             width: row.inner * row.columnWidths[4]
             height: parent.height
             layoutDirection: Qt.RightToLeft
-            visible: !row.modelData.isOwner
+            visible: !row.isOwner
 
             component ActionIcon: ToolButton {
                 property string glyph
@@ -138,9 +145,9 @@ Item {
             ActionIcon {
                 objectName: "toggleButton"
                 visible: row.staff && row.staff.allowed("staff.update")
-                glyph: row.modelData.isActive ? "\ue14b" : "\ue86c"
-                glyphColor: row.modelData.isActive ? AppTheme.warning : AppTheme.success
-                tip: row.modelData.isActive ? qsTr("common.deactivate") : qsTr("common.activate")
+                glyph: row.isActive ? "\ue14b" : "\ue86c"
+                glyphColor: row.isActive ? AppTheme.warning : AppTheme.success
+                tip: row.isActive ? qsTr("common.deactivate") : qsTr("common.activate")
                 onClicked: row.staff.requestToggleActive(row.index)
             }
             ActionIcon {

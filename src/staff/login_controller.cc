@@ -1,3 +1,4 @@
+#include "staff/staff_log.h"
 #include "staff/login_controller.h"
 
 #include <QDebug>
@@ -5,14 +6,14 @@
 
 #include <exception>
 
-#include "app/router.h"
-#include "app/ui_text.h"
-#include "staff/session_controller.h"
+#include "app/core/router.h"
+#include "app/core/ui_text.h"
+#include "app/core/session_controller.h"
 
 namespace sorvanta {
 
 LoginController::LoginController(SessionController* session, QObject* parent)
-    : Controller(parent), session_(session ? session : SessionController::instance()) {}
+    : Controller(parent), session_(session) {}
 
 void LoginController::setPin(const QString& pin) {
   if (pin == pin_) return;
@@ -65,7 +66,7 @@ QCoro::Task<void> LoginController::submitPin() {
     signedIn = user.has_value();
     if (!signedIn) error = uiText(QStringLiteral("auth.invalid_pin"));
   } catch (const std::exception& e) {
-    qDebug().noquote() << "LoginController.submitPin() -> error:" << e.what();
+    qCDebug(lcStaff).noquote() << "LoginController.submitPin() -> error:" << e.what();
     error = uiText(QStringLiteral("common.error"));
   }
   // The route may have gone while the sign-in ran (the controller then went

@@ -14,15 +14,18 @@
 #include <QString>
 
 #include <QCoroTask>
+#include <QtQmlIntegration/qqmlintegration.h>
 
-#include "app/controller.h"
+#include "app/core/controller.h"
 
 namespace sorvanta {
 
 class SessionController;
 
-class LoginController : public Controller {
+class LoginController : public sorvanta::Controller {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("registered by the route /login")
   Q_PROPERTY(int pinLength READ pinLength CONSTANT)
   Q_PROPERTY(QString pin READ pin NOTIFY pinChanged)
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
@@ -31,8 +34,7 @@ class LoginController : public Controller {
  public:
   static constexpr int kPinLength = 4;
 
-  // `session` null: SessionController::instance().
-  explicit LoginController(SessionController* session = nullptr, QObject* parent = nullptr);
+  explicit LoginController(SessionController* session, QObject* parent = nullptr);
 
   void onStop() override { stopped_ = true; }
 

@@ -1,3 +1,4 @@
+#include "staff/staff_log.h"
 #include "staff/staff_form.h"
 
 #include <QDebug>
@@ -7,11 +8,11 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/ui_text.h"
-#include "staff/hash_pin.h"
+#include "app/core/ui_text.h"
+#include "app/core/hash_pin.h"
 #include "staff/permissions.h"
 #include "staff/staff_controller.h"
-#include "ui/notification_center.h"
+#include "app/core/notification_center.h"
 
 namespace sorvanta {
 
@@ -166,7 +167,7 @@ QCoro::Task<bool> StaffForm::submit() {
       if (member_) ownId = member_->id;
       available = co_await controller_->records().isPinAvailable(digest, ownId);
     } catch (const std::exception& e) {
-      qDebug().noquote() << "StaffForm.submit() -> PIN check failed:" << e.what();
+      qCDebug(lcStaff).noquote() << "StaffForm.submit() -> PIN check failed:" << e.what();
       if (opening.stillOpen()) {
         saving_ = false;
         emit changed();

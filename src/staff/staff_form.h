@@ -13,21 +13,24 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/form_state.h"
+#include "app/core/form_state.h"
 #include "data/store_records.h"
 
 namespace sorvanta {
 
 class StaffController;
 
-class StaffForm : public FormState {
+class StaffForm : public sorvanta::FormState {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("held by the staff controller")
   Q_PROPERTY(bool editing READ editing NOTIFY changed)
   Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
   Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY changed)

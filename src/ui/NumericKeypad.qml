@@ -1,8 +1,11 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material.impl as MaterialImpl
 import QtQuick.Layouts
 import Sorvanta.Core
+import Sorvanta.Ui
 
 // A 4 x 3 keypad that types into `target` (any item with a `text`
 // property). The target's text is its only state; `replaceOnNextKey`, when
@@ -34,14 +37,15 @@ GridLayout {
 
         AbstractButton {
             id: key
-            readonly property bool isBackspace: modelData === "back"
-            objectName: isBackspace ? "keyBackspace" : "key" + (modelData === "." ? "Point" : modelData)
+            required property string modelData
+            readonly property bool isBackspace: key.modelData === "back"
+            objectName: key.isBackspace ? "keyBackspace" : "key" + (key.modelData === "." ? "Point" : key.modelData)
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             Layout.preferredHeight: root.keyHeight
             focusPolicy: Qt.NoFocus
 
-            onClicked: isBackspace ? root.backspace() : root.press(modelData)
+            onClicked: key.isBackspace ? root.backspace() : root.press(key.modelData)
             onPressAndHold: {
                 if (isBackspace)
                     root.target.text = ""
@@ -75,7 +79,7 @@ GridLayout {
                 Label {
                     anchors.centerIn: parent
                     visible: !key.isBackspace
-                    text: modelData
+                    text: key.modelData
                     font.pixelSize: 22
                     font.weight: Font.DemiBold
                 }

@@ -7,18 +7,11 @@
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 
-#include "app/app_settings_controller.h"
+#include "app/core/app_settings_controller.h"
 #include "app/app_shell.h"
 #include "app/qt_app.h"
-#include "app/shell_qml.h"
 #include "i18n/translate.h"
-
-Q_IMPORT_QML_PLUGIN(Sorvanta_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Sorvanta_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Sorvanta_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Sorvanta_StaffPlugin)
 
 namespace sorvanta {
 namespace {
@@ -52,7 +45,6 @@ TEST(AppWindow, OpensOnTheStartRouteAndFollowsThemeAndLanguage) {
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, prefs.path());
 
   AppShell shell;
-  registerShellQml();
   ASSERT_TRUE(shell.load());
   auto* window = qobject_cast<QQuickWindow*>(shell.engine().rootObjects().value(0));
   ASSERT_NE(window, nullptr);

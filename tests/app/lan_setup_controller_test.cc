@@ -18,9 +18,9 @@
 
 #include "app/qt_app.h"
 #include "app/subnet_scan.h"
-#include "app/ui_text.h"
+#include "app/core/ui_text.h"
 #include "data/await_task.h"
-#include "ui/notification_center.h"
+#include "app/core/notification_center.h"
 
 namespace sorvanta {
 namespace {

@@ -2,7 +2,6 @@
 # this folder's CMakeLists.txt.
 sorvanta_add_gtest(NAME shell_tests
   SOURCES
-    lifecycle_test.cc
     shell_controller_test.cc
     startup_controller_test.cc
   LIBS sorvanta_shell Qt6::Test)
@@ -16,7 +15,6 @@ sorvanta_add_gtest(NAME shell_journey_tests
   SOURCES
     shell_journey_test.cc
   LIBS
-    sorvanta_app_window sorvanta_app_windowplugin sorvanta_uiplugin
-    sorvanta_shell_ui sorvanta_shell_uiplugin sorvanta_staff_ui sorvanta_staff_uiplugin
+    sorvanta_app_window
     Qt6::Test
   LABELS ui)

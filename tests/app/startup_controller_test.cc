@@ -11,11 +11,11 @@
 #include <QCoroTimer>
 #include <stdexcept>
 
-#include "app/controller_registry.h"
+#include "app/core/controller_registry.h"
 #include "app/qt_app.h"
-#include "app/router.h"
-#include "staff/session_controller.h"
-#include "ui/notification_center.h"
+#include "app/core/router.h"
+#include "app/core/session_controller.h"
+#include "app/core/notification_center.h"
 
 namespace sorvanta {
 namespace {
@@ -31,9 +31,9 @@ class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::qtApp();
-    QHash<QString, QUrl> routes;
+    std::vector<RouteDescriptor> routes;
     for (const char* r : {"/", "/server-setup", "/setup", "/login", "/home"}) {
-      routes.insert(QString::fromLatin1(r), QUrl(QStringLiteral("qrc:/page.qml")));
+      routes.push_back({QString::fromLatin1(r), QUrl(QStringLiteral("qrc:/page.qml")), {}});
     }
     router_ = std::make_unique<Router>(routes, QStringLiteral("/"), &registry_);
     Router::setInstance(router_.get());

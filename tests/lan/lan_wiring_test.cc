@@ -8,20 +8,20 @@
 #include <QTcpServer>
 
 #include "app/startup_controller.h"
-#include "app/sync_events.h"
+#include "app/core/sync_events.h"
 #include "data/await_task.h"
 #include "lan/lan_client.h"
 #include "lan/lan_server.h"
 #include "lan/lan_service.h"
-#include "ui/notification_center.h"
+#include "app/core/notification_center.h"
 
 namespace sorvanta::testing {
 namespace {
 
 TEST(LanWiringTest, TheShellHearsTheClientAndShowsTheRolesFailures) {
   ensureApplication();
-  connectShellToLan();
-  ASSERT_TRUE(startupSteps().startLanRole);
+  const StartupSteps steps = connectShellToLan();
+  ASSERT_TRUE(steps.startLanRole);
 
   LanService::setConfig(LanConfig{.mode = LanMode::client, .serverIp = "127.0.0.1", .port = 1});
   std::vector<LanEvent> heard;
@@ -42,7 +42,7 @@ TEST(LanWiringTest, TheShellHearsTheClientAndShowsTheRolesFailures) {
   QTcpServer taken;
   ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
   LanService::setConfig(LanConfig{.mode = LanMode::server, .port = taken.serverPort(), .lanKey = "k"});
-  awaitTask(startupSteps().startLanRole());
+  awaitTask(steps.startLanRole());
   EXPECT_FALSE(LanServer::instance().isRunning());
   const NotificationCenter& bar = NotificationCenter::instance();
   EXPECT_TRUE(bar.atTop());

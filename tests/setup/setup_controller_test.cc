@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "app/qt_app.h"
-#include "app/ui_text.h"
+#include "app/core/ui_text.h"
 #include "data/await_task.h"
 #include "setup/setup_validation.h"
-#include "staff/hash_pin.h"
-#include "staff/session_controller.h"
-#include "ui/notification_center.h"
+#include "app/core/hash_pin.h"
+#include "app/core/session_controller.h"
+#include "app/core/notification_center.h"
 
 namespace sorvanta {
 namespace {

@@ -11,13 +11,13 @@
 #include <QCoroTimer>
 #include <stdexcept>
 
-#include "app/controller_registry.h"
+#include "app/core/controller_registry.h"
 #include "app/qt_app.h"
-#include "app/router.h"
-#include "app/ui_text.h"
+#include "app/core/router.h"
+#include "app/core/ui_text.h"
 #include "data/await_task.h"
-#include "staff/hash_pin.h"
-#include "staff/session_controller.h"
+#include "app/core/hash_pin.h"
+#include "app/core/session_controller.h"
 
 namespace sorvanta {
 namespace {
@@ -26,9 +26,9 @@ class LoginTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::qtApp();
-    QHash<QString, QUrl> routes;
+    std::vector<RouteDescriptor> routes;
     for (const char* r : {"/", "/login", "/home"}) {
-      routes.insert(QString::fromLatin1(r), QUrl(QStringLiteral("qrc:/page.qml")));
+      routes.push_back({QString::fromLatin1(r), QUrl(QStringLiteral("qrc:/page.qml")), {}});
     }
     router_ = std::make_unique<Router>(routes, QStringLiteral("/login"), &registry_);
     Router::setInstance(router_.get());
