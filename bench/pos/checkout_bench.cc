@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "app/core/session_controller.h"
 #include "data/await_task.h"
 #include "data/catalog_repositories.h"
 #include "data/offline_db.h"
@@ -24,7 +25,6 @@
 #include "data/storage_service.h"
 #include "data/time_zone.h"
 #include "pos/pos_controller.h"
-#include "staff/session_controller.h"
 
 namespace sorvanta {
 namespace {
@@ -132,8 +132,12 @@ void runCheckouts(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    auto pos = std::make_unique<PosController>(PosServices{
-        .session = &s.session, .records = {}, .notify = {}, .random = {}, .searchTimer = nullptr});
+    auto pos = std::make_unique<PosController>(PosServices{.session = &s.session,
+                                                           .records = {},
+                                                           .notify = {},
+                                                           .random = {},
+                                                           .searchTimer = nullptr,
+                                                           .printReceipt = {}});
     for (int i = 0; i < lines; ++i) {
       const Item& item = s.items[static_cast<size_t>(i % kProducts)];
       if (item.soldBy == SoldBy::fraction) {

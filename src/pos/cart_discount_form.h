@@ -19,11 +19,11 @@
 #include <optional>
 #include <vector>
 
-#include "app/form_state.h"
+#include "app/core/form_state.h"
 #include "data/store_records.h"
 #include "pos/keypad_field.h"
-#include "settings/discounts_model.h"
 #include "ui/amount_text.h"
+#include "ui/discounts_model.h"
 
 namespace sorvanta {
 

@@ -2,78 +2,33 @@
 
 namespace sorvanta {
 
-CartModel::CartModel(Cart& cart, QObject* parent) : QAbstractListModel(parent), cart_(cart) {
+CartModel::CartModel(Cart& cart, QObject* parent)
+    : RowListModel({"lineId", "productId", "itemName", "price", "quantity", "discountAmount",
+                    "taxAmount", "comment", "fractionQty"},
+                   parent),
+      cart_(cart) {
   cart_.setObserver(this);
+  sync();
 }
 
 CartModel::~CartModel() { cart_.setObserver(nullptr); }
 
-int CartModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+void CartModel::lineInserted(int) { sync(); }
+void CartModel::lineRemoved(int) { sync(); }
+void CartModel::lineChanged(int) { sync(); }
+void CartModel::linesReset() { sync(); }
 
-QVariant CartModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() < 0 || index.row() >= count()) return {};
-  const SaleItem& line = cart_.lines()[static_cast<size_t>(index.row())];
-  switch (role) {
-    case IdRole:
-      return QString::fromStdString(line.id);
-    case ProductIdRole:
-      return QString::fromStdString(line.productId);
-    case Qt::DisplayRole:
-    case ItemNameRole:
-      return QString::fromStdString(line.itemName);
-    case PriceRole:
-      return line.price;
-    case QuantityRole:
-      return static_cast<qlonglong>(line.quantity);
-    case DiscountAmountRole:
-      return line.discountAmount;
-    case TaxAmountRole:
-      return line.taxAmount;
-    case CommentRole:
-      return line.comment ? QString::fromStdString(*line.comment) : QString();
-    case FractionQtyRole:
-      return line.fractionQty ? QVariant(*line.fractionQty) : QVariant();
-    default:
-      return {};
+void CartModel::sync() {
+  QList<Row> rows;
+  rows.reserve(qsizetype(cart_.lines().size()));
+  for (const SaleItem& line : cart_.lines()) {
+    rows.append(Row{QString::fromStdString(line.id), QString::fromStdString(line.productId),
+                    QString::fromStdString(line.itemName), line.price,
+                    static_cast<qlonglong>(line.quantity), line.discountAmount, line.taxAmount,
+                    line.comment ? QString::fromStdString(*line.comment) : QString(),
+                    line.fractionQty ? QVariant(*line.fractionQty) : QVariant()});
   }
-}
-
-QHash<int, QByteArray> CartModel::roleNames() const {
-  return {{IdRole, "lineId"},
-          {ProductIdRole, "productId"},
-          {ItemNameRole, "itemName"},
-          {PriceRole, "price"},
-          {QuantityRole, "quantity"},
-          {DiscountAmountRole, "discountAmount"},
-          {TaxAmountRole, "taxAmount"},
-          {CommentRole, "comment"},
-          {FractionQtyRole, "fractionQty"}};
-}
-
-void CartModel::lineAboutToBeInserted(int index) { beginInsertRows({}, index, index); }
-
-void CartModel::lineInserted(int) {
-  endInsertRows();
-  emit countChanged();
-}
-
-void CartModel::lineAboutToBeRemoved(int index) { beginRemoveRows({}, index, index); }
-
-void CartModel::lineRemoved(int) {
-  endRemoveRows();
-  emit countChanged();
-}
-
-void CartModel::lineChanged(int index) {
-  const QModelIndex at = this->index(index);
-  emit dataChanged(at, at);
-}
-
-void CartModel::linesAboutToBeReset() { beginResetModel(); }
-
-void CartModel::linesReset() {
-  endResetModel();
-  emit countChanged();
+  replaceRows(std::move(rows));
 }
 
 }  // namespace sorvanta

@@ -1,56 +1,40 @@
 // CartModel: the cart's lines as a list for the page, one row per line in
-// cart order. It follows the cart as its observer, so every insert, removal
-// and change reaches the view as the matching row signal.
+// cart order, keyed by the line's id. It follows the cart as its observer:
+// after every change of the lines the rows are replaced with the fewest
+// row changes (RowListModel), so an added line is one inserted row, a
+// raised quantity one changed row, and a cleared cart removed rows.
+//
+// Roles: lineId, productId ("" for a line typed in by hand), itemName,
+// price (one unit of the line), quantity, discountAmount, taxAmount,
+// comment ("" when none), fractionQty (the weighed amount, or null).
 #ifndef SORVANTA_POS_CART_MODEL_H_
 #define SORVANTA_POS_CART_MODEL_H_
 
-#include <QAbstractListModel>
-#include <QByteArray>
-#include <QHash>
+#include <QtQmlIntegration/qqmlintegration.h>
 
+#include "app/core/row_list_model.h"
 #include "pos/cart.h"
 
 namespace sorvanta {
 
-class CartModel : public QAbstractListModel, public CartObserver {
+class CartModel : public sorvanta::RowListModel, public CartObserver {
   Q_OBJECT
-  Q_PROPERTY(int count READ count NOTIFY countChanged)
+  QML_ELEMENT
+  QML_UNCREATABLE("held by the point-of-sale controller")
 
  public:
-  enum Role {
-    IdRole = Qt::UserRole + 1,
-    ProductIdRole,  // "" for a line typed in by hand
-    ItemNameRole,
-    PriceRole,  // one unit of the line
-    QuantityRole,
-    DiscountAmountRole,
-    TaxAmountRole,
-    CommentRole,      // "" when none
-    FractionQtyRole,  // the weighed amount, or null
-  };
-
   // Observes `cart`, which must outlive the model.
   explicit CartModel(Cart& cart, QObject* parent = nullptr);
   ~CartModel() override;
 
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
-
-  int count() const { return static_cast<int>(cart_.lines().size()); }
-
-  void lineAboutToBeInserted(int index) override;
   void lineInserted(int index) override;
-  void lineAboutToBeRemoved(int index) override;
   void lineRemoved(int index) override;
   void lineChanged(int index) override;
-  void linesAboutToBeReset() override;
   void linesReset() override;
 
- signals:
-  void countChanged();
-
  private:
+  void sync();
+
   Cart& cart_;
 };
 

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-#include "app/form_state.h"
+#include "app/core/form_state.h"
 #include "pos/keypad_field.h"
 
 namespace sorvanta {

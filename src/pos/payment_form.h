@@ -21,12 +21,12 @@
 #include <optional>
 #include <vector>
 
-#include "app/form_state.h"
+#include "app/core/form_state.h"
 #include "data/sales_records.h"
 #include "data/store_records.h"
 #include "pos/keypad_field.h"
-#include "settings/payment_methods_model.h"
 #include "ui/amount_text.h"
+#include "ui/payment_methods_model.h"
 
 namespace sorvanta {
 

@@ -6,14 +6,13 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/sync_events.h"
-#include "app/ui_text.h"
+#include "app/core/notification_center.h"
+#include "app/core/session_controller.h"
+#include "app/core/ui_text.h"
 #include "pos/cart_model.h"
 #include "pos/checkout.h"
 #include "pos/counter_catalog.h"
 #include "pos/sale_builder.h"
-#include "staff/session_controller.h"
-#include "ui/notification_center.h"
 
 namespace sorvanta {
 namespace {
@@ -32,6 +31,7 @@ PosController::PosController(PosServices services, QObject* parent)
                               : [](SnackType type,
                                    const QString& key) { showNotification(type, uiText(key)); }),
       random_(services.random ? std::move(services.random) : processRandomSource()),
+      printReceipt_(std::move(services.printReceipt)),
       cartModel_(new CartModel(cart_, this)),
       checkout_(std::make_shared<Checkout>(records_, random_)) {
   searchDebouncer_ = debounceObservable(
@@ -51,13 +51,10 @@ PosController::~PosController() {
 void PosController::onStart() {
   loadCategories();
   loadProducts();
-  subscription_ =
-      subscribeToSyncEvents(this, {"items", "categories"}, [this](const LanEvent&) { refresh(); });
 }
 
 void PosController::onStop() {
   stopped_ = true;
-  subscription_.reset();
   searchDebouncer_->cancel();
 }
 
@@ -265,6 +262,34 @@ void PosController::setPrinting(bool printing) {
   if (isPrinting_ == printing) return;
   isPrinting_ = printing;
   emit isPrintingChanged();
+}
+
+QCoro::Task<void> PosController::printSaleReceipt(Sale sale) {
+  if (isPrinting_) co_return;
+  if (!printReceipt_) {
+    notify(SnackType::error, "receipt.no_default_printer");
+    co_return;
+  }
+  QPointer<PosController> self(this);
+  // A copy: the controller may go while the receipt prints.
+  const std::function<QCoro::Task<void>(Sale)> print = printReceipt_;
+  setPrinting(true);
+  bool failed = false;
+  try {
+    co_await print(std::move(sale));
+  } catch (const std::exception& e) {
+    // The printer reports its own failures; what reaches here (no store to
+    // lay the receipt out with) is told as a plain error.
+    qDebug().noquote() << "PosController.printSaleReceipt() -> error:" << e.what();
+    failed = true;
+  }
+  if (!self) co_return;
+  setPrinting(false);
+  if (failed) notify(SnackType::error, "common.error_occurred");
+}
+
+void PosController::printLastSale() {
+  if (lastSale_) printSaleReceipt(*lastSale_);
 }
 
 void PosController::setLastSale(std::optional<Sale> sale) {

@@ -11,12 +11,17 @@
 //
 // What it reaches outside itself comes in through PosServices: the session
 // (user, store, open shift, terminal), the record operations, the
-// notification sink and the random source of sale numbers; time comes from
-// the records' clock (data/clock.h).
+// notification sink, the random source of sale numbers and the receipt
+// printer; time comes from the records' clock (data/clock.h).
+//
+// The page's reload (refresh) runs when the page is shown and, in LAN client
+// mode, at every change to "items" or "categories" (the main layout follows
+// those events).
 #ifndef SORVANTA_POS_POS_CONTROLLER_H_
 #define SORVANTA_POS_POS_CONTROLLER_H_
 
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
 #include <functional>
@@ -25,8 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "app/controller.h"
-#include "app/debounce.h"
+#include "app/core/controller.h"
+#include "app/core/debounce.h"
 #include "data/catalog_records.h"
 #include "data/sales_records.h"
 #include "data/store_records.h"
@@ -39,7 +44,6 @@ namespace sorvanta {
 
 class Checkout;
 class SessionController;
-class SyncSubscription;
 struct CheckoutContext;
 
 struct PosServices {
@@ -54,10 +58,17 @@ struct PosServices {
   RandomSource random;
   // The wait of the search debounce. Null: the event loop's timer.
   std::unique_ptr<DebounceTimer> searchTimer;
+  // Prints a completed sale's receipt as a first print (it ends with the
+  // cash drawer's opening) and reports its own outcome (no default
+  // printer, a failed send). May throw when the receipt cannot be laid out
+  // (no store). Empty: "receipt.no_default_printer" is shown.
+  std::function<QCoro::Task<void>(Sale sale)> printReceipt;
 };
 
-class PosController : public Controller {
+class PosController : public sorvanta::Controller {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("registered by the main layout")
   Q_PROPERTY(sorvanta::CartModel* cart READ cartModel CONSTANT)
   Q_PROPERTY(double subtotal READ subtotal NOTIFY totalsChanged)
   Q_PROPERTY(double itemDiscountTotal READ itemDiscountTotal NOTIFY totalsChanged)
@@ -81,11 +92,9 @@ class PosController : public Controller {
   explicit PosController(PosServices services = {}, QObject* parent = nullptr);
   ~PosController() override;
 
-  // Starts loadCategories and loadProducts, and in LAN client mode follows
-  // the change events of "items" and "categories" (each reloads products,
-  // then categories).
+  // Starts loadCategories and loadProducts.
   void onStart() override;
-  // Ends the event subscription and any pending search reload.
+  // Ends any pending search reload.
   void onStop() override;
 
   // Catalogue.
@@ -169,12 +178,18 @@ class PosController : public Controller {
   QCoro::Task<std::optional<Sale>> completeSale(double amountReceived, double change);
 
   bool isProcessing() const { return isProcessing_; }
+  // The sale-complete view's print: isPrinting is set while the receipt of
+  // `sale` prints through PosServices::printReceipt; a failure the printer
+  // throws shows "common.error_occurred". A print asked for while one runs
+  // does nothing; once it ended, printing again prints another copy.
+  QCoro::Task<void> printSaleReceipt(Sale sale);
+  // printSaleReceipt of lastSale; nothing without one.
+  Q_INVOKABLE void printLastSale();
+
   bool isPrinting() const { return isPrinting_; }
   void setPrinting(bool printing);
   const std::optional<Sale>& lastSale() const { return lastSale_; }
   bool hasLastSale() const { return lastSale_.has_value(); }
-
-  bool subscribed() const { return subscription_ != nullptr; }
 
  signals:
   void totalsChanged();
@@ -206,6 +221,7 @@ class PosController : public Controller {
   PosRecords records_;
   std::function<void(SnackType, const QString&)> notify_;
   RandomSource random_;
+  std::function<QCoro::Task<void>(Sale)> printReceipt_;
   Debouncer* searchDebouncer_ = nullptr;
 
   Cart cart_;
@@ -222,7 +238,6 @@ class PosController : public Controller {
   std::optional<std::string> selectedCategoryId_;
   bool isLoading_ = false;
   int productLoads_ = 0;  // loads started; only the latest publishes
-  std::unique_ptr<SyncSubscription> subscription_;
   bool stopped_ = false;
 };
 

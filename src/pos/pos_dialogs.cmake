@@ -11,5 +11,5 @@ add_library(sorvanta_pos_dialogs STATIC
 sorvanta_warnings(sorvanta_pos_dialogs)
 target_include_directories(sorvanta_pos_dialogs PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(sorvanta_pos_dialogs
-  PUBLIC Qt6::Core QCoro6::Core sorvanta_app_lifecycle sorvanta_ui_core sorvanta_settings
+  PUBLIC Qt6::Core QCoro6::Core sorvanta_core sorvanta_ui_core
          sorvanta_data sorvanta_money)

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-#include "app/form_state.h"
+#include "app/core/form_state.h"
 #include "pos/keypad_field.h"
 #include "ui/amount_text.h"
 

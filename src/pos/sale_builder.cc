@@ -1,8 +1,8 @@
 #include "pos/sale_builder.h"
 
-#include "catalog/units.h"
 #include "data/record_id.h"
 #include "ui/money.h"
+#include "ui/units.h"
 
 namespace sorvanta {
 

@@ -1,7 +1,7 @@
 #include "printing/print_notifier.h"
 
-#include "app/ui_text.h"
-#include "ui/notification_center.h"
+#include "app/core/notification_center.h"
+#include "app/core/ui_text.h"
 
 namespace sorvanta {
 

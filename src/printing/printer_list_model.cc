@@ -15,53 +15,31 @@ const char* paperSizeLabelKey(PaperSize paperSize) {
   return paperSize == PaperSize::mm58 ? "printer.paper_58mm" : "printer.paper_80mm";
 }
 
-int PrinterListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : count();
-}
-
-QVariant PrinterListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() < 0 || index.row() >= count()) return {};
-  const Printer& p = printers_[static_cast<size_t>(index.row())];
-  switch (role) {
-    case IdRole: return QString::fromStdString(p.id);
-    case Qt::DisplayRole:
-    case NameRole: return QString::fromStdString(p.name);
-    case ProtocolRole: return QString::fromUtf8(enumName(p.protocol));
-    case ProtocolLabelRole: return QString::fromUtf8(protocolLabelKey(p.protocol));
-    case PaperSizeRole: return QString::fromUtf8(enumName(p.paperSize));
-    case PaperSizeLabelRole: return QString::fromUtf8(paperSizeLabelKey(p.paperSize));
-    case AddressRole: return QString::fromStdString(p.address.value_or(std::string()));
-    case PortRole: return p.port ? static_cast<int>(*p.port) : 0;
-    case IsDefaultRole: return p.isDefault;
-    case CanTestPrintRole: return p.address && !p.address->empty();
-    default: return {};
-  }
-}
-
-QHash<int, QByteArray> PrinterListModel::roleNames() const {
-  return {{IdRole, "printerId"},
-          {NameRole, "name"},
-          {ProtocolRole, "protocol"},
-          {ProtocolLabelRole, "protocolLabel"},
-          {PaperSizeRole, "paperSize"},
-          {PaperSizeLabelRole, "paperSizeLabel"},
-          {AddressRole, "address"},
-          {PortRole, "port"},
-          {IsDefaultRole, "isDefault"},
-          {CanTestPrintRole, "canTestPrint"}};
-}
+PrinterListModel::PrinterListModel(QObject* parent)
+    : RowListModel({"printerId", "name", "protocol", "protocolLabel", "paperSize",
+                    "paperSizeLabel", "address", "port", "isDefault", "canTestPrint"},
+                   parent) {}
 
 std::optional<Printer> PrinterListModel::at(int row) const {
-  if (row < 0 || row >= count()) return std::nullopt;
+  if (row < 0 || row >= static_cast<int>(printers_.size())) return std::nullopt;
   return printers_[static_cast<size_t>(row)];
 }
 
 void PrinterListModel::setPrinters(std::vector<Printer> printers) {
-  const bool countChanges = printers.size() != printers_.size();
-  beginResetModel();
+  QList<Row> rows;
+  rows.reserve(qsizetype(printers.size()));
+  for (const Printer& p : printers) {
+    rows.append(Row{QString::fromStdString(p.id), QString::fromStdString(p.name),
+                    QString::fromUtf8(enumName(p.protocol)),
+                    QString::fromUtf8(protocolLabelKey(p.protocol)),
+                    QString::fromUtf8(enumName(p.paperSize)),
+                    QString::fromUtf8(paperSizeLabelKey(p.paperSize)),
+                    QString::fromStdString(p.address.value_or(std::string())),
+                    p.port ? static_cast<int>(*p.port) : 0, p.isDefault,
+                    p.address && !p.address->empty()});
+  }
   printers_ = std::move(printers);
-  endResetModel();
-  if (countChanges) emit countChanged();
+  replaceRows(std::move(rows));
 }
 
 }  // namespace sorvanta

@@ -1,16 +1,17 @@
-// The configured printers as a list model, in the order they were loaded.
-// Each row carries what the printer card shows: name, protocol and paper
-// size (names and label keys), address, port, whether it is the default
-// and whether it can print a test ticket (it has an address).
+// The configured printers as a list model, in the order they were loaded,
+// keyed by the printer's id. Each row carries what the printer card shows:
+// name, protocol and paper size (names and label keys), address, port,
+// whether it is the default and whether it can print a test ticket (it
+// has an address).
 #ifndef SORVANTA_PRINTING_PRINTER_LIST_MODEL_H_
 #define SORVANTA_PRINTING_PRINTER_LIST_MODEL_H_
 
-#include <QAbstractListModel>
-#include <QtQml/qqmlregistration.h>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <optional>
 #include <vector>
 
+#include "app/core/row_list_model.h"
 #include "data/store_records.h"
 
 namespace sorvanta {
@@ -20,15 +21,15 @@ const char* protocolLabelKey(PrinterProtocol protocol);
 // "printer.paper_58mm", "printer.paper_80mm".
 const char* paperSizeLabelKey(PaperSize paperSize);
 
-class PrinterListModel : public QAbstractListModel {
+class PrinterListModel : public sorvanta::RowListModel {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Owned by PrintersController")
-  Q_PROPERTY(int count READ count NOTIFY countChanged)
 
  public:
+  // The roles, in table order.
   enum Role {
-    IdRole = Qt::UserRole + 1,
+    IdRole = Qt::UserRole + 1,  // "printerId"
     NameRole,
     ProtocolRole,        // "bluetooth", "ethernet", "usb"
     ProtocolLabelRole,   // translation key
@@ -40,19 +41,12 @@ class PrinterListModel : public QAbstractListModel {
     CanTestPrintRole,
   };
 
-  using QAbstractListModel::QAbstractListModel;
+  explicit PrinterListModel(QObject* parent = nullptr);
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
-
-  int count() const { return static_cast<int>(printers_.size()); }
   const std::vector<Printer>& printers() const { return printers_; }
   std::optional<Printer> at(int row) const;
+  // The rows become `printers` (ids unique).
   void setPrinters(std::vector<Printer> printers);
-
- signals:
-  void countChanged();
 
  private:
   std::vector<Printer> printers_;

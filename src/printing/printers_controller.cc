@@ -5,14 +5,14 @@
 
 #include <exception>
 
-#include "app/ui_text.h"
+#include "app/core/confirm_dialog_service.h"
+#include "app/core/session_controller.h"
+#include "app/core/ui_text.h"
 #include "data/clock.h"
 #include "data/record_id.h"
 #include "printing/discovery/printer_connector.h"
 #include "printing/receipt_context.h"
 #include "printing/receipt_print_service.h"
-#include "staff/session_controller.h"
-#include "ui/confirm_dialog_service.h"
 
 namespace sorvanta {
 namespace {

@@ -16,14 +16,14 @@
 #include <QMetaObject>
 #include <QString>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "app/controller.h"
+#include "app/core/controller.h"
 #include "data/store_records.h"
 #include "printing/device_list_model.h"
 #include "printing/print_notifier.h"
@@ -55,7 +55,7 @@ struct PrintersControllerDeps {
   ReceiptPrintService* printService = nullptr;
 };
 
-class PrintersController : public Controller {
+class PrintersController : public sorvanta::Controller {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Registered by the main layout")

@@ -2,11 +2,11 @@
 
 #include <chrono>
 
-#include "app/ui_text.h"
+#include "app/core/session_controller.h"
+#include "app/core/ui_text.h"
 #include "data/storage_service.h"
 #include "data/time_zone.h"
 #include "i18n/translate.h"
-#include "staff/session_controller.h"
 #include "ui/formatting.h"
 
 namespace sorvanta {

@@ -4,10 +4,10 @@
 
 #include <exception>
 
+#include "app/core/session_controller.h"
 #include "printing/discovery/printer_connector.h"
 #include "printing/receipt_builder.h"
 #include "printing/receipt_context.h"
-#include "staff/session_controller.h"
 
 namespace sorvanta {
 namespace {

@@ -6,14 +6,14 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/ui_text.h"
+#include "app/core/confirm_dialog_service.h"
+#include "app/core/notification_center.h"
+#include "app/core/session_controller.h"
+#include "app/core/ui_text.h"
 #include "data/record_id.h"
 #include "data/setup_repositories.h"
 #include "settings/discounts_form.h"
-#include "settings/discounts_model.h"
-#include "staff/session_controller.h"
-#include "ui/confirm_dialog_service.h"
-#include "ui/notification_center.h"
+#include "ui/discounts_model.h"
 
 namespace sorvanta {
 namespace {

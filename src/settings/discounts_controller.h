@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "app/controller.h"
+#include "app/core/controller.h"
 #include "data/store_records.h"
 #include "settings/discounts_form.h"
-#include "settings/discounts_model.h"
 #include "ui/amount_text.h"
+#include "ui/discounts_model.h"
 
 namespace sorvanta {
 

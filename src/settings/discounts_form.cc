@@ -1,6 +1,6 @@
 #include "settings/discounts_form.h"
 
-#include "app/ui_text.h"
+#include "app/core/ui_text.h"
 #include "data/real_text.h"
 #include "settings/discounts_controller.h"
 #include "ui/amount_text.h"

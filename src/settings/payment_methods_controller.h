@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "app/controller.h"
+#include "app/core/controller.h"
 #include "data/store_records.h"
 #include "settings/payment_methods_form.h"
-#include "settings/payment_methods_model.h"
+#include "ui/payment_methods_model.h"
 
 namespace sorvanta {
 

@@ -1,6 +1,6 @@
 #include "settings/payment_methods_form.h"
 
-#include "app/ui_text.h"
+#include "app/core/ui_text.h"
 #include "settings/payment_methods_controller.h"
 
 namespace sorvanta {

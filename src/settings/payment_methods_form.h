@@ -11,7 +11,7 @@
 #include <QCoroTask>
 #include <optional>
 
-#include "app/form_state.h"
+#include "app/core/form_state.h"
 #include "data/store_records.h"
 
 namespace sorvanta {

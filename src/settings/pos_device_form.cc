@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "app/ui_text.h"
+#include "app/core/ui_text.h"
 #include "settings/pos_devices_controller.h"
 
 namespace sorvanta {

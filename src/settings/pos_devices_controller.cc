@@ -6,10 +6,10 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/ui_text.h"
+#include "app/core/session_controller.h"
+#include "app/core/ui_text.h"
 #include "data/record_id.h"
 #include "settings/pos_device_form.h"
-#include "staff/session_controller.h"
 
 namespace sorvanta {
 namespace {
@@ -22,16 +22,6 @@ void logError(const char* operation, const std::exception& e) {
 
 }  // namespace
 
-POSDeviceListModel* makePOSDeviceListModel(QObject* parent) {
-  return new POSDeviceListModel(
-      {
-          {"id", [](const POSDevice& d) { return QVariant(QString::fromStdString(d.id)); }},
-          {"name", [](const POSDevice& d) { return QVariant(QString::fromStdString(d.name)); }},
-          {"isActive", [](const POSDevice& d) { return QVariant(d.isActive); }},
-      },
-      parent);
-}
-
 POSDevicesController::POSDevicesController(SessionController* session,
                                            std::optional<TerminalRecords> records,
                                            PageFeedback feedback, QObject* parent)
@@ -39,7 +29,7 @@ POSDevicesController::POSDevicesController(SessionController* session,
       session_(session ? session : SessionController::instance()),
       records_(records ? std::move(*records) : dataTerminalRecords()),
       feedback_(feedback.orApp()),
-      devices_(makePOSDeviceListModel(this)),
+      devices_(new POSDeviceListModel(this)),
       form_(new POSDeviceForm(this, this)) {}
 
 POSDevicesController::~POSDevicesController() = default;
@@ -98,7 +88,7 @@ QCoro::Task<void> POSDevicesController::load() {
       if (!self || stopped_) co_return;
       devices.push_back(std::move(first));
     }
-    devices_->reset(std::move(devices));
+    devices_->setDevices(std::move(devices));
     emit devicesChanged();
   } catch (const std::exception& e) {
     if (!self || stopped_) co_return;

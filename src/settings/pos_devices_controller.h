@@ -11,34 +11,32 @@
 #ifndef SORVANTA_SETTINGS_POS_DEVICES_CONTROLLER_H_
 #define SORVANTA_SETTINGS_POS_DEVICES_CONTROLLER_H_
 
-#include <QAbstractListModel>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/controller.h"
+#include "app/core/controller.h"
+#include "app/core/page_feedback.h"
 #include "data/store_records.h"
 #include "settings/terminal_records.h"
-#include "ui/page_feedback.h"
-#include "ui/record_list_model.h"
+#include "ui/pos_device_list_model.h"
 
 namespace sorvanta {
 
 class POSDeviceForm;
 class SessionController;
 
-// Roles: id, name, isActive.
-using POSDeviceListModel = RecordListModel<POSDevice>;
-POSDeviceListModel* makePOSDeviceListModel(QObject* parent);
-
-class POSDevicesController : public Controller {
+class POSDevicesController : public sorvanta::Controller {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("registered by the main layout")
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
   // Every stored terminal, active or not, in key order.
-  Q_PROPERTY(QAbstractListModel* devices READ devicesModel CONSTANT)
+  Q_PROPERTY(sorvanta::POSDeviceListModel* devices READ devicesModel CONSTANT)
   Q_PROPERTY(int count READ count NOTIFY devicesChanged)
   Q_PROPERTY(sorvanta::POSDeviceForm* form READ form CONSTANT)
 
@@ -80,9 +78,9 @@ class POSDevicesController : public Controller {
   Q_INVOKABLE void requestDelete(int row);
 
   bool loading() const { return loading_; }
-  QAbstractListModel* devicesModel() const { return devices_; }
+  POSDeviceListModel* devicesModel() const { return devices_; }
   int count() const { return devices_->rowCount(); }
-  const std::vector<POSDevice>& devices() const { return devices_->rows(); }
+  const std::vector<POSDevice>& devices() const { return devices_->devices(); }
   // The active terminals, in list order: what the open-shift dialog offers.
   std::vector<POSDevice> activeDevices() const;
   POSDeviceForm* form() const { return form_; }

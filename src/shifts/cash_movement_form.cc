@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/ui_text.h"
+#include "app/core/ui_text.h"
 #include "shifts/shift_amounts.h"
 #include "shifts/shift_controller.h"
 

@@ -10,7 +10,7 @@
 
 #include <QCoroTask>
 
-#include "app/form_state.h"
+#include "app/core/form_state.h"
 #include "data/enums.h"
 
 namespace sorvanta {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/ui_text.h"
+#include "app/core/ui_text.h"
 #include "data/shift_summary.h"
 #include "shifts/shift_amounts.h"
 #include "shifts/shift_controller.h"

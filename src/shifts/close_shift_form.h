@@ -15,7 +15,7 @@
 #include <QCoroTask>
 #include <optional>
 
-#include "app/form_state.h"
+#include "app/core/form_state.h"
 #include "data/sales_records.h"
 #include "shifts/shift_figures.h"
 

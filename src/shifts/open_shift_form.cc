@@ -2,31 +2,30 @@
 
 #include <QPointer>
 
-#include "app/ui_text.h"
+#include "app/core/session_controller.h"
+#include "app/core/ui_text.h"
 #include "shifts/shift_amounts.h"
 #include "shifts/shift_controller.h"
-#include "staff/session_controller.h"
 
 namespace sorvanta {
 
-OpenShiftForm::OpenShiftForm(ShiftController* shifts, POSDevicesController* terminals,
-                             QObject* parent)
+OpenShiftForm::OpenShiftForm(ShiftController* shifts, QObject* parent)
     : FormState(parent),
       shifts_(shifts),
-      terminals_(terminals),
-      choices_(makePOSDeviceListModel(this)) {
-  connect(terminals_, &POSDevicesController::devicesChanged, this, &OpenShiftForm::refreshChoices);
+      terminals_(shifts->services().terminals),
+      choices_(new POSDeviceListModel(this)) {
+  if (terminals_.follow) terminals_.follow(this, [this] { refreshChoices(); });
   refreshChoices();
 }
 
 void OpenShiftForm::refreshChoices() {
-  choices_->reset(terminals_->activeDevices());
+  choices_->setDevices(terminals_.active ? terminals_.active() : std::vector<POSDevice>{});
   emit changed();
 }
 
 int OpenShiftForm::chosenRow() const {
   if (!chosenId_) return -1;
-  for (int row = 0; row < choices_->rowCount(); ++row)
+  for (int row = 0; row < choices_->count(); ++row)
     if (choices_->at(row)->id == *chosenId_) return row;
   return -1;
 }

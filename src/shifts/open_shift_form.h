@@ -1,5 +1,6 @@
 // OpenShiftForm: the state of the open-shift dialog. The terminal list is
-// the active terminals of POSDevicesController, following it; the chosen
+// the active terminals of the shift controller's services, following them
+// (the terminals of the store's settings); the chosen
 // terminal starts as the session's terminal when that terminal is one of
 // them (matched by id), else as none, so a deactivated or deleted terminal
 // is never opened on. The opening amount starts as "0" and is read
@@ -7,25 +8,28 @@
 #ifndef SORVANTA_SHIFTS_OPEN_SHIFT_FORM_H_
 #define SORVANTA_SHIFTS_OPEN_SHIFT_FORM_H_
 
-#include <QAbstractListModel>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
 #include <optional>
 #include <string>
 
-#include "app/form_state.h"
-#include "settings/pos_devices_controller.h"
+#include "app/core/form_state.h"
+#include "shifts/shift_services.h"
+#include "ui/pos_device_list_model.h"
 
 namespace sorvanta {
 
 class SessionController;
 class ShiftController;
 
-class OpenShiftForm : public FormState {
+class OpenShiftForm : public sorvanta::FormState {
   Q_OBJECT
-  // The active terminals (POSDeviceListModel roles), in the list's order.
-  Q_PROPERTY(QAbstractListModel* terminals READ terminalsModel CONSTANT)
+  QML_ELEMENT
+  QML_UNCREATABLE("made with the shift controller")
+  // The active terminals, in the list's order.
+  Q_PROPERTY(sorvanta::POSDeviceListModel* terminals READ terminalsModel CONSTANT)
   // The row of the chosen terminal in `terminals`, -1 for none.
   Q_PROPERTY(int chosenRow READ chosenRow WRITE choose NOTIFY changed)
   Q_PROPERTY(bool noActiveTerminals READ noActiveTerminals NOTIFY changed)
@@ -34,12 +38,11 @@ class OpenShiftForm : public FormState {
   Q_PROPERTY(bool busy READ busy NOTIFY changed)
 
  public:
-  OpenShiftForm(ShiftController* shifts, POSDevicesController* terminals,
-                QObject* parent = nullptr);
+  explicit OpenShiftForm(ShiftController* shifts, QObject* parent = nullptr);
 
   void open() { openForm(); }
 
-  QAbstractListModel* terminalsModel() const { return choices_; }
+  POSDeviceListModel* terminalsModel() const { return choices_; }
   int chosenRow() const;
   bool noActiveTerminals() const { return choices_->rowCount() == 0; }
   const QString& amount() const { return amount_; }
@@ -71,7 +74,7 @@ class OpenShiftForm : public FormState {
   void refreshChoices();
 
   ShiftController* shifts_;
-  POSDevicesController* terminals_;
+  TerminalChoices terminals_;
   POSDeviceListModel* choices_;
   std::optional<std::string> chosenId_;
   QString amount_;

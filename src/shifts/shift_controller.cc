@@ -7,10 +7,9 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/sync_events.h"
-#include "app/ui_text.h"
+#include "app/core/session_controller.h"
+#include "app/core/ui_text.h"
 #include "data/record_id.h"
-#include "staff/session_controller.h"
 
 namespace sorvanta {
 namespace {
@@ -34,13 +33,15 @@ bool releaseFromSession(SessionController* session, const std::string& shiftId) 
 }  // namespace
 
 ShiftController::ShiftController(SessionController* session, std::optional<ShiftRecords> records,
-                                 PageFeedback feedback, QObject* parent)
+                                 PageFeedback feedback, ShiftServices services,
+                                 QObject* parent)
     : Controller(parent),
       session_(session ? session : SessionController::instance()),
       records_(records ? std::move(*records) : dataShiftRecords()),
       feedback_(feedback.orApp()),
-      history_(makeShiftHistoryModel(this)),
-      movements_(makeCashMovementListModel(this)) {
+      services_(std::move(services)),
+      history_(new ShiftHistoryModel(this)),
+      movements_(new CashMovementListModel(this)) {
   if (session_) {
     connect(session_, &SessionController::currentShiftChanged, this, [this] {
       emit figuresChanged();
@@ -53,19 +54,14 @@ ShiftController::ShiftController(SessionController* session, std::optional<Shift
 
 ShiftController::~ShiftController() = default;
 
-void ShiftController::onStart() {
-  loadAll();
-  subscription_ = subscribeToSyncEvents(this, {"shifts", "sales", "cash_movements"},
-                                        [this](const LanEvent&) { onChangeEvent(); });
-}
+void ShiftController::onStart() { loadAll(); }
 
 void ShiftController::onStop() {
   stopped_ = true;
   reloadQueued_ = false;
-  subscription_.reset();
 }
 
-void ShiftController::onChangeEvent() {
+void ShiftController::reload() {
   if (stopped_) return;
   if (runningLoads_ > 0) {
     reloadQueued_ = true;
@@ -73,8 +69,6 @@ void ShiftController::onChangeEvent() {
   }
   loadAll();
 }
-
-void ShiftController::reload() { loadAll(); }
 
 void ShiftController::setLoading(bool loading) {
   if (loading == isLoading_) return;
@@ -100,7 +94,7 @@ QString ShiftController::shiftUserName() const {
 ShiftFigures ShiftController::figures() const {
   std::optional<double> initial;
   if (hasShift()) initial = session_->currentShift()->initialCash;
-  return liveFigures(initial, sales_, movements_->rows());
+  return liveFigures(initial, sales_, movements_->movements());
 }
 
 ShiftPageControls ShiftController::controls() const {
@@ -177,15 +171,15 @@ QCoro::Task<void> ShiftController::loadAll() {
   if (!stopped_) {
     bool figuresMoved = false;
     if (serial == loadSerial_) {
-      if (shifts) history_->reset(std::move(*shifts));
+      if (shifts) history_->setShifts(std::move(*shifts));
       if (shiftSales) {
         sales_ = std::move(*shiftSales);
         figuresMoved = true;
       }
     }
     if (movementSerial == movementSerial_) {
-      movements_->reset(shiftMovements ? std::move(*shiftMovements)
-                                       : std::vector<CashMovement>{});
+      movements_->setMovements(shiftMovements ? std::move(*shiftMovements)
+                                              : std::vector<CashMovement>{});
       figuresMoved = true;
     }
     if (figuresMoved) emit figuresChanged();
@@ -282,7 +276,7 @@ QCoro::Task<void> ShiftController::addCashMovement(std::optional<std::string> co
   std::optional<std::vector<CashMovement>> movements = co_await fetchMovements(shiftId);
   if (!self || stopped_) co_return;
   if (serial == movementSerial_) {
-    movements_->reset(movements ? std::move(*movements) : std::vector<CashMovement>{});
+    movements_->setMovements(movements ? std::move(*movements) : std::vector<CashMovement>{});
     emit figuresChanged();
   }
   feedback_.notify(SnackType::success,

@@ -18,41 +18,43 @@
 // movement. A refused action changes nothing and is only logged (the pages
 // do not offer it).
 //
-// In LAN client mode a change to "shifts", "sales" or "cash_movements" on
-// any PC reloads the lists; events that arrive while a reload runs queue
-// one more reload, however many they are.
+// reload() is the page's reload: on show and, in LAN client mode, for every
+// change to "shifts", "sales" or "cash_movements" on any PC (the main
+// layout follows those events). Reloads asked for while one runs queue one
+// more reload, however many they are.
 #ifndef SORVANTA_SHIFTS_SHIFT_CONTROLLER_H_
 #define SORVANTA_SHIFTS_SHIFT_CONTROLLER_H_
 
-#include <QAbstractListModel>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/controller.h"
+#include "app/core/controller.h"
+#include "app/core/page_feedback.h"
 #include "data/sales_records.h"
 #include "shifts/shift_figures.h"
 #include "shifts/shift_list_models.h"
 #include "shifts/shift_permissions.h"
 #include "shifts/shift_records.h"
-#include "ui/page_feedback.h"
+#include "shifts/shift_services.h"
 
 namespace sorvanta {
 
 class SessionController;
-class SyncSubscription;
 
-class ShiftController : public Controller {
+class ShiftController : public sorvanta::Controller {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("registered by the main layout")
   Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
-  // The history (ShiftHistoryModel roles), newest opening first.
-  Q_PROPERTY(QAbstractListModel* shifts READ shiftsModel CONSTANT)
-  // The session shift's movements (CashMovementListModel roles), newest first.
-  Q_PROPERTY(QAbstractListModel* cashMovements READ movementsModel CONSTANT)
+  // The history, newest opening first.
+  Q_PROPERTY(sorvanta::ShiftHistoryModel* shifts READ shiftsModel CONSTANT)
+  // The session shift's movements, newest first.
+  Q_PROPERTY(sorvanta::CashMovementListModel* cashMovements READ movementsModel CONSTANT)
   Q_PROPERTY(bool hasShift READ hasShift NOTIFY figuresChanged)
   Q_PROPERTY(QString shiftUserName READ shiftUserName NOTIFY figuresChanged)
   Q_PROPERTY(double initialCash READ initialCash NOTIFY figuresChanged)
@@ -70,14 +72,16 @@ class ShiftController : public Controller {
  public:
   // `session` null: SessionController::instance(). `records` none: the data
   // layer's (dataShiftRecords). Feedback parts not set: the application's.
+  // `services`: what the dialogs and details use of other features.
   explicit ShiftController(SessionController* session = nullptr,
                            std::optional<ShiftRecords> records = std::nullopt,
-                           PageFeedback feedback = {}, QObject* parent = nullptr);
+                           PageFeedback feedback = {}, ShiftServices services = {},
+                           QObject* parent = nullptr);
   ~ShiftController() override;
 
-  // Starts loadAll and, in client mode, follows the change events.
+  // Starts loadAll.
   void onStart() override;
-  // Cancels the subscription; loads still running then change nothing.
+  // Loads still running, and reloads asked for, then change nothing.
   void onStop() override;
 
   // Reloads the history, the session shift's sales and its movements, all
@@ -85,6 +89,8 @@ class ShiftController : public Controller {
   // movement read empties it. Nothing is reported. A load overtaken by a
   // later one drops its results.
   QCoro::Task<void> loadAll();
+  // loadAll now, or once the running one ends when one runs (however many
+  // reloads are asked for meanwhile). Nothing after onStop.
   Q_INVOKABLE void reload();
 
   // Opens a shift with `initialCash` on the session's terminal for the
@@ -110,11 +116,11 @@ class ShiftController : public Controller {
                                                       CashRegister shift, double countedCash);
 
   bool isLoading() const { return isLoading_; }
-  QAbstractListModel* shiftsModel() const { return history_; }
-  QAbstractListModel* movementsModel() const { return movements_; }
-  const std::vector<CashRegister>& shifts() const { return history_->rows(); }
+  ShiftHistoryModel* shiftsModel() const { return history_; }
+  CashMovementListModel* movementsModel() const { return movements_; }
+  const std::vector<CashRegister>& shifts() const { return history_->shifts(); }
   const std::vector<Sale>& currentShiftSales() const { return sales_; }
-  const std::vector<CashMovement>& cashMovements() const { return movements_->rows(); }
+  const std::vector<CashMovement>& cashMovements() const { return movements_->movements(); }
 
   // The live figures of the session's shift from the lists as loaded.
   ShiftFigures figures() const;
@@ -137,8 +143,7 @@ class ShiftController : public Controller {
   SessionController* session() const { return session_; }
   const ShiftRecords& records() const { return records_; }
   const PageFeedback& feedback() const { return feedback_; }
-  // True while change events are followed (client mode, started).
-  bool followsChanges() const { return subscription_ != nullptr; }
+  const ShiftServices& services() const { return services_; }
 
  signals:
   void isLoadingChanged();
@@ -153,7 +158,6 @@ class ShiftController : public Controller {
   QCoro::Task<std::optional<CashRegister>> closeStored(CashRegister shift,
                                                        std::optional<std::string> note,
                                                        double countedCash, const char* caller);
-  void onChangeEvent();
   void setLoading(bool loading);
   void notify(SnackType type, const char* key);
   std::optional<std::string> sessionShiftId() const;
@@ -161,6 +165,7 @@ class ShiftController : public Controller {
   SessionController* session_;
   ShiftRecords records_;
   PageFeedback feedback_;
+  ShiftServices services_;
   ShiftHistoryModel* history_;
   CashMovementListModel* movements_;
   std::vector<Sale> sales_;
@@ -170,7 +175,6 @@ class ShiftController : public Controller {
   quint64 loadSerial_ = 0;
   quint64 movementSerial_ = 0;
   bool reloadQueued_ = false;
-  std::unique_ptr<SyncSubscription> subscription_;
 };
 
 }  // namespace sorvanta

@@ -6,12 +6,12 @@
 #include <exception>
 #include <vector>
 
-#include "app/ui_text.h"
+#include "app/core/session_controller.h"
+#include "app/core/ui_text.h"
 #include "shifts/close_shift_form.h"
 #include "shifts/shift_controller.h"
 #include "shifts/shift_permissions.h"
 #include "shifts/shift_texts.h"
-#include "staff/session_controller.h"
 
 namespace sorvanta {
 
@@ -20,10 +20,10 @@ ShiftDetails::ShiftDetails(ShiftController* shifts, CashRegister shift,
     : QObject(parent),
       shifts_(shifts),
       shift_(std::move(shift)),
-      printer_(printer ? std::move(printer) : shiftReportPrinter()),
-      payments_(makePaymentTotalsModel(this)),
-      movements_(makeCashMovementListModel(this)) {
-  if (!isOpen()) payments_->reset(shift_.payments);
+      printer_(printer ? std::move(printer) : shifts->services().printReport),
+      payments_(new PaymentTotalsModel(this)),
+      movements_(new CashMovementListModel(this)) {
+  if (!isOpen()) payments_->setPayments(shift_.payments);
   if (SessionController* session = shifts_->session()) {
     connect(session, &SessionController::currentShiftChanged, this, &ShiftDetails::changed);
     connect(session, &SessionController::currentUserChanged, this, &ShiftDetails::changed);
@@ -54,10 +54,10 @@ QCoro::Task<void> ShiftDetails::load() {
     summary.reset();
     closing.reset();
   }
-  movements_->reset(std::move(movements));
+  movements_->setMovements(std::move(movements));
   summary_ = std::move(summary);
   closing_ = std::move(closing);
-  if (summary_) payments_->reset(summary_->paymentBreakdown);
+  if (summary_) payments_->setPayments(summary_->paymentBreakdown);
   isLoading_ = false;
   emit changed();
 }

@@ -13,9 +13,9 @@
 #ifndef SORVANTA_SHIFTS_SHIFT_DETAILS_H_
 #define SORVANTA_SHIFTS_SHIFT_DETAILS_H_
 
-#include <QAbstractListModel>
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
 #include <optional>
@@ -24,8 +24,7 @@
 #include "data/shift_summary.h"
 #include "shifts/shift_figures.h"
 #include "shifts/shift_list_models.h"
-#include "shifts/shift_report_printer.h"
-#include "ui/page_feedback.h"
+#include "shifts/shift_services.h"
 
 namespace sorvanta {
 
@@ -34,6 +33,8 @@ class ShiftController;
 
 class ShiftDetails : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made for one shift of the history")
   Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
   Q_PROPERTY(bool isOpen READ isOpen CONSTANT)
   Q_PROPERTY(QString posName READ posName CONSTANT)
@@ -57,14 +58,14 @@ class ShiftDetails : public QObject {
   Q_PROPERTY(double refundsTotal READ refundsTotal NOTIFY changed)
   Q_PROPERTY(double netSales READ netSales NOTIFY changed)
   // Stored payments of a closed shift, the summary's breakdown of an open
-  // one (PaymentTotalsModel roles).
-  Q_PROPERTY(QAbstractListModel* payments READ paymentsModel CONSTANT)
-  Q_PROPERTY(QAbstractListModel* cashMovements READ movementsModel CONSTANT)
+  // one.
+  Q_PROPERTY(sorvanta::PaymentTotalsModel* payments READ paymentsModel CONSTANT)
+  Q_PROPERTY(sorvanta::CashMovementListModel* cashMovements READ movementsModel CONSTANT)
   Q_PROPERTY(bool mayClose READ mayClose NOTIFY changed)
   Q_PROPERTY(bool isSessionShift READ isSessionShift NOTIFY changed)
 
  public:
-  // `printer` empty: the application's shiftReportPrinter().
+  // `printer` empty: the controller's (its services' printReport).
   ShiftDetails(ShiftController* shifts, CashRegister shift, ShiftReportPrinter printer = {},
                QObject* parent = nullptr);
 
@@ -106,10 +107,10 @@ class ShiftDetails : public QObject {
   bool showRefunds() const { return summary_ && summary_->refundsCount > 0; }
   double refundsTotal() const { return summary_ ? summary_->refundsTotal : 0.0; }
   double netSales() const { return totalSales() - refundsTotal(); }
-  QAbstractListModel* paymentsModel() const { return payments_; }
-  QAbstractListModel* movementsModel() const { return movements_; }
-  const std::vector<CashMovement>& cashMovements() const { return movements_->rows(); }
-  const std::vector<PaymentSummary>& payments() const { return payments_->rows(); }
+  PaymentTotalsModel* paymentsModel() const { return payments_; }
+  CashMovementListModel* movementsModel() const { return movements_; }
+  const std::vector<CashMovement>& cashMovements() const { return movements_->movements(); }
+  const std::vector<PaymentSummary>& payments() const { return payments_->payments(); }
   const std::optional<ShiftSummary>& summary() const { return summary_; }
   const std::optional<ShiftFigures>& closingPreview() const { return closing_; }
   bool isSessionShift() const;

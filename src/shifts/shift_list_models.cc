@@ -11,50 +11,56 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-ShiftHistoryModel* makeShiftHistoryModel(QObject* parent) {
+ShiftHistoryModel::ShiftHistoryModel(QObject* parent)
+    : RowListModel({"id", "isOpen", "posName", "userName", "openedAtText", "closedByText",
+                    "closedAtText"},
+                   parent) {}
+
+const CashRegister* ShiftHistoryModel::at(int row) const {
+  if (row < 0 || row >= static_cast<int>(shifts_.size())) return nullptr;
+  return &shifts_[static_cast<size_t>(row)];
+}
+
+void ShiftHistoryModel::setShifts(std::vector<CashRegister> shifts) {
   const QString dash = QStringLiteral("-");
-  return new ShiftHistoryModel(
-      {
-          {"id", [](const CashRegister& s) { return QVariant(q(s.id)); }},
-          {"isOpen", [](const CashRegister& s) { return QVariant(s.status == ShiftStatus::open); }},
-          {"posName", [](const CashRegister& s) { return QVariant(q(s.posName)); }},
-          {"userName", [](const CashRegister& s) { return QVariant(q(s.userName)); }},
-          {"openedAtText", [](const CashRegister& s) { return QVariant(dateTimeText(s.openedAt)); }},
-          {"closedByText",
-           [dash](const CashRegister& s) {
-             return QVariant(s.status == ShiftStatus::closed ? q(s.closedByUserName) : dash);
-           }},
-          {"closedAtText",
-           [dash](const CashRegister& s) {
-             return QVariant(s.closedAt ? dateTimeText(*s.closedAt) : dash);
-           }},
-      },
-      parent);
+  QList<Row> rows;
+  rows.reserve(qsizetype(shifts.size()));
+  for (const CashRegister& s : shifts) {
+    const bool closed = s.status == ShiftStatus::closed;
+    rows.append(Row{q(s.id), s.status == ShiftStatus::open, q(s.posName), q(s.userName),
+                    dateTimeText(s.openedAt), closed ? q(s.closedByUserName) : dash,
+                    s.closedAt ? dateTimeText(*s.closedAt) : dash});
+  }
+  shifts_ = std::move(shifts);
+  replaceRows(std::move(rows));
 }
 
-CashMovementListModel* makeCashMovementListModel(QObject* parent) {
-  return new CashMovementListModel(
-      {
-          {"id", [](const CashMovement& m) { return QVariant(q(m.id)); }},
-          {"isCashIn",
-           [](const CashMovement& m) { return QVariant(m.type == CashMovementType::cashIn); }},
-          {"amount", [](const CashMovement& m) { return QVariant(m.amount); }},
-          {"comment", [](const CashMovement& m) { return QVariant(q(m.comment.value_or(""))); }},
-          {"userName", [](const CashMovement& m) { return QVariant(q(m.userName)); }},
-          {"createdAtText",
-           [](const CashMovement& m) { return QVariant(dateTimeText(m.createdAt)); }},
-      },
-      parent);
+CashMovementListModel::CashMovementListModel(QObject* parent)
+    : RowListModel({"id", "isCashIn", "amount", "comment", "userName", "createdAtText"}, parent) {}
+
+void CashMovementListModel::setMovements(std::vector<CashMovement> movements) {
+  QList<Row> rows;
+  rows.reserve(qsizetype(movements.size()));
+  for (const CashMovement& m : movements) {
+    rows.append(Row{q(m.id), m.type == CashMovementType::cashIn, m.amount,
+                    q(m.comment.value_or("")), q(m.userName), dateTimeText(m.createdAt)});
+  }
+  movements_ = std::move(movements);
+  replaceRows(std::move(rows));
 }
 
-PaymentTotalsModel* makePaymentTotalsModel(QObject* parent) {
-  return new PaymentTotalsModel(
-      {
-          {"type", [](const PaymentSummary& p) { return QVariant(q(p.type)); }},
-          {"name", [](const PaymentSummary& p) { return QVariant(q(p.name)); }},
-          {"amount", [](const PaymentSummary& p) { return QVariant(p.amount); }},
-      },
-      parent);
+PaymentTotalsModel::PaymentTotalsModel(QObject* parent)
+    : RowListModel({"rowKey", "type", "name", "amount"}, parent) {}
+
+void PaymentTotalsModel::setPayments(std::vector<PaymentSummary> payments) {
+  QHash<QString, int> seen;
+  QList<Row> rows;
+  rows.reserve(qsizetype(payments.size()));
+  for (const PaymentSummary& p : payments) {
+    rows.append(Row{distinctRowKey(q(p.type), seen), q(p.type), q(p.name), p.amount});
+  }
+  payments_ = std::move(payments);
+  replaceRows(std::move(rows));
 }
 
 }  // namespace sorvanta

@@ -2,9 +2,9 @@
 
 #include <chrono>
 
-#include "app/ui_text.h"
+#include "app/core/session_controller.h"
+#include "app/core/ui_text.h"
 #include "data/time_zone.h"
-#include "staff/session_controller.h"
 #include "ui/formatting.h"
 
 namespace sorvanta {

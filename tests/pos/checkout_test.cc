@@ -72,7 +72,8 @@ class CheckoutTest : public testing::TempDataFolder {
                                                        .records = std::move(records),
                                                        .notify = notices_.sink(),
                                                        .random = std::move(random),
-                                                       .searchTimer = nullptr});
+                                                       .searchTimer = nullptr,
+                                                       .printReceipt = {}});
   }
 
   // Pays the cart's total as the payment dialog does before each press.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QSignalSpy>
 
@@ -104,14 +105,15 @@ class PosControllerTest : public ::testing::Test {
                         {.id = "c2", .name = "Drinks", .sortOrder = 0}};
   }
 
-  std::unique_ptr<PosController> make() {
+  std::unique_ptr<PosController> make(std::function<QCoro::Task<void>(Sale)> print = {}) {
     auto timer = std::make_unique<testing::ManualTimer>();
     timer_ = timer.get();
     PosServices services{.session = &session_,
                          .records = shop_.records(),
                          .notify = notices_.sink(),
                          .random = {},
-                         .searchTimer = std::move(timer)};
+                         .searchTimer = std::move(timer),
+                         .printReceipt = std::move(print)};
     return std::make_unique<PosController>(std::move(services));
   }
 
@@ -135,7 +137,6 @@ TEST_F(PosControllerTest, StartLoadsTheNewestActiveProductsAndSortedCategories) 
   ASSERT_EQ(pos->categories().size(), 2u);
   EXPECT_EQ(pos->categories()[0].name, "Drinks");
   EXPECT_FALSE(pos->isLoading());
-  EXPECT_FALSE(pos->subscribed());  // standalone: no change events
 
   pos->setSelectedCategoryId(std::string("c1"));
   shop_.items[3].categoryId = "c1";
@@ -230,6 +231,7 @@ TEST_F(PosControllerTest, TotalsFollowTheCartAndTheStore) {
 TEST_F(PosControllerTest, CartModelFollowsTheLines) {
   auto pos = make();
   CartModel* model = pos->cartModel();
+  QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
   EXPECT_EQ(pos->property("cart").value<CartModel*>(), model);
   QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
   QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
@@ -261,6 +263,7 @@ TEST_F(PosControllerTest, CartModelFollowsTheLines) {
   EXPECT_EQ(model->property("count").toInt(), 2);
   pos->clearCart();
   EXPECT_EQ(model->rowCount(), 0);
+  EXPECT_EQ(removed.count(), 2);  // the cleared lines leave in one removal, not a reset
 }
 
 TEST_F(PosControllerTest, CheckoutNeedsLinesAndTheBalancePaid) {
@@ -336,6 +339,42 @@ TEST_F(PosControllerTest, MissingSessionPartsFailWithTheGenericMessage) {
   EXPECT_TRUE(shop_.sales.empty());
   EXPECT_FALSE(pos->isProcessing());
   EXPECT_FALSE(pos->hasLastSale());
+}
+
+TEST_F(PosControllerTest, PrintingACompletedSalesReceipt) {
+  Gate gate;
+  std::vector<std::string> printed;
+  auto pos = make([&](Sale sale) -> QCoro::Task<void> {
+    printed.push_back(sale.id);
+    co_await qCoro(&gate, &Gate::opened);
+  });
+  pos->printLastSale();  // no sale completed yet
+  EXPECT_TRUE(printed.empty());
+
+  pos->addCustomItem("Bag", 10);
+  pos->addPayment("cash", "Dinheiro", 11.6);
+  const std::optional<Sale> sale = awaitTask(pos->completeSale(11.6, 0));
+  ASSERT_TRUE(sale.has_value());
+  pos->printLastSale();
+  EXPECT_TRUE(pos->isPrinting());
+  awaitTask(pos->printSaleReceipt(*sale));  // while one prints: nothing
+  EXPECT_EQ(printed, std::vector<std::string>{sale->id});
+  emit gate.opened();
+  for (int i = 0; i < 100 && pos->isPrinting(); ++i) QCoreApplication::processEvents();
+  EXPECT_FALSE(pos->isPrinting());
+  EXPECT_TRUE(notices_.shown.empty());
+
+  // A failure the printer throws is told plainly; without a printer there
+  // is no default printer to print on.
+  auto failing = make([](Sale) -> QCoro::Task<void> {
+    throw std::runtime_error("no store");
+    co_return;
+  });
+  awaitTask(failing->printSaleReceipt(*sale));
+  EXPECT_FALSE(failing->isPrinting());
+  awaitTask(make()->printSaleReceipt(*sale));
+  EXPECT_EQ(notices_.shown, (std::vector<std::string>{"error:common.error_occurred",
+                                                      "error:receipt.no_default_printer"}));
 }
 
 }  // namespace

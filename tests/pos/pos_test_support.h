@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/debounce.h"
+#include "app/core/debounce.h"
+#include "app/core/session_controller.h"
 #include "data/enums.h"
-#include "staff/session_controller.h"
 
 namespace sorvanta::testing {
 

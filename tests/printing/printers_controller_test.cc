@@ -5,18 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <stdexcept>
 
+#include "app/core/session_controller.h"
 #include "data/await_task.h"
 #include "printing/discovery/printer_connector.h"
 #include "printing/discovery_fakes.h"
 #include "printing/layout_fixture.h"
 #include "printing/raw_sink.h"
 #include "printing/receipt_print_service.h"
-#include "staff/session_controller.h"
 
 namespace sorvanta {
 namespace {
@@ -104,6 +105,10 @@ class PrintersControllerTest : public ::testing::Test {
     deps.connector = connector_.get();
     deps.printService = service_.get();
     controller_ = std::make_unique<PrintersController>(std::move(deps));
+    printersTester_ = std::make_unique<QAbstractItemModelTester>(
+        controller_->printers(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    devicesTester_ = std::make_unique<QAbstractItemModelTester>(
+        controller_->devices(), QAbstractItemModelTester::FailureReportingMode::Fatal);
   }
 
   void start() {
@@ -123,6 +128,8 @@ class PrintersControllerTest : public ::testing::Test {
   SessionController session_;
   FakePrinters db_;
   std::unique_ptr<PrintersController> controller_;
+  std::unique_ptr<QAbstractItemModelTester> printersTester_;
+  std::unique_ptr<QAbstractItemModelTester> devicesTester_;
   std::vector<std::string> notes_;
   int questions_ = 0;
   bool answer_ = true;

@@ -6,14 +6,14 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
-#include "app/ui_text.h"
+#include "app/core/confirm_dialog_service.h"
+#include "app/core/session_controller.h"
+#include "app/core/ui_text.h"
 #include "data/await_task.h"
 #include "settings/discounts_form.h"
-#include "settings/discounts_labels.h"
-#include "settings/discounts_model.h"
 #include "settings/settings_test_support.h"
-#include "staff/session_controller.h"
-#include "ui/confirm_dialog_service.h"
+#include "ui/discounts_labels.h"
+#include "ui/discounts_model.h"
 
 namespace sorvanta {
 namespace {

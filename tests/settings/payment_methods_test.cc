@@ -7,15 +7,15 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
-#include "app/ui_text.h"
+#include "app/core/confirm_dialog_service.h"
+#include "app/core/session_controller.h"
+#include "app/core/ui_text.h"
 #include "data/await_task.h"
 #include "data/offline_db.h"
 #include "data/temp_data_folder.h"
 #include "settings/payment_methods_form.h"
-#include "settings/payment_methods_model.h"
 #include "settings/settings_test_support.h"
-#include "staff/session_controller.h"
-#include "ui/confirm_dialog_service.h"
+#include "ui/payment_methods_model.h"
 
 namespace sorvanta {
 namespace {

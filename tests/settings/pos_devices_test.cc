@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
+
 #include "data/await_task.h"
 #include "data/offline_db.h"
 #include "data/setup_repositories.h"
@@ -33,6 +35,8 @@ class POSDevicesTest : public ::testing::Test {
   POSDevicesController& start() {
     controller_ = std::make_unique<POSDevicesController>(&session_, testing::recordsOver(&box_),
                                                          feedback_.feedback());
+    tester_ = std::make_unique<QAbstractItemModelTester>(
+        controller_->devicesModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     controller_->onStart();
     return *controller_;
   }
@@ -42,6 +46,7 @@ class POSDevicesTest : public ::testing::Test {
   testing::RecordedFeedback feedback_;
   SessionController session_;
   std::unique_ptr<POSDevicesController> controller_;
+  std::unique_ptr<QAbstractItemModelTester> tester_;
 };
 
 TEST_F(POSDevicesTest, AnEmptyBoxGetsTerminal1Once) {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/notification_center.h"
 #include "app/qt_app.h"
-#include "ui/notification_center.h"
 
 namespace sorvanta::testing {
 

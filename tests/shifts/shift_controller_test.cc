@@ -1,13 +1,13 @@
 // The shift controller over boxes in memory: opening, cash movements, the
 // history, the live figures, both closes, the keys checked where each runs,
-// and the coalesced reloads of LAN client mode.
+// and the coalesced reloads.
 #include "shifts/shift_controller.h"
 
 #include <gtest/gtest.h>
 
-#include "app/sync_events.h"
+#include <QAbstractItemModelTester>
+
 #include "data/await_task.h"
-#include "lan/lan_service.h"
 #include "shifts/fake_shift_records.h"
 #include "shifts/shift_test_support.h"
 
@@ -25,13 +25,18 @@ class ShiftControllerTest : public ::testing::Test {
     session_.setCurrentDevice(testing::terminal("t1", "Caixa 1"));
     signIn(testing::bia());
   }
-  void TearDown() override { LanService::setConfig(std::nullopt); }
 
   void signIn(User u) { session_.setCurrentUser(std::move(u)); }
   // A controller started as the main layout starts it.
   ShiftController& start() {
+    testers_.clear();
     controller_ = std::make_unique<ShiftController>(&session_, testing::recordsOver(&shop_),
                                                     feedback_.feedback());
+    for (QAbstractItemModel* model : std::initializer_list<QAbstractItemModel*>{
+             controller_->shiftsModel(), controller_->movementsModel()}) {
+      testers_.push_back(std::make_unique<QAbstractItemModelTester>(
+          model, QAbstractItemModelTester::FailureReportingMode::Fatal));
+    }
     controller_->onStart();
     return *controller_;
   }
@@ -50,6 +55,7 @@ class ShiftControllerTest : public ::testing::Test {
   testing::RecordedFeedback feedback_;
   SessionController session_;
   std::unique_ptr<ShiftController> controller_;
+  std::vector<std::unique_ptr<QAbstractItemModelTester>> testers_;
 };
 
 TEST_F(ShiftControllerTest, OpensAShiftForTheSessionOnItsTerminal) {
@@ -269,40 +275,28 @@ TEST_F(ShiftControllerTest, ClosingAnotherShiftChecksWhoMayClose) {
   EXPECT_EQ(shop_.shift("sh-bia")->status, ShiftStatus::open);
 }
 
-TEST_F(ShiftControllerTest, ClientModeCoalescesChangeEventsWhileAReloadRuns) {
-  LanService::setConfig(LanConfig{.mode = LanMode::client, .serverIp = "127.0.0.1"});
+TEST_F(ShiftControllerTest, ReloadsAskedForWhileOneRunsCoalesce) {
+  // In LAN client mode the main layout asks for a reload at every change
+  // event of the page's boxes; a burst while one runs costs one more.
   biasShiftWithASale();
   shop_.gate.open = false;
   ShiftController& c = start();
-  ASSERT_TRUE(c.followsChanges());
   ASSERT_TRUE(c.isLoading());
   EXPECT_EQ(shop_.historyReads, 1);
 
-  auto event = [](const char* box) {
-    SyncEventHub::instance().publish(LanEvent{.event = LanEventType::put, .box = box, .key = "k"});
-  };
-  for (const char* box : {"sales", "sales", "cash_movements", "shifts", "items"}) event(box);
+  for (int i = 0; i < 5; ++i) c.reload();
   EXPECT_EQ(shop_.historyReads, 1);
   shop_.gate.release();
   EXPECT_EQ(shop_.historyReads, 2);  // exactly one more
   EXPECT_FALSE(c.isLoading());
 
-  // With no reload running, each event reloads; other boxes are not followed.
-  event("sales");
-  event("customers");
+  // With no reload running, each one reloads at once.
+  c.reload();
   EXPECT_EQ(shop_.historyReads, 3);
 
   c.onStop();
-  event("sales");
+  c.reload();
   EXPECT_EQ(shop_.historyReads, 3);
-}
-
-TEST_F(ShiftControllerTest, StandaloneFollowsNoEvents) {
-  ShiftController& c = start();
-  EXPECT_FALSE(c.followsChanges());
-  const int reads = shop_.historyReads;
-  SyncEventHub::instance().publish(LanEvent{.event = LanEventType::put, .box = "sales", .key = "k"});
-  EXPECT_EQ(shop_.historyReads, reads);
 }
 
 }  // namespace

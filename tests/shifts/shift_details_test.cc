@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
+
 #include "data/await_task.h"
 #include "shifts/close_shift_form.h"
 #include "shifts/fake_shift_records.h"
@@ -62,6 +64,10 @@ class ShiftDetailsTest : public ::testing::Test {
 
 TEST_F(ShiftDetailsTest, AnOpenShiftShowsItsSummaryAndRefunds) {
   ShiftDetails details(shifts_.get(), caios_);
+  QAbstractItemModelTester payments(details.paymentsModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+  QAbstractItemModelTester movements(details.movementsModel(),
+                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
   EXPECT_TRUE(details.isLoading());
   EXPECT_FALSE(details.mayClose());  // not before its figures are known
   awaitTask(details.load());
@@ -159,13 +165,16 @@ TEST_F(ShiftDetailsTest, AClosedShiftShowsWhatWasStored) {
 }
 
 TEST_F(ShiftDetailsTest, PrintingTheReportOfAClosedShift) {
+  // The printer the application wires into the controller's services.
   std::vector<std::string> printed;
-  ShiftReportPrinter printer = [&printed](CashRegister s) -> QCoro::Task<void> {
+  ShiftServices services;
+  services.printReport = [&printed](CashRegister s) -> QCoro::Task<void> {
     printed.push_back(s.id);
     co_return;
   };
-  awaitTask(ShiftDetails(shifts_.get(), closedShift(0.0), printer).printReport());
-  awaitTask(ShiftDetails(shifts_.get(), caios_, printer).printReport());  // open: nothing
+  ShiftController wired(&session_, testing::recordsOver(&shop_), feedback_.feedback(), services);
+  awaitTask(ShiftDetails(&wired, closedShift(0.0)).printReport());
+  awaitTask(ShiftDetails(&wired, caios_).printReport());  // open: nothing
   EXPECT_EQ(printed, std::vector<std::string>{"sh-old"});
 
   ShiftReportPrinter failing = [](CashRegister) -> QCoro::Task<void> {
@@ -175,8 +184,7 @@ TEST_F(ShiftDetailsTest, PrintingTheReportOfAClosedShift) {
   awaitTask(ShiftDetails(shifts_.get(), closedShift(0.0), failing).printReport());
   EXPECT_EQ(feedback_.last(), told(SnackType::error, "common.error_occurred"));
 
-  // Until printing is connected there is no default printer to print on.
-  shiftReportPrinter() = {};
+  // A controller without a printer: there is no default printer to print on.
   awaitTask(ShiftDetails(shifts_.get(), closedShift(0.0)).printReport());
   EXPECT_EQ(feedback_.last(), told(SnackType::error, "receipt.no_default_printer"));
 }

@@ -3,8 +3,11 @@
 // figures, difference chip and result.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
+
 #include "data/await_task.h"
 #include "settings/fake_terminal_records.h"
+#include "settings/pos_devices_controller.h"
 #include "shifts/cash_movement_form.h"
 #include "shifts/close_shift_form.h"
 #include "shifts/fake_shift_records.h"
@@ -18,6 +21,18 @@ namespace {
 
 using testing::awaitTask;
 
+// The open-shift dialog's terminals over the terminals' controller, as the
+// application wires them.
+TerminalChoices choicesOf(POSDevicesController* devices) {
+  TerminalChoices choices;
+  choices.active = [devices] { return devices->activeDevices(); };
+  choices.follow = [devices](QObject* context, std::function<void()> changed) {
+    return QObject::connect(devices, &POSDevicesController::devicesChanged, context,
+                            std::move(changed));
+  };
+  return choices;
+}
+
 class ShiftFormsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -29,8 +44,10 @@ class ShiftFormsTest : public ::testing::Test {
     devices_ = std::make_unique<POSDevicesController>(&session_, testing::recordsOver(&terminals_),
                                                       feedback_.feedback());
     devices_->onStart();
+    ShiftServices services;
+    services.terminals = choicesOf(devices_.get());
     shifts_ = std::make_unique<ShiftController>(&session_, testing::recordsOver(&shop_),
-                                                feedback_.feedback());
+                                                feedback_.feedback(), services);
     shifts_->onStart();
   }
 
@@ -55,7 +72,7 @@ class ShiftFormsTest : public ::testing::Test {
 };
 
 TEST_F(ShiftFormsTest, OpenDialogOffersActiveTerminalsAndReadsTheAmountLeniently) {
-  OpenShiftForm form(shifts_.get(), devices_.get());
+  OpenShiftForm form(shifts_.get());
   form.open();
   EXPECT_EQ(form.terminalsModel()->rowCount(), 2);  // "Velho" is inactive
   EXPECT_EQ(form.chosenRow(), -1);
@@ -91,7 +108,9 @@ TEST_F(ShiftFormsTest, OpenDialogOffersActiveTerminalsAndReadsTheAmountLeniently
 
 TEST_F(ShiftFormsTest, OpenDialogNeverStartsOnAnInactiveTerminal) {
   session_.setCurrentDevice(testing::terminal("t3", "Velho", false));
-  OpenShiftForm form(shifts_.get(), devices_.get());
+  OpenShiftForm form(shifts_.get());
+  QAbstractItemModelTester tester(form.terminalsModel(),
+                                  QAbstractItemModelTester::FailureReportingMode::Fatal);
   form.open();
   EXPECT_EQ(form.chosenRow(), -1);
   EXPECT_FALSE(form.validate());

@@ -13,14 +13,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/page_feedback.h"
+#include "app/core/session_controller.h"
+#include "app/core/ui_text.h"
 #include "app/qt_app.h"
-#include "app/ui_text.h"
 #include "data/clock.h"
 #include "data/sales_records.h"
 #include "data/store_records.h"
 #include "data/time_zone.h"
-#include "staff/session_controller.h"
-#include "ui/page_feedback.h"
 
 namespace sorvanta::testing {
 

@@ -77,4 +77,9 @@ void RowListModel::replaceRows(QList<Row> rows) {
   if (count() != before) emit countChanged();
 }
 
+QString distinctRowKey(const QString& key, QHash<QString, int>& seen) {
+  const int n = ++seen[key];
+  return n == 1 ? key : key + QLatin1Char('#') + QString::number(n);
+}
+
 }  // namespace sorvanta

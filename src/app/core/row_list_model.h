@@ -13,7 +13,9 @@
 
 #include <QAbstractListModel>
 #include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QString>
 #include <QVariant>
 #include <QtQmlIntegration/qqmlintegration.h>
 
@@ -54,6 +56,11 @@ class RowListModel : public QAbstractListModel {
   std::vector<QByteArray> roles_;
   QList<Row> rows_;
 };
+
+// A row key for lists whose records may repeat a key: `key` the first
+// time, then `key` followed by "#2", "#3", ... `seen` counts the keys
+// given so far for one list.
+QString distinctRowKey(const QString& key, QHash<QString, int>& seen);
 
 }  // namespace sorvanta
 

@@ -6,8 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/qt_app.h"
 #include "app/core/router.h"
+#include "app/qt_app.h"
 
 namespace sorvanta {
 namespace {
@@ -42,7 +42,7 @@ TEST_F(RegistryTest, OneInstancePerTypeStartedOnceAtRegistration) {
 }
 
 TEST_F(RegistryTest, RouteReplacementStopsTheLeavingRoutesControllersButNotPermanentOnes) {
-  Router router({{"/", QUrl("qrc:/a.qml")}, {"/login", QUrl("qrc:/b.qml")}}, "/",
+  Router router({{"/", QUrl("qrc:/a.qml"), {}}, {"/login", QUrl("qrc:/b.qml"), {}}}, "/",
                 &registry_);
   QSignalSpy replaced(&router, &Router::routeReplaced);
 

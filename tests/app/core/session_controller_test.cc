@@ -6,11 +6,11 @@
 #include <QSignalSpy>
 #include <stdexcept>
 
-#include "app/core/controller_registry.h"
-#include "app/qt_app.h"
-#include "app/core/router.h"
-#include "app/core/hash_pin.h"
 #include "app/core/confirm_dialog_service.h"
+#include "app/core/controller_registry.h"
+#include "app/core/hash_pin.h"
+#include "app/core/router.h"
+#include "app/qt_app.h"
 
 namespace sorvanta {
 namespace {
@@ -161,7 +161,8 @@ TEST_F(SessionTest, LoadStoreFailurePassesToTheCallerAndKeepsTheStore) {
 
 TEST_F(SessionTest, ConfirmLogoutActsOnlyOnConfirmation) {
   ControllerRegistry registry;
-  Router router({{"/home", QUrl("qrc:/home.qml")}, {"/login", QUrl("qrc:/login.qml")}},
+  Router router({{"/home", QUrl("qrc:/home.qml"), {}},
+                 {"/login", QUrl("qrc:/login.qml"), {}}},
                 "/home", &registry);
   Router::setInstance(&router);
   router.attachNavigator();

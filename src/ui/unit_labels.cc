@@ -1,7 +1,7 @@
-#include "catalog/unit_labels.h"
+#include "ui/unit_labels.h"
 
-#include "app/ui_text.h"
-#include "catalog/units.h"
+#include "app/core/ui_text.h"
+#include "ui/units.h"
 
 namespace sorvanta {
 

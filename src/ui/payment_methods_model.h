@@ -1,13 +1,15 @@
 // PaymentMethodListModel: payment methods as rows, for the settings tab's
-// cards and the payment dialog's tiles, in the order given.
-#ifndef SORVANTA_SETTINGS_PAYMENT_METHODS_MODEL_H_
-#define SORVANTA_SETTINGS_PAYMENT_METHODS_MODEL_H_
+// cards and the payment dialog's tiles, in the order given. The first role
+// (methodId) is the row's key.
+#ifndef SORVANTA_UI_PAYMENT_METHODS_MODEL_H_
+#define SORVANTA_UI_PAYMENT_METHODS_MODEL_H_
 
-#include <QAbstractListModel>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <optional>
 #include <vector>
 
+#include "app/core/row_list_model.h"
 #include "data/store_records.h"
 
 namespace sorvanta {
@@ -16,13 +18,15 @@ namespace sorvanta {
 // "payment.card", "payment.other".
 QString paymentTypeLabelKey(PaymentType type);
 
-class PaymentMethodListModel : public QAbstractListModel {
+class PaymentMethodListModel : public sorvanta::RowListModel {
   Q_OBJECT
-  Q_PROPERTY(int count READ count NOTIFY countChanged)
+  QML_ELEMENT
+  QML_UNCREATABLE("held by its controller or form")
 
  public:
+  // The roles, in table order.
   enum Role {
-    IdRole = Qt::UserRole + 1,
+    IdRole = Qt::UserRole + 1,  // "methodId"
     NameRole,
     TypeRole,          // PaymentType as int
     TypeNameRole,      // "cash", "card", "other"
@@ -37,25 +41,17 @@ class PaymentMethodListModel : public QAbstractListModel {
 
   explicit PaymentMethodListModel(QObject* parent = nullptr);
 
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
-
-  int count() const { return static_cast<int>(methods_.size()); }
   const std::vector<PaymentMethod>& methods() const { return methods_; }
   // The method at `row`, or none when out of range.
   std::optional<PaymentMethod> at(int row) const;
 
-  // Replaces every row.
+  // The rows become `methods` (ids unique).
   void setMethods(std::vector<PaymentMethod> methods);
-  // Replaces the method at `row` (in range) and reports the row changed.
+  // Replaces the method at `row` (in range); the row reports the change.
   void replaceAt(int row, PaymentMethod method);
   // Takes the row at `from` out and inserts it at `to`, where `to` counts
-  // in the list after the removal (both in range).
+  // in the list after the removal (both in range); views see rows move.
   void moveRow(int from, int to);
-
- signals:
-  void countChanged();
 
  private:
   std::vector<PaymentMethod> methods_;
@@ -63,4 +59,4 @@ class PaymentMethodListModel : public QAbstractListModel {
 
 }  // namespace sorvanta
 
-#endif  // SORVANTA_SETTINGS_PAYMENT_METHODS_MODEL_H_
+#endif  // SORVANTA_UI_PAYMENT_METHODS_MODEL_H_

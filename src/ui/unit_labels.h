@@ -1,6 +1,6 @@
 // The translated names of the units, as the unit picker shows them.
-#ifndef SORVANTA_CATALOG_UNIT_LABELS_H_
-#define SORVANTA_CATALOG_UNIT_LABELS_H_
+#ifndef SORVANTA_UI_UNIT_LABELS_H_
+#define SORVANTA_UI_UNIT_LABELS_H_
 
 #include <QString>
 
@@ -14,4 +14,4 @@ QString unitDisplayLabel(UnitDisplay unit);
 
 }  // namespace sorvanta
 
-#endif  // SORVANTA_CATALOG_UNIT_LABELS_H_
+#endif  // SORVANTA_UI_UNIT_LABELS_H_

@@ -1,4 +1,4 @@
-#include "catalog/units.h"
+#include "ui/units.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 // neighbouring value that binary arithmetic would give.
 //
 // Plain C++: receipts, workbooks and tests use it without Qt.
-#ifndef SORVANTA_CATALOG_UNITS_H_
-#define SORVANTA_CATALOG_UNITS_H_
+#ifndef SORVANTA_UI_UNITS_H_
+#define SORVANTA_UI_UNITS_H_
 
 #include <cstdint>
 #include <optional>
@@ -60,4 +60,4 @@ std::string stockText(const Item& item);
 
 }  // namespace sorvanta
 
-#endif  // SORVANTA_CATALOG_UNITS_H_
+#endif  // SORVANTA_UI_UNITS_H_

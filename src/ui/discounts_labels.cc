@@ -1,4 +1,4 @@
-#include "settings/discounts_labels.h"
+#include "ui/discounts_labels.h"
 
 #include <cmath>
 

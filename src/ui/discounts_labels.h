@@ -1,7 +1,7 @@
 // How a discount preset's value is written in each place that shows it.
 // Plain C++; the currency is passed in.
-#ifndef SORVANTA_SETTINGS_DISCOUNTS_LABELS_H_
-#define SORVANTA_SETTINGS_DISCOUNTS_LABELS_H_
+#ifndef SORVANTA_UI_DISCOUNTS_LABELS_H_
+#define SORVANTA_UI_DISCOUNTS_LABELS_H_
 
 #include <string>
 
@@ -26,4 +26,4 @@ std::string discountPresetLabel(const Discount& preset, const CurrencyFormat& cu
 
 }  // namespace sorvanta
 
-#endif  // SORVANTA_SETTINGS_DISCOUNTS_LABELS_H_
+#endif  // SORVANTA_UI_DISCOUNTS_LABELS_H_

@@ -1,4 +1,4 @@
-#include "catalog/unit_labels.h"
+#include "ui/unit_labels.h"
 
 #include <gtest/gtest.h>
 

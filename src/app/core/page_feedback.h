@@ -1,8 +1,8 @@
 // How a page controller tells the user an outcome and asks a yes-or-no
 // question: the snackbar and the confirmation dialog of the application,
 // or, in tests, functions that record what was said and answer at once.
-#ifndef SORVANTA_UI_PAGE_FEEDBACK_H_
-#define SORVANTA_UI_PAGE_FEEDBACK_H_
+#ifndef SORVANTA_APP_CORE_PAGE_FEEDBACK_H_
+#define SORVANTA_APP_CORE_PAGE_FEEDBACK_H_
 
 #include <QString>
 
@@ -10,9 +10,9 @@
 #include <functional>
 #include <optional>
 
+#include "app/core/confirm_dialog_service.h"
+#include "app/core/notification_center.h"
 #include "data/enums.h"
-#include "ui/confirm_dialog_service.h"
-#include "ui/notification_center.h"
 
 namespace sorvanta {
 
@@ -45,4 +45,4 @@ struct PageFeedback {
 
 }  // namespace sorvanta
 
-#endif  // SORVANTA_UI_PAGE_FEEDBACK_H_
+#endif  // SORVANTA_APP_CORE_PAGE_FEEDBACK_H_
