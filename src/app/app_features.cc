@@ -2,16 +2,28 @@
 
 #include <memory>
 
+#include "app/feature_links.h"
 #include "app/lan_setup_controller.h"
 #include "app/shell_pages.h"
+#include "pos/pos_feature.h"
+#include "printing/printing_feature.h"
+#include "settings/settings_feature.h"
 #include "setup/setup_feature.h"
+#include "shifts/shifts_feature.h"
 #include "staff/staff_feature.h"
 
 namespace sorvanta {
 
 std::vector<Feature> appFeatures(const AppContext& app) {
+  // The main layout registers the controllers in this order: the point of
+  // sale, staff, shifts, then the settings lists (discount presets, payment
+  // methods, terminals) and the printers.
   return {
+      posFeature(app, saleReceiptPrinter()),
       staffFeature(app),
+      shiftsFeature(app, shiftServices(app.registry)),
+      settingsFeature(app),
+      printingFeature(app),
       setupFeature(app),
   };
 }

@@ -18,7 +18,11 @@ Q_IMPORT_QML_PLUGIN(Sorvanta_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Sorvanta_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Sorvanta_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Sorvanta_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Sorvanta_PosPlugin)
 Q_IMPORT_QML_PLUGIN(Sorvanta_StaffPlugin)
+Q_IMPORT_QML_PLUGIN(Sorvanta_ShiftsPlugin)
+Q_IMPORT_QML_PLUGIN(Sorvanta_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Sorvanta_PrintingPlugin)
 Q_IMPORT_QML_PLUGIN(Sorvanta_SetupPlugin)
 
 namespace sorvanta {

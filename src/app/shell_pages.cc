@@ -1,5 +1,7 @@
 #include "app/shell_pages.h"
 
+#include <algorithm>
+
 namespace sorvanta {
 namespace {
 
@@ -41,7 +43,13 @@ ShellTable buildShellTable(const std::vector<Feature>& features) {
     for (const PageDescriptor& page : feature.pages) {
       if (page.index >= 0 && page.index < kPageCount) table.pages[size_t(page.index)] = page;
     }
+    table.settingsTabs.insert(table.settingsTabs.end(), feature.settingsTabs.begin(),
+                              feature.settingsTabs.end());
   }
+  std::stable_sort(table.settingsTabs.begin(), table.settingsTabs.end(),
+                   [](const SettingsTabDescriptor& a, const SettingsTabDescriptor& b) {
+                     return a.order < b.order;
+                   });
   return table;
 }
 

@@ -4,6 +4,7 @@
 // Index 0 is the dashboard, which the shell controller reloads itself. A
 // page with no QML page shows "coming soon". The feature controllers are
 // registered in the order of the features, each feature's in its own order.
+// The settings page's tabs are those of every feature, by their order.
 #ifndef SORVANTA_APP_SHELL_PAGES_H_
 #define SORVANTA_APP_SHELL_PAGES_H_
 
@@ -19,6 +20,7 @@ namespace sorvanta {
 struct ShellTable {
   std::vector<PageDescriptor> pages;           // kPageCount, by index
   std::vector<ControllerFactory> controllers;  // in registration order
+  std::vector<SettingsTabDescriptor> settingsTabs;  // by order
 };
 
 constexpr int kPageCount = 11;

@@ -13,6 +13,7 @@
 #define SORVANTA_POS_CART_DISCOUNT_FORM_H_
 
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
 #include <functional>
@@ -52,8 +53,10 @@ struct CartDiscountChoice {
   friend bool operator==(const CartDiscountChoice&, const CartDiscountChoice&) = default;
 };
 
-class CartDiscountForm : public FormState {
+class CartDiscountForm : public sorvanta::FormState {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("opened by the point of sale")
   Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
   Q_PROPERTY(bool isManual READ isManual NOTIFY changed)
   Q_PROPERTY(QString selectedPresetId READ selectedPresetId NOTIFY changed)

@@ -8,6 +8,7 @@
 #define SORVANTA_POS_INLINE_ITEM_FORM_H_
 
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <optional>
 
@@ -24,8 +25,10 @@ struct InlineItem {
   friend bool operator==(const InlineItem&, const InlineItem&) = default;
 };
 
-class InlineItemForm : public FormState {
+class InlineItemForm : public sorvanta::FormState {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("opened by the point of sale")
   Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
   Q_PROPERTY(QString priceText READ priceText WRITE setPriceText NOTIFY changed)
   Q_PROPERTY(bool canAdd READ canAdd NOTIFY changed)

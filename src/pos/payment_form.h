@@ -15,6 +15,7 @@
 #define SORVANTA_POS_PAYMENT_FORM_H_
 
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
 #include <functional>
@@ -49,8 +50,10 @@ struct PaymentCart {
   std::function<QCoro::Task<bool>(PaymentRequest request)> checkout;
 };
 
-class PaymentForm : public FormState {
+class PaymentForm : public sorvanta::FormState {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("opened by the point of sale")
   Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
   Q_PROPERTY(sorvanta::PaymentMethodListModel* methods READ methods CONSTANT)
   Q_PROPERTY(bool hasMethods READ hasMethods NOTIFY changed)

@@ -272,7 +272,7 @@ QCoro::Task<void> PosController::printSaleReceipt(Sale sale) {
   }
   QPointer<PosController> self(this);
   // A copy: the controller may go while the receipt prints.
-  const std::function<QCoro::Task<void>(Sale)> print = printReceipt_;
+  const ReceiptPrinter print = printReceipt_;
   setPrinting(true);
   bool failed = false;
   try {

@@ -46,6 +46,11 @@ class Checkout;
 class SessionController;
 struct CheckoutContext;
 
+// Prints a completed sale's receipt as a first print (it ends with the cash
+// drawer's opening) and reports its own outcome (no default printer, a
+// failed send). May throw when the receipt cannot be laid out (no store).
+using ReceiptPrinter = std::function<QCoro::Task<void>(Sale sale)>;
+
 struct PosServices {
   // Null: SessionController::instance().
   SessionController* session = nullptr;
@@ -58,11 +63,8 @@ struct PosServices {
   RandomSource random;
   // The wait of the search debounce. Null: the event loop's timer.
   std::unique_ptr<DebounceTimer> searchTimer;
-  // Prints a completed sale's receipt as a first print (it ends with the
-  // cash drawer's opening) and reports its own outcome (no default
-  // printer, a failed send). May throw when the receipt cannot be laid out
-  // (no store). Empty: "receipt.no_default_printer" is shown.
-  std::function<QCoro::Task<void>(Sale sale)> printReceipt;
+  // Empty: "receipt.no_default_printer" is shown.
+  ReceiptPrinter printReceipt;
 };
 
 class PosController : public sorvanta::Controller {
@@ -221,7 +223,7 @@ class PosController : public sorvanta::Controller {
   PosRecords records_;
   std::function<void(SnackType, const QString&)> notify_;
   RandomSource random_;
-  std::function<QCoro::Task<void>(Sale)> printReceipt_;
+  ReceiptPrinter printReceipt_;
   Debouncer* searchDebouncer_ = nullptr;
 
   Cart cart_;

@@ -7,6 +7,7 @@
 #define SORVANTA_POS_QUANTITY_FORM_H_
 
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <optional>
 
@@ -16,8 +17,10 @@
 
 namespace sorvanta {
 
-class QuantityForm : public FormState {
+class QuantityForm : public sorvanta::FormState {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("opened by the point of sale")
   Q_PROPERTY(QString title READ title NOTIFY changed)
   Q_PROPERTY(QString productName READ productName NOTIFY changed)
   Q_PROPERTY(QString unitSuffix READ unitSuffix NOTIFY changed)

@@ -8,6 +8,7 @@
 #define SORVANTA_SETTINGS_DISCOUNTS_CONTROLLER_H_
 
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
 #include <functional>
@@ -37,8 +38,10 @@ struct DiscountRecords {
 // The operations over the typed record access (DiscountRepository).
 DiscountRecords dataDiscountRecords();
 
-class DiscountsController : public Controller {
+class DiscountsController : public sorvanta::Controller {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("registered by the main layout")
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
   Q_PROPERTY(sorvanta::DiscountListModel* presets READ model CONSTANT)
   Q_PROPERTY(sorvanta::DiscountForm* form READ form CONSTANT)

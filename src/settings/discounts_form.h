@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
 #include <optional>
@@ -22,8 +23,10 @@ namespace sorvanta {
 
 class DiscountsController;
 
-class DiscountForm : public FormState {
+class DiscountForm : public sorvanta::FormState {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("held by the discounts controller")
   Q_PROPERTY(bool editing READ editing NOTIFY changed)
   Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
   Q_PROPERTY(QString nameError READ nameError NOTIFY changed)

@@ -12,6 +12,7 @@
 #define SORVANTA_SETTINGS_PAYMENT_METHODS_CONTROLLER_H_
 
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
 #include <functional>
@@ -51,8 +52,10 @@ PaymentMethod builtInCashMethod(std::string storeId, std::string name);
 // plain character-code order (upper case before lower case, no collation).
 bool comparePaymentMethods(const PaymentMethod& a, const PaymentMethod& b);
 
-class PaymentMethodsController : public Controller {
+class PaymentMethodsController : public sorvanta::Controller {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("registered by the main layout")
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
   Q_PROPERTY(sorvanta::PaymentMethodListModel* methods READ model CONSTANT)
   Q_PROPERTY(sorvanta::PaymentMethodForm* form READ form CONSTANT)

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
 #include <optional>
@@ -18,8 +19,10 @@ namespace sorvanta {
 
 class PaymentMethodsController;
 
-class PaymentMethodForm : public FormState {
+class PaymentMethodForm : public sorvanta::FormState {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("held by the payment methods controller")
   Q_PROPERTY(bool editing READ editing NOTIFY changed)
   Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
   Q_PROPERTY(QString nameError READ nameError NOTIFY changed)

@@ -5,6 +5,7 @@
 #define SORVANTA_SETTINGS_POS_DEVICE_FORM_H_
 
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
 #include <optional>
@@ -16,8 +17,10 @@ namespace sorvanta {
 
 class POSDevicesController;
 
-class POSDeviceForm : public FormState {
+class POSDeviceForm : public sorvanta::FormState {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("held by the terminals controller")
   Q_PROPERTY(bool editing READ editing NOTIFY changed)
   Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
   Q_PROPERTY(bool isActive READ isActive WRITE setActive NOTIFY changed)

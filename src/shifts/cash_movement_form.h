@@ -7,6 +7,7 @@
 #define SORVANTA_SHIFTS_CASH_MOVEMENT_FORM_H_
 
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
 
@@ -17,8 +18,10 @@ namespace sorvanta {
 
 class ShiftController;
 
-class CashMovementForm : public FormState {
+class CashMovementForm : public sorvanta::FormState {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made with the shift controller")
   Q_PROPERTY(bool isCashIn READ isCashIn NOTIFY changed)
   Q_PROPERTY(QString amount READ amount WRITE setAmount NOTIFY changed)
   Q_PROPERTY(QString comment READ comment WRITE setComment NOTIFY changed)

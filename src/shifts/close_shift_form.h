@@ -11,6 +11,7 @@
 #define SORVANTA_SHIFTS_CLOSE_SHIFT_FORM_H_
 
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
 #include <optional>
@@ -23,8 +24,10 @@ namespace sorvanta {
 
 class ShiftController;
 
-class CloseShiftForm : public FormState {
+class CloseShiftForm : public sorvanta::FormState {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made with the shift controller")
   Q_PROPERTY(bool forSessionShift READ forSessionShift NOTIFY changed)
   Q_PROPERTY(double totalSales READ totalSales NOTIFY changed)
   Q_PROPERTY(double expectedCash READ expectedCash NOTIFY changed)

@@ -13,12 +13,12 @@
 #include <QCoroTimer>
 
 #include "app/core/controller_registry.h"
-#include "app/qt_app.h"
+#include "app/core/session_controller.h"
 #include "app/core/sync_events.h"
+#include "app/qt_app.h"
 #include "data/await_task.h"
 #include "lan/lan_service.h"
 #include "staff/permissions.h"
-#include "app/core/session_controller.h"
 
 namespace sorvanta {
 namespace {
@@ -65,16 +65,52 @@ TEST(NavEntries, FollowTheRoleAndTheKeys) {
   }
 }
 
-TEST(PageTable, OutOfRangeShowsTheDashboardAndMissingPagesComeSoon) {
+TEST(PageTable, FeaturePagesTakeTheirPlacesAndTheOthersComeSoon) {
   const ShellTable table = appTable();
   ASSERT_EQ(table.pages.size(), 11u);
-  ASSERT_EQ(table.controllers.size(), 1u) << "the staff controller, the one feature built";
   EXPECT_EQ(pageForIndex(table, 11), pageForIndex(table, 0));
   EXPECT_EQ(pageForIndex(table, -1), pageForIndex(table, 0));
-  EXPECT_EQ(pageForIndex(table, 1), comingSoonPage());
   EXPECT_EQ(pageForIndex(table, 7), QUrl("qrc:/Sorvanta/Staff/StaffPage.qml"));
-  EXPECT_EQ(table.pages[7].labelKey, "nav.staff");
-  EXPECT_EQ(table.pages[8].permissionKeys, (std::vector<std::string>{"shifts.open", "shifts.close"}));
+  for (int i : {1, 2, 3, 4, 5, 6, 8, 9, 10}) {
+    EXPECT_EQ(pageForIndex(table, i), comingSoonPage()) << "page " << i;
+  }
+
+  using Keys = std::vector<std::string>;
+  struct Case {
+    int index;
+    const char* labelKey;
+    Keys permissionKeys;
+    Keys reloadBoxes;
+    bool controller;  // and its reload
+  };
+  const Case cases[] = {
+      {1, "nav.pos", {"sales.create"}, {"items", "categories"}, true},
+      {7, "nav.staff", {"staff.view"}, {}, true},
+      {8, "nav.shifts", {"shifts.open", "shifts.close"}, {"shifts", "sales", "cash_movements"}, true},
+      {10, "nav.settings", {"settings.management"}, {}, false},
+  };
+  for (const Case& c : cases) {
+    const PageDescriptor& page = table.pages[size_t(c.index)];
+    EXPECT_EQ(page.index, c.index);
+    EXPECT_EQ(page.labelKey, c.labelKey);
+    EXPECT_EQ(page.permissionKeys, c.permissionKeys) << c.labelKey;
+    EXPECT_EQ(page.reloadBoxes, c.reloadBoxes) << c.labelKey;
+    EXPECT_EQ(bool(page.controller), c.controller) << c.labelKey;
+    EXPECT_EQ(bool(page.reload), c.controller) << c.labelKey;
+  }
+
+  // The settings page's tabs, of two features, by order; none built yet.
+  std::vector<std::pair<int, QString>> tabs;
+  for (const SettingsTabDescriptor& tab : table.settingsTabs) {
+    tabs.emplace_back(tab.order, tab.labelKey);
+    EXPECT_TRUE(tab.page.isEmpty()) << tab.labelKey.toStdString();
+    EXPECT_TRUE(tab.controller && tab.reload) << tab.labelKey.toStdString();
+  }
+  EXPECT_EQ(tabs, (std::vector<std::pair<int, QString>>{{1, "nav.discounts"},
+                                                        {2, "nav.payment_methods"},
+                                                        {3, "pos_device.title"},
+                                                        {4, "printer.title"}}));
+  EXPECT_EQ(table.controllers.size(), 7u);
 }
 
 class ShellTest : public ::testing::Test {
@@ -85,6 +121,7 @@ class ShellTest : public ::testing::Test {
     for (size_t i = 0; i < table_.pages.size(); ++i) {
       table_.pages[i].controller = [this](const ControllerRegistry&) { return &page_; };
       table_.pages[i].reload = [this, i](Controller&) { refreshed_.push_back(int(i)); };
+      table_.pages[i].reloadBoxes.clear();  // each test gives its own
     }
     table_.controllers.clear();
     for (const char* name : {"PosController", "StaffController", "BackupController"}) {

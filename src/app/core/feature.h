@@ -66,11 +66,19 @@ struct PageDescriptor {
   std::vector<std::string> reloadBoxes;
 };
 
-// One tab of the settings page, listed in `order`.
+// One tab of the settings page; the page lists the tabs of every feature by
+// `order`.
 struct SettingsTabDescriptor {
   int order = 0;
-  QString labelKey;  // "settings.tab_printers"
-  QUrl page;
+  QString labelKey;  // "printer.title"
+  QString icon;      // a glyph of the icon font shown before the label
+  QUrl page;         // empty: the tab is not built yet
+  // The tab's controller among those registered (its QML tab declares
+  // `required property <ControllerType> controller`); empty: none.
+  std::function<Controller*(const ControllerRegistry&)> controller;
+  // Started (not awaited) when the tab is selected, and when the settings
+  // page is shown on it.
+  std::function<void(Controller&)> reload;
 };
 
 struct Feature {
