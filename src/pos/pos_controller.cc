@@ -25,7 +25,7 @@ constexpr double kBalanceTolerance = 0.01;
 
 PosController::PosController(PosServices services, QObject* parent)
     : Controller(parent),
-      session_(services.session ? services.session : SessionController::instance()),
+      session_(services.session),
       records_(withDataDefaults(std::move(services.records))),
       notify_(services.notify ? std::move(services.notify)
                               : [](SnackType type,

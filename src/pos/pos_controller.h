@@ -52,7 +52,7 @@ struct CheckoutContext;
 using ReceiptPrinter = std::function<QCoro::Task<void>(Sale sale)>;
 
 struct PosServices {
-  // Null: SessionController::instance().
+  // Where the user, store, open shift and terminal come from.
   SessionController* session = nullptr;
   // Empty operations: the data layer's (pos_records.h).
   PosRecords records;

@@ -39,7 +39,7 @@ void detach(QCoro::Task<void> task) {
 
 PrintersController::PrintersController(Deps deps, QObject* parent)
     : Controller(parent),
-      session_(deps.session ? deps.session : SessionController::instance()),
+      session_(deps.session),
       records_(deps.records ? std::move(*deps.records) : repositoryPrinterRecords()),
       notify_(deps.notify ? std::move(deps.notify) : snackbarPrintNotifier()),
       confirmDelete_(deps.confirmDelete ? std::move(deps.confirmDelete)

@@ -40,7 +40,7 @@ class PrinterConnector;
 
 // What the printers controller works with.
 struct PrintersControllerDeps {
-  // The current store; null: SessionController::instance().
+  // Where the current store comes from.
   SessionController* session = nullptr;
   // None: the data layer's (repositoryPrinterRecords()).
   std::optional<PrinterRecords> records;

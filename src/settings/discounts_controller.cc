@@ -35,7 +35,7 @@ DiscountRecords dataDiscountRecords() {
 DiscountsController::DiscountsController(SessionController* session,
                                          std::optional<DiscountRecords> records, QObject* parent)
     : Controller(parent),
-      session_(session ? session : SessionController::instance()),
+      session_(session),
       records_(records ? std::move(*records) : dataDiscountRecords()),
       model_(new DiscountListModel(this)),
       form_(new DiscountForm(this, this)) {

@@ -47,9 +47,9 @@ class DiscountsController : public sorvanta::Controller {
   Q_PROPERTY(sorvanta::DiscountForm* form READ form CONSTANT)
 
  public:
-  // `session` null: SessionController::instance(). `records` none: the
+  // `session`: the store whose presets these are. `records` none: the
   // data layer's (dataDiscountRecords).
-  explicit DiscountsController(SessionController* session = nullptr,
+  explicit DiscountsController(SessionController* session,
                                std::optional<DiscountRecords> records = std::nullopt,
                                QObject* parent = nullptr);
   ~DiscountsController() override;

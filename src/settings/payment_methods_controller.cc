@@ -62,7 +62,7 @@ PaymentMethodsController::PaymentMethodsController(SessionController* session,
                                                    std::optional<PaymentMethodRecords> records,
                                                    QObject* parent)
     : Controller(parent),
-      session_(session ? session : SessionController::instance()),
+      session_(session),
       records_(records ? std::move(*records) : dataPaymentMethodRecords()),
       model_(new PaymentMethodListModel(this)),
       form_(new PaymentMethodForm(this, this)) {}

@@ -61,9 +61,9 @@ class PaymentMethodsController : public sorvanta::Controller {
   Q_PROPERTY(sorvanta::PaymentMethodForm* form READ form CONSTANT)
 
  public:
-  // `session` null: SessionController::instance(). `records` none: the
+  // `session`: the store whose methods these are. `records` none: the
   // data layer's (dataPaymentMethodRecords).
-  explicit PaymentMethodsController(SessionController* session = nullptr,
+  explicit PaymentMethodsController(SessionController* session,
                                     std::optional<PaymentMethodRecords> records = std::nullopt,
                                     QObject* parent = nullptr);
   ~PaymentMethodsController() override;

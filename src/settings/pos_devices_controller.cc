@@ -26,7 +26,7 @@ POSDevicesController::POSDevicesController(SessionController* session,
                                            std::optional<TerminalRecords> records,
                                            PageFeedback feedback, QObject* parent)
     : Controller(parent),
-      session_(session ? session : SessionController::instance()),
+      session_(session),
       records_(records ? std::move(*records) : dataTerminalRecords()),
       feedback_(feedback.orApp()),
       devices_(new POSDeviceListModel(this)),

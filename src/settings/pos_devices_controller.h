@@ -43,9 +43,9 @@ class POSDevicesController : public sorvanta::Controller {
  public:
   static constexpr const char* kDefaultName = "Terminal 1";
 
-  // `session` null: SessionController::instance(). `records` none: the data
+  // `session`: the signed-in user and the store. `records` none: the data
   // layer's. Feedback parts not set: the application's.
-  explicit POSDevicesController(SessionController* session = nullptr,
+  explicit POSDevicesController(SessionController* session,
                                 std::optional<TerminalRecords> records = std::nullopt,
                                 PageFeedback feedback = {}, QObject* parent = nullptr);
   ~POSDevicesController() override;

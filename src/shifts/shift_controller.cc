@@ -36,7 +36,7 @@ ShiftController::ShiftController(SessionController* session, std::optional<Shift
                                  PageFeedback feedback, ShiftServices services,
                                  QObject* parent)
     : Controller(parent),
-      session_(session ? session : SessionController::instance()),
+      session_(session),
       records_(records ? std::move(*records) : dataShiftRecords()),
       feedback_(feedback.orApp()),
       services_(std::move(services)),

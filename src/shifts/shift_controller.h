@@ -70,10 +70,11 @@ class ShiftController : public sorvanta::Controller {
   Q_PROPERTY(bool canCashOut READ canCashOut NOTIFY controlsChanged)
 
  public:
-  // `session` null: SessionController::instance(). `records` none: the data
-  // layer's (dataShiftRecords). Feedback parts not set: the application's.
-  // `services`: what the dialogs and details use of other features.
-  explicit ShiftController(SessionController* session = nullptr,
+  // `session`: the signed-in user, store, shift and terminal. `records`
+  // none: the data layer's (dataShiftRecords). Feedback parts not set: the
+  // application's. `services`: what the dialogs and details use of other
+  // features.
+  explicit ShiftController(SessionController* session,
                            std::optional<ShiftRecords> records = std::nullopt,
                            PageFeedback feedback = {}, ShiftServices services = {},
                            QObject* parent = nullptr);
