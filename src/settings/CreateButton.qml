@@ -5,11 +5,19 @@ import Sorvanta.Ui
 
 // The floating button of a settings list that opens its dialog for a new
 // entry: an add icon and the label on the accent blue, with a soft shadow.
+// It rises above a notification shown at the bottom of the window, so the
+// bar that follows a save never hides it.
 AbstractButton {
     id: root
+    readonly property bool lifted: Notifications.showing && !Notifications.atTop
+
     implicitWidth: row.implicitWidth + 40
     implicitHeight: 52
     focusPolicy: Qt.NoFocus
+    transform: Translate {
+        y: root.lifted ? -96 : 0
+        Behavior on y { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+    }
 
     background: Item {
         Rectangle {

@@ -82,10 +82,9 @@ Item {
             Layout.fillHeight: true
             // The selected tab, handed its controller.
             function show() {
-                const index = root.controller.selectedTab
-                const controller = root.controller.tabController(index)
+                const controller = root.controller.selectedController
                 tab.source = ""
-                tab.setSource(root.controller.tabPage(index),
+                tab.setSource(root.controller.selectedPage,
                               controller ? { "controller": controller } : {})
             }
         }

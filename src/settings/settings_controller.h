@@ -31,6 +31,11 @@ class SettingsController : public sorvanta::Controller {
   Q_PROPERTY(sorvanta::RowListModel* tabs READ tabs CONSTANT)
   // The index of the selected tab among `tabs`; 0 at start.
   Q_PROPERTY(int selectedTab READ selectedTab NOTIFY selectedTabChanged)
+  // What the page shows for the selected tab: its QML page and its
+  // controller. A property, not an invokable: QML never takes ownership
+  // of a controller handed out this way (the registry owns it).
+  Q_PROPERTY(QUrl selectedPage READ selectedPage NOTIFY selectedTabChanged)
+  Q_PROPERTY(QObject* selectedController READ selectedController NOTIFY selectedTabChanged)
 
  public:
   // `registry` holds the tabs' controllers (it must outlive this
@@ -54,8 +59,10 @@ class SettingsController : public sorvanta::Controller {
 
   // What the page hands the tab it shows: its QML page and its controller
   // (null when it has none or it is not registered).
-  Q_INVOKABLE QUrl tabPage(int index) const;
-  Q_INVOKABLE QObject* tabController(int index) const;
+  QUrl tabPage(int index) const;
+  QObject* tabController(int index) const;
+  QUrl selectedPage() const { return tabPage(selectedTab_); }
+  QObject* selectedController() const { return tabController(selectedTab_); }
 
  signals:
   void selectedTabChanged();

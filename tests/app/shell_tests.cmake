@@ -19,3 +19,14 @@ sorvanta_add_gtest(NAME shell_journey_tests
     sorvanta_app_window
     Qt6::Test
   LABELS ui)
+
+# The settings page and its tabs through the real window; starts a private
+# print server (packages cups-daemon, cups-client, cups).
+sorvanta_add_gtest(NAME settings_journey_tests
+  SOURCES
+    settings_journey_test.cc
+  LIBS
+    sorvanta_app_window
+    Qt6::Test
+    Qt6::Network
+  LABELS ui)

@@ -75,6 +75,8 @@ TEST_F(SettingsControllerTest, SelectingATabAndShowingThePageReloadThatTabOnly) 
   EXPECT_EQ(settings_->selectedTab(), 1);
   EXPECT_EQ(second_->reloads, 1);
   EXPECT_EQ(first_->reloads, 0);
+  EXPECT_EQ(settings_->selectedController(), second_);
+  EXPECT_EQ(settings_->selectedPage(), QUrl(QStringLiteral("qrc:/b/Second.qml")));
 
   // The page shown again reloads the tab left last.
   settings_->refreshSelected();
