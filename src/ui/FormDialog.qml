@@ -92,6 +92,9 @@ Dialog {
             ActionButton {
                 objectName: "extraActionButton"
                 visible: root.extraAction !== ""
+                // Its label is the longest: it keeps its whole width and
+                // the other two share what is left.
+                Layout.minimumWidth: contentItem.implicitWidth + 32
                 outlined: true
                 label: root.extraAction
                 pressAction: () => root.extraActionRequested()

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Sorvanta.Core
 
-// A small rounded label in `tint`, over a light wash of the same colour.
+// A small rounded label in `tint`, over a light wash of the same colour;
+// on the dark theme the label is a lighter shade, so it stays readable.
 Rectangle {
     id: root
     property string text
@@ -17,7 +18,7 @@ Rectangle {
         id: label
         anchors.centerIn: parent
         text: root.text
-        color: root.tint
+        color: AppTheme.isDark ? Qt.lighter(root.tint, 1.45) : root.tint
         font.pixelSize: 12
         font.weight: Font.DemiBold
     }

@@ -5,9 +5,10 @@
 // printer form's device picker on a print queue of a private print server,
 // and test prints to a printer served by a TCP listener in the test.
 //
-// With SORVANTA_SHOTS_DIR set, the journeys save screenshots of every tab
-// and dialog in the light and the dark theme, at 1366 x 768 and at
-// 1024 x 700 (run under Xvfb with the xcb platform for faithful pictures).
+// With SORVANTA_SHOTS_DIR set, the journey saves screenshots of every tab
+// and dialog in the light and the dark theme at 1366 x 768, and of the
+// printers tab at 1024 x 700 (run under Xvfb with the xcb platform for
+// faithful pictures).
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -661,6 +662,16 @@ TEST(SettingsJourney, OwnerConfiguresTheCounterFromTheSettingsTabs) {
   d.click("nav_10");
   ASSERT_NE(d.waitFor("printersTab"), nullptr);
   EXPECT_EQ(settings.selectedTab(), 3);
+
+  // The narrowest window the counter supports.
+  d.waitForNoBar();
+  w.window()->resize(QSize(1024, 700));
+  d.shoot("1024_printers");
+  d.pickFromMenu(networkCard.c_str(), "menuEdit");
+  ASSERT_TRUE(d.dialogOpen("printerFormDialog"));
+  d.shoot("1024_printer_dialog_edit");
+  d.key(Qt::Key_Escape);
+  EXPECT_TRUE(d.dialogClosed("printerFormDialog"));
 }
 
 }  // namespace
