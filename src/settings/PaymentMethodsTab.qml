@@ -8,6 +8,8 @@ import Sorvanta.Settings
 // tiles of the reorderable grid, the built-in cash method first; a tile
 // held and dragged asks the controller to move it (the controller never
 // moves the first). The floating button opens the dialog for a new method.
+// (No bound components here: the grid's loaders make the tiles from `card`
+// in their own context.)
 Item {
     id: root
     objectName: "paymentMethodsTab"
