@@ -54,11 +54,6 @@ QCoro::Task<void> LoginController::submitPin() {
   QPointer<LoginController> self(this);
   setLoading(true);
   setError(QString());
-  // Nobody is signed in here; the shift and terminal of whoever signed in
-  // last must not reach the next user. They go before the lookup, since the
-  // sign-in restores the new user's open shift as it succeeds.
-  session_->setCurrentShift(std::nullopt);
-  session_->setCurrentDevice(std::nullopt);
   bool signedIn = false;
   QString error;
   try {

@@ -161,7 +161,7 @@ TEST_F(SessionTest, LoadStoreFailurePassesToTheCallerAndKeepsTheStore) {
 
 TEST_F(SessionTest, ConfirmLogoutActsOnlyOnConfirmation) {
   ControllerRegistry registry;
-  Router router({{"/home", QUrl("qrc:/home.qml")}, {"/login", QUrl("qrc:/login.qml")}},
+  Router router({{"/home", QUrl("qrc:/home.qml"), {}}, {"/login", QUrl("qrc:/login.qml"), {}}},
                 "/home", &registry);
   Router::setInstance(&router);
   router.attachNavigator();
