@@ -10,11 +10,8 @@ ApplicationWindow {
     id: window
     objectName: "appWindow"
     title: "Sorvanta"
-    width: 1280
-    height: 800
-    minimumWidth: 800
-    minimumHeight: 600
-    visible: true
+    // Sized to the screen and shown by the application shell.
+    visible: false
 
     Material.theme: AppSettings.isDarkMode ? Material.Dark : Material.Light
     Material.primary: AppTheme.primary
