@@ -116,21 +116,30 @@ QStringList LanSetupController::errorKeys() const {
   return {serverIpErrorKey_, portErrorKey_, lanKeyErrorKey_};
 }
 
+void LanSetupController::clearError(QString& errorKey) {
+  if (errorKey.isEmpty()) return;
+  errorKey.clear();
+  emit errorsChanged();
+}
+
 void LanSetupController::setServerIp(const QString& text) {
   if (text == serverIp_) return;
   serverIp_ = text;
+  clearError(serverIpErrorKey_);
   emit fieldsChanged();
 }
 
 void LanSetupController::setPort(const QString& text) {
   if (text == port_) return;
   port_ = text;
+  clearError(portErrorKey_);
   emit fieldsChanged();
 }
 
 void LanSetupController::setLanKey(const QString& text) {
   if (text == lanKey_) return;
   lanKey_ = text;
+  clearError(lanKeyErrorKey_);
   emit fieldsChanged();
 }
 
@@ -185,7 +194,10 @@ void LanSetupController::setBusy(bool& flag, bool value) {
 
 QCoro::Task<void> LanSetupController::save() {
   if (saving_) co_return;
-  if (!validate()) co_return;
+  if (!validate()) {
+    emit invalid();
+    co_return;
+  }
   const QString address = serverIp_.trimmed();
   const QString portText = port_.trimmed();
   if (mode_ == LanMode::server && portText.isEmpty()) {

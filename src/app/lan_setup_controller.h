@@ -125,9 +125,13 @@ class LanSetupController : public sorvanta::Controller {
   void fieldsChanged();
   void errorsChanged();
   void scanChoicesChanged();
+  // save() found a field in error: the page moves the keyboard to the
+  // first such field.
+  void invalid();
 
  private:
   bool validate();
+  void clearError(QString& errorKey);
   void setBusy(bool& flag, bool value);
 
   LanSetupActions actions_;

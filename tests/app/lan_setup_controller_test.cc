@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTest>
@@ -165,6 +167,22 @@ TEST_F(LanSetupTest, ShownFieldsAreCheckedOnSave) {
   EXPECT_TRUE(lan_.tests.empty());
   EXPECT_TRUE(lan_.applied.empty());
   EXPECT_TRUE(lan_.routes.empty());
+}
+
+TEST_F(LanSetupTest, AFieldsMessageGoesWhenTheFieldChanges) {
+  LanSetupController page(lan_.actions());
+  QSignalSpy invalid(&page, &LanSetupController::invalid);
+  page.selectMode(LanMode::client);
+  page.setPort("0");
+  testing::awaitTask(page.save());
+  EXPECT_EQ(invalid.count(), 1);
+  EXPECT_EQ(page.errorKeys(),
+            (QStringList{"lan.server_ip_required", "lan.port_invalid", "lan.lan_key_required"}));
+  page.setPort("80");
+  EXPECT_EQ(page.errorKeys()[1], "");
+  page.setServerIp("1");
+  page.setLanKey("k");
+  EXPECT_EQ(page.errorKeys(), (QStringList{"", "", ""}));
 }
 
 TEST_F(LanSetupTest, ClientSaveTestsWithTheTypedKeyFirst) {
