@@ -1,7 +1,9 @@
 // LoginController: the PIN sign-in page's state. Digits come only from the
 // on-screen keypad; the fourth digit starts the sign-in by itself. A wrong
 // PIN (or an inactive member's, answered alike) clears the PIN and shows
-// "auth.invalid_pin"; any failure shows "common.error". A successful sign-in
+// "auth.invalid_pin"; a client PC whose server cannot be reached shows
+// "lan.test_failed", one whose key the server refused "lan.key_refused";
+// any other failure shows "common.error". A successful sign-in
 // replaces every route with "/home". A failed attempt changes nothing in
 // the session.
 //

@@ -18,6 +18,7 @@
 #include "data/await_task.h"
 #include "app/core/hash_pin.h"
 #include "app/core/session_controller.h"
+#include "lan/lan_client.h"
 
 namespace sorvanta {
 namespace {
@@ -48,7 +49,8 @@ class LoginTest : public ::testing::Test {
             t.start(5);
             co_await t;
           }
-          if (fail_) throw std::runtime_error("server down");
+          if (fail_) throw std::runtime_error("box unreadable");
+          if (lanStatus_ >= 0) throw LanClientError("LanClient.query: no reply", lanStatus_);
           if (hash == cashier.pincode) co_return cashier;
           co_return std::nullopt;
         };
@@ -87,6 +89,7 @@ class LoginTest : public ::testing::Test {
   int lookups_ = 0;
   bool slow_ = false;
   bool fail_ = false;
+  int lanStatus_ = -1;  // a LAN request that fails with this status
 };
 
 TEST_F(LoginTest, TheFourthDigitSignsInAndMovesHome) {
@@ -146,6 +149,19 @@ TEST_F(LoginTest, WrongPinClearsAndShowsTheError) {
     bool fail;
     const char* errorKey;
   };
+  struct LanCase {
+    int status;
+    const char* errorKey;
+  };
+  // A client PC: the server down, refusing the key, failing otherwise.
+  for (const LanCase& c : {LanCase{0, "lan.test_failed"}, LanCase{403, "lan.key_refused"},
+                           LanCase{500, "common.error"}}) {
+    lanStatus_ = c.status;
+    type("1111");
+    EXPECT_EQ(login_->pin(), "") << c.errorKey;
+    EXPECT_EQ(login_->error(), uiText(c.errorKey));
+  }
+  lanStatus_ = -1;
   for (const Case& c : {Case{false, "auth.invalid_pin"}, Case{true, "common.error"}}) {
     fail_ = c.fail;
     type("1111");
