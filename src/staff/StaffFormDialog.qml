@@ -89,12 +89,6 @@ Dialog {
         }
     }
 
-    // Enter saves from anywhere in the dialog; Escape cancels (closePolicy).
-    Shortcut {
-        sequences: ["Return", "Enter"]
-        enabled: root.opened
-        onActivated: root.form.requestSubmit()
-    }
 
     // A failed save: the keyboard goes to the first field in error.
     Connections {
@@ -117,6 +111,10 @@ Dialog {
         contentWidth: width
         contentHeight: body.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
+        // Enter in any field saves (the fields pass it on); Escape cancels
+        // through the close policy.
+        Keys.onReturnPressed: root.form.requestSubmit()
+        Keys.onEnterPressed: root.form.requestSubmit()
         clip: true
         ScrollBar.vertical: ScrollBar {
             id: bar
