@@ -72,6 +72,8 @@ class Harness {
     QTest::qWait(400);  // the flick settles
   }
 
+  void typeKeys(const char* text) { window_.typeText(text); }
+
   void typeInto(const char* name, const char* text) {
     click(name);
     window_.typeText(text);
@@ -177,8 +179,9 @@ TEST(ShellJourney, OwnerAndCashierSignInByRoleAndLogOut) {
   EXPECT_EQ(h.router().currentRoute(), "/login");
   h.shoot("sign_in_error");
 
-  // The owner lands on the dashboard with every entry.
-  h.pressPin("1234");
+  // The owner types the PIN on the keyboard and lands on the dashboard
+  // with every entry.
+  h.typeKeys("1234");
   ASSERT_TRUE(h.waitForRoute("/home"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return h.find("mainLayout") != nullptr; }, kWaitMs));
   auto* shell = ControllerRegistry::instance().find<ShellController>();
