@@ -67,7 +67,7 @@ Rectangle {
             objectName: "setupFormArea"
             // Room at the right for the scroll bar, so it never covers a field.
             readonly property real barRoom: bar.visible ? bar.width + 6 : 0
-            readonly property bool moreBelow: contentY + height < contentHeight - 1
+            readonly property bool moreBelow: contentY + height < contentHeight - 2
             anchors.top: header.bottom
             width: parent.width
             height: Math.max(0, column.free * 3 / 4)
@@ -79,7 +79,7 @@ Rectangle {
             // at the bottom edge reads as "there is more".
             ScrollBar.vertical: ScrollBar {
                 id: bar
-                policy: formArea.contentHeight > formArea.height ? ScrollBar.AlwaysOn
+                policy: formArea.contentHeight > formArea.height + 2 ? ScrollBar.AlwaysOn
                                                                  : ScrollBar.AsNeeded
             }
 

@@ -118,7 +118,7 @@ Dialog {
         clip: true
         ScrollBar.vertical: ScrollBar {
             id: bar
-            policy: scroll.contentHeight > scroll.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            policy: scroll.contentHeight > scroll.height + 2 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
         }
         // Wheel turns move the body by 60 pixels a notch, whatever the
         // modal dialog does with them.
