@@ -3,12 +3,15 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QQuickStyle>
+#include <QQuickWindow>
+#include <QScreen>
 
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "app/app_features.h"
 #include "app/core/app_settings_controller.h"
 #include "app/core/controller_registry.h"
+#include "app/window_placement.h"
 #include "data/storage_service.h"
 #include "ui/bundled_fonts.h"
 #include "ui/qml_engine.h"
@@ -97,7 +100,19 @@ AppContext AppShell::context() const { return {session_, &ControllerRegistry::in
 
 bool AppShell::load() {
   engine_.load(QUrl(QStringLiteral("qrc:/Sorvanta/App/Main.qml")));
-  return !engine_.rootObjects().isEmpty();
+  auto* window = qobject_cast<QQuickWindow*>(engine_.rootObjects().value(0));
+  if (!window) return false;
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  const WindowPlacement place =
+      placeWindow(screen ? screen->availableGeometry() : QRect(QPoint(), kPreferredWindowSize));
+  window->setMinimumSize(place.minimum);
+  window->setGeometry(place.geometry);
+  if (place.maximized) {
+    window->showMaximized();
+  } else {
+    window->show();
+  }
+  return true;
 }
 
 }  // namespace sorvanta
