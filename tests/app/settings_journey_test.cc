@@ -672,6 +672,14 @@ TEST(SettingsJourney, OwnerConfiguresTheCounterFromTheSettingsTabs) {
   d.shoot("1024_printer_dialog_edit");
   d.key(Qt::Key_Escape);
   EXPECT_TRUE(d.dialogClosed("printerFormDialog"));
+
+  // Deleting the default printer, once confirmed, leaves no default.
+  d.pickFromMenu(usbCard.c_str(), "menuDelete");
+  d.confirm();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return printers.printers()->count() == 1; }, kWaitMs));
+  EXPECT_TRUE(notified("printer.deleted.success"));
+  EXPECT_EQ(printers.printers()->printers()[0].id, network.id);
+  EXPECT_FALSE(printers.defaultPrinter());
 }
 
 }  // namespace
