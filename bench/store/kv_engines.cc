@@ -44,7 +44,7 @@ class BoxKv : public KvStore {
     if (box_->deletedCount() < before) ++compactions_;
   }
   size_t get(const std::string& key) override {
-    const vorn::Value* value = box_->get(key);
+    const std::optional<vorn::Value> value = box_->get(key);
     return value ? value->asMap().size() : 0;
   }
   size_t newest(int n) override {

@@ -67,15 +67,15 @@ QCoro::Task<std::vector<vorn::Map>> OfflineDB::getAll(std::string name) {
   const auto b = box(name);
   std::vector<vorn::Map> out;
   out.reserve(b->length());
-  for (const vorn::Value& v : b->values()) out.push_back(copyRecordMap(v));
+  for (vorn::Value v : b->values()) out.push_back(toRecordMap(std::move(v)));
   co_return out;
 }
 
 QCoro::Task<std::optional<vorn::Map>> OfflineDB::get(std::string name, std::string key) {
   if (RemoteStore* remote = remoteForClientMode()) co_return co_await remote->get(name, key);
-  const vorn::Value* v = box(name)->get(key);
-  if (v == nullptr || v->isNull()) co_return std::nullopt;
-  co_return copyRecordMap(*v);
+  std::optional<vorn::Value> v = box(name)->get(key);
+  if (!v || v->isNull()) co_return std::nullopt;
+  co_return toRecordMap(std::move(*v));
 }
 
 QCoro::Task<> OfflineDB::put(std::string name, std::string key, vorn::Map value) {
@@ -114,8 +114,8 @@ QCoro::Task<std::vector<vorn::Map>> OfflineDB::latest(std::string name, int64_t 
   const int64_t last = std::clamp<int64_t>(count - n, 0, count);
   out.reserve(static_cast<size_t>(count - last));
   for (int64_t i = count - 1; i >= last; --i) {
-    const vorn::Value& v = b->getAt(i);
-    if (!v.isNull()) out.push_back(copyRecordMap(v));
+    vorn::Value v = b->getAt(i);
+    if (!v.isNull()) out.push_back(toRecordMap(std::move(v)));
   }
   co_return out;
 }

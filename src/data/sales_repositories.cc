@@ -63,11 +63,14 @@ QCoro::Task<std::vector<Sale>> SaleRepository::between(Instant from, Instant to)
   // Texts of createdAt carry milliseconds and, when not zero, microseconds;
   // the bound at the last microsecond of `to`'s second keeps every sale of
   // that second, which a bound at its whole second would cut off.
+  // A sale's id is made with its createdAt, so only the ids of nearby
+  // seconds are read locally.
   auto q = OfflineDB::collection("sales");
   q->where({.field = "createdAt", .isGreaterThanOrEqualTo = formatIso8601(from)})
       .where({.field = "createdAt", .isLessThanOrEqualTo = formatIso8601(endOfSecond(to))})
       .orderBy("createdAt")
-      .descending();
+      .descending()
+      .keyTimeField("createdAt");
   return select<Sale>(std::move(q));
 }
 

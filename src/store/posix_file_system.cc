@@ -2,6 +2,7 @@
 // a process started from the application never inherits a box lock.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,20 @@ namespace {
 [[noreturn]] void fail(int error, const char* operation, const std::string& path) {
   throw std::system_error(error, std::generic_category(), std::string(operation) + " " + path);
 }
+
+class PosixMapping : public FileMapping {
+ public:
+  PosixMapping(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  ~PosixMapping() override {
+    if (data_ != nullptr) ::munmap(const_cast<uint8_t*>(data_), size_);
+  }
+  const uint8_t* data() const override { return data_; }
+  size_t size() const override { return size_; }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+};
 
 class PosixFile : public File {
  public:
@@ -59,6 +74,15 @@ class PosixFile : public File {
 
   void sync() override {
     if (::fdatasync(fd_) != 0) fail(errno, "sync", path_);
+  }
+
+  std::unique_ptr<FileMapping> map(size_t length, bool populate) override {
+    if (length == 0) return std::make_unique<PosixMapping>(nullptr, 0);
+    // Shared, so that later writes to the file show through it. Populating
+    // stops quietly at the file's end.
+    void* p = ::mmap(nullptr, length, PROT_READ, MAP_SHARED | (populate ? MAP_POPULATE : 0), fd_, 0);
+    if (p == MAP_FAILED) fail(errno, "map", path_);
+    return std::make_unique<PosixMapping>(static_cast<const uint8_t*>(p), length);
   }
 
  private:

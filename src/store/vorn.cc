@@ -18,10 +18,7 @@ class KeyListView : public KeyListBox {
  public:
   explicit KeyListView(std::shared_ptr<Box> box) : box_(std::move(box)) {}
   bool isClosed() const override { return !box_->isOpen(); }
-  std::optional<Value> get(const BoxKey& key) const override {
-    const Value* value = box_->get(key);
-    return value ? std::optional<Value>(*value) : std::nullopt;
-  }
+  std::optional<Value> get(const BoxKey& key) const override { return box_->get(key); }
 
  private:
   std::shared_ptr<Box> box_;

@@ -42,7 +42,7 @@ struct BoxTest : ::testing::Test {
 };
 
 TEST_F(BoxTest, PutGetDelete) {
-  EXPECT_EQ(box->get("a"), nullptr);
+  EXPECT_FALSE(box->get("a").has_value());
   box->put("a", "one");
   EXPECT_EQ(box->get("a")->asString(), "one");
   EXPECT_EQ(box->length(), 1u);
@@ -50,10 +50,10 @@ TEST_F(BoxTest, PutGetDelete) {
   EXPECT_EQ(box->length(), 1u);
   EXPECT_EQ(box->deletedCount(), 1);
   box->put("n", nullptr);
-  ASSERT_NE(box->get("n"), nullptr);  // a stored null is not an absent key
+  ASSERT_TRUE(box->get("n").has_value());  // a stored null is not an absent key
   EXPECT_TRUE(box->get("n")->isNull());
   box->deleteKey("a");
-  EXPECT_EQ(box->get("a"), nullptr);
+  EXPECT_FALSE(box->get("a").has_value());
   EXPECT_EQ(box->deletedCount(), 2);
   EXPECT_EQ(events,
             (std::vector<BoxChangeEvent>{
@@ -100,7 +100,7 @@ TEST_F(BoxTest, CustomKeyOrder) {
   EXPECT_EQ(reversed->getAt(0).asString(), "3");
   EXPECT_EQ(reversed->get(2)->asString(), "2");
   reversed->deleteKey(3);
-  EXPECT_EQ(reversed->get(3), nullptr);
+  EXPECT_FALSE(reversed->get(3).has_value());
 }
 
 TEST_F(BoxTest, RefusedWritesChangeNothing) {
@@ -129,7 +129,7 @@ TEST_F(BoxTest, RefusedWritesChangeNothing) {
       EXPECT_TRUE(std::string(e.what()).starts_with(c.messageStart)) << e.what();
     }
     EXPECT_EQ(box->get("a")->asString(), "before");
-    EXPECT_EQ(box->get("b"), nullptr);
+    EXPECT_FALSE(box->get("b").has_value());
     EXPECT_EQ(box->length(), 2u);
     EXPECT_EQ(fileSize(), size);
   }
@@ -143,9 +143,9 @@ TEST_F(BoxTest, FramesGetTheirOffsetsWhenAppended) {
   box->put("first", "x");
   const int64_t start = fileSize();
   box->putAll({{"a", std::string(20, 'a')}, {"b", std::string(30, 'b')}, {"c", 1}});
-  const Frame* a = box->frameOf("a");
-  const Frame* b = box->frameOf("b");
-  const Frame* c = box->frameOf("c");
+  const StoredFrame* a = box->frameOf("a");
+  const StoredFrame* b = box->frameOf("b");
+  const StoredFrame* c = box->frameOf("c");
   EXPECT_EQ(a->offset, start);
   EXPECT_EQ(b->offset, start + *a->length);
   EXPECT_EQ(c->offset, start + *a->length + *b->length);
@@ -153,7 +153,7 @@ TEST_F(BoxTest, FramesGetTheirOffsetsWhenAppended) {
   EXPECT_EQ(box->frameOf("first")->offset, 0);
 
   // The same offsets and lengths after a reload.
-  const Frame before = *b;
+  const StoredFrame before = *b;
   const int64_t beforeOffset = b->offset;
   engine.close();
   box = engine.openBox("items");

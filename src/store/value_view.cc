@@ -1,0 +1,385 @@
+#include "store/value_view.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "store/byte_reader.h"
+#include "store/format_error.h"
+#include "store/type_adapters.h"
+#include "store/utf8.h"
+#include "store/value_depth.h"
+#include "store/vorn_error.h"
+
+namespace vorn {
+namespace {
+
+[[noreturn]] void notEnoughBytes() { throw std::out_of_range("Not enough bytes available."); }
+
+[[noreturn]] void tooDeep() { throw VornError("Value is nested more than 256 levels deep."); }
+
+[[noreturn]] void unknownTypeId(uint8_t typeId) {
+  throw VornError("Cannot read, unknown typeId: " + std::to_string(typeId) +
+                  ". Did you forget to register an adapter?");
+}
+
+uint32_t load32(const uint8_t* p) {
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+double loadDouble(const uint8_t* p) {
+  uint64_t bits = 0;
+  for (int i = 7; i >= 0; --i) bits = bits << 8 | p[i];
+  return std::bit_cast<double>(bits);
+}
+
+// The payload size of a value of a caller-registered adapter type (or of a
+// built-in one), measured by reading it through its adapter.
+size_t adapterPayload(const AdapterRegistry& registry, uint8_t typeId, const uint8_t* p,
+                      size_t avail) {
+  const TypeAdapter* adapter = registry.adapterForId(typeId);
+  if (adapter == nullptr) unknownTypeId(typeId);
+  ByteReader reader(p, avail, registry);
+  adapter->read(reader);
+  return reader.position();
+}
+
+// Walks one value the way ByteReader::read reads it, failing where read
+// fails, without building anything.
+class Checker {
+ public:
+  Checker(const uint8_t* data, size_t length, const AdapterRegistry& registry)
+      : p_(data), end_(data + length), registry_(registry) {}
+
+  const uint8_t* position() const { return p_; }
+
+  void value(int depth, ValueView::Facts* facts) {
+    if (depth >= kMaxValueDepth) tooDeep();
+    const uint8_t typeId = byte();
+    switch (typeId) {
+      case 0:
+        return;
+      case 1:
+        integer();
+        return;
+      case 2:
+        skip(8);
+        return;
+      case 3:
+        skip(1);
+        return;
+      case 4:
+        text(count());
+        return;
+      case 5:
+        skip(count());
+        return;
+      case 6: {
+        const uint32_t n = count();
+        need(size_t{n} * 8);
+        for (uint32_t i = 0; i < n; ++i) integer();
+        return;
+      }
+      case 7:
+        skip(size_t{count()} * 8);
+        return;
+      case 8:
+        skip(count());
+        return;
+      case 9: {
+        const uint32_t n = count();
+        need(size_t{n} * 4);
+        for (uint32_t i = 0; i < n; ++i) text(count());
+        return;
+      }
+      case 10: {
+        const uint32_t n = count();
+        need(n);
+        for (uint32_t i = 0; i < n; ++i) value(depth + 1, nullptr);
+        return;
+      }
+      case 11:
+        map(depth, facts);
+        return;
+      case 12:
+        keyList();
+        return;
+      default:
+        p_ += adapterPayload(registry_, typeId, p_, available());
+        return;
+    }
+  }
+
+ private:
+  size_t available() const { return static_cast<size_t>(end_ - p_); }
+  void need(size_t n) const {
+    if (n > available()) notEnoughBytes();
+  }
+  void skip(size_t n) {
+    need(n);
+    p_ += n;
+  }
+  uint8_t byte() {
+    need(1);
+    return *p_++;
+  }
+  uint32_t count() {
+    need(4);
+    const uint32_t n = load32(p_);
+    p_ += 4;
+    return n;
+  }
+  void integer() {
+    need(8);
+    if (!std::isfinite(loadDouble(p_))) throw FormatError("Stored integer is not a finite number.");
+    p_ += 8;
+  }
+  void text(size_t n) {
+    need(n);
+    if (!isValidUtf8(std::string_view(reinterpret_cast<const char*>(p_), n)))
+      throw FormatError("Invalid UTF-8 text.");
+    p_ += n;
+  }
+
+  void map(int depth, ValueView::Facts* facts) {
+    const uint32_t n = count();
+    need(size_t{n} * 2);
+    // Whether the text keys are distinct is told for a record-sized map: a
+    // fingerprint of each text key is compared with the earlier ones, and
+    // equal fingerprints with the bytes.
+    constexpr uint32_t kTracked = 64;
+    struct Key {
+      uint64_t print;
+      const uint8_t* bytes;
+      uint32_t size;
+    };
+    Key keys[kTracked];
+    uint32_t held = 0;
+    bool distinct = facts != nullptr && n <= kTracked;
+    for (uint32_t i = 0; i < n; ++i) {
+      const uint8_t* key = p_;
+      value(depth + 1, nullptr);
+      if (distinct && *key == 4) {
+        const uint32_t size = load32(key + 1);
+        const uint8_t* bytes = key + 5;
+        uint64_t head = 0, tail = 0;
+        std::memcpy(&head, bytes, size < 8 ? size : 8);
+        if (size > 8) std::memcpy(&tail, bytes + size - 8, 8);
+        const uint64_t print = (head * 0x9E3779B97F4A7C15ull) ^ tail ^ (uint64_t{size} << 56);
+        for (uint32_t k = 0; k < held && distinct; ++k) {
+          distinct = !(keys[k].print == print && keys[k].size == size &&
+                       std::memcmp(keys[k].bytes, bytes, size) == 0);
+        }
+        keys[held++] = Key{print, bytes, size};
+      }
+      value(depth + 1, nullptr);
+    }
+    if (facts != nullptr) facts->distinctTextKeys = distinct;
+  }
+
+  void keyList() {
+    const uint32_t n = count();
+    skip(byte());
+    need(size_t{n} * 2);
+    for (uint32_t i = 0; i < n; ++i) {
+      switch (byte()) {
+        case 0:
+          skip(4);
+          break;
+        case 1:
+          text(byte());
+          break;
+        default:
+          throw VornError("Unsupported key type. Frame might be corrupted.");
+      }
+    }
+  }
+
+  const uint8_t* p_;
+  const uint8_t* end_;
+  const AdapterRegistry& registry_;
+};
+
+}  // namespace
+
+ValueView::Facts ValueView::check(const uint8_t* data, size_t length,
+                                  const AdapterRegistry& registry, size_t* size) {
+  Facts facts;
+  Checker checker(data, length, registry);
+  checker.value(0, &facts);
+  if (size != nullptr) *size = static_cast<size_t>(checker.position() - data);
+  return facts;
+}
+
+uint8_t ValueView::typeId() const {
+  if (size_ == 0) notEnoughBytes();
+  return data_[0];
+}
+
+std::string_view ValueView::text() const {
+  if (size_ < 5) notEnoughBytes();
+  const uint32_t n = load32(data_ + 1);
+  if (n > size_ - 5) notEnoughBytes();
+  return std::string_view(reinterpret_cast<const char*>(data_ + 5), n);
+}
+
+const uint8_t* ValueView::mapEntries(uint32_t& count) const {
+  if (size_ < 5) notEnoughBytes();
+  count = load32(data_ + 1);
+  if (size_t{count} * 2 > size_ - 5) notEnoughBytes();
+  return data_ + 5;
+}
+
+std::optional<ValueView> ValueView::find(std::string_view key) const {
+  if (size_ == 0 || data_[0] != kMap) return std::nullopt;
+  uint32_t count = 0;
+  const uint8_t* p = mapEntries(count);
+  const uint8_t* const end = data_ + size_;
+  std::optional<ValueView> found;
+  for (uint32_t i = 0; i < count; ++i) {
+    bool match = false;
+    if (end - p >= 5 && *p == kString) {
+      const uint32_t n = load32(p + 1);
+      if (n > static_cast<size_t>(end - p) - 5) notEnoughBytes();
+      match = n == key.size() && std::memcmp(p + 5, key.data(), n) == 0;
+      p += 5 + size_t{n};
+    } else {
+      p += skip(p, static_cast<size_t>(end - p), 1);
+    }
+    const size_t valueSize = skip(p, static_cast<size_t>(end - p), 1);
+    if (match) {
+      found.emplace(p, valueSize, *registry_);
+      if (facts_.distinctTextKeys) return found;
+    }
+    p += valueSize;
+  }
+  return found;
+}
+
+void ValueView::findAll(std::span<const std::string_view> names,
+                        std::span<std::optional<ValueView>> out) const {
+  for (auto& found : out) found.reset();
+  if (size_ == 0 || data_[0] != kMap || names.empty()) return;
+  uint32_t count = 0;
+  const uint8_t* p = mapEntries(count);
+  const uint8_t* const end = data_ + size_;
+  size_t left = names.size();  // names not found yet
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint8_t* keyText = nullptr;
+    uint32_t keySize = 0;
+    if (end - p >= 5 && *p == kString) {
+      keySize = load32(p + 1);
+      if (keySize > static_cast<size_t>(end - p) - 5) notEnoughBytes();
+      keyText = p + 5;
+      p += 5 + size_t{keySize};
+    } else {
+      p += skip(p, static_cast<size_t>(end - p), 1);
+    }
+    const size_t valueSize = skip(p, static_cast<size_t>(end - p), 1);
+    if (keyText != nullptr) {
+      for (size_t n = 0; n < names.size(); ++n) {
+        if (names[n].size() != keySize || std::memcmp(names[n].data(), keyText, keySize) != 0)
+          continue;
+        if (!out[n]) --left;
+        out[n].emplace(p, valueSize, *registry_);
+      }
+      if (left == 0 && facts_.distinctTextKeys) return;
+    }
+    p += valueSize;
+  }
+}
+
+size_t ValueView::encodedSize() const { return skip(data_, size_, 0); }
+
+Value ValueView::decode() const {
+  ByteReader reader(data_, size_, *registry_);
+  return reader.read();
+}
+
+size_t ValueView::skip(const uint8_t* p, size_t avail, int depth) const {
+  if (depth >= kMaxValueDepth) tooDeep();
+  if (avail == 0) notEnoughBytes();
+  const uint8_t typeId = p[0];
+  size_t at = 1;
+  const auto need = [&](size_t n) {
+    if (n > avail - at) notEnoughBytes();
+  };
+  const auto count = [&]() {
+    need(4);
+    const uint32_t n = load32(p + at);
+    at += 4;
+    return n;
+  };
+  switch (typeId) {
+    case 0:
+      return 1;
+    case 1:
+    case 2:
+      need(8);
+      return 9;
+    case 3:
+      need(1);
+      return 2;
+    case 4:
+    case 5:
+    case 8: {
+      const uint32_t n = count();
+      need(n);
+      return at + n;
+    }
+    case 6:
+    case 7: {
+      const size_t n = size_t{count()} * 8;
+      need(n);
+      return at + n;
+    }
+    case 9: {
+      const uint32_t n = count();
+      need(size_t{n} * 4);
+      for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t bytes = count();
+        need(bytes);
+        at += bytes;
+      }
+      return at;
+    }
+    case 10:
+    case 11: {
+      const uint32_t n = count();
+      const uint64_t items = typeId == 11 ? uint64_t{n} * 2 : n;
+      need(items);
+      for (uint64_t i = 0; i < items; ++i) at += skip(p + at, avail - at, depth + 1);
+      return at;
+    }
+    case 12: {
+      const uint32_t n = count();
+      need(1);
+      const uint8_t nameLength = p[at++];
+      need(nameLength);
+      at += nameLength;
+      need(size_t{n} * 2);
+      for (uint32_t i = 0; i < n; ++i) {
+        need(1);
+        const uint8_t kind = p[at++];
+        if (kind == 0) {
+          need(4);
+          at += 4;
+        } else if (kind == 1) {
+          need(1);
+          const uint8_t bytes = p[at++];
+          need(bytes);
+          at += bytes;
+        } else {
+          throw VornError("Unsupported key type. Frame might be corrupted.");
+        }
+      }
+      return at;
+    }
+    default:
+      return at + adapterPayload(*registry_, typeId, p + at, avail - at);
+  }
+}
+
+}  // namespace vorn
