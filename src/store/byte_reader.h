@@ -40,6 +40,14 @@ class ByteReader {
   // and clears the read limit.
   void seek(size_t position);
 
+  // For bytes that passed ValueView::check: text is not checked for UTF-8
+  // again, and with distinctMaps (every map's keys are distinct texts) map
+  // keys are not searched for repeats. Reads stay bounds-checked.
+  void trustChecked(bool distinctMaps) {
+    checkedText_ = true;
+    distinctMaps_ = distinctMaps;
+  }
+
   uint8_t readByte();
   uint32_t readUint32();
   double readDouble();
@@ -93,6 +101,8 @@ class ByteReader {
   size_t limit_;
   const AdapterRegistry& registry_;
   int depth_ = 0;
+  bool checkedText_ = false;
+  bool distinctMaps_ = false;
 };
 
 }  // namespace vorn

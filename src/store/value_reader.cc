@@ -151,6 +151,14 @@ List ByteReader::readList() {
 Map ByteReader::readMap() {
   const uint32_t count = readUint32();
   requireItems(count, 2);  // each entry has at least two type-id bytes
+  if (distinctMaps_) {
+    // Checked bytes whose maps hold no repeated key: each entry in place.
+    Map map;
+    std::vector<MapEntry>& entries = map.entries();
+    entries.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) entries.push_back(MapEntry{read(), read()});
+    return map;
+  }
   // A key met again replaces the earlier value and keeps its place. Records
   // hold a few dozen keys: their key hashes are compared in a small array on
   // the stack, and only a larger map gets a hash index (a node per entry).
@@ -185,7 +193,7 @@ Map ByteReader::readMap() {
     } else {
       index.emplace(h, entries.size());
     }
-    map.append(std::move(key), std::move(value));
+    entries.push_back(MapEntry{std::move(key), std::move(value)});
   }
   return map;
 }

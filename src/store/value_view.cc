@@ -46,6 +46,21 @@ size_t adapterPayload(const AdapterRegistry& registry, uint8_t typeId, const uin
   return reader.position();
 }
 
+// Whether n bytes at p are UTF-8 text: ASCII is told eight bytes at a time,
+// anything else goes to the full check.
+inline bool isText(const uint8_t* p, size_t n) {
+  uint64_t high = 0;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    high |= word;
+  }
+  for (; i < n; ++i) high |= p[i];
+  if ((high & 0x8080808080808080ull) == 0) return true;
+  return isValidUtf8(std::string_view(reinterpret_cast<const char*>(p), n));
+}
+
 // Walks one value the way ByteReader::read reads it, failing where read
 // fails, without building anything.
 class Checker {
@@ -54,61 +69,63 @@ class Checker {
       : p_(data), end_(data + length), registry_(registry) {}
 
   const uint8_t* position() const { return p_; }
+  // Whether every map met so far had only distinct text keys.
+  bool allMapsDistinct() const { return allMapsDistinct_; }
 
-  void value(int depth, ValueView::Facts* facts) {
+  // Checks one value; for a map, gives whether its text keys are distinct.
+  bool value(int depth) {
     if (depth >= kMaxValueDepth) tooDeep();
     const uint8_t typeId = byte();
     switch (typeId) {
       case 0:
-        return;
+        return false;
       case 1:
         integer();
-        return;
+        return false;
       case 2:
         skip(8);
-        return;
+        return false;
       case 3:
         skip(1);
-        return;
+        return false;
       case 4:
         text(count());
-        return;
+        return false;
       case 5:
         skip(count());
-        return;
+        return false;
       case 6: {
         const uint32_t n = count();
         need(size_t{n} * 8);
         for (uint32_t i = 0; i < n; ++i) integer();
-        return;
+        return false;
       }
       case 7:
         skip(size_t{count()} * 8);
-        return;
+        return false;
       case 8:
         skip(count());
-        return;
+        return false;
       case 9: {
         const uint32_t n = count();
         need(size_t{n} * 4);
         for (uint32_t i = 0; i < n; ++i) text(count());
-        return;
+        return false;
       }
       case 10: {
         const uint32_t n = count();
         need(n);
-        for (uint32_t i = 0; i < n; ++i) value(depth + 1, nullptr);
-        return;
+        for (uint32_t i = 0; i < n; ++i) value(depth + 1);
+        return false;
       }
       case 11:
-        map(depth, facts);
-        return;
+        return map(depth);
       case 12:
         keyList();
-        return;
+        return false;
       default:
         p_ += adapterPayload(registry_, typeId, p_, available());
-        return;
+        return false;
     }
   }
 
@@ -138,45 +155,89 @@ class Checker {
   }
   void text(size_t n) {
     need(n);
-    if (!isValidUtf8(std::string_view(reinterpret_cast<const char*>(p_), n)))
-      throw FormatError("Invalid UTF-8 text.");
+    if (!isText(p_, n)) throw FormatError("Invalid UTF-8 text.");
     p_ += n;
   }
 
-  void map(int depth, ValueView::Facts* facts) {
+  // A scalar value (null, number, bool, text) read in place, as value()
+  // reads it; false for any other kind, which is left unread.
+  bool scalar() {
+    need(1);
+    switch (*p_) {
+      case 0:
+        ++p_;
+        return true;
+      case 1:
+        ++p_;
+        integer();
+        return true;
+      case 2:
+        need(9);
+        p_ += 9;
+        return true;
+      case 3:
+        need(2);
+        p_ += 2;
+        return true;
+      case 4:
+        ++p_;
+        text(count());
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  bool map(int depth) {
     const uint32_t n = count();
     need(size_t{n} * 2);
-    // Whether the text keys are distinct is told for a record-sized map: a
-    // fingerprint of each text key is compared with the earlier ones, and
-    // equal fingerprints with the bytes.
+    if (depth + 1 >= kMaxValueDepth && n > 0) tooDeep();
+    // Whether the keys are distinct texts is told for a record-sized map:
+    // each text key's fingerprint goes into a small open hash set, and a
+    // fingerprint met again is compared byte by byte with the earlier key.
     constexpr uint32_t kTracked = 64;
-    struct Key {
+    struct Slot {
       uint64_t print;
-      const uint8_t* bytes;
+      const uint8_t* text;
       uint32_t size;
     };
-    Key keys[kTracked];
-    uint32_t held = 0;
-    bool distinct = facts != nullptr && n <= kTracked;
+    Slot slots[2 * kTracked];
+    size_t mask = 15;
+    while (mask + 1 < 2 * size_t{n}) mask = mask * 2 + 1;
+    bool distinct = n <= kTracked;
+    if (distinct) std::memset(slots, 0, sizeof(Slot) * (mask + 1));
     for (uint32_t i = 0; i < n; ++i) {
+      need(1);
       const uint8_t* key = p_;
-      value(depth + 1, nullptr);
-      if (distinct && *key == 4) {
-        const uint32_t size = load32(key + 1);
-        const uint8_t* bytes = key + 5;
-        uint64_t head = 0, tail = 0;
-        std::memcpy(&head, bytes, size < 8 ? size : 8);
-        if (size > 8) std::memcpy(&tail, bytes + size - 8, 8);
-        const uint64_t print = (head * 0x9E3779B97F4A7C15ull) ^ tail ^ (uint64_t{size} << 56);
-        for (uint32_t k = 0; k < held && distinct; ++k) {
-          distinct = !(keys[k].print == print && keys[k].size == size &&
-                       std::memcmp(keys[k].bytes, bytes, size) == 0);
-        }
-        keys[held++] = Key{print, bytes, size};
+      if (!(*key == 4 && scalar())) {
+        value(depth + 1);
+        distinct = false;
       }
-      value(depth + 1, nullptr);
+      if (distinct) distinct = remember(slots, mask, key + 5, load32(key + 1));
+      if (!scalar()) value(depth + 1);
     }
-    if (facts != nullptr) facts->distinctTextKeys = distinct;
+    if (!distinct) allMapsDistinct_ = false;
+    return distinct;
+  }
+
+  // Adds a text key to the set; false when an equal key is in it already.
+  template <typename Slot>
+  static bool remember(Slot* slots, size_t mask, const uint8_t* text, uint32_t size) {
+    uint64_t head = 0, tail = 0;
+    std::memcpy(&head, text, size < 8 ? size : 8);
+    if (size > 8) std::memcpy(&tail, text + size - 8, 8);
+    uint64_t print = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ size;
+    print |= 1;  // 0 marks an empty slot
+    for (size_t i = (print >> 32) & mask;; i = (i + 1) & mask) {
+      if (slots[i].print == 0) {
+        slots[i] = Slot{print, text, size};
+        return true;
+      }
+      if (slots[i].print == print && slots[i].size == size &&
+          std::memcmp(slots[i].text, text, size) == 0) {
+        return false;
+      }
+    }
   }
 
   void keyList() {
@@ -200,15 +261,18 @@ class Checker {
   const uint8_t* p_;
   const uint8_t* end_;
   const AdapterRegistry& registry_;
+  bool allMapsDistinct_ = true;
 };
 
 }  // namespace
 
 ValueView::Facts ValueView::check(const uint8_t* data, size_t length,
                                   const AdapterRegistry& registry, size_t* size) {
-  Facts facts;
   Checker checker(data, length, registry);
-  checker.value(0, &facts);
+  Facts facts;
+  facts.distinctTextKeys = checker.value(0);
+  facts.allMapsDistinct = checker.allMapsDistinct();
+  facts.checked = true;
   if (size != nullptr) *size = static_cast<size_t>(checker.position() - data);
   return facts;
 }
@@ -233,7 +297,7 @@ const uint8_t* ValueView::mapEntries(uint32_t& count) const {
 }
 
 std::optional<ValueView> ValueView::find(std::string_view key) const {
-  if (size_ == 0 || data_[0] != kMap) return std::nullopt;
+  if (typeId() != kMap) return std::nullopt;
   uint32_t count = 0;
   const uint8_t* p = mapEntries(count);
   const uint8_t* const end = data_ + size_;
@@ -250,7 +314,7 @@ std::optional<ValueView> ValueView::find(std::string_view key) const {
     }
     const size_t valueSize = skip(p, static_cast<size_t>(end - p), 1);
     if (match) {
-      found.emplace(p, valueSize, *registry_);
+      found = inner(p, valueSize);
       if (facts_.distinctTextKeys) return found;
     }
     p += valueSize;
@@ -261,7 +325,7 @@ std::optional<ValueView> ValueView::find(std::string_view key) const {
 void ValueView::findAll(std::span<const std::string_view> names,
                         std::span<std::optional<ValueView>> out) const {
   for (auto& found : out) found.reset();
-  if (size_ == 0 || data_[0] != kMap || names.empty()) return;
+  if (names.empty() || typeId() != kMap) return;
   uint32_t count = 0;
   const uint8_t* p = mapEntries(count);
   const uint8_t* const end = data_ + size_;
@@ -283,7 +347,7 @@ void ValueView::findAll(std::span<const std::string_view> names,
         if (names[n].size() != keySize || std::memcmp(names[n].data(), keyText, keySize) != 0)
           continue;
         if (!out[n]) --left;
-        out[n].emplace(p, valueSize, *registry_);
+        out[n] = inner(p, valueSize);
       }
       if (left == 0 && facts_.distinctTextKeys) return;
     }
@@ -295,6 +359,7 @@ size_t ValueView::encodedSize() const { return skip(data_, size_, 0); }
 
 Value ValueView::decode() const {
   ByteReader reader(data_, size_, *registry_);
+  if (facts_.checked) reader.trustChecked(facts_.allMapsDistinct);
   return reader.read();
 }
 

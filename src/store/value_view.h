@@ -30,9 +30,14 @@ class AdapterRegistry;
 
 // What ValueView::check found out about a value.
 struct ValueFacts {
+  // The bytes passed check: reading them needs no second look at the text.
+  bool checked = false;
   // The value is a map and no two of its text keys are equal, so the first
   // entry of a key is its only one.
   bool distinctTextKeys = false;
+  // Every map in the value (at any depth, itself included) has only text
+  // keys and no two equal ones, so decoding needs no search for repeats.
+  bool allMapsDistinct = false;
 };
 
 class ValueView {
@@ -57,7 +62,7 @@ class ValueView {
   // reads back without error, and fails with the error that read would
   // give. Gives the facts learnt on the way and, in size, the bytes the
   // value spans. Reads each byte once and allocates nothing (values of
-  // caller-registered adapters are read through their adapter).
+  // adapter types are read through their adapter).
   static Facts check(const uint8_t* data, size_t length, const AdapterRegistry& registry,
                      size_t* size = nullptr);
 
@@ -92,13 +97,21 @@ class ValueView {
   // The number of bytes the value spans.
   size_t encodedSize() const;
 
-  // The value decoded (ByteReader::read over the bytes).
+  // The value decoded (ByteReader::read over the bytes; checked bytes are
+  // read without checking their text again).
   Value decode() const;
+
+  const Facts& facts() const { return facts_; }
 
  private:
   // The bytes of the value at p (avail bytes left), nested depth levels
   // below the view's value.
   size_t skip(const uint8_t* p, size_t avail, int depth) const;
+  // A view of a value inside this one, which shares what check found.
+  ValueView inner(const uint8_t* p, size_t size) const {
+    return ValueView(p, size, *registry_,
+                     Facts{facts_.checked, facts_.allMapsDistinct, facts_.allMapsDistinct});
+  }
   // The entry count of the map that starts at data_, and the first entry.
   const uint8_t* mapEntries(uint32_t& count) const;
 
@@ -115,10 +128,10 @@ void ValueView::forEachEntry(Visit visit) const {
   const uint8_t* end = data_ + size_;
   for (uint32_t i = 0; i < count; ++i) {
     const size_t keySize = skip(p, static_cast<size_t>(end - p), 1);
-    const ValueView key(p, keySize, *registry_);
+    const ValueView key = inner(p, keySize);
     p += keySize;
     const size_t valueSize = skip(p, static_cast<size_t>(end - p), 1);
-    const ValueView value(p, valueSize, *registry_);
+    const ValueView value = inner(p, valueSize);
     p += valueSize;
     if (!visit(key, value)) return;
   }
