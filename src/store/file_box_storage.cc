@@ -47,11 +47,10 @@ std::string folderOf(const std::string& path) {
 }  // namespace
 
 FileBoxStorage::FileBoxStorage(FileSystem& fs, std::string path, std::unique_ptr<FileLock> lock,
-                               const AdapterRegistry& registry, Options options)
+                               Options options)
     : fs_(fs),
       path_(std::move(path)),
       lock_(std::move(lock)),
-      registry_(registry),
       options_(std::move(options)) {}
 
 FileBoxStorage::~FileBoxStorage() {
@@ -73,7 +72,7 @@ void FileBoxStorage::load(KeyIndex& index) {
   const int64_t size = file_->size();
   map_ = file_->map(mappingSizeFor(size), true);
   const int64_t damagedAt = FrameLoader::loadFrames(map_->data(), static_cast<size_t>(size), index,
-                                                    registry_, options_.cipher.get(), nullptr);
+                                                    options_.cipher.get(), nullptr);
   if (damagedAt < 0) {
     writeOffset_ = size;
     return;

@@ -37,7 +37,6 @@
 
 namespace vorn {
 
-class AdapterRegistry;
 class BoxCipher;
 class Compaction;
 class File;
@@ -58,10 +57,9 @@ class FileBoxStorage : public BoxStorage {
   };
 
   // path names the box file, which exists; lock is the box's held lock,
-  // which the storage keeps until close(). fs and registry must outlive the
-  // storage.
+  // which the storage keeps until close(). fs must outlive the storage.
   FileBoxStorage(FileSystem& fs, std::string path, std::unique_ptr<FileLock> lock,
-                 const AdapterRegistry& registry, Options options);
+                 Options options);
   ~FileBoxStorage() override;
 
   // Opens the box file; the write offset becomes its length.
@@ -114,7 +112,6 @@ class FileBoxStorage : public BoxStorage {
   FileSystem& fs_;
   std::string path_;
   std::unique_ptr<FileLock> lock_;
-  const AdapterRegistry& registry_;
   Options options_;
   std::unique_ptr<File> file_;
   std::unique_ptr<FileMapping> map_;

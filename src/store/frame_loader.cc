@@ -47,18 +47,24 @@ BoxKey readKey(const uint8_t* p, size_t n, size_t* size) {
 }  // namespace
 
 int64_t FrameLoader::loadFrames(const uint8_t* data, size_t length, KeyIndex& index,
-                                const AdapterRegistry& registry, const BoxCipher* cipher,
-                                const std::shared_ptr<const void>& owner, int64_t fileOffset) {
+                                const BoxCipher* cipher, const std::shared_ptr<const void>& owner,
+                                int64_t fileOffset) {
   const uint32_t crcStart = cipher ? cipher->keyChecksum() : 0;
+  index.beginLoading();
+  // The offset of the first damaged frame, or -1; the index is then whole.
+  const auto end = [&index](int64_t damagedAt) {
+    index.finishLoading();
+    return damagedAt;
+  };
   size_t at = 0;
   while (at < length) {
     const size_t left = length - at;
     const uint8_t* frame = data + at;
-    if (left < 4) return static_cast<int64_t>(at);
+    if (left < 4) return end(static_cast<int64_t>(at));
     const uint32_t frameLength = load32(frame);
-    if (frameLength < 8 || left < frameLength) return static_cast<int64_t>(at);
+    if (frameLength < 8 || left < frameLength) return end(static_cast<int64_t>(at));
     if (crc32(frame, frameLength - 4, crcStart) != load32(frame + frameLength - 4)) {
-      return static_cast<int64_t>(at);
+      return end(static_cast<int64_t>(at));
     }
     const uint8_t* field = frame + 4;
     const size_t fieldSize = frameLength - 8;
@@ -72,18 +78,16 @@ int64_t FrameLoader::loadFrames(const uint8_t* data, size_t length, KeyIndex& in
     if (valueSize == 0) {
       stored.deleted = true;
     } else if (!cipher) {
-      stored.value = EncodedValue{value, static_cast<uint32_t>(valueSize),
-                                  ValueView::check(value, valueSize, registry), owner};
+      stored.value = EncodedValue{value, static_cast<uint32_t>(valueSize), {}, owner};
     } else {
       auto plain = std::make_shared<std::vector<uint8_t>>(valueSize);
       const size_t n = cipher->decrypt({value, valueSize}, *plain);
-      stored.value = EncodedValue{plain->data(), static_cast<uint32_t>(n),
-                                  ValueView::check(plain->data(), n, registry), plain};
+      stored.value = EncodedValue{plain->data(), static_cast<uint32_t>(n), {}, plain};
     }
     index.insert(std::move(stored), false);
     at += frameLength;
   }
-  return -1;
+  return end(-1);
 }
 
 }  // namespace vorn

@@ -71,6 +71,19 @@ class KeyHashTable {
     --size_;
   }
 
+  // Makes room for n nodes without growing on the way.
+  void reserve(size_t n) {
+    size_t wanted = 16;
+    while (wanted < 2 * n) wanted *= 2;
+    if (wanted <= slots_.size()) return;
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(wanted, Slot{});
+    mask_ = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.node != nullptr) place(slot);
+    }
+  }
+
   void clear() {
     slots_.clear();
     size_ = 0;

@@ -62,7 +62,7 @@ KeyIndex::KeyIndex(KeyOrder order, const AdapterRegistry* registry)
 
 std::optional<StoredFrame> KeyIndex::store(StoredFrame frame, FrameList::Node** node) {
   std::optional<StoredFrame> old = frames_.insert(std::move(frame), node);
-  if (hashed_ && !old) {
+  if (hashed_ && !old && !loading_) {
     table_.insert(*node);
     if (!isRecordIdKey((*node)->key())) nonRecordIdKeys_.insert((*node)->key());
   }
@@ -71,11 +71,23 @@ std::optional<StoredFrame> KeyIndex::store(StoredFrame frame, FrameList::Node** 
 
 std::optional<StoredFrame> KeyIndex::remove(const BoxKey& key) {
   // The table looks at the node's key, so it lets go before the node goes.
-  if (hashed_) {
+  if (hashed_ && !loading_) {
     table_.erase(key);
     if (!isRecordIdKey(key)) nonRecordIdKeys_.erase(key);
   }
   return frames_.remove(key);
+}
+
+void KeyIndex::finishLoading() {
+  loading_ = false;
+  if (!hashed_) return;
+  table_.clear();
+  table_.reserve(frames_.length());
+  nonRecordIdKeys_.clear();
+  for (FrameList::Node* node = frames_.first(); node != nullptr; node = node->next(0)) {
+    table_.insert(node);
+    if (!isRecordIdKey(node->key())) nonRecordIdKeys_.insert(nonRecordIdKeys_.end(), node->key());
+  }
 }
 
 void KeyIndex::notify(const StoredFrame& frame) {

@@ -74,6 +74,13 @@ class KeyIndex {
   KeyIndex(const KeyIndex&) = delete;
   KeyIndex& operator=(const KeyIndex&) = delete;
 
+  // From beginLoading until finishLoading, frames are applied to the ordered
+  // list only; the lookup table and the keys that are no record ids are
+  // built by finishLoading, in one pass sized for the loaded keys. A load
+  // inserts with notify off; an index whose load failed is thrown away.
+  void beginLoading() { loading_ = true; }
+  void finishLoading();
+
   // Applies one frame: a live frame is stored under its key, a deletion
   // removes its key. Each frame replaced or removed adds one to the
   // deleted-entry count. With notify, posts the change (a deletion of an
@@ -155,6 +162,7 @@ class KeyIndex {
   BoxChangeNotifier notifier_;
   std::deque<WriteTransaction> transactions_;
   int64_t deletedCount_ = 0;
+  bool loading_ = false;
 };
 
 }  // namespace vorn

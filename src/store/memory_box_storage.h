@@ -12,14 +12,11 @@
 
 namespace vorn {
 
-class AdapterRegistry;
 class BoxCipher;
 
 class MemoryBoxStorage : public BoxStorage {
  public:
-  // registry must outlive the storage.
-  MemoryBoxStorage(Bytes bytes, std::shared_ptr<const BoxCipher> cipher,
-                   const AdapterRegistry& registry);
+  MemoryBoxStorage(Bytes bytes, std::shared_ptr<const BoxCipher> cipher);
 
   // Fails with VornError "Wrong checksum in bytes. Box may be corrupted."
   // when the bytes hold a damaged frame. Lets go of the bytes afterwards
@@ -35,7 +32,6 @@ class MemoryBoxStorage : public BoxStorage {
  private:
   std::shared_ptr<const Bytes> bytes_;
   std::shared_ptr<const BoxCipher> cipher_;
-  const AdapterRegistry& registry_;
 };
 
 }  // namespace vorn

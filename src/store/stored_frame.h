@@ -22,16 +22,23 @@
 namespace vorn {
 
 // The encoded bytes of one value (type-id byte and payload) and what
-// ValueView::check found out about them.
+// ValueView::check found out about them. A value loaded from a file is
+// checked when it is first read, not when its box opens: a value that
+// cannot be read (only a faulty writer makes one, since its frame's CRC
+// matched) fails the reads of that value and nothing else.
 struct EncodedValue {
   const uint8_t* data = nullptr;
   uint32_t size = 0;
-  ValueView::Facts facts;
+  // Filled by the first view(); written by the writer for new values.
+  mutable ValueView::Facts facts;
   // Keeps data alive when it is not the box's mapped file; null otherwise.
   std::shared_ptr<const void> owner;
 
   std::span<const uint8_t> bytes() const { return {data, size}; }
+  // The value to read, checked first if it was not yet: fails with the
+  // error that decoding it would give.
   ValueView view(const AdapterRegistry& registry) const {
+    if (!facts.checked) facts = ValueView::check(data, size, registry);
     return ValueView(data, size, registry, facts);
   }
   // Equal bytes: the same value.

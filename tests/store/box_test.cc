@@ -20,6 +20,8 @@ class Unwritable : public AdapterValue {
   bool equals(const AdapterValue&) const override { return true; }
 };
 
+std::string valueTextOf(const Value& v) { return v.isString() ? v.asString() : std::to_string(v.asInt()); }
+
 struct BoxTest : ::testing::Test {
   BoxTest() {
     engine.init(dir.path());
@@ -159,6 +161,41 @@ TEST_F(BoxTest, FramesGetTheirOffsetsWhenAppended) {
   box = engine.openBox("items");
   EXPECT_EQ(*box->frameOf("b"), before);
   EXPECT_EQ(box->frameOf("b")->offset, beforeOffset);
+}
+
+// Reads in place by position and by key range, and the keys kept apart
+// because they are no record ids: kept through writes, deletions, an undone
+// write and a reload.
+TEST_F(BoxTest, ViewsRangesAndKeysThatAreNoRecordIds) {
+  const std::string early = "6650a1c2f0e9b3d4c5a6b7c8";
+  const std::string late = "6650b000f0e9b3d4c5a6b7c8";
+  box->putAll({{late, 2}, {"_lan_config", "cfg"}, {5, "five"}, {early, 1},
+               {"6650A1C2F0E9B3D4C5A6B7C8", "capitals"}, {"6650a1c2", "short"}});
+  const auto odd = [this] {
+    return std::vector<BoxKey>(box->nonRecordIdKeys().begin(), box->nonRecordIdKeys().end());
+  };
+  EXPECT_EQ(odd(), (std::vector<BoxKey>{5, "6650A1C2F0E9B3D4C5A6B7C8", "6650a1c2", "_lan_config"}));
+  // Key order: 5, "6650A1...", "6650a1c2", early, late, "_lan_config".
+  EXPECT_EQ(box->lowerBound(BoxKey("6650a1c2")), 2);
+  EXPECT_EQ(box->lowerBound(BoxKey("6650a1c3")), 4);
+  EXPECT_EQ(box->lowerBound(BoxKey("z")), 6);
+  std::vector<std::string> seen;
+  const Box::Views range = box->views(box->lowerBound(BoxKey("6650a1c2")), 5);
+  for (auto it = range.begin(); it != range.end(); ++it) {
+    seen.push_back(it.key().asString() + "=" + valueTextOf((*it).decode()));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"6650a1c2=short", early + "=1", late + "=2"}));
+  EXPECT_EQ(box->viewAt(0).text(), "five");
+  EXPECT_EQ(box->view("_lan_config")->text(), "cfg");
+  EXPECT_FALSE(box->view("absent"));
+  EXPECT_EQ(box->views(4, 99).begin().key(), BoxKey(late));
+
+  box->deleteKey("6650a1c2");
+  box->deleteKey(early);
+  EXPECT_EQ(odd(), (std::vector<BoxKey>{5, "6650A1C2F0E9B3D4C5A6B7C8", "_lan_config"}));
+  engine.close();
+  box = engine.openBox("items");
+  EXPECT_EQ(odd(), (std::vector<BoxKey>{5, "6650A1C2F0E9B3D4C5A6B7C8", "_lan_config"}));
 }
 
 }  // namespace

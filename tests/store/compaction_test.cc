@@ -252,7 +252,7 @@ TEST_F(CompactionTest, ReplacedFileIsGivenBackOverTheNextWrites) {
 TEST_F(CompactionTest, KeepsFramesThatAPendingWriteReplaced) {
   const AdapterRegistry registry = AdapterRegistry::withBuiltIns();
   StorageOpener opener(faulty, [this](const std::string& line) { log.push_back(line); }, true);
-  auto storage = opener.open("items", dir.path(), true, nullptr, std::nullopt, registry);
+  auto storage = opener.open("items", dir.path(), true, nullptr, std::nullopt);
   KeyIndex index;
   storage->load(index);
   for (const auto& [key, value] : std::vector<std::pair<BoxKey, Value>>{

@@ -215,6 +215,8 @@ TEST(KeyIndexTest, MatchesModelOverRandomBatchesCommitsAndRollbacks) {
     ASSERT_EQ(index.pendingWrites(), model.pending.size());
     const Model::State& expected = model.shown;
     ASSERT_EQ(index.length(), expected.size()) << "op " << op;
+    // None of these keys is a record id: every live key is kept apart.
+    ASSERT_EQ(index.nonRecordIdKeys().size(), expected.size()) << "op " << op;
     ASSERT_EQ(index.deletedCount(), model.deletedCount);
     const BoxKey probe = randomKey();
     auto it = expected.find(probe);

@@ -56,6 +56,13 @@ inline const AdapterRegistry& builtInAdapters() {
   return registry;
 }
 
+// The encoded bytes of value.
+inline Bytes encoded(const Value& value) {
+  ByteWriter writer(builtInAdapters());
+  writer.write(value);
+  return writer.toBytes();
+}
+
 // A live frame of key holding value, encoded into a buffer of its own.
 inline StoredFrame storedFrame(BoxKey key, const Value& value) {
   ByteWriter writer(builtInAdapters());
