@@ -18,10 +18,11 @@ namespace sorvanta {
 
 class Query;
 
-// Record-id keys k with from <= k and, when set, k < to (text order).
+// Record-id keys k with from <= k and, unless to is empty, k < to (text
+// order).
 struct KeyRange {
   std::string from;
-  std::optional<std::string> to;
+  std::string to;
 };
 
 // How far the creation second of a record id may lie from its creation

@@ -112,10 +112,13 @@ QCoro::Task<std::vector<vorn::Map>> OfflineDB::latest(std::string name, int64_t 
   std::vector<vorn::Map> out;
   if (count == 0 || n <= 0) co_return out;
   const int64_t last = std::clamp<int64_t>(count - n, 0, count);
-  out.reserve(static_cast<size_t>(count - last));
-  for (int64_t i = count - 1; i >= last; --i) {
-    vorn::Value v = b->getAt(i);
-    if (!v.isNull()) out.push_back(toRecordMap(std::move(v)));
+  // The positions from last on, found once and walked in key order.
+  std::vector<vorn::ValueView> newest;
+  newest.reserve(static_cast<size_t>(count - last));
+  for (const vorn::ValueView& v : b->views(last, count)) newest.push_back(v);
+  out.reserve(newest.size());
+  for (auto it = newest.rbegin(); it != newest.rend(); ++it) {
+    if (!it->isNull()) out.push_back(toRecordMap(it->decode()));
   }
   co_return out;
 }

@@ -40,6 +40,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -115,6 +116,9 @@ class Box {
           : it_(it), registry_(registry) {}
       ValueView operator*() const { return it_->value.view(*registry_); }
       const BoxKey& key() const { return it_->key; }
+      // The value's bytes as stored, not yet checked; for fetching them
+      // into the cache ahead of reading them.
+      std::span<const uint8_t> storedBytes() const { return it_->value.bytes(); }
       iterator& operator++() {
         ++it_;
         return *this;

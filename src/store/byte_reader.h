@@ -76,6 +76,9 @@ class ByteReader {
 
   // One typed value: its type-id byte and payload.
   Value read();
+  // read() into out, building the value in place: the parts of a list or
+  // map are read where they stay, not moved there.
+  void readInto(Value& out);
 
   // Payload readers, without a type-id byte.
   int64_t readInt();  // binary64 truncated toward zero, saturating
@@ -92,6 +95,8 @@ class ByteReader {
  private:
   // Fails unless n bytes remain before the limit.
   void require(size_t n) const;
+  void readListInto(List& list);
+  void readMapInto(Map& map);
   // Fails unless count items of at least minItemSize bytes each can remain.
   void requireItems(uint32_t count, size_t minItemSize) const;
 

@@ -199,6 +199,13 @@ class Value {
     return std::get<std::shared_ptr<const AdapterValue>>(v_);
   }
 
+  // Makes this value a T built in place from args, and gives the T. T is
+  // one of the held types above (a list of bools is set by assignment).
+  template <typename T, typename... Args>
+  T& emplace(Args&&... args) {
+    return v_.template emplace<T>(std::forward<Args>(args)...);
+  }
+
   // Deep equality: same kind and equal contents (maps in the same order).
   friend bool operator==(const Value& a, const Value& b);
 

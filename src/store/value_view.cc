@@ -193,19 +193,13 @@ class Checker {
     need(size_t{n} * 2);
     if (depth + 1 >= kMaxValueDepth && n > 0) tooDeep();
     // Whether the keys are distinct texts is told for a record-sized map:
-    // each text key's fingerprint goes into a small open hash set, and a
-    // fingerprint met again is compared byte by byte with the earlier key.
+    // each text key's fingerprint goes into a small open hash table of
+    // entry numbers, and a fingerprint met again is compared byte by byte
+    // with the earlier key.
     constexpr uint32_t kTracked = 64;
-    struct Slot {
-      uint64_t print;
-      const uint8_t* text;
-      uint32_t size;
-    };
-    Slot slots[2 * kTracked];
-    size_t mask = 15;
-    while (mask + 1 < 2 * size_t{n}) mask = mask * 2 + 1;
+    Keys keys;
     bool distinct = n <= kTracked;
-    if (distinct) std::memset(slots, 0, sizeof(Slot) * (mask + 1));
+    if (distinct) keys.start(n);
     for (uint32_t i = 0; i < n; ++i) {
       need(1);
       const uint8_t* key = p_;
@@ -213,32 +207,57 @@ class Checker {
         value(depth + 1);
         distinct = false;
       }
-      if (distinct) distinct = remember(slots, mask, key + 5, load32(key + 1));
+      if (distinct) distinct = keys.add(key + 5, load32(key + 1));
       if (!scalar()) value(depth + 1);
     }
     if (!distinct) allMapsDistinct_ = false;
     return distinct;
   }
 
-  // Adds a text key to the set; false when an equal key is in it already.
-  template <typename Slot>
-  static bool remember(Slot* slots, size_t mask, const uint8_t* text, uint32_t size) {
-    uint64_t head = 0, tail = 0;
-    std::memcpy(&head, text, size < 8 ? size : 8);
-    if (size > 8) std::memcpy(&tail, text + size - 8, 8);
-    uint64_t print = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ size;
-    print |= 1;  // 0 marks an empty slot
-    for (size_t i = (print >> 32) & mask;; i = (i + 1) & mask) {
-      if (slots[i].print == 0) {
-        slots[i] = Slot{print, text, size};
-        return true;
+  // The text keys of one map seen so far.
+  class Keys {
+   public:
+    void start(uint32_t n) {
+      mask_ = 15;
+      while (mask_ + 1 < 2 * size_t{n}) mask_ = mask_ * 2 + 1;
+      std::memset(table_, 0, mask_ + 1);
+    }
+    // Adds a key; false when an equal one is there already.
+    bool add(const uint8_t* text, uint32_t size) {
+      // Whole words where the key has them (a short copy of a varying
+      // length would stall the load that follows it).
+      uint64_t head = 0, tail = 0;
+      if (size >= 8) {
+        std::memcpy(&head, text, 8);
+        std::memcpy(&tail, text + size - 8, 8);
+      } else {
+        for (uint32_t b = 0; b < size; ++b) head |= uint64_t{text[b]} << (8 * b);
       }
-      if (slots[i].print == print && slots[i].size == size &&
-          std::memcmp(slots[i].text, text, size) == 0) {
-        return false;
+      const uint64_t print = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ size;
+      for (size_t i = (print >> 32) & mask_;; i = (i + 1) & mask_) {
+        const uint8_t held = table_[i];
+        if (held == 0) {
+          prints_[count_] = print;
+          texts_[count_] = text;
+          sizes_[count_] = size;
+          table_[i] = static_cast<uint8_t>(++count_);
+          return true;
+        }
+        const uint32_t k = held - 1u;
+        if (prints_[k] == print && sizes_[k] == size && std::memcmp(texts_[k], text, size) == 0) {
+          return false;
+        }
       }
     }
-  }
+
+   private:
+    uint8_t table_[128];  // entry number + 1, 0 when free
+    size_t mask_ = 0;
+    uint32_t count_ = 0;
+    uint64_t prints_[64];
+    const uint8_t* texts_[64];
+    uint32_t sizes_[64];
+  };
 
   void keyList() {
     const uint32_t n = count();

@@ -54,6 +54,11 @@ TEST(KeyTimeRangeTest, ConditionsGiveTheRangeWidenedByTheMargin) {
   ASSERT_TRUE(range);
   EXPECT_EQ(range->from, hex(low - kKeyTimeMarginSeconds));
   EXPECT_EQ(range->to, hex(high + kKeyTimeMarginSeconds + 1));
+  q.where({.field = "createdAt", .isGreaterThan = "2024-01-01T00:00:00.000"});
+  EXPECT_EQ(creationKeyRange(q)->from, range->from) << "the highest lower bound counts";
+  LocalQuery open("sales", {});
+  open.where({.field = "createdAt", .isGreaterThan = "2024-07-19T00:00:00.000"}).keyTimeField("createdAt");
+  EXPECT_EQ(creationKeyRange(open)->to, "") << "no upper bound: to the last key";
 
   struct Case {
     const char* name;
