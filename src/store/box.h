@@ -21,7 +21,9 @@
 // Errors: any use of a closed box throws VornError "Box has already been
 // closed."; a refused key or value throws VornError; a failed file write
 // throws std::system_error. After a failed write the box is as it was
-// before the call and stays usable.
+// before the call and stays usable. A stored value that cannot be read
+// (its frame's CRC matched, so only a faulty writer made it) fails every
+// read of it with the reader's error; the box's other values read as ever.
 //
 // After a stored batch the box asks its compaction rule whether to rewrite
 // the box file without its dead frames. Such a compaction copies a bounded
