@@ -50,21 +50,15 @@ int64_t FrameLoader::loadFrames(const uint8_t* data, size_t length, KeyIndex& in
                                 const BoxCipher* cipher, const std::shared_ptr<const void>& owner,
                                 int64_t fileOffset) {
   const uint32_t crcStart = cipher ? cipher->keyChecksum() : 0;
-  index.beginLoading();
-  // The offset of the first damaged frame, or -1; the index is then whole.
-  const auto end = [&index](int64_t damagedAt) {
-    index.finishLoading();
-    return damagedAt;
-  };
   size_t at = 0;
   while (at < length) {
     const size_t left = length - at;
     const uint8_t* frame = data + at;
-    if (left < 4) return end(static_cast<int64_t>(at));
+    if (left < 4) return static_cast<int64_t>(at);
     const uint32_t frameLength = load32(frame);
-    if (frameLength < 8 || left < frameLength) return end(static_cast<int64_t>(at));
+    if (frameLength < 8 || left < frameLength) return static_cast<int64_t>(at);
     if (crc32(frame, frameLength - 4, crcStart) != load32(frame + frameLength - 4)) {
-      return end(static_cast<int64_t>(at));
+      return static_cast<int64_t>(at);
     }
     const uint8_t* field = frame + 4;
     const size_t fieldSize = frameLength - 8;
@@ -87,7 +81,7 @@ int64_t FrameLoader::loadFrames(const uint8_t* data, size_t length, KeyIndex& in
     index.insert(std::move(stored), false);
     at += frameLength;
   }
-  return end(-1);
+  return -1;
 }
 
 }  // namespace vorn

@@ -60,34 +60,42 @@ KeyIndex::KeyIndex(KeyOrder order, const AdapterRegistry* registry)
       nonRecordIdKeys_(KeyLess{&frames_.compare()}),
       registry_(registry ? registry : &builtInAdapters()) {}
 
+FrameList::Node* KeyIndex::findNode(const BoxKey& key) const {
+  if (!hashed_) return frames_.findNode(key);
+  if (!tableMade_) {
+    table_.reserve(frames_.length());
+    for (FrameList::Node* node = frames_.first(); node != nullptr; node = node->next(0)) {
+      table_.insert(node);
+    }
+    tableMade_ = true;
+  }
+  return table_.find(key);
+}
+
+const std::set<BoxKey, KeyLess>& KeyIndex::nonRecordIdKeys() const {
+  if (hashed_ && !otherKeysMade_) {
+    for (FrameList::Node* node = frames_.first(); node != nullptr; node = node->next(0)) {
+      if (!isRecordIdKey(node->key())) nonRecordIdKeys_.insert(nonRecordIdKeys_.end(), node->key());
+    }
+    otherKeysMade_ = true;
+  }
+  return nonRecordIdKeys_;
+}
+
 std::optional<StoredFrame> KeyIndex::store(StoredFrame frame, FrameList::Node** node) {
   std::optional<StoredFrame> old = frames_.insert(std::move(frame), node);
-  if (hashed_ && !old && !loading_) {
-    table_.insert(*node);
-    if (!isRecordIdKey((*node)->key())) nonRecordIdKeys_.insert((*node)->key());
+  if (hashed_ && !old) {
+    if (tableMade_) table_.insert(*node);
+    if (otherKeysMade_ && !isRecordIdKey((*node)->key())) nonRecordIdKeys_.insert((*node)->key());
   }
   return old;
 }
 
 std::optional<StoredFrame> KeyIndex::remove(const BoxKey& key) {
   // The table looks at the node's key, so it lets go before the node goes.
-  if (hashed_ && !loading_) {
-    table_.erase(key);
-    if (!isRecordIdKey(key)) nonRecordIdKeys_.erase(key);
-  }
+  if (tableMade_) table_.erase(key);
+  if (otherKeysMade_ && !isRecordIdKey(key)) nonRecordIdKeys_.erase(key);
   return frames_.remove(key);
-}
-
-void KeyIndex::finishLoading() {
-  loading_ = false;
-  if (!hashed_) return;
-  table_.clear();
-  table_.reserve(frames_.length());
-  nonRecordIdKeys_.clear();
-  for (FrameList::Node* node = frames_.first(); node != nullptr; node = node->next(0)) {
-    table_.insert(node);
-    if (!isRecordIdKey(node->key())) nonRecordIdKeys_.insert(nonRecordIdKeys_.end(), node->key());
-  }
 }
 
 void KeyIndex::notify(const StoredFrame& frame) {

@@ -8,10 +8,14 @@
 // dead (the input of the compaction rule) and posts a change event for every
 // change (the value decoded, only when someone listens).
 //
-// With the default key order it also keeps apart the keys that are not
-// record ids (texts of exactly 24 lower-case hexadecimal digits, whose first
-// eight digits are the record's creation second): a reader that narrows a
-// box of records to a range of creation seconds by key visits these too.
+// With the default key order, reads by key go through a hash table of the
+// nodes, and the keys that are not record ids (texts of exactly 24
+// lower-case hexadecimal digits, whose first eight digits are the record's
+// creation second) are kept apart, so that a reader that narrows a box of
+// records to a range of creation seconds by key can visit these too. Both
+// are made at their first use, in one pass over the keys, and kept up to
+// date from then on: opening a box (a million keys and more) pays for
+// neither.
 #ifndef SORVANTA_STORE_KEY_INDEX_H_
 #define SORVANTA_STORE_KEY_INDEX_H_
 
@@ -74,12 +78,6 @@ class KeyIndex {
   KeyIndex(const KeyIndex&) = delete;
   KeyIndex& operator=(const KeyIndex&) = delete;
 
-  // From beginLoading until finishLoading, frames are applied to the ordered
-  // list only; the lookup table and the keys that are no record ids are
-  // built by finishLoading, in one pass sized for the loaded keys. A load
-  // inserts with notify off; an index whose load failed is thrown away.
-  void beginLoading() { loading_ = true; }
-  void finishLoading();
 
   // Applies one frame: a live frame is stored under its key, a deletion
   // removes its key. Each frame replaced or removed adds one to the
@@ -104,7 +102,7 @@ class KeyIndex {
 
   // The live frame of key, or nullptr.
   const StoredFrame* find(const BoxKey& key) const {
-    const FrameList::Node* node = hashed_ ? table_.find(key) : frames_.findNode(key);
+    const FrameList::Node* node = findNode(key);
     return node ? &node->value() : nullptr;
   }
   // The live frame at index (0 is the first key in key order).
@@ -112,7 +110,7 @@ class KeyIndex {
   const StoredFrame& frameAt(int64_t index) const { return frames_.nodeAt(index)->value(); }
   // The node of key for changes that keep its key (see forEachStoredFrame), or nullptr.
   StoredFrame* findMutable(const BoxKey& key) {
-    FrameList::Node* node = hashed_ ? table_.find(key) : frames_.findNode(key);
+    FrameList::Node* node = findNode(key);
     return node ? &node->value() : nullptr;
   }
   // The number of keys that sort before key.
@@ -137,7 +135,7 @@ class KeyIndex {
 
   // With the default key order: the keys that are not record ids
   // (isRecordIdKey), in key order. Empty with another order.
-  const std::set<BoxKey, KeyLess>& nonRecordIdKeys() const { return nonRecordIdKeys_; }
+  const std::set<BoxKey, KeyLess>& nonRecordIdKeys() const;
   // Whether the box uses the default key order (compareBoxKeys).
   bool defaultOrder() const { return hashed_; }
 
@@ -152,17 +150,20 @@ class KeyIndex {
   std::optional<StoredFrame> store(StoredFrame frame, FrameList::Node** node);
   std::optional<StoredFrame> remove(const BoxKey& key);
   void notify(const StoredFrame& frame);
+  FrameList::Node* findNode(const BoxKey& key) const;
 
   FrameList frames_;
   // With the default order, reads by key use a hash table of the nodes.
   bool hashed_;
-  KeyHashTable<FrameList::Node> table_;
-  std::set<BoxKey, KeyLess> nonRecordIdKeys_;
+  // Made at first use (see above); mutable, as reads make them.
+  mutable bool tableMade_ = false;
+  mutable KeyHashTable<FrameList::Node> table_;
+  mutable bool otherKeysMade_ = false;
+  mutable std::set<BoxKey, KeyLess> nonRecordIdKeys_;
   const AdapterRegistry* registry_;
   BoxChangeNotifier notifier_;
   std::deque<WriteTransaction> transactions_;
   int64_t deletedCount_ = 0;
-  bool loading_ = false;
 };
 
 }  // namespace vorn
