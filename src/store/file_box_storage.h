@@ -3,20 +3,22 @@
 //
 // load() maps the file into memory (read-only, shared with the file) and
 // fills the key index with frames whose values point into the mapping: the
-// values stay encoded, and the file's bytes are the box's memory. Each frame
-// is checked once (CRC, key, ValueView::check of the value). A damaged tail
-// (a frame cut short by a crash, or one that fails its checksum) is copied
-// beside the box as "<name>.vorn.damaged-<milliseconds>" and then cut off,
-// so the box opens with every frame before it and later appends continue
-// from there. With a cipher, each value is deciphered into its own buffer
-// instead.
+// values stay encoded, and the file's bytes are the box's memory. At load
+// each frame's CRC is checked and its key read; each value is checked when
+// it is first read (EncodedValue). A damaged tail (a frame cut short by a
+// crash, or one that fails its checksum) is copied beside the box as
+// "<name>.vorn.damaged-<milliseconds>" and then cut off, so the box opens
+// with every frame before it and later appends continue from there. With a
+// cipher, each value is deciphered into its own buffer instead.
 //
 // The mapping reaches beyond the file's end so that appended frames can be
 // read through it too (settle()); when they pass its end the file is mapped
 // again further out, and after a compaction the new file is mapped. Either
 // way every value that pointed into the old mapping is moved over first.
 // The box's lock keeps other instances from cutting the file short under
-// the mapping. appendBatch() writes each batch with positioned writes at the write
+// the mapping.
+//
+// appendBatch() writes each batch with positioned writes at the write
 // offset and, unless syncing is off, makes it durable before it returns; a
 // failed append cuts the file back to the write offset, so that no part of a
 // failed batch can return at the next load. compact() rewrites the file with
