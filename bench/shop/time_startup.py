@@ -9,7 +9,7 @@ the page cache, as on a PC that starts the application again), starts the
 application on a private Xvfb display and reads its log: the seconds since
 the process started when the data layer has opened every box, and when the
 PIN page's QML is loaded (the page is drawn a few milliseconds later), with
-the process's resident and peak memory at that moment. Qt's own logging
+the process's resident, peak and anonymous memory at that moment. Qt's own logging
 gives both moments, so the application needs no change for this.
 """
 
@@ -29,13 +29,16 @@ def free_display():
 
 
 def memory_mb(pid):
+    """Resident, peak, and resident anonymous memory (the rest of the
+    resident memory is file pages, such as the mapped box files, which the
+    system can take back)."""
     values = {}
     with open(f"/proc/{pid}/status") as status:
         for line in status:
             key, _, rest = line.partition(":")
-            if key in ("VmRSS", "VmHWM"):
+            if key in ("VmRSS", "VmHWM", "RssAnon"):
                 values[key] = int(rest.split()[0]) / 1024
-    return values.get("VmRSS", 0), values.get("VmHWM", 0)
+    return values.get("VmRSS", 0), values.get("VmHWM", 0), values.get("RssAnon", 0)
 
 
 def one_run(binary, home):
@@ -61,7 +64,7 @@ def one_run(binary, home):
         app = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                text=True, errors="replace")
         opened = page = None
-        rss = peak = 0.0
+        rss = peak = anon = 0.0
         try:
             for line in app.stderr:
                 stamp, _, message = line.strip().partition(" ")
@@ -69,12 +72,12 @@ def one_run(binary, home):
                     opened = float(stamp)
                 if "PinLoginPage.qml" in message:
                     page = float(stamp)
-                    rss, peak = memory_mb(app.pid)
+                    rss, peak, anon = memory_mb(app.pid)
                     break
         finally:
             app.kill()
             app.wait()
-        return opened, page, rss, peak
+        return opened, page, rss, peak, anon
     finally:
         xvfb.kill()
         xvfb.wait()
@@ -88,16 +91,17 @@ def main():
     runs = int(sys.argv[4]) if len(sys.argv) > 4 and sys.argv[3] == "--runs" else 3
     results = []
     for i in range(runs):
-        opened, page, rss, peak = one_run(binary, home)
+        opened, page, rss, peak, anon = one_run(binary, home)
         if page is None:
             print(f"run {i + 1}: the PIN page was not reached", file=sys.stderr)
             return 1
-        results.append((opened, page, rss, peak))
+        results.append((opened, page, rss, peak, anon))
         print(f"run {i + 1}: boxes open {opened:.3f} s, PIN page {page:.3f} s, "
-              f"RSS {rss:.0f} MB (peak {peak:.0f} MB)")
+              f"RSS {rss:.0f} MB (peak {peak:.0f} MB, anonymous {anon:.0f} MB)")
     print(f"median: boxes open {statistics.median(r[0] for r in results):.3f} s, "
           f"PIN page {statistics.median(r[1] for r in results):.3f} s, "
-          f"RSS {statistics.median(r[2] for r in results):.0f} MB")
+          f"RSS {statistics.median(r[2] for r in results):.0f} MB, "
+          f"anonymous {statistics.median(r[4] for r in results):.0f} MB")
     return 0
 
 
