@@ -296,17 +296,7 @@ ValueView::Facts ValueView::check(const uint8_t* data, size_t length,
   return facts;
 }
 
-uint8_t ValueView::typeId() const {
-  if (size_ == 0) notEnoughBytes();
-  return data_[0];
-}
-
-std::string_view ValueView::text() const {
-  if (size_ < 5) notEnoughBytes();
-  const uint32_t n = load32(data_ + 1);
-  if (n > size_ - 5) notEnoughBytes();
-  return std::string_view(reinterpret_cast<const char*>(data_ + 5), n);
-}
+void ValueView::notEnoughBytes() { vorn::notEnoughBytes(); }
 
 const uint8_t* ValueView::mapEntries(uint32_t& count) const {
   if (size_ < 5) notEnoughBytes();
@@ -331,7 +321,7 @@ std::optional<ValueView> ValueView::find(std::string_view key) const {
     } else {
       p += skip(p, static_cast<size_t>(end - p), 1);
     }
-    const size_t valueSize = skip(p, static_cast<size_t>(end - p), 1);
+    const size_t valueSize = skipEntryValue(p, static_cast<size_t>(end - p));
     if (match) {
       found = inner(p, valueSize);
       if (facts_.distinctTextKeys) return found;
@@ -360,7 +350,7 @@ void ValueView::findAll(std::span<const std::string_view> names,
     } else {
       p += skip(p, static_cast<size_t>(end - p), 1);
     }
-    const size_t valueSize = skip(p, static_cast<size_t>(end - p), 1);
+    const size_t valueSize = skipEntryValue(p, static_cast<size_t>(end - p));
     if (keyText != nullptr) {
       for (size_t n = 0; n < names.size(); ++n) {
         if (names[n].size() != keySize || std::memcmp(names[n].data(), keyText, keySize) != 0)

@@ -70,13 +70,22 @@ class ValueView {
   size_t bufferSize() const { return size_; }
   const AdapterRegistry& registry() const { return *registry_; }
 
-  uint8_t typeId() const;
+  uint8_t typeId() const {
+    if (size_ == 0) notEnoughBytes();
+    return data_[0];
+  }
   bool isNull() const { return typeId() == kNull; }
   bool isString() const { return typeId() == kString; }
   bool isMap() const { return typeId() == kMap; }
 
   // The stored bytes of a text value. Precondition: isString().
-  std::string_view text() const;
+  std::string_view text() const {
+    if (size_ < 5) notEnoughBytes();
+    const uint32_t n = uint32_t{data_[1]} | uint32_t{data_[2]} << 8 | uint32_t{data_[3]} << 16 |
+                       uint32_t{data_[4]} << 24;
+    if (n > size_ - 5) notEnoughBytes();
+    return std::string_view(reinterpret_cast<const char*>(data_ + 5), n);
+  }
 
   // The value of a map under the text key `key`: the last entry of that key,
   // as decoding keeps it (the first when the map is known to hold distinct
@@ -104,9 +113,34 @@ class ValueView {
   const Facts& facts() const { return facts_; }
 
  private:
+  // Fails with the reader's std::out_of_range.
+  [[noreturn]] static void notEnoughBytes();
   // The bytes of the value at p (avail bytes left), nested depth levels
   // below the view's value.
   size_t skip(const uint8_t* p, size_t avail, int depth) const;
+  // skip, with the kinds that records hold most read here.
+  size_t skipEntryValue(const uint8_t* p, size_t avail) const {
+    if (avail >= 9) {
+      switch (p[0]) {
+        case kNull:
+          return 1;
+        case kInt:
+        case kDouble:
+          return 9;
+        case kBool:
+          return 2;
+        case kString: {
+          const size_t n = uint32_t{p[1]} | uint32_t{p[2]} << 8 | uint32_t{p[3]} << 16 |
+                           uint32_t{p[4]} << 24;
+          if (n <= avail - 5) return 5 + n;
+          break;
+        }
+        default:
+          break;
+      }
+    }
+    return skip(p, avail, 1);
+  }
   // A view of a value inside this one, which shares what check found.
   ValueView inner(const uint8_t* p, size_t size) const {
     return ValueView(p, size, *registry_,
