@@ -24,16 +24,40 @@ case "${1:-}" in
     ./scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_CXX_COMPILER=clang++ -DSORVANTA_FUZZ=ON -DSORVANTA_WITH_QT=OFF \
       -DSORVANTA_TESTS=ON -DSORVANTA_BENCH=OFF
+    # Every sanitizer report ends its target with an error; a target that
+    # reports or crashes fails the run (after the others have had their turn).
+    export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
+    export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
+    # The input that made a target fail is kept there.
+    artifacts=build-fuzz/artifacts
+    mkdir -p "$artifacts"
     shopt -s nullglob
+    failed=()
     for f in build-fuzz/tests/fuzz/fuzz_*; do
       [ -x "$f" ] || continue
       name=$(basename "$f")
       corpus=$(mktemp -d)
+      log=$(mktemp)
       seeds=tests/fuzz/corpus/$name
+      args=(-max_total_time="$seconds" -print_final_stats=0 -artifact_prefix="$artifacts/" "$corpus")
+      [ -d "$seeds" ] && args+=("$seeds")
       echo "fuzzing $name for ${seconds}s"
-      "$f" -max_total_time="$seconds" -print_final_stats=0 "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) 2>&1 | tail -n 3
-      rm -rf "$corpus"
+      status=0
+      "$f" "${args[@]}" >"$log" 2>&1 || status=$?
+      if [ "$status" -ne 0 ] || grep -qE 'runtime error:|ERROR: (Address|Leak|Undefined)Sanitizer|ERROR: libFuzzer' "$log"; then
+        # The whole report: what the sanitizer saw and the input that did it.
+        cat "$log"
+        echo "FAILED: $name (exit status $status)"
+        failed+=("$name")
+      else
+        tail -n 3 "$log"
+      fi
+      rm -rf "$corpus" "$log"
     done
+    if [ "${#failed[@]}" -gt 0 ]; then
+      echo "fuzzing failed: ${failed[*]}" >&2
+      exit 1
+    fi
     echo "fuzzing done"
     ;;
   "")

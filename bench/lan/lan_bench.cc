@@ -71,6 +71,8 @@ class Server {
     probe.close();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_LOGGING_RULES", "sorvanta.lan.requests.debug=false");
+    // Every client runs here, on one address: the per-peer cap is lifted.
+    env.insert("SORVANTA_LAN_PEER_CONNECTIONS", "64");
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(QStringLiteral(LAN_SERVER_PROCESS), {dir_.path(), QString::number(port_), kKey});

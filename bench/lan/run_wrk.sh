@@ -21,7 +21,9 @@ key=$(head -c 16 /dev/urandom | od -An -tx1 | tr -d ' \n')
 if [ "${REQUEST_LOG:-1}" = 0 ]; then rules="sorvanta.lan.requests.debug=false"; else rules=""; fi
 
 mkfifo "$work/in"
-QT_LOGGING_RULES="$rules" "$server" "$work" "$port" "$key" <"$work/in" >"$work/out" 2>"$work/log" &
+# wrk's connections all come from 127.0.0.1: the per-peer cap is lifted.
+QT_LOGGING_RULES="$rules" SORVANTA_LAN_PEER_CONNECTIONS="$connections" \
+  "$server" "$work" "$port" "$key" <"$work/in" >"$work/out" 2>"$work/log" &
 exec 3>"$work/in"
 for _ in $(seq 100); do grep -q READY "$work/out" && break; sleep 0.1; done
 grep -q READY "$work/out" || { echo "the server did not start" >&2; cat "$work/log" >&2; exit 1; }

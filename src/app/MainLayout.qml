@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Sorvanta.Core
+import Sorvanta.Shell
 
 // The route "/home": the sidebar and, beside it, the page of the page table
 // chosen by the shell controller's page index. A change of the index makes
@@ -8,15 +9,15 @@ import Sorvanta.Core
 Rectangle {
     id: root
     objectName: "mainLayout"
-    // Registered while the route is built, so it and the feature controllers
-    // it registers belong to "/home".
-    readonly property var shell: ShellPages.shell()
+    // Registered by the route "/home"; it registers the feature controllers,
+    // which belong to that route too.
+    required property ShellController controller
 
     color: AppTheme.pageBackground
 
     Sidebar {
         id: sidebar
-        shell: root.shell
+        shell: root.controller
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         anchors.left: parent.left
@@ -29,14 +30,17 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.left: sidebar.right
         anchors.right: parent.right
-        Component.onCompleted: source = root.shell ? root.shell.pageUrl : ""
+        // The page of the index, handed its controller when it has one.
+        function show() {
+            page.source = ""
+            const controller = root.controller.pageController
+            page.setSource(root.controller.pageUrl, controller ? { "controller": controller } : {})
+        }
+        Component.onCompleted: if (root.controller) show()
         Connections {
-            target: root.shell
+            target: root.controller
             // The same page chosen again keeps its instance (only a reload).
-            function onPageIndexChanged() {
-                page.source = ""
-                page.source = root.shell.pageUrl
-            }
+            function onPageIndexChanged() { page.show() }
         }
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -17,6 +19,8 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    // Takes the keyboard, so Escape cancels.
+    focus: true
     // The same dark veil in both themes.
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
@@ -38,6 +42,7 @@ Dialog {
         clip: true
         model: root.hosts
         delegate: ItemDelegate {
+            id: host
             required property string modelData
             required property int index
             objectName: "scanHost_" + index
@@ -46,7 +51,7 @@ Dialog {
             contentItem: RowLayout {
                 spacing: 12
                 Icon { glyph: Icons.dns; size: 18; color: AppTheme.primary }
-                Label { Layout.fillWidth: true; text: modelData }
+                Label { Layout.fillWidth: true; text: host.modelData }
             }
             onClicked: {
                 root.choice = modelData
@@ -61,6 +66,7 @@ Dialog {
             objectName: "scanPickCancel"
             flat: true
             text: qsTr("common.cancel")
+            font.capitalization: Font.MixedCase
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
         onRejected: root.close()

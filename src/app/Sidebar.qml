@@ -1,7 +1,10 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Sorvanta.Core
+import Sorvanta.Shell
 import Sorvanta.Ui
 
 // The main layout's left column: the store, on a client PC the link to the
@@ -10,7 +13,7 @@ import Sorvanta.Ui
 Rectangle {
     id: root
     objectName: "sidebar"
-    property var shell
+    property ShellController shell
     readonly property color lineColor: Qt.rgba(1, 1, 1, 15 / 255)
 
     width: 240
@@ -49,11 +52,10 @@ Rectangle {
         }
         Rectangle { Layout.fillWidth: true; height: 1; color: root.lineColor }
 
-        Loader {
+        // Decided once, when the layout opens: only a client PC has a link.
+        LanStatusIndicator {
             Layout.fillWidth: true
-            active: root.shell && root.shell.showLanStatus
-            visible: active
-            sourceComponent: LanStatusIndicator {}
+            visible: root.shell !== null && root.shell.showLanStatus
         }
 
         ListView {
@@ -64,16 +66,19 @@ Rectangle {
             clip: true
             topMargin: 8
             bottomMargin: 8
-            model: root.shell ? root.shell.navEntries : []
+            model: root.shell ? root.shell.navEntries : null
             boundsBehavior: Flickable.StopAtBounds
             delegate: NavItem {
-                required property var modelData
-                objectName: "nav_" + modelData.index
+                id: entry
+                required property int page
+                required property string labelKey
+                required property string iconText
+                objectName: "nav_" + entry.page
                 width: entries.width
-                glyph: modelData.icon
-                label: qsTr(modelData.labelKey)
-                selected: root.shell && root.shell.pageIndex === modelData.index
-                onClicked: root.shell.navigateTo(modelData.index)
+                glyph: entry.iconText
+                label: qsTr(entry.labelKey)
+                selected: root.shell && root.shell.pageIndex === entry.page
+                onClicked: root.shell.navigateTo(entry.page)
             }
         }
 
@@ -112,7 +117,7 @@ Rectangle {
                     objectName: "userRole"
                     Layout.fillWidth: true
                     text: root.shell && root.shell.roleName !== ""
-                          ? ShellPages.capitalize(qsTr("common." + root.shell.roleName)) : ""
+                          ? root.shell.capitalize(qsTr("common." + root.shell.roleName)) : ""
                     font.pixelSize: 12
                     color: "#94A3B8"
                     elide: Text.ElideRight

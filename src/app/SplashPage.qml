@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Sorvanta.Core
+import Sorvanta.Shell
 import Sorvanta.Ui
 
 // The first screen (route "/"): the logo, the name and a spinner while the
@@ -10,9 +11,9 @@ Rectangle {
     objectName: "splashPage"
     color: AppTheme.isDark ? AppTheme.pageBackground : "white"
 
-    // Rebuilding the page (a theme change) finds the registered controller
-    // and starts nothing new.
-    Component.onCompleted: ShellPages.ensureStartup()
+    // The start-up decisions run in the controller the route registered;
+    // the page only shows that they are under way.
+    property StartupController controller
 
     Column {
         anchors.centerIn: parent

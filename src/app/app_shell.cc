@@ -3,12 +3,30 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QQuickStyle>
+#include <QQuickWindow>
+#include <QScreen>
 
-#include "app/app_routes.h"
-#include "app/app_settings_controller.h"
-#include "app/controller_registry.h"
+#include <QtQml/qqmlextensionplugin.h>
+
+#include "app/app_features.h"
+#include "app/core/app_settings_controller.h"
+#include "app/core/controller_registry.h"
+#include "app/window_placement.h"
+#include "data/storage_service.h"
 #include "ui/bundled_fonts.h"
-#include "ui/qml_singletons.h"
+#include "ui/qml_engine.h"
+
+// The static QML modules every window of the application loads.
+Q_IMPORT_QML_PLUGIN(Sorvanta_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Sorvanta_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Sorvanta_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Sorvanta_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Sorvanta_PosPlugin)
+Q_IMPORT_QML_PLUGIN(Sorvanta_StaffPlugin)
+Q_IMPORT_QML_PLUGIN(Sorvanta_ShiftsPlugin)
+Q_IMPORT_QML_PLUGIN(Sorvanta_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Sorvanta_PrintingPlugin)
+Q_IMPORT_QML_PLUGIN(Sorvanta_SetupPlugin)
 
 namespace sorvanta {
 namespace {
@@ -25,6 +43,25 @@ SessionController* registerSession(SessionLookups lookups) {
                       Lifetime::kPermanent);
 }
 
+// The formatting singleton takes the store's currency and logo and the
+// interface language from whoever holds them.
+void followStoreAndLanguage(UiFormat& format, SessionController& session,
+                            AppSettingsController& settings) {
+  auto store = [&format, &session] {
+    const std::optional<Store>& s = session.currentStore();
+    format.setCurrency(s ? QString::fromStdString(s->currencyCode) : QString(),
+                       s ? QString::fromStdString(s->currencySymbol) : QString());
+    const QString logo = session.storeLogoPath();
+    format.setStoreLogoUrl(logo.isEmpty() ? QUrl()
+                                          : QUrl::fromLocalFile(StorageService::resolvePath(logo)));
+  };
+  store();
+  format.setLocale(settings.locale());
+  QObject::connect(&session, &SessionController::currentStoreChanged, &format, store);
+  QObject::connect(&settings, &AppSettingsController::localeChanged, &format,
+                   &UiFormat::setLocale);
+}
+
 }  // namespace
 
 void prepareApplication(QGuiApplication& app) {
@@ -38,18 +75,19 @@ void prepareApplication(QGuiApplication& app) {
   app.setFont(font);
 }
 
-AppShell::AppShell(SessionLookups sessionLookups)
+AppShell::AppShell(SessionLookups sessionLookups, StartupSteps startupSteps)
     : settings_(registerSettings()),
       session_(registerSession(std::move(sessionLookups))),
       theme_(settings_),
-      router_(appRoutes(), kStartRoute, &ControllerRegistry::instance()) {
+      router_(appRoutes(context(), appFeatures(context()), std::move(startupSteps)), kStartRoute,
+              &ControllerRegistry::instance()),
+      format_(nullptr) {
   Router::setInstance(&router_);
   QCoreApplication::installTranslator(&translator_);
   // Every qsTr() text is looked up again when the language changes.
   QObject::connect(settings_, &AppSettingsController::localeChanged, &engine_,
                    &QQmlEngine::retranslate);
-  registerQmlSingletons({settings_, &theme_, session_, &format_, &router_,
-                         &ControllerRegistry::instance()});
+  followStoreAndLanguage(format_, *session_, *settings_);
   prepareEngine(engine_);
 }
 
@@ -58,9 +96,23 @@ AppShell::~AppShell() {
   if (Router::instance() == &router_) Router::setInstance(nullptr);
 }
 
+AppContext AppShell::context() const { return {session_, &ControllerRegistry::instance()}; }
+
 bool AppShell::load() {
   engine_.load(QUrl(QStringLiteral("qrc:/Sorvanta/App/Main.qml")));
-  return !engine_.rootObjects().isEmpty();
+  auto* window = qobject_cast<QQuickWindow*>(engine_.rootObjects().value(0));
+  if (!window) return false;
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  const WindowPlacement place =
+      placeWindow(screen ? screen->availableGeometry() : QRect(QPoint(), kPreferredWindowSize));
+  window->setMinimumSize(place.minimum);
+  window->setGeometry(place.geometry);
+  if (place.maximized) {
+    window->showMaximized();
+  } else {
+    window->show();
+  }
+  return true;
 }
 
 }  // namespace sorvanta

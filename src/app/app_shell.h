@@ -8,10 +8,11 @@
 
 #include <memory>
 
-#include "app/app_theme.h"
-#include "app/router.h"
-#include "app/ui_text.h"
-#include "staff/session_controller.h"
+#include "app/core/app_theme.h"
+#include "app/core/router.h"
+#include "app/core/session_controller.h"
+#include "app/core/ui_text.h"
+#include "app/startup_controller.h"
 #include "ui/ui_format.h"
 
 class QGuiApplication;
@@ -28,14 +29,18 @@ void prepareApplication(QGuiApplication& app);
 class AppShell {
  public:
   // Registers the app settings controller (its start hook restores the
-  // saved theme and language) and the session controller, both permanent,
-  // unless they are registered already.
-  explicit AppShell(SessionLookups sessionLookups = {});
+  // saved theme and language) and the session controller over
+  // `sessionLookups`, both permanent, unless they are registered already;
+  // then builds the route table of the features, whose start route runs
+  // `startupSteps`. The formatting singleton follows the session's store
+  // and the interface language.
+  explicit AppShell(SessionLookups sessionLookups = {}, StartupSteps startupSteps = {});
   ~AppShell();
   AppShell(const AppShell&) = delete;
   AppShell& operator=(const AppShell&) = delete;
 
-  // Loads the root window; it attaches the navigator and shows "/".
+  // Loads the root window, which attaches the navigator and shows "/", and
+  // shows it at a size that fits the screen (see window_placement.h).
   bool load();
 
   QQmlApplicationEngine& engine() { return engine_; }
@@ -44,6 +49,8 @@ class AppShell {
   SessionController& session() { return *session_; }
 
  private:
+  AppContext context() const;
+
   AppSettingsController* settings_;
   SessionController* session_;
   AppTranslator translator_;

@@ -1,7 +1,5 @@
 #include "app/data_wiring.h"
 
-#include "app/controller_registry.h"
-#include "app/startup_controller.h"
 #include "data/offline_db.h"
 #include "data/sales_repositories.h"
 #include "data/setup_repositories.h"
@@ -28,25 +26,6 @@ SessionLookups dataSessionLookups() {
   };
   lookups.findDevice = [](std::string id) { return findDevice(std::move(id)); };
   return lookups;
-}
-
-StaffRecords dataStaffRecords() {
-  StaffRecords records;
-  records.fetchUsers = [] { return fetchUsers(); };
-  records.saveUser = [](User user) { return saveUser(std::move(user)); };
-  records.deleteUser = [](std::string id) { return deleteUser(std::move(id)); };
-  records.isPinAvailable = [](std::string hash, std::optional<std::string> id) {
-    return isPinAvailable(std::move(hash), std::move(id));
-  };
-  return records;
-}
-
-void connectShellToDataLayer() {
-  staffRecords() = dataStaffRecords();
-  startupSessionLookups() = dataSessionLookups();
-  if (auto* session = ControllerRegistry::instance().find<SessionController>()) {
-    session->setLookups(dataSessionLookups());
-  }
 }
 
 }  // namespace sorvanta

@@ -8,22 +8,23 @@
 #include <exception>
 #include <limits>
 
-#include "app/router.h"
+#include "app/core/router.h"
+#include "app/shell_log.h"
 #include "app/subnet_scan.h"
-#include "app/ui_text.h"
+#include "app/core/ui_text.h"
 #include "lan/lan_key.h"
 #include "lan/lan_role.h"
 #include "lan/lan_service.h"
-#include "ui/notification_center.h"
+#include "app/core/notification_center.h"
 
 namespace sorvanta {
 namespace {
 
 LanSetupActions withDefaults(LanSetupActions a) {
   if (!a.currentConfig) a.currentConfig = [] { return LanService::config(); };
-  if (!a.testConnection) {
-    a.testConnection = [](std::string host, int port, std::string key) -> QCoro::Task<bool> {
-      co_return co_await LanRole::testConnection(std::move(host), port, std::move(key));
+  if (!a.probe) {
+    a.probe = [](std::string host, int port, std::string key) -> QCoro::Task<LanProbe> {
+      co_return co_await LanRole::probeConnection(std::move(host), port, std::move(key));
     };
   }
   if (!a.apply) {
@@ -115,21 +116,30 @@ QStringList LanSetupController::errorKeys() const {
   return {serverIpErrorKey_, portErrorKey_, lanKeyErrorKey_};
 }
 
+void LanSetupController::clearError(QString& errorKey) {
+  if (errorKey.isEmpty()) return;
+  errorKey.clear();
+  emit errorsChanged();
+}
+
 void LanSetupController::setServerIp(const QString& text) {
   if (text == serverIp_) return;
   serverIp_ = text;
+  clearError(serverIpErrorKey_);
   emit fieldsChanged();
 }
 
 void LanSetupController::setPort(const QString& text) {
   if (text == port_) return;
   port_ = text;
+  clearError(portErrorKey_);
   emit fieldsChanged();
 }
 
 void LanSetupController::setLanKey(const QString& text) {
   if (text == lanKey_) return;
   lanKey_ = text;
+  clearError(lanKeyErrorKey_);
   emit fieldsChanged();
 }
 
@@ -145,7 +155,7 @@ void LanSetupController::selectMode(LanMode mode) {
       emit fieldsChanged();
     } catch (const std::exception& e) {
       // Saving then leaves the key to the LAN role, which makes one too.
-      qWarning().noquote() << "LanSetupController: no new LAN key:" << e.what();
+      qCWarning(lcShell).noquote() << "LanSetupController: no new LAN key:" << e.what();
     }
   }
   if (mode == mode_) return;
@@ -184,7 +194,10 @@ void LanSetupController::setBusy(bool& flag, bool value) {
 
 QCoro::Task<void> LanSetupController::save() {
   if (saving_) co_return;
-  if (!validate()) co_return;
+  if (!validate()) {
+    emit invalid();
+    co_return;
+  }
   const QString address = serverIp_.trimmed();
   const QString portText = port_.trimmed();
   if (mode_ == LanMode::server && portText.isEmpty()) {
@@ -211,15 +224,16 @@ QCoro::Task<void> LanSetupController::save() {
   // Standalone: no key given, so the key in force is kept for a later role.
 
   if (mode_ == LanMode::client) {
-    bool reachable = false;
+    LanProbe probe = LanProbe::unreachable;
     try {
-      reachable = co_await actions_.testConnection(config.serverIp, port, config.lanKey);
+      probe = co_await actions_.probe(config.serverIp, port, config.lanKey);
     } catch (const std::exception& e) {
-      qWarning().noquote() << "LanSetupController: test failed:" << e.what();
+      qCWarning(lcShell).noquote() << "LanSetupController: test failed:" << e.what();
     }
     if (!self || stopped_) co_return;
-    if (!reachable) {
-      notifyTop(SnackType::error, "lan.test_before_save");
+    if (probe != LanProbe::answered) {
+      notifyTop(SnackType::error,
+                probe == LanProbe::keyRefused ? "lan.key_refused" : "lan.test_before_save");
       setBusy(saving_, false);
       co_return;
     }
@@ -230,7 +244,7 @@ QCoro::Task<void> LanSetupController::save() {
     co_await actions_.apply(config);
     applied = true;
   } catch (const std::exception& e) {
-    qWarning().noquote() << "LanSetupController: apply failed:" << e.what();
+    qCWarning(lcShell).noquote() << "LanSetupController: apply failed:" << e.what();
   }
   if (!self || stopped_) co_return;
   if (!applied) {
@@ -257,18 +271,24 @@ QCoro::Task<void> LanSetupController::test() {
   }
   setBusy(testing_, true);
   QPointer<LanSetupController> self(this);
-  bool reachable = false;
+  LanProbe probe = LanProbe::unreachable;
   try {
-    reachable = co_await actions_.testConnection(address.toStdString(), port, key);
+    probe = co_await actions_.probe(address.toStdString(), port, key);
   } catch (const std::exception& e) {
-    qWarning().noquote() << "LanSetupController: test failed:" << e.what();
+    qCWarning(lcShell).noquote() << "LanSetupController: test failed:" << e.what();
   }
   if (!self || stopped_) co_return;
   setBusy(testing_, false);
-  if (reachable) {
-    notifyTop(SnackType::success, "lan.test_success");
-  } else {
-    notifyTop(SnackType::error, "lan.test_failed", 5);
+  switch (probe) {
+    case LanProbe::answered:
+      notifyTop(SnackType::success, "lan.test_success");
+      break;
+    case LanProbe::keyRefused:
+      notifyTop(SnackType::error, "lan.key_refused", 5);
+      break;
+    case LanProbe::unreachable:
+      notifyTop(SnackType::error, "lan.test_failed", 5);
+      break;
   }
 }
 
@@ -282,7 +302,7 @@ QCoro::Task<void> LanSetupController::scan() {
   try {
     hosts = co_await actions_.scanSubnets(port);
   } catch (const std::exception& e) {
-    qWarning().noquote() << "LanSetupController: scan failed:" << e.what();
+    qCWarning(lcShell).noquote() << "LanSetupController: scan failed:" << e.what();
   }
   // A page that closed during the scan has nothing left to fill.
   if (!self || stopped_) co_return;

@@ -8,7 +8,8 @@
 // The LAN key is a secret: it is never logged. A server's key is shown on
 // this page so that it can be typed on the clients; a server that has none
 // yet gets a new one when server mode is chosen. A client's typed key goes
-// with its test and its save.
+// with its test and its save; a server that answers but refuses the key is
+// told apart ("lan.key_refused") from one that cannot be reached.
 //
 // Nothing is stored until save() applies the configuration. The controller
 // belongs to the route "/server-setup"; work that finishes after the page
@@ -18,24 +19,27 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "app/controller.h"
+#include "app/core/controller.h"
+#include "lan/lan_client.h"
 #include "lan/lan_config.h"
 
 namespace sorvanta {
 
 // What the page does outside itself; each empty one falls back to the
-// application's: LanService::config, LanRole::testConnection with the
+// application's: LanService::config, LanRole::probeConnection with the
 // typed key, LanRole::apply, the router, generateLanKey, and a scan of the
 // networks of this PC's own addresses.
 struct LanSetupActions {
   std::function<std::optional<LanConfig>()> currentConfig;
-  std::function<QCoro::Task<bool>(std::string host, int port, std::string key)> testConnection;
+  // Pings the server: answered, refused the key, or unreachable.
+  std::function<QCoro::Task<LanProbe>(std::string host, int port, std::string key)> probe;
   std::function<QCoro::Task<void>(LanConfig config)> apply;
   std::function<void(QString route)> replaceRoutes;
   std::function<std::string()> newKey;
@@ -44,8 +48,10 @@ struct LanSetupActions {
   std::function<QCoro::Task<QStringList>(int port)> scanSubnets;
 };
 
-class LanSetupController : public Controller {
+class LanSetupController : public sorvanta::Controller {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("registered by the route /server-setup")
   // LanMode as an integer: 0 standalone, 1 server, 2 client.
   Q_PROPERTY(int mode READ modeValue NOTIFY modeChanged)
   Q_PROPERTY(bool saving READ saving NOTIFY busyChanged)
@@ -122,9 +128,13 @@ class LanSetupController : public Controller {
   void fieldsChanged();
   void errorsChanged();
   void scanChoicesChanged();
+  // save() found a field in error: the page moves the keyboard to the
+  // first such field.
+  void invalid();
 
  private:
   bool validate();
+  void clearError(QString& errorKey);
   void setBusy(bool& flag, bool value);
 
   LanSetupActions actions_;

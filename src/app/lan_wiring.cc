@@ -2,17 +2,26 @@
 
 #include <QObject>
 
-#include "app/router.h"
-#include "app/startup_controller.h"
-#include "app/sync_events.h"
-#include "app/ui_text.h"
+#include "app/core/router.h"
+#include "app/core/sync_events.h"
+#include "app/core/ui_text.h"
 #include "lan/lan_client.h"
 #include "lan/lan_role.h"
-#include "ui/notification_center.h"
+#include "app/core/notification_center.h"
 
 namespace sorvanta {
+namespace {
 
-void connectShellToLan() {
+// A client that cannot use its server goes to the LAN setup page, told why.
+void toLanSetup(const char* messageKey) {
+  if (Router* router = Router::instance()) router->replaceAll(QStringLiteral("/server-setup"));
+  showNotification(SnackType::error, uiText(QString::fromLatin1(messageKey)), 6,
+                   SnackPosition::top);
+}
+
+}  // namespace
+
+StartupSteps connectShellToLan() {
   LanRole::attachToDataLayer();
 
   LanClient& client = LanClient::instance();
@@ -29,14 +38,12 @@ void connectShellToLan() {
                                         {{QStringLiteral("port"), QString::number(port)}}),
                              6, SnackPosition::top);
           },
-      .serverUnreachable =
-          [] {
-            if (Router* router = Router::instance()) router->replaceAll(QStringLiteral("/server-setup"));
-            showNotification(SnackType::error, uiText(QStringLiteral("lan.test_failed")), 6,
-                             SnackPosition::top);
-          },
+      .serverUnreachable = [] { toLanSetup("lan.test_failed"); },
+      .serverRefusedKey = [] { toLanSetup("lan.key_refused"); },
   });
-  startupSteps().startLanRole = [] { return LanRole::start(); };
+  StartupSteps steps;
+  steps.startLanRole = [] { return LanRole::start(); };
+  return steps;
 }
 
 }  // namespace sorvanta

@@ -2,41 +2,34 @@
 
 #include <QDebug>
 #include <QPointer>
-#include <QVariantMap>
 
 #include <exception>
 
-#include "app/controller_registry.h"
-#include "app/sync_events.h"
-#include "staff/session_controller.h"
+#include "app/core/controller_registry.h"
+#include "app/core/guarded_task.h"
+#include "app/core/sync_events.h"
+#include "app/core/session_controller.h"
+#include "app/core/ui_text.h"
+#include "app/shell_log.h"
 
 namespace sorvanta {
 
-DashboardSource& dashboardSource() {
-  static DashboardSource source;
-  return source;
-}
-
 ShellController::ShellController(SessionController* session, ControllerRegistry* registry,
-                                 const ShellTable* table, DashboardSource source,
-                                 QObject* parent)
+                                 ShellTable table, DashboardSource source, QObject* parent)
     : Controller(parent),
-      session_(session ? session : SessionController::instance()),
-      registry_(registry ? registry : &ControllerRegistry::instance()),
-      table_(table ? table : &shellTable()),
-      source_(source ? std::move(source) : dashboardSource()) {}
+      session_(session),
+      registry_(registry),
+      table_(std::move(table)),
+      source_(std::move(source)),
+      navEntries_(new RowListModel({"page", "labelKey", "iconText"}, this)) {
+  rebuildNavEntries();
+}
 
 ShellController::~ShellController() = default;
 
-void ShellController::ensureRegistered() {
-  ControllerRegistry& registry = ControllerRegistry::instance();
-  if (registry.find<ShellController>()) return;
-  registry.put(std::make_unique<ShellController>());
-}
-
 void ShellController::onStart() {
-  for (const FeatureController& feature : table_->controllers) {
-    if (feature.registerIn) feature.registerIn(*registry_);
+  for (const ControllerFactory& factory : table_.controllers) {
+    if (factory) factory(*registry_);
   }
   const bool cashier = !session_ || !session_->currentUser() ||
                        session_->currentUser()->role == UserRole::cashier;
@@ -46,17 +39,28 @@ void ShellController::onStart() {
     loadDashboard();
   }
   lanClient_ = inLanClientMode();
-  subscription_ = subscribeToSyncEvents(this, {"sales", "items"},
-                                        [this](const LanEvent&) { loadDashboard(); });
+  auto follow = [this](std::unique_ptr<SyncSubscription> subscription) {
+    if (subscription) subscriptions_.push_back(std::move(subscription));
+  };
+  follow(subscribeToSyncEvents(this, {"sales", "items"},
+                               [this](const LanEvent&) { loadDashboard(); }));
+  for (int i = 0; i < static_cast<int>(table_.pages.size()); ++i) {
+    const PageDescriptor& page = table_.pages[static_cast<size_t>(i)];
+    if (i == kDashboardPage || page.reloadBoxes.empty() || !page.reload) continue;
+    follow(subscribeToSyncEvents(this, page.reloadBoxes,
+                                 [this, i](const LanEvent&) { refreshPage(i); }));
+  }
   if (session_) {
-    connect(session_, &SessionController::currentUserChanged, this,
-            &ShellController::navEntriesChanged);
+    connect(session_, &SessionController::currentUserChanged, this, [this] {
+      rebuildNavEntries();
+      emit navEntriesChanged();
+    });
   }
 }
 
 void ShellController::onStop() {
   stopped_ = true;
-  subscription_.reset();
+  subscriptions_.clear();
 }
 
 void ShellController::setPageIndex(int index) {
@@ -71,16 +75,21 @@ void ShellController::setLoading(bool loading) {
   emit loadingChanged();
 }
 
-QVariantList ShellController::navEntries() const {
-  QVariantList entries;
-  if (!session_ || !session_->currentUser()) return entries;
-  for (int index : buildNavEntries(*table_, *session_->currentUser())) {
-    const ShellPage& page = table_->pages[static_cast<size_t>(index)];
-    entries.append(QVariantMap{{QStringLiteral("index"), index},
-                               {QStringLiteral("labelKey"), page.labelKey},
-                               {QStringLiteral("icon"), page.icon}});
+void ShellController::rebuildNavEntries() {
+  QList<RowListModel::Row> rows;
+  if (session_ && session_->currentUser()) {
+    for (int index : buildNavEntries(table_, *session_->currentUser())) {
+      const PageDescriptor& page = table_.pages[static_cast<size_t>(index)];
+      rows.append(RowListModel::Row{index, page.labelKey, page.icon});
+    }
   }
-  return entries;
+  navEntries_->replaceRows(std::move(rows));
+}
+
+std::vector<int> ShellController::navIndexes() const {
+  std::vector<int> indexes;
+  for (int i = 0; i < navEntries_->count(); ++i) indexes.push_back(navEntries_->rowAt(i)[0].toInt());
+  return indexes;
 }
 
 QString ShellController::userName() const {
@@ -100,6 +109,14 @@ QString ShellController::roleName() const {
              : QString();
 }
 
+QObject* ShellController::pageController() const {
+  if (pageIndex_ < 0 || pageIndex_ >= static_cast<int>(table_.pages.size())) return nullptr;
+  const PageDescriptor& page = table_.pages[static_cast<size_t>(pageIndex_)];
+  return page.controller && registry_ ? page.controller(*registry_) : nullptr;
+}
+
+QString ShellController::capitalize(const QString& text) const { return capitalizeFirst(text); }
+
 bool ShellController::allowed(const QString& key) const {
   return session_ && session_->currentUser() &&
          session_->currentUser()->hasPermission(key.toStdString());
@@ -111,27 +128,27 @@ void ShellController::navigateTo(int index) {
 }
 
 void ShellController::refreshPage(int index) {
-  if (index < 0 || index >= static_cast<int>(table_->pages.size())) return;
+  if (index < 0 || index >= static_cast<int>(table_.pages.size())) return;
   if (index == kDashboardPage) {
     loadDashboard();
     return;
   }
-  const ShellPage& page = table_->pages[static_cast<size_t>(index)];
-  if (page.refresh) page.refresh(*registry_);
+  const PageDescriptor& page = table_.pages[static_cast<size_t>(index)];
+  if (!page.reload || !page.controller || !registry_) return;
+  if (Controller* controller = page.controller(*registry_)) page.reload(*controller);
 }
 
 QCoro::Task<void> ShellController::loadDashboard() {
   QPointer<ShellController> self(this);
   setLoading(true);
   if (source_) {
-    try {
-      DashboardFigures figures = co_await source_();
-      if (!self || stopped_) co_return;
-      figures_ = std::move(figures);
+    std::optional<DashboardFigures> figures =
+        co_await guarded(this, [this] { return stopped_; }, lcShell(),
+                         "ShellController.loadDashboard()", source_());
+    if (!self || stopped_) co_return;
+    if (figures) {
+      figures_ = std::move(*figures);
       emit dashboardChanged();
-    } catch (const std::exception& e) {
-      if (!self || stopped_) co_return;
-      qDebug().noquote() << "ShellController.loadDashboard() -> error:" << e.what();
     }
   }
   setLoading(false);

@@ -1,24 +1,27 @@
 // ShellController: the main layout's state. It registers the feature
-// controllers when the layout opens (they belong to "/home" and close with
-// it), chooses the first page from the signed-in user's role, moves between
-// pages and reloads the page shown, and holds the dashboard's figures.
+// controllers of its table when the layout opens (they belong to "/home"
+// and close with it), chooses the first page from the signed-in user's
+// role, moves between pages and reloads the page shown, and holds the
+// dashboard's figures.
 //
 // In LAN client mode it follows the change events of "sales" and "items"
-// and reloads the dashboard figures for each. A load that finishes after
-// the layout has closed does nothing.
+// for the dashboard, and those of each page's reload boxes for that page.
+// A load that finishes after the layout has closed does nothing.
 #ifndef SORVANTA_APP_SHELL_CONTROLLER_H_
 #define SORVANTA_APP_SHELL_CONTROLLER_H_
 
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "app/controller.h"
+#include "app/core/controller.h"
+#include "app/core/row_list_model.h"
 #include "app/shell_pages.h"
 #include "data/catalog_records.h"
 #include "data/sales_records.h"
@@ -39,21 +42,25 @@ struct DashboardFigures {
 };
 
 // Computes the figures; throws on failure. Empty until the dashboard's
-// load is connected; loadDashboard then changes no figure.
+// load is built; loadDashboard then changes no figure.
 using DashboardSource = std::function<QCoro::Task<DashboardFigures>()>;
-DashboardSource& dashboardSource();
 
-class ShellController : public Controller {
+class ShellController : public sorvanta::Controller {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("registered by the route /home")
   Q_PROPERTY(int pageIndex READ pageIndex NOTIFY pageIndexChanged)
   Q_PROPERTY(QUrl pageUrl READ pageUrl NOTIFY pageIndexChanged)
+  // The controller of the page shown, handed to its QML page; null for a
+  // page without one.
+  Q_PROPERTY(QObject* pageController READ pageController NOTIFY pageIndexChanged)
   Q_PROPERTY(double todaySales READ todaySales NOTIFY dashboardChanged)
   Q_PROPERTY(int productCount READ productCount NOTIFY dashboardChanged)
   Q_PROPERTY(int lowStockCount READ lowStockCount NOTIFY dashboardChanged)
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-  // The sidebar's entries for the signed-in user, in page order: maps of
-  // index, labelKey, icon.
-  Q_PROPERTY(QVariantList navEntries READ navEntries NOTIFY navEntriesChanged)
+  // The sidebar's entries for the signed-in user, in page order: rows of
+  // page (the page index), labelKey and iconText (a glyph of the icon font).
+  Q_PROPERTY(sorvanta::RowListModel* navEntries READ navEntries CONSTANT)
   // Decided once, when the layout opens.
   Q_PROPERTY(bool showLanStatus READ showLanStatus CONSTANT)
   // The sidebar's footer: the signed-in user's name, its first character
@@ -63,29 +70,29 @@ class ShellController : public Controller {
   Q_PROPERTY(QString roleName READ roleName NOTIFY navEntriesChanged)
 
  public:
-  // Null `session`: SessionController::instance(); null `registry`: the
-  // application's; null `table`: shellTable(). An empty `source`: the
-  // application's dashboardSource().
-  explicit ShellController(SessionController* session = nullptr,
-                           ControllerRegistry* registry = nullptr,
-                           const ShellTable* table = nullptr, DashboardSource source = {},
-                           QObject* parent = nullptr);
+  // `registry` receives the table's controllers; `session` is read for
+  // the signed-in user.
+  ShellController(SessionController* session, ControllerRegistry* registry, ShellTable table,
+                  DashboardSource source = {}, QObject* parent = nullptr);
   ~ShellController() override;
 
   void onStart() override;
   void onStop() override;
 
   int pageIndex() const { return pageIndex_; }
-  QUrl pageUrl() const { return pageForIndex(*table_, pageIndex_); }
+  QUrl pageUrl() const { return pageForIndex(table_, pageIndex_); }
+  QObject* pageController() const;
   double todaySales() const { return figures_.todaySales; }
   int productCount() const { return figures_.productCount; }
   int lowStockCount() const { return figures_.lowStockCount; }
   const std::vector<Sale>& recentSales() const { return figures_.recentSales; }
   const std::vector<Item>& lowStockItems() const { return figures_.lowStockItems; }
   bool loading() const { return loading_; }
-  QVariantList navEntries() const;
+  RowListModel* navEntries() const { return navEntries_; }
+  // The page indexes of the sidebar's entries, in order.
+  std::vector<int> navIndexes() const;
   bool showLanStatus() const { return lanClient_; }
-  bool subscribed() const { return subscription_ != nullptr; }
+  bool subscribed() const { return !subscriptions_.empty(); }
   QString userName() const;
   QString userInitial() const;
   QString roleName() const;
@@ -96,11 +103,10 @@ class ShellController : public Controller {
   Q_INVOKABLE void refreshPage(int index);
   // Whether the signed-in user holds `key`.
   Q_INVOKABLE bool allowed(const QString& key) const;
+  // The role line rule: first character upper-cased, the rest lower-cased.
+  Q_INVOKABLE QString capitalize(const QString& text) const;
 
   QCoro::Task<void> loadDashboard();
-
-  // Registers the layout's controller unless one is registered.
-  Q_INVOKABLE static void ensureRegistered();
 
  signals:
   void pageIndexChanged();
@@ -111,17 +117,19 @@ class ShellController : public Controller {
  private:
   void setPageIndex(int index);
   void setLoading(bool loading);
+  void rebuildNavEntries();
 
   SessionController* session_;
   ControllerRegistry* registry_;
-  const ShellTable* table_;
+  ShellTable table_;
   DashboardSource source_;
   int pageIndex_ = 0;
   DashboardFigures figures_;
   bool loading_ = false;
   bool lanClient_ = false;
   bool stopped_ = false;
-  std::unique_ptr<SyncSubscription> subscription_;
+  std::vector<std::unique_ptr<SyncSubscription>> subscriptions_;
+  RowListModel* navEntries_;
 };
 
 }  // namespace sorvanta

@@ -1,64 +1,44 @@
-// The main layout's page table and the feature controllers it registers.
+// The main layout's page table, built from the features' descriptors over
+// the pages whose feature has not landed yet.
 //
-// Pages 0 to 10: dashboard, point of sale, products, categories, customers,
-// sales history, inventory, staff, shifts, reports, settings. Each entry
-// names its sidebar label, icon, the permission key(s) that show it, its
-// QML page and the reload its controller runs when the page is shown. A
-// page whose feature has not landed yet has no QML page (the layout shows
-// the "coming soon" page) and no reload. The feature controllers are listed
-// in registration order; one whose feature has not landed has no factory.
+// Index 0 is the dashboard, which the shell controller reloads itself. A
+// page with no QML page shows "coming soon". The feature controllers are
+// registered in the order of the features, each feature's in its own order.
+// The settings page's tabs are those of every feature, by their order.
 #ifndef SORVANTA_APP_SHELL_PAGES_H_
 #define SORVANTA_APP_SHELL_PAGES_H_
 
-#include <QString>
 #include <QUrl>
 
-#include <functional>
-#include <string>
 #include <vector>
 
+#include "app/core/feature.h"
 #include "data/store_records.h"
 
 namespace sorvanta {
 
-class ControllerRegistry;
-
-struct ShellPage {
-  QString labelKey;                // "nav.dashboard" ...
-  QString icon;                    // glyph of the icon font
-  std::vector<std::string> keys;   // any one shows the entry; none: by role
-  QUrl page;                       // empty: not built yet
-  // Starts (does not await) the reload of the page's controller; empty
-  // when the page has none yet. Page 0 is reloaded by the shell itself.
-  std::function<void(ControllerRegistry&)> refresh;
-};
-
-struct FeatureController {
-  const char* name;                                     // "PosController" ...
-  std::function<void(ControllerRegistry&)> registerIn;  // empty: not built yet
-};
-
 struct ShellTable {
-  std::vector<ShellPage> pages;                 // 11, by index
-  std::vector<FeatureController> controllers;   // 15, in registration order
+  std::vector<PageDescriptor> pages;           // kPageCount, by index
+  std::vector<ControllerFactory> controllers;  // in registration order
+  std::vector<SettingsTabDescriptor> settingsTabs;  // by order
 };
 
 constexpr int kPageCount = 11;
 constexpr int kDashboardPage = 0;
 constexpr int kPosPage = 1;
-constexpr int kStaffPage = 7;
 
-// The application's table.
-const ShellTable& shellTable();
+// The table of `features`: each feature page takes its index's place among
+// the sidebar entries of the pages still to come.
+ShellTable buildShellTable(const std::vector<Feature>& features);
 
 // The QML page shown for an index: the table's page, the dashboard's for an
-// index outside 0..10, and the "coming soon" page where the page is not
+// index outside the table, and the "coming soon" page where the page is not
 // built yet.
 QUrl pageForIndex(const ShellTable& table, int index);
 QUrl comingSoonPage();
 
-// Whether the sidebar shows page `index` to `user`: the dashboard to every
-// role but cashier, any other page to a holder of one of its keys.
+// Whether the sidebar shows page `index` to `user`: a page without keys to
+// every role but cashier, any other page to a holder of one of its keys.
 bool pageVisibleTo(const ShellTable& table, int index, const User& user);
 
 // The indexes of the entries the sidebar shows to `user`, in page order.

@@ -9,12 +9,13 @@
 #include <exception>
 #include <memory>
 
-#include "app/controller_registry.h"
-#include "app/router.h"
-#include "app/ui_text.h"
+#include "app/core/controller_registry.h"
+#include "app/core/router.h"
+#include "app/core/ui_text.h"
+#include "app/shell_log.h"
 #include "lan/lan_service.h"
-#include "staff/session_controller.h"
-#include "ui/notification_center.h"
+#include "app/core/session_controller.h"
+#include "app/core/notification_center.h"
 
 namespace sorvanta {
 namespace {
@@ -27,35 +28,18 @@ QCoro::Task<void> waitOneSecond() {
 }
 
 QCoro::Task<void> noLanRole() { co_return; }
+QCoro::Task<void> nothingToOpen() { co_return; }
 
 StartupSteps withDefaults(StartupSteps steps) {
   if (!steps.wait) steps.wait = waitOneSecond;
   if (!steps.loadLanConfig) steps.loadLanConfig = [] { LanService::loadConfig(); };
   if (!steps.startLanRole) steps.startLanRole = noLanRole;
+  if (!steps.openData) steps.openData = nothingToOpen;
+  if (!steps.startRouteShown) steps.startRouteShown = [] {};
   return steps;
-}
-
-SessionController* registeredSession() {
-  ControllerRegistry& registry = ControllerRegistry::instance();
-  if (auto* held = registry.find<SessionController>()) return held;
-  return registry.put(std::make_unique<SessionController>(startupSessionLookups()),
-                      Lifetime::kPermanent);
 }
 
 }  // namespace
-
-SessionLookups& startupSessionLookups() {
-  static SessionLookups lookups;
-  return lookups;
-}
-
-StartupSteps& startupSteps() {
-  static StartupSteps steps;
-  return steps;
-}
-
-StartupController::StartupController(QObject* parent)
-    : StartupController(registeredSession(), startupSteps(), parent) {}
 
 StartupController::StartupController(SessionController* session, StartupSteps steps,
                                      QObject* parent)
@@ -63,22 +47,19 @@ StartupController::StartupController(SessionController* session, StartupSteps st
 
 void StartupController::onStart() { decideStartRoute(); }
 
-void StartupController::ensureRegistered() {
-  ControllerRegistry& registry = ControllerRegistry::instance();
-  if (registry.find<StartupController>()) return;
-  registry.put(std::make_unique<StartupController>());
-}
-
 QCoro::Task<void> StartupController::decideStartRoute() {
   QPointer<StartupController> self(this);
   auto gone = [&] { return !self || stopped_; };
 
-  co_await steps_.wait();
+  // The minimum time runs while the data opens (tasks start at once).
+  QCoro::Task<void> waiting = steps_.wait();
+  co_await steps_.openData();
+  co_await std::move(waiting);
   if (gone()) co_return;
   try {
     steps_.loadLanConfig();
   } catch (const std::exception& e) {
-    qDebug().noquote() << "StartupController: LAN configuration unreadable:" << e.what();
+    qCDebug(lcShell).noquote() << "StartupController: LAN configuration unreadable:" << e.what();
     showNotification(SnackType::error, uiText(QStringLiteral("common.error_occurred")));
     co_return;
   }
@@ -88,14 +69,16 @@ QCoro::Task<void> StartupController::decideStartRoute() {
   try {
     co_await session_->loadStore();
   } catch (const std::exception& e) {
-    qDebug().noquote() << "StartupController: store unreadable:" << e.what();
+    qCDebug(lcShell).noquote() << "StartupController: store unreadable:" << e.what();
     if (!gone()) showNotification(SnackType::error, uiText(QStringLiteral("common.error_occurred")));
     co_return;
   }
   if (gone()) co_return;
   if (Router* router = Router::instance()) {
-    router->replaceAll(session_->currentStore() ? QStringLiteral("/login")
-                                                : QStringLiteral("/setup"));
+    if (router->replaceAll(session_->currentStore() ? QStringLiteral("/login")
+                                                    : QStringLiteral("/setup"))) {
+      steps_.startRouteShown();
+    }
   }
 }
 

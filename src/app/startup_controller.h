@@ -1,5 +1,6 @@
 // StartupController: the splash page's controller. Its start hook starts
-// decideStartRoute(), which waits one second, loads the LAN configuration,
+// decideStartRoute(), which opens the data sign-in needs while it waits one
+// second, loads the LAN configuration,
 // starts the LAN role, loads the store into the session and replaces every
 // route with "/setup" (no store yet) or "/login".
 //
@@ -14,16 +15,24 @@
 
 #include <QCoroTask>
 #include <functional>
+#include <QtQmlIntegration/qqmlintegration.h>
 
-#include "app/controller.h"
-#include "staff/session_controller.h"
+#include "app/core/controller.h"
+#include "app/core/session_controller.h"
 
 namespace sorvanta {
 
 // The steps of the start routine that reach outside the shell.
 struct StartupSteps {
-  // The splash's minimum time (one second).
+  // The splash's minimum time (one second); runs alongside openData.
   std::function<QCoro::Task<void>()> wait;
+  // Opens what the rest of the routine and the sign-in read (the data
+  // folder, the boxes "store" and "users") while the splash shows; a later
+  // run finds it open. Never throws.
+  std::function<QCoro::Task<void>()> openData;
+  // Told once the routine has shown "/setup" or "/login" (the other boxes
+  // may be opened from then on).
+  std::function<void()> startRouteShown;
   // LanService::loadConfig; throws when the stored configuration is broken.
   std::function<void()> loadLanConfig;
   // Starts the LAN role of the loaded configuration; never throws. It may
@@ -31,29 +40,20 @@ struct StartupSteps {
   std::function<QCoro::Task<void>()> startLanRole;
 };
 
-// The lookups a session gets when the start-up controller has to create it.
-SessionLookups& startupSessionLookups();
-
-// The steps the application uses. Each empty one falls back to its
-// default: one second, LanService::loadConfig, and no LAN role.
-StartupSteps& startupSteps();
-
-class StartupController : public Controller {
+class StartupController : public sorvanta::Controller {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("registered by the route /")
 
  public:
-  // Makes sure a session is registered (permanently) and keeps it.
-  explicit StartupController(QObject* parent = nullptr);
-  // For tests: the given session and steps.
+  // Each empty step falls back to its default: one second,
+  // LanService::loadConfig, and no LAN role.
   StartupController(SessionController* session, StartupSteps steps, QObject* parent = nullptr);
 
   void onStart() override;
   void onStop() override { stopped_ = true; }
 
   QCoro::Task<void> decideStartRoute();
-
-  // Registers the splash page's controller unless one is registered.
-  Q_INVOKABLE static void ensureRegistered();
 
  private:
   SessionController* session_;

@@ -31,10 +31,15 @@ QCoro::Task<std::vector<Item>> ItemRepository::search(std::string text) {
   return select<Item>(std::move(q));
 }
 QCoro::Task<std::optional<Item>> ItemRepository::getById(std::string id) {
+  // A line typed in by hand has no product: "" is no key, in no mode.
+  if (id.empty()) co_return std::nullopt;
   co_return toRecord<Item>(co_await OfflineDB::get("items", std::move(id)));
 }
 QCoro::Task<> ItemRepository::save(Item item) {
   return record_access::save("items", std::move(item));
+}
+QCoro::Task<> ItemRepository::saveAll(std::vector<Item> items) {
+  return record_access::saveAll("items", std::move(items));
 }
 QCoro::Task<> ItemRepository::remove(std::string id) {
   return OfflineDB::remove("items", std::move(id));
@@ -78,6 +83,10 @@ QCoro::Task<std::vector<Inventory>> InventoryRepository::byItem(std::string item
 }
 QCoro::Task<> InventoryRepository::save(Inventory movement) {
   return record_access::save("inventory", std::move(movement));
+}
+
+QCoro::Task<> InventoryRepository::saveAll(std::vector<Inventory> movements) {
+  return record_access::saveAll("inventory", std::move(movements));
 }
 
 }  // namespace sorvanta

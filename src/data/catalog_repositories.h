@@ -29,8 +29,12 @@ class ItemRepository {
   static QCoro::Task<int64_t> count();
   // Items whose name, SKU or barcode contains the text, case folded.
   static QCoro::Task<std::vector<Item>> search(std::string text);
+  // The stored product under the id, or none; "" gives none.
   static QCoro::Task<std::optional<Item>> getById(std::string id);
   static QCoro::Task<> save(Item item);
+  // Saves every product as OfflineDB::putAll does: one durable batch on
+  // the local box store.
+  static QCoro::Task<> saveAll(std::vector<Item> items);
   static QCoro::Task<> remove(std::string id);
   // Deletes the product's image folder with everything in it, on this PC's
   // data folder in every mode; nothing when there is none. Refuses
@@ -55,6 +59,8 @@ class InventoryRepository {
   // The movements of one product, newest first.
   static QCoro::Task<std::vector<Inventory>> byItem(std::string itemId);
   static QCoro::Task<> save(Inventory movement);
+  // Saves every movement as OfflineDB::putAll does.
+  static QCoro::Task<> saveAll(std::vector<Inventory> movements);
 };
 
 }  // namespace sorvanta

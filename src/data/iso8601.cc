@@ -1,5 +1,6 @@
 #include "data/iso8601.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "data/civil_days.h"
@@ -83,6 +84,8 @@ class Cursor {
     for (size_t i = 0; i < n; ++i) v = v * 10 + (text_[pos_++] - '0');
     return v;
   }
+  // Passes over n digits without reading their value (any number of them).
+  void skip(size_t n) { pos_ += std::min(n, remaining()); }
 
  private:
   std::string_view text_;
@@ -128,7 +131,8 @@ bool readTime(Cursor& c, Fields& f) {
     int64_t micros = *fraction;
     for (size_t i = run; i < 6; ++i) micros *= 10;
     f.micros = micros;
-    if (run > 6) c.digits(run - 6);
+    // Digits beyond microseconds are dropped, however many there are.
+    if (run > 6) c.skip(run - 6);
   }
   return true;
 }

@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/query.h"
@@ -47,6 +48,14 @@ class OfflineDB {
   // first error; never fails. Boxes that opened stay open; a box that failed
   // is opened by the first operation that needs it.
   static QCoro::Task<> init();
+  // The same, opening only the boxes named in `first`, in that order (the
+  // ones a start needs before anything shows); the others open on their
+  // first use or with openRemaining().
+  static QCoro::Task<> init(std::vector<std::string> first);
+  // Opens the boxes of boxNames() that are not open yet, one per turn of
+  // the event loop, so that input and drawing go on between them. A box
+  // that fails is logged and left to its first use; never fails.
+  static QCoro::Task<> openRemaining();
 
   // The application's fourteen boxes, in the order in which they are opened.
   static const std::vector<std::string>& boxNames();
@@ -79,6 +88,18 @@ class OfflineDB {
   // Told of every local put and delete after it is stored; its failures
   // are logged and never fail the write. Empty: nobody is told.
   static void setChangeListener(ChangeListener listener);
+
+  // Stores every value under its key, in order. On the local box store the
+  // values go in as one batch, made durable once: all are stored or none
+  // is, and the change listener hears each put afterwards. In client mode
+  // each value is one request to the LAN server, in order, so a failure
+  // may leave the earlier ones stored (batchesAreAtomic says which case
+  // holds).
+  static QCoro::Task<> putAll(std::string box,
+                              std::vector<std::pair<std::string, vorn::Map>> entries);
+  // Whether putAll stores all or none: true outside client mode. Read when
+  // called.
+  static bool batchesAreAtomic();
 
  private:
   static RemoteStore* remoteForClientMode();

@@ -95,14 +95,17 @@ TextSearchFilter readSearch(const vorn::Value& element) {
   return s;
 }
 
-// A number cut to an integer (5.9 gives 5).
+// A number cut to an integer (5.9 gives 5). A number beyond the 64-bit
+// range gives the nearest end of it: as a limit it keeps everything (or is
+// refused as negative), which is what the number asks for.
 int64_t cutToInteger(const vorn::Value& v, const std::string& what) {
   if (v.isInt()) return v.asInt();
   if (!v.isDouble()) fail(what + " is not a number");
   const double d = std::trunc(v.asDouble());
+  if (std::isnan(d)) fail(what + " is not a number");
   // 2^63 itself does not fit; every double below it does.
-  if (!std::isfinite(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
-    fail(what + " is not a finite integer");
+  if (d >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
+  if (d < -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
   return static_cast<int64_t>(d);
 }
 

@@ -64,6 +64,15 @@ QCoro::Task<> save(std::string box, R record) {
   co_await OfflineDB::put(std::move(box), record.id, record.toJson());
 }
 
+// Every record under its id, as OfflineDB::putAll stores them.
+template <typename R>
+QCoro::Task<> saveAll(std::string box, std::vector<R> records) {
+  std::vector<std::pair<std::string, vorn::Map>> entries;
+  entries.reserve(records.size());
+  for (const R& r : records) entries.emplace_back(r.id, r.toJson());
+  co_await OfflineDB::putAll(std::move(box), std::move(entries));
+}
+
 }  // namespace sorvanta::record_access
 
 #endif  // SORVANTA_DATA_RECORD_ACCESS_H_

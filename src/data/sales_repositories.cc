@@ -112,4 +112,20 @@ QCoro::Task<> CashMovementRepository::save(CashMovement movement) {
   return record_access::save("cash_movements", std::move(movement));
 }
 
+QCoro::Task<std::vector<Sale>> SaleRepository::byShift(std::string shiftId) {
+  auto q = OfflineDB::collection("sales");
+  q->where({.field = "shiftId", .isEqualTo = std::move(shiftId)}).orderBy("createdAt").descending();
+  return select<Sale>(std::move(q));
+}
+
+QCoro::Task<bool> isSaleNumberTaken(std::string saleNumber, Instant first, Instant last) {
+  auto q = OfflineDB::collection("sales");
+  q->where({.field = "createdAt", .isGreaterThanOrEqualTo = formatIso8601(first)})
+      .where({.field = "createdAt", .isLessThanOrEqualTo = formatIso8601(last)})
+      .where({.field = "saleNumber", .isEqualTo = std::move(saleNumber)})
+      .limit(1);
+  const std::vector<vorn::Map> found = co_await q->get();
+  co_return !found.empty();
+}
+
 }  // namespace sorvanta

@@ -32,6 +32,8 @@ class SaleRepository {
   // newest first. Compares the local-time texts of createdAt.
   static QCoro::Task<std::vector<Sale>> between(Instant from, Instant to);
   static QCoro::Task<> save(Sale sale);
+  // Every sale of one shift (refund sales included), newest first, no limit.
+  static QCoro::Task<std::vector<Sale>> byShift(std::string shiftId);
 };
 
 class ShiftRepository {
@@ -51,6 +53,12 @@ class CashMovementRepository {
   static QCoro::Task<std::vector<CashMovement>> byShift(std::string shiftId);
   static QCoro::Task<> save(CashMovement movement);
 };
+
+// Whether a sale created from `first` to `last` (compared as between
+// compares them, on the local-time texts of createdAt) carries the sale
+// number `saleNumber` exactly. Checkout asks it for the day of a new
+// number, which keeps the look-up to one day's sales.
+QCoro::Task<bool> isSaleNumberTaken(std::string saleNumber, Instant first, Instant last);
 
 }  // namespace sorvanta
 

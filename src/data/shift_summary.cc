@@ -64,6 +64,8 @@ ShiftSummary computeShiftSummary(const std::vector<CashMovement>& movements,
   return s;
 }
 
-bool isBalanced(double difference) { return difference == 0 || std::fabs(difference) < 0.01; }
+bool isBalanced(double difference) {
+  return difference == 0 || std::round(std::fabs(difference) * 1e9) < 1e7;
+}
 
 }  // namespace sorvanta

@@ -44,7 +44,9 @@ ShiftSummary computeShiftSummary(const std::vector<CashMovement>& movements,
                                  const std::vector<Sale>& sales, double openingCash);
 
 // Whether a difference between counted and expected cash counts as none:
-// 0, or less than 0.01 away from it.
+// 0, or less than 0.01 away from it. The distance is first rounded to nine
+// decimals, so a cent short computed in binary (139.99 - 140 gives
+// -0.0099999999999909) is a cent, not balanced. NaN is not balanced.
 bool isBalanced(double difference);
 
 }  // namespace sorvanta

@@ -6,9 +6,12 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 #include "data/record_id.h"
+#include "store/file_system.h"
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -24,6 +27,7 @@ struct Folders {
   std::optional<QString> images;
   std::optional<QString> database;
   QString documentsOverride;
+  vorn::FileSystem* fileSystem = nullptr;  // null: the real one
 };
 
 Folders& folders() {
@@ -42,9 +46,50 @@ const QString& required(const std::optional<QString>& slot, const char* name) {
   return *slot;
 }
 
+vorn::FileSystem& fileSystem() {
+  return folders().fileSystem != nullptr ? *folders().fileSystem : vorn::FileSystem::local();
+}
+
+std::string nativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// Creates the folder and its missing parents, owner-only, each new one
+// synced in its parent: a power cut cannot take a folder away with what
+// was stored in it.
 void makeFolder(const QString& path) {
-  if (!QDir(path).exists() && !QDir().mkpath(path))
-    throw std::runtime_error("Cannot create folder " + path.toStdString());
+  try {
+    fileSystem().createDirectories(nativePath(path));
+  } catch (const std::exception& e) {
+    throw std::runtime_error("Cannot create folder " + path.toStdString() + ": " + e.what());
+  }
+}
+
+// Takes every permission of group and others away from the data folder and
+// everything in it, so that a data folder made by an earlier version (0755
+// folders, 0644 files) is owner-only too. Links are not followed. Failures
+// are logged and passed over.
+void restrictToOwner(const QString& root) {
+  namespace fs = std::filesystem;
+  constexpr fs::perms kOthers = fs::perms::group_all | fs::perms::others_all;
+  auto restrict = [&](const fs::path& path, const fs::file_status& status) {
+    if (status.type() != fs::file_type::directory && status.type() != fs::file_type::regular) return;
+    if ((status.permissions() & kOthers) == fs::perms::none) return;
+    std::error_code error;
+    fs::permissions(path, kOthers, fs::perm_options::remove, error);
+    if (error)
+      qDebug().noquote() << "StorageService: cannot make" << QString::fromStdString(path.string())
+                         << "owner-only:" << QString::fromStdString(error.message());
+  };
+  std::error_code error;
+  const fs::path top(nativePath(root));
+  restrict(top, fs::symlink_status(top, error));
+  fs::recursive_directory_iterator it(top, fs::directory_options::skip_permission_denied, error);
+  for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    std::error_code gone;  // an entry removed meanwhile is passed over
+    restrict(it->path(), it->symlink_status(gone));
+  }
+  if (error)
+    qDebug().noquote() << "StorageService: cannot make the data folder owner-only:"
+                       << QString::fromStdString(error.message());
 }
 
 QString kindFolderName(StorageDir kind) { return QString::fromLatin1(enumName(kind).data()); }
@@ -60,18 +105,27 @@ bool insideImages(const QString& existingFolder) {
 
 void refuse(const QString& why) { throw std::invalid_argument(why.toStdString()); }
 
-// Writes bytes to path and syncs them to disk; on failure removes the file.
-void writeSynced(const QString& path, const QByteArray& bytes) {
+// Writes bytes to a new owner-only file at path in folder and syncs them
+// and the folder's entry to disk; on failure removes the file.
+void writeSynced(const QString& folder, const QString& path, const QByteArray& bytes) {
   QFile file(path);
-  bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+  bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate,
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
             file.write(bytes) == bytes.size() && file.flush();
 #ifdef Q_OS_WIN
   ok = ok && _commit(file.handle()) == 0;
 #else
   ok = ok && ::fsync(file.handle()) == 0;
 #endif
-  if (ok) return;
-  const std::string error = file.errorString().toStdString();
+  std::string error = file.errorString().toStdString();
+  if (ok) {
+    try {
+      fileSystem().syncDirectory(nativePath(folder));
+      return;
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+  }
   file.close();
   QFile::remove(path);
   throw std::runtime_error("Cannot write image " + path.toStdString() + ": " + error);
@@ -93,6 +147,7 @@ QCoro::Task<> StorageService::init() {
     makeFolder(*f.root);
     makeFolder(*f.database);
     makeFolder(*f.images);
+    restrictToOwner(*f.root);
     qDebug().noquote() << "StorageService.init() -> success";
   } catch (const std::exception& e) {
     qDebug().noquote() << "StorageService.init() -> error:" << e.what();
@@ -122,7 +177,7 @@ QCoro::Task<QString> StorageService::saveImage(QByteArray bytes, StorageDir kind
   makeFolder(folder);
   if (!insideImages(folder)) refuse("Image folder lies outside the images folder: " + folder);
   const QString path = folder + '/' + QString::fromStdString(generateId()) + ".png";
-  writeSynced(path, bytes);
+  writeSynced(folder, path, bytes);
   if (oldPath) {
     try {
       co_await deleteImage(kind, ownerId, oldPath);
@@ -177,6 +232,8 @@ bool StorageService::isRecordId(const QString& text) {
 }
 
 void StorageService::setDocumentsFolder(const QString& path) { folders().documentsOverride = path; }
+
+void StorageService::setFileSystem(vorn::FileSystem* fileSystem) { folders().fileSystem = fileSystem; }
 
 void StorageService::resetForTesting() {
   Folders& f = folders();

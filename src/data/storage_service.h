@@ -14,6 +14,13 @@
 // std::invalid_argument and before touching any file, an id or a stored file
 // name that would lead outside the images folder.
 //
+// The data folder and everything in it are owner-only (0700 folders, 0600
+// files): the box files hold the LAN key and the PIN digests. init takes
+// group and other permissions away from an existing data folder's tree.
+// Every folder it creates is synced in its parent, and an image's file and
+// its folder entry are synced before saveImage completes, so a power cut
+// takes nothing away that was reported stored.
+//
 // Everything runs on the event loop thread; the operations that the pages
 // await are coroutines that complete at once (file work is synchronous).
 #ifndef SORVANTA_DATA_STORAGE_SERVICE_H_
@@ -27,13 +34,18 @@
 
 #include "data/enums.h"
 
+namespace vorn {
+class FileSystem;
+}
+
 namespace sorvanta {
 
 class StorageService {
  public:
   StorageService() = delete;
 
-  // Fixes the three folders and creates those that are missing, logging
+  // Fixes the three folders, creates those that are missing and makes the
+  // data folder's tree owner-only, logging
   // "StorageService.init() -> success" or "StorageService.init() -> error: "
   // and the error. Never fails. A second call in the same process finds the
   // folders set, logs an error and changes nothing.
@@ -79,6 +91,9 @@ class StorageService {
   // the platform's), and forgetting the folders so that init runs afresh.
   static void setDocumentsFolder(const QString& path);
   static void resetForTesting();
+  // Tests: the file system that folders are created and synced through
+  // (null: the real one); it must outlive its use.
+  static void setFileSystem(vorn::FileSystem* fileSystem);
 };
 
 }  // namespace sorvanta

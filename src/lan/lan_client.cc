@@ -116,17 +116,29 @@ void LanClient::checkResponse(const Reply& reply, const char* operation) {
                        reply.status);
 }
 
-QCoro::Task<bool> LanClient::ping(std::string host, int port, std::string key) {
+QCoro::Task<LanProbe> LanClient::probe(std::string host, int port, std::string key) {
   QUrl url;
   url.setScheme(QStringLiteral("http"));
   url.setHost(QString::fromStdString(host), QUrl::StrictMode);
   url.setPort(port);
   url.setPath(QStringLiteral("/ping"));
-  if (!url.isValid() || url.host().isEmpty() || port < 1 || port > 65535) co_return false;
+  if (!url.isValid() || url.host().isEmpty() || port < 1 || port > 65535) co_return LanProbe::unreachable;
   const QNetworkRequest request = makeRequest(url, key, options_.pingTimeoutMs, false);
   std::unique_ptr<QNetworkReply, DeleteLater> reply(network_.get(request));
   co_await reply.get();
-  co_return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+  switch (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()) {
+    case 200:
+      co_return LanProbe::answered;
+    case 403:
+      co_return LanProbe::keyRefused;
+    default:
+      co_return LanProbe::unreachable;
+  }
+}
+
+QCoro::Task<bool> LanClient::ping(std::string host, int port, std::string key) {
+  const LanProbe outcome = co_await probe(std::move(host), port, std::move(key));
+  co_return outcome == LanProbe::answered;
 }
 
 // Each call builds its address and body as named locals before it waits:
@@ -225,15 +237,20 @@ void LanClient::openSocket() {
     qDebug().noquote() << "LanClient: WS message parse error: a message of bytes, not text";
   });
   QObject::connect(socket, &QWebSocket::pong, this, [this] { pongPending_ = false; });
-  QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
-                   [this, socket] {
-                     if (!socketOpen_)
-                       qDebug().noquote() << "LanClient: WS connect error:"
-                                          << QString::fromStdString(redactLanKey(
-                                                 socket->errorString().toStdString(), key_));
-                     socketLost();
-                   });
-  QObject::connect(socket, &QWebSocket::disconnected, this, &LanClient::socketLost);
+  // A socket that fails to open reports its end before its error (a
+  // refused connection, for one): whichever comes first tells the error.
+  auto ended = [this, socket] {
+    if (!socketOpen_) {
+      const QString reason = socket->error() == QAbstractSocket::UnknownSocketError
+                                 ? QStringLiteral("the connection ended before it was established")
+                                 : socket->errorString();
+      qDebug().noquote() << "LanClient: WS connect error:"
+                         << QString::fromStdString(redactLanKey(reason.toStdString(), key_));
+    }
+    socketLost();
+  };
+  QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, ended);
+  QObject::connect(socket, &QWebSocket::disconnected, this, ended);
   if (!url.isValid()) {
     qDebug().noquote() << "LanClient: WS connect error: the server address is not valid";
     socketLost();

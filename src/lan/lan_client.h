@@ -56,6 +56,13 @@ class LanClientError : public std::runtime_error {
   int status_;
 };
 
+// What the ping of a server found.
+enum class LanProbe {
+  answered,    // status 200: the server runs and took the key
+  keyRefused,  // status 403: a LAN server answered but refused the key
+  unreachable  // anything else: no server, no answer in time, another reply
+};
+
 class LanClient : public QObject, public RemoteStore {
   Q_OBJECT
 
@@ -87,6 +94,9 @@ class LanClient : public QObject, public RemoteStore {
   // time-out: true only for status 200; false for any other status, a
   // time-out, no connection, or an address that does not parse.
   QCoro::Task<bool> ping(std::string host, int port, std::string key);
+  // The same ping, telling a refused key from a server that cannot be
+  // reached.
+  QCoro::Task<LanProbe> probe(std::string host, int port, std::string key);
 
   // Opens the change socket with automatic reconnection; a socket open or
   // being opened is kept.

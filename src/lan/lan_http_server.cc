@@ -2,12 +2,15 @@
 
 #include <QTcpSocket>
 #include <QTimer>
-#include <QWebSocket>
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
+
+#include "lan/web_socket_frame.h"
 
 namespace sorvanta {
 namespace {
@@ -20,6 +23,22 @@ constexpr qint64 kMaxPendingReplyBytes = 4 * 1024 * 1024;
 constexpr int kLingerMs = 2000;
 // What the buffer may hold beyond one request of the largest size.
 constexpr size_t kReadAhead = 64 * 1024;
+
+// The address a peer is counted under: an IPv4 address in its plain form
+// also when it arrived as an IPv6-mapped one.
+QString peerKey(const QTcpSocket& socket) {
+  QHostAddress address = socket.peerAddress();
+  bool isV4 = false;
+  const quint32 v4 = address.toIPv4Address(&isV4);
+  if (isV4) address = QHostAddress(v4);
+  return address.toString();
+}
+
+// Whether an upgrade request carries what the handshake needs.
+bool isWebSocketHandshake(const HttpRequest& request) {
+  return request.header("sec-websocket-version") == "13" &&
+         isWebSocketKey(request.header("sec-websocket-key").value_or(""));
+}
 
 // The path as the request log shows it: printable ASCII only.
 std::string loggablePath(const std::string& path) {
@@ -37,26 +56,27 @@ std::string loggablePath(const std::string& path) {
 // goes away when the connection ends, fails, idles or is upgraded.
 class LanHttpServer::Connection : public QObject {
  public:
-  Connection(LanHttpServer& server, QTcpSocket* socket)
-      : QObject(&server), server_(server), socket_(socket) {
+  Connection(LanHttpServer& server, QTcpSocket* socket, QString peer)
+      : QObject(&server), server_(server), socket_(socket), peer_(std::move(peer)) {
     ++server_.connections_;
+    ++server_.perPeer_[peer_];
     // Replies and change events are small and wanted at once.
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    // The first request stays in the socket until it is known not to be a
-    // web-socket upgrade, so the web-socket server can read it again.
-    socket_->startTransaction();
     connect(socket_, &QTcpSocket::readyRead, this, [this] { read(); });
     connect(socket_, &QTcpSocket::bytesWritten, this, [this] { written(); });
     connect(socket_, &QTcpSocket::disconnected, this, [this] { end(); });
     connect(socket_, &QTcpSocket::errorOccurred, this, [this] { end(); });
     idle_.setSingleShot(true);
     connect(&idle_, &QTimer::timeout, this, [this] { end(); });
-    idle_.start(server_.limits_.idleTimeoutMs);
+    // Until a request is let through, the authorisation time counts.
+    idle_.start(std::min(server_.limits_.idleTimeoutMs, server_.limits_.authTimeoutMs));
     read();
   }
 
   ~Connection() override {
     --server_.connections_;
+    if (auto it = server_.perPeer_.find(peer_); it != server_.perPeer_.end() && --it->second <= 0)
+      server_.perPeer_.erase(it);
     server_.open_.erase(this);
     if (socket_ != nullptr) {
       socket_->disconnect(this);
@@ -116,23 +136,28 @@ class LanHttpServer::Connection : public QObject {
         buffer_.erase(0, head.headBytes);
         HttpResponse refusal;
         const Screen screen = server_.handlers_.screen(head.request, &refusal);
-        if (first_) {
-          first_ = false;
-          if (screen == Screen::kUpgrade) {
-            upgrade(head.request);
-            return;
-          }
-          socket_->commitTransaction();
-        }
-        if (screen == Screen::kUpgrade) {
-          reply(head.request, jsonError(400, "a web-socket upgrade must open its connection"));
+        const bool first = std::exchange(first_, false);
+        if (screen == Screen::kRespond) {
+          // A refused request ends its connection: nobody holds one open
+          // by asking without the key.
+          refusal.closeConnection = true;
+          reply(head.request, refusal);
           return;
         }
-        if (screen == Screen::kRespond) {
-          // A body that was announced is not read: the connection ends.
-          if (head.bodyBytes > 0) refusal.closeConnection = true;
-          reply(head.request, refusal);
-          continue;
+        if (!authorised_) {
+          authorised_ = true;
+          idle_.start(server_.limits_.idleTimeoutMs);
+        }
+        if (screen == Screen::kUpgrade) {
+          if (!first || head.bodyBytes > 0 || !isWebSocketHandshake(head.request)) {
+            HttpResponse bad = jsonError(400, first ? "malformed web-socket handshake"
+                                                    : "a web-socket upgrade must open its connection");
+            bad.closeConnection = true;
+            reply(head.request, bad);
+          } else {
+            upgrade(head.request);
+          }
+          return;
         }
         head_ = std::move(head);
       }
@@ -147,13 +172,14 @@ class LanHttpServer::Connection : public QObject {
 
   void reply(const HttpRequest& request, HttpResponse response) {
     if (!request.keepAlive) response.closeConnection = true;
-    if (socket_->isTransactionStarted()) socket_->commitTransaction();
     const std::string bytes = response.serialize();
     socket_->write(bytes.data(), static_cast<qint64>(bytes.size()));
     if (server_.handlers_.log)
       server_.handlers_.log(request.method.empty() ? "-" : request.method,
                             loggablePath(request.rawPath), response.status);
-    idle_.start(server_.limits_.idleTimeoutMs);
+    // A refusal is small: a peer without the key that does not read it
+    // is not waited for long.
+    idle_.start(authorised_ || !response.closeConnection ? server_.limits_.idleTimeoutMs : kLingerMs);
     if (response.closeConnection) {
       closing_ = true;
       buffer_.clear();
@@ -165,11 +191,20 @@ class LanHttpServer::Connection : public QObject {
     QTcpSocket* socket = socket_;
     socket_ = nullptr;
     socket->disconnect(this);
-    socket->rollbackTransaction();
+    const std::string answer =
+        "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Accept: " +
+        webSocketAccept(*request.header("sec-websocket-key")) + "\r\n\r\n";
+    socket->write(answer.data(), static_cast<qint64>(answer.size()));
     if (server_.handlers_.log)
       server_.handlers_.log(request.method, loggablePath(request.rawPath), 101);
-    server_.webSockets_.handleConnection(socket);
-    deleteLater();
+    if (server_.handlers_.webSocket) {
+      server_.handlers_.webSocket(socket, std::move(buffer_));
+    } else {
+      socket->abort();
+      socket->deleteLater();
+    }
+    end();
   }
 
   // The reply is written: no more is sent, and the peer has a moment to
@@ -193,8 +228,10 @@ class LanHttpServer::Connection : public QObject {
   QTcpSocket* socket_;
   std::string buffer_;
   std::optional<RequestHead> head_;  // a request whose body is awaited
+  QString peer_;
   QTimer idle_;
   bool first_ = true;
+  bool authorised_ = false;  // a request was let through
   bool closing_ = false;
   bool halfClosed_ = false;
   qint64 discarded_ = 0;
@@ -202,18 +239,8 @@ class LanHttpServer::Connection : public QObject {
 };
 
 LanHttpServer::LanHttpServer(Limits limits, Handlers handlers, QObject* parent)
-    : QObject(parent),
-      limits_(limits),
-      handlers_(std::move(handlers)),
-      webSockets_(QStringLiteral("Sorvanta"), QWebSocketServer::NonSecureMode) {
-  webSockets_.setHandshakeTimeout(limits_.handshakeTimeoutMs);
+    : QObject(parent), limits_(limits), handlers_(std::move(handlers)) {
   connect(&tcp_, &QTcpServer::newConnection, this, &LanHttpServer::onNewConnection);
-  connect(&webSockets_, &QWebSocketServer::newConnection, this, [this] {
-    while (webSockets_.hasPendingConnections()) {
-      std::unique_ptr<QWebSocket> socket(webSockets_.nextPendingConnection());
-      if (handlers_.webSocket) handlers_.webSocket(std::move(socket));
-    }
-  });
 }
 
 LanHttpServer::~LanHttpServer() { close(); }
@@ -230,18 +257,30 @@ void LanHttpServer::close() {
 
 void LanHttpServer::onNewConnection() {
   while (QTcpSocket* socket = tcp_.nextPendingConnection()) {
-    if (connections_ >= limits_.maxConnections) {
-      HttpResponse busy = jsonError(503, "too many connections");
-      busy.closeConnection = true;
-      const std::string bytes = busy.serialize();
-      socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
-      connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-      connect(socket, &QTcpSocket::errorOccurred, socket, &QObject::deleteLater);
-      socket->disconnectFromHost();
+    QString peer = peerKey(*socket);
+    const auto held = perPeer_.find(peer);
+    if (connections_ >= limits_.maxConnections ||
+        (held != perPeer_.end() && held->second >= limits_.maxConnectionsPerPeer)) {
+      turnAway(socket);
       continue;
     }
-    open_.insert(new Connection(*this, socket));
+    open_.insert(new Connection(*this, socket, std::move(peer)));
   }
+}
+
+void LanHttpServer::turnAway(QTcpSocket* socket) {
+  HttpResponse busy = jsonError(503, "too many connections");
+  busy.closeConnection = true;
+  const std::string bytes = busy.serialize();
+  socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
+  connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+  connect(socket, &QTcpSocket::errorOccurred, socket, &QObject::deleteLater);
+  // A peer that never reads the answer does not keep the socket.
+  QTimer::singleShot(kLingerMs, socket, [socket] {
+    socket->abort();
+    socket->deleteLater();
+  });
+  socket->disconnectFromHost();
 }
 
 }  // namespace sorvanta

@@ -4,29 +4,33 @@
 // It reads each request under fixed limits (head size, body size), asks
 // the screening step about the head before it reads a body, so a refused
 // caller never gets to send one, answers requests one after another on a
-// keep-alive connection, and hands a web-socket upgrade, which must be the
-// first request of its connection, to its QWebSocketServer. It caps the
-// open connections (beyond the cap a newcomer gets 503 and is closed) and
-// closes a connection that has not completed a request within the idle
-// time, a slow sender included. Every reply is logged through the request
-// log with the method, the path without its query, and the status.
+// keep-alive connection, and answers a web-socket upgrade, which must be
+// the first request of its connection, handing the connection over.
+//
+// A peer without the key cannot keep others out: a refused request (the
+// screening step's answer, or a malformed request) closes its connection;
+// a connection that has not sent a request the screening step lets through
+// within the authorisation time is closed; and besides the cap on all open
+// connections (beyond it a newcomer gets 503 and is closed) each peer
+// address may hold only a few. A connection that has not completed a
+// request within the idle time, a slow sender included, is closed too.
+// Every reply is logged through the request log with the method, the path
+// without its query, and the status.
 #ifndef SORVANTA_LAN_LAN_HTTP_SERVER_H_
 #define SORVANTA_LAN_LAN_HTTP_SERVER_H_
 
 #include <QHostAddress>
 #include <QObject>
 #include <QTcpServer>
-#include <QWebSocketServer>
 
 #include <functional>
-#include <memory>
+#include <map>
 #include <set>
 #include <string>
 
 #include "lan/http_message.h"
 
 class QTcpSocket;
-class QWebSocket;
 
 namespace sorvanta {
 
@@ -36,20 +40,25 @@ class LanHttpServer : public QObject {
  public:
   struct Limits {
     HttpLimits http;
-    int maxConnections = 64;       // open HTTP connections
-    int idleTimeoutMs = 30'000;    // to complete a request, from the last reply
-    int handshakeTimeoutMs = 10'000;
+    int maxConnections = 64;        // open HTTP connections
+    int maxConnectionsPerPeer = 8;  // of one peer address
+    int idleTimeoutMs = 30'000;     // to complete a request, from the last reply
+    // From the connection's start to its first request that the screening
+    // step lets through.
+    int authTimeoutMs = 5'000;
   };
 
   enum class Screen { kProceed, kUpgrade, kRespond };
   struct Handlers {
-    // Before the body is read: kRespond ends the request with *reply;
-    // kUpgrade hands the connection to the web-socket server.
+    // Before the body is read: kRespond refuses the request with *reply
+    // (the connection then closes); kProceed and kUpgrade let it through,
+    // kUpgrade as a web-socket upgrade.
     std::function<Screen(const HttpRequest& head, HttpResponse* reply)> screen;
     // The whole request: the reply.
     std::function<HttpResponse(const HttpRequest& request)> handle;
-    // A web socket whose upgrade succeeded; the receiver owns it.
-    std::function<void(std::unique_ptr<QWebSocket> socket)> webSocket;
+    // A connection whose web-socket upgrade was answered (101), with the
+    // bytes that followed the upgrade request; the receiver owns it.
+    std::function<void(QTcpSocket* socket, std::string pending)> webSocket;
     // One line per reply; path is the target without its query.
     std::function<void(const std::string& method, const std::string& path, int status)> log;
   };
@@ -70,12 +79,14 @@ class LanHttpServer : public QObject {
  private:
   class Connection;
   void onNewConnection();
+  // Answers 503 and closes a connection that is not taken.
+  static void turnAway(QTcpSocket* socket);
 
   Limits limits_;
   Handlers handlers_;
   QTcpServer tcp_;
-  QWebSocketServer webSockets_;
   int connections_ = 0;
+  std::map<QString, int> perPeer_;  // open connections by peer address
   std::set<Connection*> open_;
 };
 

@@ -47,9 +47,11 @@ QCoro::Task<> startClient() {
   const LanConfig config = *LanService::config();
   LanClient& client = LanClient::instance();
   client.configure(config.serverIp, config.port, config.lanKey);
-  const bool reachable = co_await client.ping(config.serverIp, config.port, config.lanKey);
-  if (reachable) {
+  const LanProbe outcome = co_await client.probe(config.serverIp, config.port, config.lanKey);
+  if (outcome == LanProbe::answered) {
     client.connect();
+  } else if (outcome == LanProbe::keyRefused && hooks().serverRefusedKey) {
+    hooks().serverRefusedKey();
   } else if (hooks().serverUnreachable) {
     hooks().serverUnreachable();
   }
@@ -113,6 +115,10 @@ QCoro::Task<bool> LanRole::testConnection(std::string host, int port) {
 
 QCoro::Task<bool> LanRole::testConnection(std::string host, int port, std::string key) {
   co_return co_await LanClient::instance().ping(std::move(host), port, std::move(key));
+}
+
+QCoro::Task<LanProbe> LanRole::probeConnection(std::string host, int port, std::string key) {
+  co_return co_await LanClient::instance().probe(std::move(host), port, std::move(key));
 }
 
 }  // namespace sorvanta

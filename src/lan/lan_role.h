@@ -18,11 +18,11 @@
 #include <functional>
 #include <string>
 
+#include "lan/lan_client.h"
 #include "lan/lan_config.h"
 
 namespace sorvanta {
 
-class LanClient;
 class LanServer;
 
 class LanRole {
@@ -35,6 +35,9 @@ class LanRole {
     // The client's ping of its server failed ("/server-setup" and
     // "lan.test_failed").
     std::function<void()> serverUnreachable;
+    // The client's server answered but refused the LAN key; when unset,
+    // serverUnreachable is called instead.
+    std::function<void()> serverRefusedKey = {};
   };
   static void setHooks(Hooks hooks);
 
@@ -52,8 +55,8 @@ class LanRole {
   //     the error and calls serverStartFailed.
   //   client: configures the client, pings the server (at most 5 s) and on
   //     success opens the change socket without waiting for it; on failure
-  //     calls serverUnreachable, leaving the client configured and
-  //     unconnected.
+  //     calls serverRefusedKey (a refused key) or serverUnreachable,
+  //     leaving the client configured and unconnected.
   static QCoro::Task<> start();
   // Stops the role in force: the server (server mode), the client's change
   // socket (client mode), else nothing.
@@ -68,6 +71,9 @@ class LanRole {
   static QCoro::Task<bool> testConnection(std::string host, int port);
   // The same with the given key (a key typed on the LAN setup page).
   static QCoro::Task<bool> testConnection(std::string host, int port, std::string key);
+  // The same ping, telling a refused key from a server that cannot be
+  // reached.
+  static QCoro::Task<LanProbe> probeConnection(std::string host, int port, std::string key);
 };
 
 }  // namespace sorvanta

@@ -2,7 +2,7 @@
 
 #include <QDebug>
 #include <QLoggingCategory>
-#include <QWebSocket>
+#include <QTcpSocket>
 
 #include <stdexcept>
 #include <vector>
@@ -66,8 +66,9 @@ quint16 LanServer::start(quint16 port, const std::string& key) {
     if (result.event) broadcast(*result.event);
     return std::move(result.response);
   };
-  handlers.webSocket = [this](std::unique_ptr<QWebSocket> socket) {
-    onSocketConnected(std::move(socket));
+  handlers.webSocket = [this](QTcpSocket* socket, std::string pending) {
+    onSocketConnected(
+        std::make_unique<ChangeSocket>(socket, std::move(pending), options_.maxIncomingMessageBytes));
   };
   handlers.log = [](const std::string& method, const std::string& path, int status) {
     qCDebug(lanRequests).noquote() << "LanServer:" << QString::fromStdString(method)
@@ -88,12 +89,14 @@ void LanServer::stop() {
   http_.reset();
   api_.reset();
   pings_.stop();
-  std::map<QWebSocket*, Client> closing;
+  std::map<ChangeSocket*, Client> closing;
   closing.swap(clients_);
   for (auto& [raw, client] : closing) {
     client.socket->disconnect(this);
     client.socket->close();
-    client.socket.release()->deleteLater();
+    // It goes once its close is written.
+    ChangeSocket* socket = client.socket.release();
+    connect(socket, &ChangeSocket::ended, socket, &QObject::deleteLater);
   }
   if (!closing.empty()) emit changeSocketsChanged();
   qDebug().noquote() << "LanServer: stopped";
@@ -110,44 +113,37 @@ void LanServer::broadcast(const LanEvent& event) {
     qDebug().noquote() << "LanServer: change event not sent:" << e.what();
     return;
   }
-  const QString text = QString::fromStdString(json);
-  const qint64 expected = static_cast<qint64>(json.size());
-  std::vector<QWebSocket*> failed;
+  std::vector<ChangeSocket*> failed;
   for (auto& [raw, client] : clients_) {
-    if (raw->state() != QAbstractSocket::ConnectedState ||
-        raw->sendTextMessage(text) < expected || raw->bytesToWrite() > kMaxUnsentEventBytes)
-      failed.push_back(raw);
+    if (!raw->sendText(json) || raw->bytesToWrite() > kMaxUnsentEventBytes) failed.push_back(raw);
   }
-  for (QWebSocket* socket : failed) drop(socket);
+  for (ChangeSocket* socket : failed) drop(socket);
 }
 
 void LanServer::notifyChange(const LanEvent& event) {
   if (LanService::isServer()) broadcast(event);
 }
 
-void LanServer::onSocketConnected(std::unique_ptr<QWebSocket> socket) {
+void LanServer::onSocketConnected(std::unique_ptr<ChangeSocket> socket) {
   if (!http_ || static_cast<int>(clients_.size()) >= options_.maxChangeSockets) {
     socket->abort();
     socket.release()->deleteLater();
     return;
   }
-  QWebSocket* raw = socket.get();
-  raw->setMaxAllowedIncomingMessageSize(options_.maxIncomingMessageBytes);
-  raw->setMaxAllowedIncomingFrameSize(options_.maxIncomingMessageBytes);
+  ChangeSocket* raw = socket.get();
   // What a client sends is ignored; only the end of its socket counts.
-  connect(raw, &QWebSocket::disconnected, this, [this, raw] { drop(raw); });
-  connect(raw, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, raw] { drop(raw); });
-  connect(raw, &QWebSocket::pong, this, [this, raw] {
+  connect(raw, &ChangeSocket::ended, this, [this, raw] { drop(raw); });
+  connect(raw, &ChangeSocket::pong, this, [this, raw] {
     if (auto it = clients_.find(raw); it != clients_.end()) it->second.answered = true;
   });
   clients_.emplace(raw, Client{.socket = std::move(socket)});
   emit changeSocketsChanged();
 }
 
-void LanServer::drop(QWebSocket* socket) {
+void LanServer::drop(ChangeSocket* socket) {
   auto it = clients_.find(socket);
   if (it == clients_.end()) return;
-  std::unique_ptr<QWebSocket> owned = std::move(it->second.socket);
+  std::unique_ptr<ChangeSocket> owned = std::move(it->second.socket);
   clients_.erase(it);
   owned->disconnect(this);
   owned->abort();
@@ -156,7 +152,7 @@ void LanServer::drop(QWebSocket* socket) {
 }
 
 void LanServer::pingClients() {
-  std::vector<QWebSocket*> silent;
+  std::vector<ChangeSocket*> silent;
   for (auto& [raw, client] : clients_) {
     if (!client.answered) {
       silent.push_back(raw);
@@ -165,7 +161,7 @@ void LanServer::pingClients() {
     client.answered = false;
     raw->ping();
   }
-  for (QWebSocket* socket : silent) drop(socket);
+  for (ChangeSocket* socket : silent) drop(socket);
 }
 
 }  // namespace sorvanta

@@ -6,10 +6,13 @@
 //
 // The server answers on the one event loop; a write a client sends is made
 // on the box store directly, not through the data layer. It needs a LAN
-// key and never starts without one. It caps the open connections and the
-// change sockets, closes idle HTTP connections, caps what a change socket
-// may send (clients send nothing that matters; it is ignored), and drops a
-// change socket that stops answering its pings.
+// key and never starts without one. It caps the open connections (in all
+// and per peer address), closes a connection after a refused request and
+// one that is idle or not authorised in time (see LanHttpServer), caps the
+// change sockets and what one may send (clients send nothing that matters;
+// it is ignored), closes a change socket whose client breaks the protocol
+// (an unmasked frame, for one), and drops one that stops answering its
+// pings.
 //
 // Log lines: "LanServer: started on port <port>", "LanServer: stopped",
 // and one line per request naming the method, the path without its query,
@@ -28,11 +31,10 @@
 #include <string>
 
 #include "data/local_query.h"
+#include "lan/change_socket.h"
 #include "lan/lan_api.h"
 #include "lan/lan_event.h"
 #include "lan/lan_http_server.h"
-
-class QWebSocket;
 
 namespace sorvanta {
 
@@ -91,19 +93,19 @@ class LanServer : public QObject {
 
  private:
   struct Client {
-    std::unique_ptr<QWebSocket> socket;
+    std::unique_ptr<ChangeSocket> socket;
     bool answered = true;  // the last ping was answered
   };
 
-  void onSocketConnected(std::unique_ptr<QWebSocket> socket);
-  void drop(QWebSocket* socket);
+  void onSocketConnected(std::unique_ptr<ChangeSocket> socket);
+  void drop(ChangeSocket* socket);
   void pingClients();
 
   Options options_;
   BoxOpener opener_;
   std::unique_ptr<LanApi> api_;
   std::unique_ptr<LanHttpServer> http_;
-  std::map<QWebSocket*, Client> clients_;
+  std::map<ChangeSocket*, Client> clients_;
   QTimer pings_;
 };
 

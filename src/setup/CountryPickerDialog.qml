@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -163,10 +165,11 @@ Popup {
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
                 delegate: CountryTile {
+                    id: tile
                     width: ListView.view.width
-                    selected: code === root.currentCode
+                    selected: tile.code === root.currentCode
                     onClicked: {
-                        root.choice = countries.get(index)
+                        root.choice = countries.get(tile.index)
                         root.close()
                     }
                 }

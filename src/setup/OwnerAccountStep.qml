@@ -8,10 +8,12 @@ import Sorvanta.Setup
 // Step 1: the owner's name (required) and e-mail address.
 ColumnLayout {
     id: root
-    property var wizard
+    property SetupController wizard
     signal submitted()
 
     function focusFirst() { name.input.forceActiveFocus() }
+    // The first field whose message shows, or null.
+    function firstInError() { return root.wizard.ownerNameError !== "" ? name.input : null }
 
     spacing: 16
 

@@ -8,10 +8,16 @@ import Sorvanta.Setup
 // Step 2: the owner's four-digit PIN, typed twice; digits only, obscured.
 ColumnLayout {
     id: root
-    property var wizard
+    property SetupController wizard
     signal submitted()
 
     function focusFirst() { pin.input.forceActiveFocus() }
+    // The first field whose message shows, or null.
+    function firstInError() {
+        if (root.wizard.pinError !== "")
+            return pin.input
+        return root.wizard.confirmPinError !== "" ? confirm.input : null
+    }
 
     spacing: 16
 

@@ -8,10 +8,12 @@ import Sorvanta.Setup
 // Step 0: the store's name (required), country, phone and address.
 ColumnLayout {
     id: root
-    property var wizard
+    property SetupController wizard
     signal submitted()
 
     function focusFirst() { name.input.forceActiveFocus() }
+    // The first field whose message shows, or null.
+    function firstInError() { return root.wizard.storeNameError !== "" ? name.input : null }
 
     spacing: 16
 

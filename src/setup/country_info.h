@@ -7,6 +7,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,7 @@ class CountryListError : public std::runtime_error {
 
 class CountryInfo {
   Q_GADGET
+  QML_VALUE_TYPE(countryInfo)
   Q_PROPERTY(QString name MEMBER name)
   Q_PROPERTY(QString code MEMBER code)
   Q_PROPERTY(QString phoneCode MEMBER phoneCode)

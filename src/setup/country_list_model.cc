@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include "setup/country_list.h"
+#include "setup/setup_log.h"
 
 namespace sorvanta {
 
@@ -47,7 +48,7 @@ bool CountryListModel::load() {
   try {
     countries = loadCountries();
   } catch (const CountryListError& e) {
-    qWarning().noquote() << "CountryListModel.load() -> error:" << e.what();
+    qCWarning(lcSetup).noquote() << "CountryListModel.load() -> error:" << e.what();
     return false;
   }
   all_ = countries;
@@ -67,7 +68,7 @@ void CountryListModel::search(const QString& text) {
   try {
     show(searchCountries(text));
   } catch (const CountryListError& e) {
-    qWarning().noquote() << "CountryListModel.search() -> error:" << e.what();
+    qCWarning(lcSetup).noquote() << "CountryListModel.search() -> error:" << e.what();
   }
 }
 

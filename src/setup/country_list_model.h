@@ -9,6 +9,7 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include "setup/country_info.h"
 
@@ -16,6 +17,7 @@ namespace sorvanta {
 
 class CountryListModel : public QAbstractListModel {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
   Q_PROPERTY(int count READ count NOTIFY countChanged)
 

@@ -6,14 +6,15 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/router.h"
-#include "app/ui_text.h"
+#include "app/core/router.h"
+#include "app/core/ui_text.h"
 #include "data/record_id.h"
 #include "data/setup_repositories.h"
+#include "setup/setup_log.h"
 #include "setup/setup_validation.h"
-#include "staff/hash_pin.h"
-#include "staff/session_controller.h"
-#include "ui/notification_center.h"
+#include "app/core/hash_pin.h"
+#include "app/core/session_controller.h"
+#include "app/core/notification_center.h"
 
 namespace sorvanta {
 namespace {
@@ -49,7 +50,7 @@ QString shown(const QString& key) { return key.isEmpty() ? QString() : uiText(ke
 SetupController::SetupController(SessionController* session, SetupActions actions,
                                  QObject* parent)
     : Controller(parent),
-      session_(session ? session : SessionController::instance()),
+      session_(session),
       actions_(withDefaults(std::move(actions))),
       country_(defaultCountry()) {}
 
@@ -95,13 +96,38 @@ void SetupController::setText(QString& field, const QString& text) {
   emit textsChanged();
 }
 
-void SetupController::setStoreName(const QString& text) { setText(storeName_, text); }
+void SetupController::clearError(QString& errorKey) {
+  if (errorKey.isEmpty()) return;
+  errorKey.clear();
+  emit errorsChanged();
+}
+
+void SetupController::setStoreName(const QString& text) {
+  if (text != storeName_) clearError(storeNameErrorKey_);
+  setText(storeName_, text);
+}
 void SetupController::setStorePhone(const QString& text) { setText(storePhone_, text); }
 void SetupController::setStoreAddress(const QString& text) { setText(storeAddress_, text); }
-void SetupController::setOwnerName(const QString& text) { setText(ownerName_, text); }
+void SetupController::setOwnerName(const QString& text) {
+  if (text != ownerName_) clearError(ownerNameErrorKey_);
+  setText(ownerName_, text);
+}
 void SetupController::setOwnerEmail(const QString& text) { setText(ownerEmail_, text); }
-void SetupController::setPin(const QString& text) { setText(pin_, pinDigits(text)); }
-void SetupController::setConfirmPin(const QString& text) { setText(confirmPin_, pinDigits(text)); }
+void SetupController::setPin(const QString& text) {
+  const QString digits = pinDigits(text);
+  if (digits != pin_) {
+    clearError(pinErrorKey_);
+    // The match is with the PIN: a changed PIN makes the mismatch stale too.
+    clearError(confirmPinErrorKey_);
+  }
+  setText(pin_, digits);
+}
+
+void SetupController::setConfirmPin(const QString& text) {
+  const QString digits = pinDigits(text);
+  if (digits != confirmPin_) clearError(confirmPinErrorKey_);
+  setText(confirmPin_, digits);
+}
 
 void SetupController::setCountry(std::optional<CountryInfo> country) {
   if (country == country_) return;
@@ -139,7 +165,10 @@ bool SetupController::validateStep(int step) {
 
 void SetupController::next() {
   if (saving_) return;
-  if (!validateStep(step_)) return;
+  if (!validateStep(step_)) {
+    emit invalid();
+    return;
+  }
   if (step_ == 0 && !country_) {
     showNotification(SnackType::error, uiText(QStringLiteral("setup.validation.country_required")));
     return;
@@ -225,10 +254,10 @@ QCoro::Task<bool> SetupController::finishSetup() {
     actions_.replaceRoutes(QStringLiteral("/home"));
     done = true;
   } catch (const std::exception& e) {
-    qWarning().noquote() << "SetupController.finishSetup() -> error:" << e.what();
+    qCWarning(lcSetup).noquote() << "SetupController.finishSetup() -> error:" << e.what();
     showNotification(SnackType::error, uiText(QStringLiteral("common.error_occurred")));
   } catch (...) {
-    qWarning().noquote() << "SetupController.finishSetup() -> error";
+    qCWarning(lcSetup).noquote() << "SetupController.finishSetup() -> error";
     showNotification(SnackType::error, uiText(QStringLiteral("common.error_occurred")));
   }
   if (self) setSaving(false);

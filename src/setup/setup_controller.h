@@ -6,7 +6,8 @@
 // PIN sign-in. The wizard is the only place that makes an owner.
 //
 // The texts live here, so going back and forth keeps what was typed; a
-// step's messages appear under its fields only after next() validated it.
+// step's messages appear under its fields only after next() validated it,
+// and a field's message goes as soon as the field changes.
 // The PIN texts are never logged and end with the controller.
 //
 // A finish that fails part way keeps the identifiers and the creation time
@@ -18,13 +19,14 @@
 #include <QString>
 #include <QUrl>
 #include <QVariant>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "app/controller.h"
+#include "app/core/controller.h"
 #include "data/clock.h"
 #include "data/store_records.h"
 #include "setup/country_info.h"
@@ -41,8 +43,10 @@ struct SetupActions {
   std::function<void(QString route)> replaceRoutes;
 };
 
-class SetupController : public Controller {
+class SetupController : public sorvanta::Controller {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("registered by the route /setup")
   Q_PROPERTY(int step READ step NOTIFY stepChanged)
   Q_PROPERTY(int stepCount READ stepCount CONSTANT)
   Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
@@ -68,8 +72,7 @@ class SetupController : public Controller {
  public:
   static constexpr int kStepCount = 3;
 
-  // `session` null: SessionController::instance().
-  explicit SetupController(SessionController* session = nullptr, SetupActions actions = {},
+  explicit SetupController(SessionController* session, SetupActions actions = {},
                            QObject* parent = nullptr);
 
   // Releases the texts; a finish still running moves nowhere afterwards.
@@ -138,6 +141,9 @@ class SetupController : public Controller {
   void textsChanged();
   void errorsChanged();
   void countryChanged();
+  // next() found a field in error: the page moves the keyboard to the
+  // first such field.
+  void invalid();
 
  private:
   // Identifiers and time of the records, made once by the first finish.
@@ -151,6 +157,7 @@ class SetupController : public Controller {
   void setStep(int step);
   void setSaving(bool saving);
   void setText(QString& field, const QString& text);
+  void clearError(QString& errorKey);
 
   SessionController* session_;
   SetupActions actions_;

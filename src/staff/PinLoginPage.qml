@@ -1,16 +1,20 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Sorvanta.Core
 import Sorvanta.Ui
+import Sorvanta.Staff
 
 // The route "/login": the store, four PIN dots, the error line and the
 // on-screen keypad. The PIN comes only from the keypad.
 Rectangle {
     id: root
     objectName: "pinLoginPage"
-    // Registered while the route is built: every visit starts afresh.
-    readonly property var login: ShellPages.login()
+    // Registered by the route "/login": every visit starts afresh.
+    required property LoginController controller
+    readonly property LoginController login: controller
     // The controller goes with the route, a moment before the page does.
     readonly property string pin: login ? login.pin : ""
     readonly property bool loading: login ? login.loading : false
@@ -19,22 +23,45 @@ Rectangle {
 
     color: AppTheme.pageBackground
 
+    // The keyboard works like the keypad: digits, Backspace, and Escape or
+    // Delete to clear.
+    focus: true
+    Keys.onPressed: event => {
+        if (!root.login)
+            return
+        if (event.text.length === 1 && event.text >= "0" && event.text <= "9") {
+            if (!root.loading)
+                root.login.appendDigit(event.text)
+        } else if (event.key === Qt.Key_Backspace) {
+            root.login.backspace()
+        } else if (event.key === Qt.Key_Escape || event.key === Qt.Key_Delete) {
+            root.login.clearPin()
+        } else {
+            return
+        }
+        event.accepted = true
+    }
+
     ColumnLayout {
         anchors.centerIn: parent
         width: Math.min(parent.width - 64, 400)
         spacing: 0
 
-        Loader {
+        // The store's avatar, or the app's logo while there is no store.
+        StoreLogoAvatar {
             Layout.alignment: Qt.AlignHCenter
-            sourceComponent: Session.hasStore ? storeAvatar : appLogo
-            Component {
-                id: storeAvatar
-                StoreLogoAvatar { avatarRadius: 50; iconSize: 36 }
-            }
-            Component {
-                id: appLogo
-                AppLogo { size: 100 }
-            }
+            visible: Session.hasStore
+            Layout.preferredWidth: width
+            Layout.preferredHeight: height
+            avatarRadius: 50
+            iconSize: 36
+        }
+        AppLogo {
+            Layout.alignment: Qt.AlignHCenter
+            visible: !Session.hasStore
+            Layout.preferredWidth: width
+            Layout.preferredHeight: height
+            size: 100
         }
         Label {
             objectName: "storeName"
@@ -63,11 +90,13 @@ Rectangle {
             Repeater {
                 model: 4
                 Item {
+                    id: dot
+                    required property int index
                     width: 36
                     height: 20
                     Rectangle {
-                        readonly property bool filled: index < root.pin.length
-                        objectName: "dot" + index
+                        readonly property bool filled: dot.index < root.pin.length
+                        objectName: "dot" + dot.index
                         anchors.centerIn: parent
                         width: 20
                         height: 20
@@ -86,8 +115,10 @@ Rectangle {
             objectName: "pinError"
             Layout.topMargin: 16
             Layout.fillWidth: true
-            Layout.preferredHeight: 18
+            Layout.minimumHeight: 18
             horizontalAlignment: Text.AlignHCenter
+            // A client's long "server cannot be reached" text wraps.
+            wrapMode: Text.WordWrap
             text: root.error
             color: AppTheme.error
             font.pixelSize: 14
@@ -107,11 +138,13 @@ Rectangle {
             Repeater {
                 model: ["1", "2", "3", "4", "5", "6", "7", "8", "9", "clear", "0", "back"]
                 Item {
+                    id: keyCell
+                    required property string modelData
                     Layout.fillWidth: true
                     Layout.preferredHeight: 60
                     RoundButton {
-                        readonly property bool isDigit: modelData !== "clear" && modelData !== "back"
-                        objectName: "key_" + modelData
+                        readonly property bool isDigit: keyCell.modelData !== "clear" && keyCell.modelData !== "back"
+                        objectName: "key_" + keyCell.modelData
                         anchors.centerIn: parent
                         width: 60
                         height: 60
@@ -119,12 +152,12 @@ Rectangle {
                         focusPolicy: Qt.NoFocus
                         enabled: !isDigit || !root.loading
                         onClicked: {
-                            if (modelData === "clear")
+                            if (keyCell.modelData === "clear")
                                 root.login.clearPin()
-                            else if (modelData === "back")
+                            else if (keyCell.modelData === "back")
                                 root.login.backspace()
                             else
-                                root.login.appendDigit(modelData)
+                                root.login.appendDigit(keyCell.modelData)
                         }
                         background: Rectangle {
                             radius: 30
@@ -136,7 +169,7 @@ Rectangle {
                             Label {
                                 anchors.centerIn: parent
                                 visible: parent.parent.isDigit
-                                text: modelData
+                                text: keyCell.modelData
                                 font.pixelSize: 22
                                 font.weight: Font.Medium
                                 opacity: parent.parent.enabled ? 1 : 0.4
@@ -144,7 +177,7 @@ Rectangle {
                             Icon {
                                 anchors.centerIn: parent
                                 visible: !parent.parent.isDigit
-                                glyph: modelData === "clear" ? Icons.close : Icons.backspace
+                                glyph: keyCell.modelData === "clear" ? Icons.close : Icons.backspace
                                 size: 20
                             }
                         }

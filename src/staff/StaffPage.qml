@@ -1,16 +1,21 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Sorvanta.Core
 import Sorvanta.Ui
+import Sorvanta.Staff
 
-// Page 7 of the main layout: the staff table with its row actions, and the
-// staff dialog. Controls the signed-in user may not use are not shown; the
-// controller refuses them anyway.
+// The staff page of the main layout: the staff table with its row actions,
+// and the staff dialog. Controls the signed-in user may not use are not
+// shown; the controller refuses them anyway.
 Item {
     id: root
     objectName: "staffPage"
-    readonly property var staff: ShellPages.staff()
+    // Registered by the main layout; this page shows it.
+    required property StaffController controller
+    readonly property StaffController staff: controller
     readonly property var columnWidths: [0.34, 0.16, 0.26, 0.12, 0.12]
 
     function hexAlpha(c, a) { return Qt.rgba(c.r, c.g, c.b, a) }
@@ -97,6 +102,8 @@ Item {
                         Repeater {
                             model: ["staff.name", "staff.role", "staff.email", "staff.status", ""]
                             Label {
+                                required property int index
+                                required property string modelData
                                 width: (header.width - 32) * root.columnWidths[index]
                                 height: header.height
                                 verticalAlignment: Text.AlignVCenter
@@ -117,7 +124,7 @@ Item {
                     anchors.bottom: parent.bottom
                     anchors.margins: 1
                     clip: true
-                    model: root.staff ? root.staff.rows : []
+                    model: root.staff ? root.staff.rows : null
                     delegate: StaffRow {
                         width: rows.width
                         staff: root.staff

@@ -2,22 +2,34 @@ import QtQuick
 import QtQuick.Controls
 import Sorvanta.Core
 import Sorvanta.Ui
+import Sorvanta.Staff
 
 // One member in the staff table: avatar and name, role chip, e-mail,
 // status badge and the row actions the signed-in user may use.
 Item {
     id: row
-    required property var modelData
+    // The roles of StaffListModel.
     required property int index
-    property var staff
+    required property string name
+    required property string initial
+    required property string email
+    required property color roleColor
+    required property string roleLabelKey
+    required property bool isActive
+    required property bool isOwner
+    property StaffController staff
     property var columnWidths
-    readonly property color roleColor: modelData.roleColor
-    readonly property real inner: width - 32
+        readonly property real inner: width - 32
 
     objectName: "staffRow_" + index
     height: 56
 
     function tint(c, a) { return Qt.rgba(c.r, c.g, c.b, a) }
+    // The table's card, and the role's chip on it; the role's text colour
+    // reaches the contrast body text needs on that chip in either theme.
+    readonly property color card: AppTheme.isDark ? "#1B2A47" : "white"
+    readonly property color chip: Qt.tint(card, tint(roleColor, 0.12))
+    readonly property color roleInk: AppTheme.readableInk(roleColor, chip)
 
     Rectangle {
         anchors.top: parent.top
@@ -41,18 +53,19 @@ Item {
                 width: 32
                 height: 32
                 radius: 16
-                color: row.tint(row.roleColor, 0.12)
+                color: row.chip
                 Label {
                     anchors.centerIn: parent
-                    text: row.modelData.initial
-                    color: row.roleColor
+                    text: row.initial
+                    color: row.roleInk
                     font.weight: Font.Bold
                 }
             }
             Label {
                 anchors.verticalCenter: parent.verticalCenter
-                width: parent.width - 42
-                text: row.modelData.name
+                // A gap of 12 before the role column, also when cut short.
+                width: parent.width - 42 - 12
+                text: row.name
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
             }
@@ -67,12 +80,12 @@ Item {
                 width: roleText.implicitWidth + 16
                 height: roleText.implicitHeight + 8
                 radius: 6
-                color: row.tint(row.roleColor, 0.12)
+                color: row.chip
                 Label {
                     id: roleText
                     anchors.centerIn: parent
-                    text: qsTr(row.modelData.roleLabelKey)
-                    color: row.roleColor
+                    text: qsTr(row.roleLabelKey)
+                    color: row.roleInk
                     font.pixelSize: 12
                     font.weight: Font.Bold
                 }
@@ -83,8 +96,8 @@ Item {
             width: row.inner * row.columnWidths[2]
             height: parent.height
             verticalAlignment: Text.AlignVCenter
-            text: row.modelData.email !== "" ? row.modelData.email : "--"
-            color: row.modelData.email !== "" ? AppTheme.text : AppTheme.grey
+            text: row.email !== "" ? row.email : "--"
+            color: row.email !== "" ? AppTheme.text : AppTheme.grey
             elide: Text.ElideRight
         }
 
@@ -93,7 +106,7 @@ Item {
             height: parent.height
             Rectangle {
                 objectName: "statusBadge"
-                readonly property color badgeColor: row.modelData.isActive ? AppTheme.success : AppTheme.grey
+                readonly property color badgeColor: row.isActive ? AppTheme.success : AppTheme.grey
                 anchors.verticalCenter: parent.verticalCenter
                 width: statusText.implicitWidth + 16
                 height: statusText.implicitHeight + 8
@@ -102,7 +115,7 @@ Item {
                 Label {
                     id: statusText
                     anchors.centerIn: parent
-                    text: row.modelData.isActive ? qsTr("common.active") : qsTr("common.inactive")
+                    text: row.isActive ? qsTr("common.active") : qsTr("common.inactive")
                     color: parent.badgeColor
                     font.pixelSize: 12
                     font.weight: Font.Bold
@@ -114,7 +127,7 @@ Item {
             width: row.inner * row.columnWidths[4]
             height: parent.height
             layoutDirection: Qt.RightToLeft
-            visible: !row.modelData.isOwner
+            visible: !row.isOwner
 
             component ActionIcon: ToolButton {
                 property string glyph
@@ -138,9 +151,9 @@ Item {
             ActionIcon {
                 objectName: "toggleButton"
                 visible: row.staff && row.staff.allowed("staff.update")
-                glyph: row.modelData.isActive ? "\ue14b" : "\ue86c"
-                glyphColor: row.modelData.isActive ? AppTheme.warning : AppTheme.success
-                tip: row.modelData.isActive ? qsTr("common.deactivate") : qsTr("common.activate")
+                glyph: row.isActive ? "\ue14b" : "\ue86c"
+                glyphColor: row.isActive ? AppTheme.warning : AppTheme.success
+                tip: row.isActive ? qsTr("common.deactivate") : qsTr("common.activate")
                 onClicked: row.staff.requestToggleActive(row.index)
             }
             ActionIcon {

@@ -1,3 +1,4 @@
+#include "staff/staff_log.h"
 #include "staff/login_controller.h"
 
 #include <QDebug>
@@ -5,14 +6,15 @@
 
 #include <exception>
 
-#include "app/router.h"
-#include "app/ui_text.h"
-#include "staff/session_controller.h"
+#include "app/core/router.h"
+#include "app/core/ui_text.h"
+#include "app/core/session_controller.h"
+#include "lan/lan_client.h"
 
 namespace sorvanta {
 
 LoginController::LoginController(SessionController* session, QObject* parent)
-    : Controller(parent), session_(session ? session : SessionController::instance()) {}
+    : Controller(parent), session_(session) {}
 
 void LoginController::setPin(const QString& pin) {
   if (pin == pin_) return;
@@ -53,19 +55,20 @@ QCoro::Task<void> LoginController::submitPin() {
   QPointer<LoginController> self(this);
   setLoading(true);
   setError(QString());
-  // Nobody is signed in here; the shift and terminal of whoever signed in
-  // last must not reach the next user. They go before the lookup, since the
-  // sign-in restores the new user's open shift as it succeeds.
-  session_->setCurrentShift(std::nullopt);
-  session_->setCurrentDevice(std::nullopt);
   bool signedIn = false;
   QString error;
   try {
     const std::optional<User> user = co_await session_->loginWithPin(pin_);
     signedIn = user.has_value();
     if (!signedIn) error = uiText(QStringLiteral("auth.invalid_pin"));
+  } catch (const LanClientError& e) {
+    // A client PC: say why its server did not answer.
+    qCDebug(lcStaff).noquote() << "LoginController.submitPin() -> error:" << e.what();
+    error = uiText(e.status() == 0     ? QStringLiteral("lan.test_failed")
+                   : e.status() == 403 ? QStringLiteral("lan.key_refused")
+                                       : QStringLiteral("common.error"));
   } catch (const std::exception& e) {
-    qDebug().noquote() << "LoginController.submitPin() -> error:" << e.what();
+    qCDebug(lcStaff).noquote() << "LoginController.submitPin() -> error:" << e.what();
     error = uiText(QStringLiteral("common.error"));
   }
   // The route may have gone while the sign-in ran (the controller then went

@@ -1,6 +1,6 @@
 #include "staff/permissions.h"
 
-#include "app/ui_text.h"
+#include "app/core/ui_text.h"
 
 namespace sorvanta {
 
@@ -111,11 +111,6 @@ QColor roleColor(UserRole role) {
       return QColor(0x4C, 0xAF, 0x50);
   }
   return QColor(0x4C, 0xAF, 0x50);
-}
-
-QString capitalizeFirst(const QString& text) {
-  if (text.trimmed().isEmpty()) return text;
-  return text.left(1).toUpper() + text.mid(1).toLower();
 }
 
 QString capitalizedRoleText(UserRole role) {

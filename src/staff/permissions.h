@@ -1,4 +1,4 @@
-// The permission vocabulary: the 34 dotted keys in their nine groups, each
+// The permission vocabulary: the dotted keys in their groups, each
 // role's default keys, and the role labels and colours. A page asks
 // User::hasPermission (records) before it shows a control, and a controller
 // asks it again before it acts, so hiding a control is never the only guard.
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/ui_text.h"
 #include "data/enums.h"
 
 namespace sorvanta {
@@ -27,14 +28,15 @@ struct PermissionGroup {
   std::vector<PermissionEntry> entries;
 };
 
-// The nine groups in dialog order.
+// The groups in dialog order.
 const std::vector<PermissionGroup>& permissionGroups();
 
-// All 34 keys in the order of permissionGroups(): what "select all" gives.
+// Every key in the order of permissionGroups(): what "select all" gives.
 const std::vector<std::string>& allPermissionKeys();
 
-// The role's default keys (a copy the caller may change): admin 33 keys,
-// manager 26, cashier 9, owner none (the owner passes every check anyway).
+// The role's default keys, the ones the staff dialog ticks for a new member
+// (a copy the caller may change). The owner has none: the owner passes
+// every check anyway.
 std::vector<std::string> defaultPermissionsFor(UserRole role);
 
 // "staff.role_owner" ... "staff.role_cashier".
@@ -48,7 +50,6 @@ QColor roleColor(UserRole role);
 // its first character upper-cased and the rest lower-cased; a text that is
 // empty or only white space stays as it is.
 QString capitalizedRoleText(UserRole role);
-QString capitalizeFirst(const QString& text);
 
 }  // namespace sorvanta
 

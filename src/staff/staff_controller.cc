@@ -2,17 +2,18 @@
 
 #include <QDebug>
 #include <QPointer>
-#include <QVariantMap>
 
 #include <exception>
 
-#include "app/ui_text.h"
+#include "app/core/guarded_task.h"
+#include "app/core/ui_text.h"
 #include "data/record_id.h"
 #include "staff/permissions.h"
-#include "staff/session_controller.h"
+#include "app/core/session_controller.h"
 #include "staff/staff_form.h"
-#include "ui/confirm_dialog_service.h"
-#include "ui/notification_center.h"
+#include "staff/staff_log.h"
+#include "app/core/confirm_dialog_service.h"
+#include "app/core/notification_center.h"
 
 namespace sorvanta {
 namespace {
@@ -23,17 +24,13 @@ void reportError() { showNotification(SnackType::error, text("common.error_occur
 
 }  // namespace
 
-StaffRecords& staffRecords() {
-  static StaffRecords records;
-  return records;
-}
-
-StaffController::StaffController(SessionController* session,
-                                 std::optional<StaffRecords> records, QObject* parent)
+StaffController::StaffController(SessionController* session, StaffRecords records,
+                                 QObject* parent)
     : Controller(parent),
-      session_(session ? session : SessionController::instance()),
-      records_(records ? std::move(*records) : staffRecords()),
-      form_(new StaffForm(this, this)) {}
+      session_(session),
+      records_(std::move(records)),
+      form_(new StaffForm(this, this)),
+      rows_(new StaffListModel(this)) {}
 
 StaffController::~StaffController() = default;
 
@@ -51,7 +48,7 @@ bool StaffController::allowed(const QString& key) const {
 
 bool StaffController::userMayChange(const User& member, const char* key) const {
   if (member.role == UserRole::owner || !allowed(QString::fromUtf8(key))) {
-    qDebug().noquote() << "StaffController: refused" << key << "for" << QString::fromStdString(member.id);
+    qCDebug(lcStaff).noquote() << "StaffController: refused" << key << "for" << QString::fromStdString(member.id);
     return false;
   }
   return true;
@@ -63,36 +60,17 @@ void StaffController::setLoading(bool loading) {
   emit loadingChanged();
 }
 
-QVariantList StaffController::rows() const {
-  QVariantList list;
-  for (const User& u : users_) {
-    const QString name = QString::fromStdString(u.name);
-    QVariantMap row;
-    row[QStringLiteral("id")] = QString::fromStdString(u.id);
-    row[QStringLiteral("name")] = name;
-    row[QStringLiteral("initial")] = name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper();
-    row[QStringLiteral("email")] = u.email ? QString::fromStdString(*u.email) : QString();
-    row[QStringLiteral("role")] = static_cast<int>(u.role);
-    row[QStringLiteral("roleLabelKey")] = roleLabelKey(u.role);
-    row[QStringLiteral("roleColor")] = roleColor(u.role);
-    row[QStringLiteral("isActive")] = u.isActive;
-    row[QStringLiteral("isOwner")] = u.role == UserRole::owner;
-    list.append(row);
-  }
-  return list;
-}
-
 QCoro::Task<void> StaffController::load() {
   QPointer<StaffController> self(this);
   setLoading(true);
-  try {
-    std::vector<User> users = co_await records_.fetchUsers();
-    if (!self || stopped_) co_return;
-    users_ = std::move(users);
+  std::optional<std::vector<User>> users =
+      co_await guarded(this, [this] { return stopped_; }, lcStaff(), "StaffController.load()",
+                       records_.fetchUsers());
+  if (!self || stopped_) co_return;
+  if (users) {
+    users_ = std::move(*users);
+    rows_->setMembers(users_);
     emit usersChanged();
-  } catch (const std::exception& e) {
-    if (!self || stopped_) co_return;
-    qDebug().noquote() << "StaffController.load() -> error:" << e.what();
   }
   setLoading(false);
 }
@@ -132,7 +110,7 @@ QCoro::Task<bool> StaffController::saveStaff(std::optional<User> edited, QString
                      text(edited ? "staff.updated.success" : "staff.created.success"));
     co_return true;
   } catch (const std::exception& e) {
-    qDebug().noquote() << "StaffController.saveStaff() -> error:" << e.what();
+    qCDebug(lcStaff).noquote() << "StaffController.saveStaff() -> error:" << e.what();
   }
   if (self && !stopped_) reportError();
   co_return false;
@@ -154,17 +132,14 @@ QCoro::Task<void> StaffController::deleteStaff(std::string id) {
   // A member not in the list cannot be checked for the owner role: refused.
   if (it == users_.end() || !userMayChange(*it, "staff.delete")) co_return;
   QPointer<StaffController> self(this);
-  try {
-    co_await records_.deleteUser(id);
-    if (!self || stopped_) co_return;
-    co_await load();
-    if (!self || stopped_) co_return;
-    showNotification(SnackType::success, text("staff.deleted.success"));
-    co_return;
-  } catch (const std::exception& e) {
-    qDebug().noquote() << "StaffController.deleteStaff() -> error:" << e.what();
-  }
-  if (self && !stopped_) reportError();
+  const std::optional<bool> deleted =
+      co_await guarded(this, [this] { return stopped_; }, lcStaff(),
+                       "StaffController.deleteStaff()", records_.deleteUser(id),
+                       "common.error_occurred");
+  if (!deleted) co_return;
+  co_await load();
+  if (!self || stopped_) co_return;
+  showNotification(SnackType::success, text("staff.deleted.success"));
 }
 
 QCoro::Task<void> StaffController::toggleActive(User member) {
@@ -175,13 +150,10 @@ QCoro::Task<void> StaffController::toggleActive(User member) {
   changed.synced = false;
   changed.updatedAt = now();
   changed.photoPath = std::nullopt;
-  try {
-    co_await records_.saveUser(changed);
-  } catch (const std::exception& e) {
-    qDebug().noquote() << "StaffController.toggleActive() -> error:" << e.what();
-    co_return;
-  }
-  if (!self || stopped_) co_return;
+  const std::optional<bool> saved =
+      co_await guarded(this, [this] { return stopped_; }, lcStaff(),
+                       "StaffController.toggleActive()", records_.saveUser(changed));
+  if (!saved || !self || stopped_) co_return;
   co_await load();
 }
 

@@ -12,15 +12,17 @@
 
 #include <QString>
 #include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/controller.h"
+#include "app/core/controller.h"
 #include "data/store_records.h"
 #include "staff/staff_form.h"
+#include "staff/staff_list_model.h"
 #include "staff/staff_records.h"
 
 namespace sorvanta {
@@ -28,21 +30,20 @@ namespace sorvanta {
 class SessionController;
 class StaffForm;
 
-class StaffController : public Controller {
+class StaffController : public sorvanta::Controller {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("registered by the main layout")
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
   Q_PROPERTY(int count READ count NOTIFY usersChanged)
-  // One map per member, in list order: id, name, initial, email, role
-  // (UserRole as int), roleLabelKey, roleColor, isActive, isOwner.
-  Q_PROPERTY(QVariantList rows READ rows NOTIFY usersChanged)
+  // One row per member, in list order (see StaffListModel).
+  Q_PROPERTY(sorvanta::StaffListModel* rows READ rows CONSTANT)
   Q_PROPERTY(sorvanta::StaffForm* form READ form CONSTANT)
 
  public:
-  // `records` empty: the application's staffRecords(). `session` null:
-  // SessionController::instance().
-  explicit StaffController(SessionController* session = nullptr,
-                           std::optional<StaffRecords> records = std::nullopt,
-                           QObject* parent = nullptr);
+  // `session` is read for the signed-in user and the store; `records`
+  // reach the stored members (dataStaffRecords() in the application).
+  StaffController(SessionController* session, StaffRecords records, QObject* parent = nullptr);
   ~StaffController() override;
 
   void onStart() override;
@@ -51,7 +52,7 @@ class StaffController : public Controller {
   bool loading() const { return loading_; }
   int count() const { return static_cast<int>(users_.size()); }
   const std::vector<User>& users() const { return users_; }
-  QVariantList rows() const;
+  StaffListModel* rows() const { return rows_; }
   StaffForm* form() const { return form_; }
   SessionController* session() const { return session_; }
   const StaffRecords& records() const { return records_; }
@@ -98,6 +99,7 @@ class StaffController : public Controller {
   SessionController* session_;
   StaffRecords records_;
   StaffForm* form_;
+  StaffListModel* rows_;
   std::vector<User> users_;
   bool loading_ = false;
   bool stopped_ = false;

@@ -1,3 +1,4 @@
+#include "staff/staff_log.h"
 #include "staff/staff_form.h"
 
 #include <QDebug>
@@ -7,11 +8,11 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/ui_text.h"
-#include "staff/hash_pin.h"
+#include "app/core/ui_text.h"
+#include "app/core/hash_pin.h"
 #include "staff/permissions.h"
 #include "staff/staff_controller.h"
-#include "ui/notification_center.h"
+#include "app/core/notification_center.h"
 
 namespace sorvanta {
 
@@ -77,6 +78,7 @@ QVariantList StaffForm::roleChoices() const {
 void StaffForm::setName(const QString& name) {
   if (name == name_) return;
   name_ = name;
+  nameError_.clear();
   emit changed();
 }
 
@@ -93,6 +95,7 @@ void StaffForm::setPin(const QString& pin) {
   }
   if (digits == pin_) return;
   pin_ = digits;
+  pinError_.clear();
   emit changed();
 }
 
@@ -152,7 +155,11 @@ bool StaffForm::validate() {
 }
 
 QCoro::Task<bool> StaffForm::submit() {
-  if (!isOpen() || saving_ || !validate()) co_return false;
+  if (!isOpen() || saving_) co_return false;
+  if (!validate()) {
+    emit invalid();
+    co_return false;
+  }
   const Opening opening = this->opening();
   saving_ = true;
   emit changed();
@@ -166,7 +173,7 @@ QCoro::Task<bool> StaffForm::submit() {
       if (member_) ownId = member_->id;
       available = co_await controller_->records().isPinAvailable(digest, ownId);
     } catch (const std::exception& e) {
-      qDebug().noquote() << "StaffForm.submit() -> PIN check failed:" << e.what();
+      qCDebug(lcStaff).noquote() << "StaffForm.submit() -> PIN check failed:" << e.what();
       if (opening.stillOpen()) {
         saving_ = false;
         emit changed();

@@ -2,7 +2,8 @@
 // member being edited. It holds the three text fields, the role chip, the
 // checked permission keys (in the order they were checked), the saving
 // flag and whether the checklist is shown; the messages of the fields
-// appear only after a submit has validated them.
+// appear only after a submit has validated them, and a field's message
+// goes as soon as the field changes.
 //
 // The PIN field takes digits only, at most four. When editing, an empty PIN
 // keeps the member's stored digest; the PIN itself is never kept past the
@@ -13,21 +14,24 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/form_state.h"
+#include "app/core/form_state.h"
 #include "data/store_records.h"
 
 namespace sorvanta {
 
 class StaffController;
 
-class StaffForm : public FormState {
+class StaffForm : public sorvanta::FormState {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("held by the staff controller")
   Q_PROPERTY(bool editing READ editing NOTIFY changed)
   Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
   Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY changed)
@@ -95,6 +99,9 @@ class StaffForm : public FormState {
 
  signals:
   void changed();
+  // A submit found a field in error: the dialog moves the keyboard to the
+  // first such field.
+  void invalid();
 
  protected:
   void prepare() override;

@@ -27,9 +27,9 @@ struct StaffRecords {
       isPinAvailable;
 };
 
-// The operations the application uses; tests and start-up may replace
-// them. Empty until start-up connects the data layer.
-StaffRecords& staffRecords();
+// The operations over the data layer's typed record access, so they work
+// alike in standalone, server and client mode.
+StaffRecords dataStaffRecords();
 
 }  // namespace sorvanta
 

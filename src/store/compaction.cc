@@ -103,6 +103,7 @@ void Compaction::finish(int64_t boxLength) {
 std::unique_ptr<File> Compaction::replace() {
   fs_.rename(path_, boxPath_);
   replaced_ = true;
+  out_->renamed(boxPath_);  // its errors name the box file from now on
   return std::move(out_);
 }
 

@@ -208,10 +208,24 @@ void FileBoxStorage::appendBatch(const ByteWriter& encoded) {
     } catch (...) {
       cutPending_ = true;
     }
+    if (!cutPending_ && options_.syncWrites) syncCut();
     throw;
   }
   writeOffset_ += static_cast<int64_t>(encoded.size());
   if (replaced_) shrinkReplaced();
+}
+
+void FileBoxStorage::syncCut() noexcept {
+  try {
+    file_->sync();
+  } catch (const std::exception& e) {
+    // The write already failed and its error is what the caller hears; the
+    // next good append syncs the cut with its own bytes.
+    try {
+      writeLog(options_.log, "Could not sync the cut-back of a failed write: " + std::string(e.what()));
+    } catch (...) {
+    }
+  }
 }
 
 void FileBoxStorage::shrinkReplaced() {

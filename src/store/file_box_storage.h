@@ -20,10 +20,12 @@
 //
 // appendBatch() writes each batch with positioned writes at the write
 // offset and, unless syncing is off, makes it durable before it returns; a
-// failed append cuts the file back to the write offset, so that no part of a
-// failed batch can return at the next load. compact() rewrites the file with
-// the frames the box still reaches (see Compaction), possibly over several
-// calls with appends in between, and then carries on in the new file.
+// failed append cuts the file back to the write offset and (unless syncing
+// is off) syncs the cut, so that no part of a failed batch can return at
+// the next load, after a power cut included; a failure of that sync is
+// logged. compact() rewrites the file with the frames the box still reaches
+// (see Compaction), possibly over several calls with appends in between,
+// and then carries on in the new file.
 //
 // Single-threaded, synchronous: every call has finished its file work when
 // it returns.
@@ -107,6 +109,8 @@ class FileBoxStorage : public BoxStorage {
   // every value that points into the old mapping.
   void remap(int64_t fileSize);
   void syncFolder();
+  // Makes the cut-back of a failed append durable; a failure is logged.
+  void syncCut() noexcept;
   // Gives back the next step of the replaced file's blocks; closes it at
   // the last step. Never fails.
   void shrinkReplaced();

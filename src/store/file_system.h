@@ -6,6 +6,10 @@
 // Every operation reports a failure of the platform by throwing
 // std::system_error whose code is the platform's error and whose message
 // names the operation and the path.
+//
+// Files and folders are made readable by their owner only (0600 and 0700
+// on POSIX): box files hold the shop's records, the LAN key and the PIN
+// digests.
 #ifndef SORVANTA_STORE_FILE_SYSTEM_H_
 #define SORVANTA_STORE_FILE_SYSTEM_H_
 
@@ -46,6 +50,8 @@ class File {
   // Maps the file's first length bytes for reading (see FileMapping); with
   // populate, the bytes the file holds now are read in at once.
   virtual std::unique_ptr<FileMapping> map(size_t length, bool populate) = 0;
+  // The file was renamed to path while open: later errors name path.
+  virtual void renamed(const std::string& path) = 0;
 };
 
 // A held exclusive lock on a lock file. Destroying it releases the lock and
@@ -66,8 +72,15 @@ class FileSystem {
   static FileSystem& local();
 
   virtual bool exists(const std::string& path) = 0;
-  // Creates path and every missing parent folder.
-  virtual void createDirectories(const std::string& path) = 0;
+  // Creates the folder path, owner-only, in an existing parent folder.
+  // Fails (EEXIST) when path exists.
+  virtual void makeDirectory(const std::string& path) = 0;
+  // Creates path and every missing parent folder (makeDirectory), and syncs
+  // the parent of each folder it creates (syncDirectory), so that after a
+  // power cut neither the new folders nor what is later made durable in
+  // them can be missing. A folder that another process creates meanwhile
+  // counts as created.
+  void createDirectories(const std::string& path);
   // Opens an existing file for reading and writing.
   virtual std::unique_ptr<File> open(const std::string& path) = 0;
   // Creates a new empty file and opens it for reading and writing; fails

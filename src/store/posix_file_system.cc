@@ -1,5 +1,6 @@
 // The real file system: POSIX calls, every descriptor close-on-exec so that
-// a process started from the application never inherits a box lock.
+// a process started from the application never inherits a box lock. Files
+// are created 0600 and folders 0700.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -7,13 +8,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <system_error>
 
 #include "store/file_system.h"
 
 namespace vorn {
 namespace {
+
+// Owner only: box files hold the shop's records and secrets.
+constexpr mode_t kFileMode = 0600;
+constexpr mode_t kFolderMode = 0700;
 
 [[noreturn]] void fail(int error, const char* operation, const std::string& path) {
   throw std::system_error(error, std::generic_category(), std::string(operation) + " " + path);
@@ -84,6 +88,7 @@ class PosixFile : public File {
     if (p == MAP_FAILED) fail(errno, "map", path_);
     return std::make_unique<PosixMapping>(static_cast<const uint8_t*>(p), length);
   }
+  void renamed(const std::string& path) override { path_ = path; }
 
  private:
   int fd_;
@@ -119,10 +124,8 @@ class PosixFileSystem : public FileSystem {
     return false;
   }
 
-  void createDirectories(const std::string& path) override {
-    std::error_code error;
-    std::filesystem::create_directories(path, error);
-    if (error) throw std::system_error(error, "create folder " + path);
+  void makeDirectory(const std::string& path) override {
+    if (::mkdir(path.c_str(), kFolderMode) != 0) fail(errno, "create folder", path);
   }
 
   std::unique_ptr<File> open(const std::string& path) override {
@@ -154,7 +157,7 @@ class PosixFileSystem : public FileSystem {
     // locked here after it was deleted is no longer the lock file, so the
     // path is checked to still name the locked file; if not, try again.
     for (int attempt = 0; attempt < 100; ++attempt) {
-      const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+      const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kFileMode);
       if (fd < 0) fail(errno, "open", path);
       auto lock = std::make_unique<PosixFileLock>(fd, path);
       while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -177,7 +180,7 @@ class PosixFileSystem : public FileSystem {
 
  private:
   std::unique_ptr<File> openFile(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), flags, 0644);
+    const int fd = ::open(path.c_str(), flags, kFileMode);
     if (fd < 0) fail(errno, (flags & O_CREAT) ? "create" : "open", path);
     return std::make_unique<PosixFile>(fd, path);
   }

@@ -1,5 +1,8 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Sorvanta.Core
+import Sorvanta.Ui
 
 // The crop view of the image crop dialog: the picture in its turn, fitted
 // into the view, with the square frame of `controller` (a

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Sorvanta.Core
 
@@ -26,11 +28,13 @@ Item {
         Repeater {
             model: 3
             Item {
+                id: dot
+                required property int index
                 width: root.size * 0.55
                 height: root.size * 0.55
                 Rectangle {
                     // Each dot runs 0.16 of a cycle behind the previous one.
-                    readonly property real t: (root.phase + 1 - index * 0.16) % 1
+                    readonly property real t: (root.phase + 1 - dot.index * 0.16) % 1
                     anchors.centerIn: parent
                     width: parent.width
                     height: parent.height

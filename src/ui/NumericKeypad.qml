@@ -1,8 +1,11 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material.impl as MaterialImpl
 import QtQuick.Layouts
 import Sorvanta.Core
+import Sorvanta.Ui
 
 // A 4 x 3 keypad that types into `target` (any item with a `text`
 // property). The target's text is its only state; `replaceOnNextKey`, when
@@ -29,19 +32,38 @@ GridLayout {
         target.text = UiFormat.keypadBackspace(target.text)
     }
 
+    // Keys typed on the keyboard work like the on-screen ones while the
+    // keypad is shown, unless a text field has the keyboard (it takes
+    // them itself).
+    Instantiator {
+        model: ["0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", ","]
+        delegate: Shortcut {
+            required property string modelData
+            sequence: modelData
+            enabled: root.visible && root.enabled && root.target !== null
+            onActivated: root.press(modelData === "," ? "." : modelData)
+        }
+    }
+    Shortcut {
+        sequence: "Backspace"
+        enabled: root.visible && root.enabled && root.target !== null
+        onActivated: root.backspace()
+    }
+
     Repeater {
         model: ["1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "0", "back"]
 
         AbstractButton {
             id: key
-            readonly property bool isBackspace: modelData === "back"
-            objectName: isBackspace ? "keyBackspace" : "key" + (modelData === "." ? "Point" : modelData)
+            required property string modelData
+            readonly property bool isBackspace: key.modelData === "back"
+            objectName: key.isBackspace ? "keyBackspace" : "key" + (key.modelData === "." ? "Point" : key.modelData)
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             Layout.preferredHeight: root.keyHeight
             focusPolicy: Qt.NoFocus
 
-            onClicked: isBackspace ? root.backspace() : root.press(modelData)
+            onClicked: key.isBackspace ? root.backspace() : root.press(key.modelData)
             onPressAndHold: {
                 if (isBackspace)
                     root.target.text = ""
@@ -75,7 +97,7 @@ GridLayout {
                 Label {
                     anchors.centerIn: parent
                     visible: !key.isBackspace
-                    text: modelData
+                    text: key.modelData
                     font.pixelSize: 22
                     font.weight: Font.DemiBold
                 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Sorvanta.Core
+import Sorvanta.Ui
 
 // A product's stock as a small coloured chip, or a grey "--" when the
 // product does not track stock. `product` is the product's map form.

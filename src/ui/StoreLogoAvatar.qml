@@ -1,5 +1,6 @@
 import QtQuick
 import Sorvanta.Core
+import Sorvanta.Ui
 
 // A round avatar with the store's logo, or a white store icon when the
 // store has none. Follows the session's store.

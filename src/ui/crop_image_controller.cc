@@ -8,9 +8,9 @@
 #include <chrono>
 #include <exception>
 
-#include "app/ui_text.h"
+#include "app/core/ui_text.h"
 #include "ui/crop_geometry.h"
-#include "ui/notification_center.h"
+#include "app/core/notification_center.h"
 
 namespace sorvanta {
 

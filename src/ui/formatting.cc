@@ -54,22 +54,25 @@ QString formatDateTime(const QDateTime& dateTime, const QString& localeCode) {
   if (!dateTime.isValid()) return {};
   const DateTexts& texts = dateTextsFor(localeCode);
   const QDate date = dateTime.date();
-  const QTime time = dateTime.time();
   const QString month = QString::fromLatin1(texts.shortMonths[date.month() - 1]);
+  const QString time = formatTimeOfDay(dateTime, localeCode);
   if (texts.englishOrder) {
+    return QStringLiteral("%1 %2, %3 %4").arg(month).arg(date.day()).arg(date.year()).arg(time);
+  }
+  return QStringLiteral("%1 de %2 de %3 %4").arg(date.day()).arg(month).arg(date.year()).arg(time);
+}
+
+QString formatTimeOfDay(const QDateTime& dateTime, const QString& localeCode) {
+  if (!dateTime.isValid()) return {};
+  const QTime time = dateTime.time();
+  if (dateTextsFor(localeCode).englishOrder) {
     const int hour12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
-    return QStringLiteral("%1 %2, %3 %4:%5 %6")
-        .arg(month)
-        .arg(date.day())
-        .arg(date.year())
+    return QStringLiteral("%1:%2 %3")
         .arg(hour12)
         .arg(time.minute(), 2, 10, QLatin1Char('0'))
         .arg(time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
   }
-  return QStringLiteral("%1 de %2 de %3 %4:%5")
-      .arg(date.day())
-      .arg(month)
-      .arg(date.year())
+  return QStringLiteral("%1:%2")
       .arg(time.hour(), 2, 10, QLatin1Char('0'))
       .arg(time.minute(), 2, 10, QLatin1Char('0'));
 }

@@ -1,7 +1,7 @@
 // Texts of money, stock quantities and date-times for the screens, as
 // QString; the rules themselves live in ui/money.h (plain C++, no Qt).
-// These are the pure forms with everything passed in; ui/session_format.h
-// has the forms that read the session's store.
+// Everything they depend on is passed in: the caller knows the currency
+// and the language.
 #ifndef SORVANTA_UI_FORMATTING_H_
 #define SORVANTA_UI_FORMATTING_H_
 
@@ -18,7 +18,7 @@ namespace sorvanta {
 // for every other code, the empty one included.
 int currencyDecimalsFor(const QString& currencyCode);
 
-// True for the fourteen currencies whose symbol follows the amount.
+// True for the currencies whose symbol follows the amount.
 bool isSymbolAfterAmountFor(const QString& currencyCode);
 
 // `amount` in a currency: rounded half away from zero to the currency's
@@ -43,6 +43,10 @@ QString formatQuantity(UnitDisplay unit, int64_t storedQuantity);
 // held, with no conversion between UTC and local time. An invalid
 // date-time gives the empty text.
 QString formatDateTime(const QDateTime& dateTime, const QString& localeCode);
+
+// The time of day alone (hour and minute) as formatDateTime writes it:
+// "3:07 PM" in English, "15:07" in Portuguese.
+QString formatTimeOfDay(const QDateTime& dateTime, const QString& localeCode);
 
 }  // namespace sorvanta
 

@@ -2,18 +2,18 @@
 
 #include <QHash>
 
-#include "app/app_settings_controller.h"
+#include <QJSEngine>
+
 #include "data/enums.h"
-#include "data/storage_service.h"
 #include "i18n/translate.h"
-#include "staff/session_controller.h"
 #include "ui/formatting.h"
 #include "ui/numeric_keypad_logic.h"
-#include "ui/session_format.h"
 #include "ui/stock_badge_look.h"
 
 namespace sorvanta {
 namespace {
+
+UiFormat* g_instance = nullptr;
 
 std::optional<UnitDisplay> unitByName(const QString& name) {
   return enumByName<UnitDisplay>(name.toStdString());
@@ -21,13 +21,36 @@ std::optional<UnitDisplay> unitByName(const QString& name) {
 
 }  // namespace
 
-UiFormat::UiFormat(QObject* parent) : QObject(parent) {
-  if (auto* session = SessionController::instance()) {
-    connect(session, &SessionController::currentStoreChanged, this, &UiFormat::bump);
-  }
-  if (auto* settings = AppSettingsController::instance()) {
-    connect(settings, &AppSettingsController::localeChanged, this, &UiFormat::bump);
-  }
+UiFormat::UiFormat(QObject* parent) : QObject(parent) { g_instance = this; }
+
+UiFormat::~UiFormat() {
+  if (g_instance == this) g_instance = nullptr;
+}
+
+UiFormat* UiFormat::instance() { return g_instance; }
+
+UiFormat* UiFormat::create(QQmlEngine*, QJSEngine*) {
+  if (g_instance) QJSEngine::setObjectOwnership(g_instance, QJSEngine::CppOwnership);
+  return g_instance;
+}
+
+void UiFormat::setCurrency(const QString& code, const QString& symbol) {
+  if (code == currencyCode_ && symbol == currencySymbol_) return;
+  currencyCode_ = code;
+  currencySymbol_ = symbol;
+  bump();
+}
+
+void UiFormat::setLocale(const QString& localeCode) {
+  if (localeCode == locale_) return;
+  locale_ = localeCode;
+  bump();
+}
+
+void UiFormat::setStoreLogoUrl(const QUrl& url) {
+  if (url == storeLogoUrl_) return;
+  storeLogoUrl_ = url;
+  bump();
 }
 
 void UiFormat::bump() {
@@ -35,18 +58,13 @@ void UiFormat::bump() {
   emit revisionChanged();
 }
 
-bool UiFormat::symbolAfterAmount() const { return isSymbolAfterAmount(); }
-QString UiFormat::currencySymbolPrefix() const { return sorvanta::currencySymbolPrefix(); }
-int UiFormat::currencyDecimals() const { return sorvanta::currencyDecimals(); }
+bool UiFormat::symbolAfterAmount() const { return isSymbolAfterAmountFor(currencyCode_); }
+QString UiFormat::currencySymbolPrefix() const { return currencySymbol_ + QLatin1Char(' '); }
+int UiFormat::currencyDecimals() const { return currencyDecimalsFor(currencyCode_); }
 
-QUrl UiFormat::storeLogoUrl() const {
-  const SessionController* session = SessionController::instance();
-  const QString path = session ? session->storeLogoPath() : QString();
-  if (path.isEmpty()) return {};
-  return QUrl::fromLocalFile(StorageService::resolvePath(path));
+QString UiFormat::money(double amount) const {
+  return formatMoneyIn(amount, currencyCode_, currencySymbol_);
 }
-
-QString UiFormat::money(double amount) const { return formatMoney(amount); }
 
 QString UiFormat::quantity(const QString& unit, qint64 storedQuantity) const {
   const std::optional<UnitDisplay> u = unitByName(unit);
@@ -54,7 +72,7 @@ QString UiFormat::quantity(const QString& unit, qint64 storedQuantity) const {
 }
 
 QString UiFormat::dateTime(const QDateTime& dateTime) const {
-  return formatDateTime(dateTime);
+  return formatDateTime(dateTime, locale_);
 }
 
 QString UiFormat::trimDecimals3(double value) const { return sorvanta::trimDecimals3(value); }

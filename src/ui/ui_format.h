@@ -1,8 +1,11 @@
 // What the shared QML parts and pages call for texts and rules that live in
 // C++: money, quantities and dates, the keypad's key rule, the stock
-// badge's look, placeholders, and files of the data folder. QML reads it as
-// the singleton UiFormat; `revision` changes whenever the store or the
-// interface language changes, so a binding that passes it along re-runs.
+// badge's look, and placeholders. QML reads it as the singleton UiFormat.
+//
+// It reads no session and no settings: whoever owns it passes in the
+// currency of the store, the interface language and the store's logo, and
+// `revision` changes with each of them, so a binding that passes it along
+// re-runs. Money texts follow ui/money.h.
 #ifndef SORVANTA_UI_UI_FORMAT_H_
 #define SORVANTA_UI_UI_FORMAT_H_
 
@@ -11,11 +14,17 @@
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
 
 namespace sorvanta {
 
 class UiFormat : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
   Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
   Q_PROPERTY(bool symbolAfterAmount READ symbolAfterAmount NOTIFY revisionChanged)
   Q_PROPERTY(QString currencySymbolPrefix READ currencySymbolPrefix NOTIFY revisionChanged)
@@ -24,15 +33,25 @@ class UiFormat : public QObject {
   Q_PROPERTY(QUrl storeLogoUrl READ storeLogoUrl NOTIFY revisionChanged)
 
  public:
-  // Follows the session's store and the interface language (when they
-  // exist at construction).
-  explicit UiFormat(QObject* parent = nullptr);
+  // Starts with no currency (code and symbol ""), "pt" and no logo.
+  explicit UiFormat(QObject* parent);
+  ~UiFormat() override;
+
+  // The newest instance alive, or nullptr; QML reads this one.
+  static UiFormat* instance();
+  static UiFormat* create(QQmlEngine*, QJSEngine*);
+
+  // Each setter that changes something bumps the revision.
+  void setCurrency(const QString& code, const QString& symbol);
+  void setLocale(const QString& localeCode);
+  void setStoreLogoUrl(const QUrl& url);
 
   int revision() const { return revision_; }
   bool symbolAfterAmount() const;
+  // The currency symbol and one blank: the prefix of money fields.
   QString currencySymbolPrefix() const;
   int currencyDecimals() const;
-  QUrl storeLogoUrl() const;
+  QUrl storeLogoUrl() const { return storeLogoUrl_; }
 
   Q_INVOKABLE QString money(double amount) const;
   // `unit` is a UnitDisplay name ("kg", "meter", "liter", "unit").
@@ -59,7 +78,12 @@ class UiFormat : public QObject {
 
  private:
   void bump();
+
   int revision_ = 0;
+  QString currencyCode_;
+  QString currencySymbol_;
+  QString locale_ = QStringLiteral("pt");
+  QUrl storeLogoUrl_;
 };
 
 }  // namespace sorvanta

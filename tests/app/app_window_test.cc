@@ -7,18 +7,11 @@
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 
-#include "app/app_settings_controller.h"
+#include "app/core/app_settings_controller.h"
 #include "app/app_shell.h"
 #include "app/qt_app.h"
-#include "app/shell_qml.h"
 #include "i18n/translate.h"
-
-Q_IMPORT_QML_PLUGIN(Sorvanta_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Sorvanta_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Sorvanta_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Sorvanta_StaffPlugin)
 
 namespace sorvanta {
 namespace {
@@ -29,6 +22,15 @@ QGuiApplication& guiApp() {
   static char* argv[] = {name, nullptr};
   static QGuiApplication* app = new QGuiApplication(argc, argv);
   return *app;
+}
+
+// The item of that name in the visual tree under `item`, or null.
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+  if (item->objectName() == name) return item;
+  for (QQuickItem* child : item->childItems()) {
+    if (QQuickItem* found = findItem(child, name)) return found;
+  }
+  return nullptr;
 }
 
 // Whether some visible item under `item` shows `text`.
@@ -52,14 +54,26 @@ TEST(AppWindow, OpensOnTheStartRouteAndFollowsThemeAndLanguage) {
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, prefs.path());
 
   AppShell shell;
-  registerShellQml();
   ASSERT_TRUE(shell.load());
   auto* window = qobject_cast<QQuickWindow*>(shell.engine().rootObjects().value(0));
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->title(), "Sorvanta");
   EXPECT_TRUE(shell.router().hasNavigator());
   EXPECT_EQ(shell.router().currentRoute(), "/");
-  EXPECT_NE(window->findChild<QQuickItem*>("splashPage"), nullptr);
+  EXPECT_NE(findItem(window->contentItem(), "splashPage"), nullptr);
+
+  // A route opened on top: its page shows, the one below stays built but
+  // hidden until every route is replaced.
+  ASSERT_TRUE(shell.router().push(QStringLiteral("/server-setup")));
+  QQuickItem* lanPage = findItem(window->contentItem(), "lanSetupPage");
+  QQuickItem* splash = findItem(window->contentItem(), "splashPage");
+  ASSERT_NE(lanPage, nullptr);
+  ASSERT_NE(splash, nullptr);
+  EXPECT_TRUE(lanPage->isVisible());
+  EXPECT_FALSE(splash->isVisible());
+  ASSERT_TRUE(shell.router().replaceAll(QStringLiteral("/")));
+  EXPECT_EQ(findItem(window->contentItem(), "lanSetupPage"), nullptr);
+  EXPECT_NE(findItem(window->contentItem(), "splashPage"), nullptr);
 
   // Portuguese by default; English as soon as the language changes.
   const QString key = QStringLiteral("app.short_description");

@@ -24,28 +24,22 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <QCoroTask>
 #include <memory>
 
-#include "app/app_settings_controller.h"
+#include "app/core/app_settings_controller.h"
 #include "app/app_shell.h"
-#include "app/controller_registry.h"
+#include "app/core/controller_registry.h"
 #include "app/data_wiring.h"
 #include "app/lan_wiring.h"
-#include "app/shell_qml.h"
-#include "app/ui_text.h"
+#include "app/core/ui_text.h"
 #include "data/offline_db.h"
 #include "data/setup_repositories.h"
 #include "lan/lan_service.h"
-#include "staff/session_controller.h"
-#include "ui/notification_center.h"
-
-Q_IMPORT_QML_PLUGIN(Sorvanta_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Sorvanta_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Sorvanta_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Sorvanta_StaffPlugin)
+#include "app/core/session_controller.h"
+#include "app/core/notification_center.h"
+#include "app/journey/journey_window.h"
 
 namespace sorvanta {
 namespace {
@@ -63,7 +57,7 @@ class Journey {
 
   Router& router() { return shell_->router(); }
   AppShell& shell() { return *shell_; }
-  QQuickWindow* window() { return window_; }
+  QQuickWindow* window() { return window_->window(); }
   const QStringList& messages() const { return messages_; }
 
   // Closes the window and the engine before the controllers they show, and
@@ -71,74 +65,25 @@ class Journey {
   static void tearDown() {
     Journey* journey = instance();
     if (!journey) return;
-    journey->window_ = nullptr;
+    journey->window_.reset();
     journey->shell_.reset();
     ControllerRegistry::instance().clear();
     delete journey->app_;
     journey->app_ = nullptr;
   }
 
-  // Shows the window on the start route, or goes back to it.
-  void start() {
-    if (!window_) {
-      ASSERT_TRUE(shell_->load());
-      window_ = qobject_cast<QQuickWindow*>(shell_->engine().rootObjects().first());
-      ASSERT_NE(window_, nullptr);
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
-    } else {
-      router().replaceAll(QStringLiteral("/"));
-    }
-  }
-
-  bool waitForRoute(const char* route) {
-    return QTest::qWaitFor([&] { return router().currentRoute() == QLatin1String(route); },
-                           kWaitMs);
-  }
+  void start() { window_->start(); }
+  bool waitForRoute(const char* route) { return window_->waitForRoute(route); }
 
   bool waitForMessage(const QString& text) {
     return QTest::qWaitFor([&] { return messages_.contains(text); }, kWaitMs);
   }
 
-  // The item of that name under `in` (else the whole window), through
-  // the visual tree as well: list delegates have no QObject parent.
-  QQuickItem* find(const char* name, QObject* in = nullptr) {
-    QObject* root = in ? in : window_->contentItem();
-    return findIn(root, QString::fromLatin1(name));
-  }
-
-  static QQuickItem* findIn(QObject* object, const QString& name) {
-    if (!object) return nullptr;
-    auto* item = qobject_cast<QQuickItem*>(object);
-    if (item && object->objectName() == name) return item;
-    for (QObject* child : object->children()) {
-      if (QQuickItem* found = findIn(child, name)) return found;
-    }
-    if (item) {
-      for (QQuickItem* child : item->childItems()) {
-        if (child->parent() == object) continue;  // seen above
-        if (QQuickItem* found = findIn(child, name)) return found;
-      }
-    }
-    return nullptr;
-  }
-
-  // Waits for a visible, enabled item and clicks its centre.
-  void click(const char* name, QObject* in = nullptr) {
-    QQuickItem* item = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-          item = find(name, in);
-          return item && item->isVisible() && item->isEnabled();
-        },
-        kWaitMs))
-        << name;
-    clickItem(item);
-  }
-
-  void clickItem(QQuickItem* item) {
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window_, Qt::LeftButton, {}, centre.toPoint());
-  }
+  QQuickItem* find(const char* name, QObject* in = nullptr) { return window_->find(name, in); }
+  void click(const char* name, QObject* in = nullptr) { window_->click(name, in); }
+  void clickItem(QQuickItem* item) { window_->clickItem(item); }
+  void typeText(const char* text) { window_->typeText(text); }
+  void shoot(const char* name) { window_->shoot(name); }
 
   // Clicks the text input of a labelled field and types.
   void typeInto(const char* field, const char* text) {
@@ -155,31 +100,6 @@ class Journey {
     typeText(text);
   }
 
-  // Key presses into the focused item (plain ASCII).
-  void typeText(const char* text) {
-    for (const char* c = text; *c; ++c) QTest::keyClick(window_, *c);
-  }
-
-  // Saves the window in the light and the dark theme when shots are asked.
-  void shoot(const char* name) {
-    const QByteArray dir = qgetenv("SORVANTA_SHOTS_DIR");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(QString::fromLocal8Bit(dir));
-    AppSettingsController& settings = shell_->settings();
-    const bool wasDark = settings.isDarkMode();
-    for (bool dark : {false, true}) {
-      settings.setDarkMode(dark);
-      QTest::qWait(450);  // animations and the theme settle
-      const QString file = QDir(QString::fromLocal8Bit(dir))
-                               .filePath(QStringLiteral("%1_%2.png")
-                                             .arg(QLatin1String(name),
-                                                  dark ? QStringLiteral("dark")
-                                                       : QStringLiteral("light")));
-      window_->grabWindow().save(file);
-    }
-    settings.setDarkMode(wasDark);
-  }
-
  private:
   explicit Journey(bool fresh) {
     const QByteArray shared = qgetenv("SORVANTA_JOURNEY_HOME");
@@ -192,24 +112,15 @@ class Journey {
       if (fresh) QDir(home).removeRecursively();
       QDir().mkpath(home);
     }
-    const QByteArray h = home.toLocal8Bit();
-    qputenv("HOME", h);
-    qputenv("XDG_CONFIG_HOME", h + "/.config");
-    qputenv("XDG_DATA_HOME", h + "/.local/share");
-    QDir(home).mkpath(QStringLiteral("run"));
-    QFile::setPermissions(home + QStringLiteral("/run"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", h + "/run");
+    testing::useJourneyHome(home);
     static int argc = 1;
     static char name[] = "setup_journey_test";
     static char* argv[] = {name, nullptr};
     app_ = new QGuiApplication(argc, argv);
     prepareApplication(*app_);
-    shell_ = std::make_unique<AppShell>(dataSessionLookups());
+    shell_ = std::make_unique<AppShell>(dataSessionLookups(), connectShellToLan());
     shell_->settings().setLocale(QStringLiteral("en"));
-    registerShellQml();
-    connectShellToDataLayer();
-    connectShellToLan();
+    window_ = std::make_unique<testing::JourneyWindow>(*shell_, kWaitMs, /*settleMs=*/450);
     NotificationCenter& center = NotificationCenter::instance();
     // Bars come and go ten times faster; each is still seen in turn.
     center.setTiming(100, 100);
@@ -229,7 +140,7 @@ class Journey {
   std::unique_ptr<QTemporaryDir> temp_;
   QGuiApplication* app_ = nullptr;
   std::unique_ptr<AppShell> shell_;
-  QQuickWindow* window_ = nullptr;
+  std::unique_ptr<testing::JourneyWindow> window_;
   QStringList messages_;
 };
 

@@ -6,8 +6,7 @@ qt_add_executable(setup_journey_tests setup_journey_test.cc)
 sorvanta_warnings(setup_journey_tests)
 target_include_directories(setup_journey_tests PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(setup_journey_tests PRIVATE
-  sorvanta_app_window sorvanta_app_windowplugin sorvanta_uiplugin
-  sorvanta_shell_ui sorvanta_shell_uiplugin sorvanta_staff_ui sorvanta_staff_uiplugin
+  sorvanta_app_window
   Qt6::Test GTest::gtest GTest::gtest_main)
 qt_add_resources(setup_journey_tests setup_journey_gallery
   PREFIX /journey

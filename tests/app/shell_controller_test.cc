@@ -2,23 +2,33 @@
 // pages and the dashboard's reload.
 #include "app/shell_controller.h"
 
+#include "app/app_features.h"
+
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTimer>
 
 #include <QCoroTimer>
 
-#include "app/controller_registry.h"
+#include "app/core/controller_registry.h"
+#include "app/core/session_controller.h"
+#include "app/core/sync_events.h"
 #include "app/qt_app.h"
-#include "app/sync_events.h"
 #include "data/await_task.h"
 #include "lan/lan_service.h"
 #include "staff/permissions.h"
-#include "staff/session_controller.h"
 
 namespace sorvanta {
 namespace {
+
+// The application's page table, as the route "/home" builds it.
+ShellTable appTable() {
+  static SessionController session;
+  static ControllerRegistry registry;
+  return buildShellTable(appFeatures({&session, &registry}));
+}
 
 User member(UserRole role, std::vector<std::string> keys) {
   User u;
@@ -51,38 +61,81 @@ TEST(NavEntries, FollowTheRoleAndTheKeys) {
       {"admin with an emptied list", member(UserRole::admin, {}), {0}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(buildNavEntries(shellTable(), c.user), c.pages) << c.what;
+    EXPECT_EQ(buildNavEntries(appTable(), c.user), c.pages) << c.what;
   }
 }
 
-TEST(PageTable, OutOfRangeShowsTheDashboardAndMissingPagesComeSoon) {
-  const ShellTable& table = shellTable();
+TEST(PageTable, FeaturePagesTakeTheirPlacesAndTheOthersComeSoon) {
+  const ShellTable table = appTable();
   ASSERT_EQ(table.pages.size(), 11u);
-  ASSERT_EQ(table.controllers.size(), 15u);
-  EXPECT_EQ(table.controllers[6].name, std::string("StaffController"));
   EXPECT_EQ(pageForIndex(table, 11), pageForIndex(table, 0));
   EXPECT_EQ(pageForIndex(table, -1), pageForIndex(table, 0));
-  EXPECT_EQ(pageForIndex(table, 1), comingSoonPage());
-  EXPECT_NE(pageForIndex(table, kStaffPage), comingSoonPage());
+  EXPECT_EQ(pageForIndex(table, 7), QUrl("qrc:/Sorvanta/Staff/StaffPage.qml"));
+  for (int i : {1, 2, 3, 4, 5, 6, 8, 9, 10}) {
+    EXPECT_EQ(pageForIndex(table, i), comingSoonPage()) << "page " << i;
+  }
+
+  using Keys = std::vector<std::string>;
+  struct Case {
+    int index;
+    const char* labelKey;
+    Keys permissionKeys;
+    Keys reloadBoxes;
+    bool controller;  // and its reload
+  };
+  const Case cases[] = {
+      {1, "nav.pos", {"sales.create"}, {"items", "categories"}, true},
+      {7, "nav.staff", {"staff.view"}, {}, true},
+      {8, "nav.shifts", {"shifts.open", "shifts.close"}, {"shifts", "sales", "cash_movements"}, true},
+      {10, "nav.settings", {"settings.management"}, {}, false},
+  };
+  for (const Case& c : cases) {
+    const PageDescriptor& page = table.pages[size_t(c.index)];
+    EXPECT_EQ(page.index, c.index);
+    EXPECT_EQ(page.labelKey, c.labelKey);
+    EXPECT_EQ(page.permissionKeys, c.permissionKeys) << c.labelKey;
+    EXPECT_EQ(page.reloadBoxes, c.reloadBoxes) << c.labelKey;
+    EXPECT_EQ(bool(page.controller), c.controller) << c.labelKey;
+    EXPECT_EQ(bool(page.reload), c.controller) << c.labelKey;
+  }
+
+  // The settings page's tabs, of two features, by order; none built yet.
+  std::vector<std::pair<int, QString>> tabs;
+  for (const SettingsTabDescriptor& tab : table.settingsTabs) {
+    tabs.emplace_back(tab.order, tab.labelKey);
+    EXPECT_TRUE(tab.page.isEmpty()) << tab.labelKey.toStdString();
+    EXPECT_TRUE(tab.controller && tab.reload) << tab.labelKey.toStdString();
+  }
+  EXPECT_EQ(tabs, (std::vector<std::pair<int, QString>>{{1, "nav.discounts"},
+                                                        {2, "nav.payment_methods"},
+                                                        {3, "pos_device.title"},
+                                                        {4, "printer.title"}}));
+  EXPECT_EQ(table.controllers.size(), 7u);
 }
 
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::qtApp();
-    table_ = shellTable();
+    table_ = appTable();
     for (size_t i = 0; i < table_.pages.size(); ++i) {
-      table_.pages[i].refresh = [this, i](ControllerRegistry&) { refreshed_.push_back(int(i)); };
+      table_.pages[i].controller = [this](const ControllerRegistry&) { return &page_; };
+      table_.pages[i].reload = [this, i](Controller&) { refreshed_.push_back(int(i)); };
+      table_.pages[i].reloadBoxes.clear();  // each test gives its own
     }
-    for (FeatureController& f : table_.controllers) {
-      f.registerIn = [this, name = f.name](ControllerRegistry&) { registered_.push_back(name); };
+    table_.controllers.clear();
+    for (const char* name : {"PosController", "StaffController", "BackupController"}) {
+      table_.controllers.push_back([this, name](ControllerRegistry&) -> Controller* {
+        registered_.push_back(name);
+        return nullptr;
+      });
     }
   }
   void TearDown() override { LanService::setConfig(std::nullopt); }
 
   std::unique_ptr<ShellController> start(UserRole role) {
     session_.setCurrentUser(member(role, defaultPermissionsFor(role)));
-    auto shell = std::make_unique<ShellController>(&session_, &registry_, &table_, [this] {
+    auto shell = std::make_unique<ShellController>(&session_, &registry_, table_, [this] {
       return figures();
     });
     shell->onStart();
@@ -99,6 +152,7 @@ class ShellTest : public ::testing::Test {
 
   SessionController session_;
   ControllerRegistry registry_;
+  Controller page_;
   ShellTable table_;
   std::vector<std::string> registered_;
   std::vector<int> refreshed_;
@@ -107,10 +161,8 @@ class ShellTest : public ::testing::Test {
 
 TEST_F(ShellTest, RegistersTheFeatureControllersInTableOrder) {
   auto shell = start(UserRole::owner);
-  ASSERT_EQ(registered_.size(), 15u);
-  EXPECT_EQ(registered_.front(), "PosController");
-  EXPECT_EQ(registered_[6], "StaffController");
-  EXPECT_EQ(registered_.back(), "BackupController");
+  EXPECT_EQ(registered_,
+            (std::vector<std::string>{"PosController", "StaffController", "BackupController"}));
 }
 
 TEST_F(ShellTest, FirstPageByRole) {
@@ -159,9 +211,24 @@ TEST_F(ShellTest, ClientModeReloadsTheDashboardOnSalesAndItemsUntilClosed) {
     SyncEventHub::instance().publish(LanEvent{.box = box});
   }
   EXPECT_EQ(dashboardLoads_, 2) << "whatever page is shown and whatever the role";
+  EXPECT_TRUE(refreshed_.empty()) << "no page follows a box";
   shell->onStop();
   SyncEventHub::instance().publish(LanEvent{.box = "sales"});
   EXPECT_EQ(dashboardLoads_, 2);
+}
+
+TEST_F(ShellTest, ClientModeReloadsAPageOnTheEventsOfItsBoxes) {
+  table_.pages[3].reloadBoxes = {"categories"};
+  table_.pages[5].reloadBoxes = {"sales"};
+  LanService::setConfig(LanConfig{.mode = LanMode::client, .serverIp = "127.0.0.1"});
+  auto shell = start(UserRole::owner);
+  for (const char* box : {"categories", "items", "sales", "categories"}) {
+    SyncEventHub::instance().publish(LanEvent{.box = box});
+  }
+  EXPECT_EQ(refreshed_, (std::vector<int>{3, 5, 3}));
+  shell->onStop();
+  SyncEventHub::instance().publish(LanEvent{.box = "categories"});
+  EXPECT_EQ(refreshed_.size(), 3u);
 }
 
 TEST_F(ShellTest, StandaloneSubscribesToNothing) {
@@ -175,7 +242,7 @@ TEST_F(ShellTest, ADashboardLoadEndingAfterCloseChangesNothing) {
   QTimer gate;
   gate.setSingleShot(true);
   auto shell = std::make_unique<ShellController>(
-      &session_, &registry_, &table_, [&]() -> QCoro::Task<DashboardFigures> {
+      &session_, &registry_, table_, [&]() -> QCoro::Task<DashboardFigures> {
         gate.start(10);
         co_await gate;
         DashboardFigures f;
@@ -192,11 +259,14 @@ TEST_F(ShellTest, ADashboardLoadEndingAfterCloseChangesNothing) {
 
 TEST_F(ShellTest, NavEntriesFollowTheSessionUser) {
   auto shell = start(UserRole::owner);
-  EXPECT_EQ(shell->navEntries().size(), 11);
+  QAbstractItemModelTester tester(shell->navEntries(),
+                                 QAbstractItemModelTester::FailureReportingMode::Fatal);
+  EXPECT_EQ(shell->navEntries()->count(), 11);
   QSignalSpy spy(shell.get(), &ShellController::navEntriesChanged);
   session_.setCurrentUser(member(UserRole::cashier, defaultPermissionsFor(UserRole::cashier)));
   EXPECT_EQ(spy.count(), 1);
-  EXPECT_EQ(shell->navEntries().size(), 5);
+  EXPECT_EQ(shell->navIndexes(), (std::vector<int>{1, 2, 4, 5, 8}));
+  EXPECT_EQ(shell->navEntries()->value(0, "labelKey").toString(), "nav.pos");
   EXPECT_TRUE(shell->allowed("sales.create"));
   EXPECT_FALSE(shell->allowed("staff.view"));
 }

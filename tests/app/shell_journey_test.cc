@@ -14,30 +14,24 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <QCoroTask>
 #include <memory>
 
-#include "app/app_settings_controller.h"
+#include "app/core/app_settings_controller.h"
 #include "app/app_shell.h"
-#include "app/controller_registry.h"
+#include "app/core/controller_registry.h"
 #include "app/data_wiring.h"
 #include "app/shell_controller.h"
-#include "app/shell_qml.h"
 #include "data/offline_db.h"
 #include "data/record_id.h"
 #include "data/setup_repositories.h"
-#include "staff/hash_pin.h"
+#include "app/core/hash_pin.h"
 #include "staff/login_controller.h"
 #include "staff/staff_controller.h"
-#include "ui/confirm_dialog_service.h"
-#include "ui/notification_center.h"
-
-Q_IMPORT_QML_PLUGIN(Sorvanta_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Sorvanta_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Sorvanta_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Sorvanta_StaffPlugin)
+#include "app/core/confirm_dialog_service.h"
+#include "app/core/notification_center.h"
+#include "app/journey/journey_window.h"
 
 namespace sorvanta {
 namespace {
@@ -57,53 +51,32 @@ class Harness {
   // registry among them), so no page is left to redraw while they go.
   static void shutdown() {
     if (!instance_) return;
+    instance_->window_.forget();
     instance_->shell_.reset();
-    instance_->window_ = nullptr;
   }
 
   Router& router() { return shell_->router(); }
-  QQuickWindow* window() { return window_; }
+  QQuickWindow* window() { return window_.window(); }
+  void start() { window_.start(); }
+  bool waitForRoute(const char* route) { return window_.waitForRoute(route); }
+  QQuickItem* find(const char* name) { return window_.find(name); }
+  void click(const char* name) { window_.click(name); }
+  void shoot(const char* name) { window_.shoot(name); }
 
-  // Shows the window once; later calls go back to "/" as a saved LAN setup
-  // does, so the start routine runs again.
-  void start() {
-    if (!window_) {
-      ASSERT_TRUE(shell_->load());
-      window_ = qobject_cast<QQuickWindow*>(shell_->engine().rootObjects().first());
-      ASSERT_NE(window_, nullptr);
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
-    } else {
-      router().replaceAll(QStringLiteral("/"));
-    }
+  // Drags the content of `item` up by `dy` pixels with the mouse.
+  void dragUp(QQuickItem* item, int dy) {
+    const QPoint from = item->mapToScene(QPointF(item->width() / 2, item->height() * 0.85)).toPoint();
+    QTest::mousePress(window(), Qt::LeftButton, {}, from);
+    for (int s = 1; s <= 10; ++s) QTest::mouseMove(window(), from - QPoint(0, dy * s / 10), 10);
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, from - QPoint(0, dy), 10);
+    QTest::qWait(400);  // the flick settles
   }
 
-  bool waitForRoute(const char* route) {
-    return QTest::qWaitFor([&] { return router().currentRoute() == QLatin1String(route); },
-                           kWaitMs);
-  }
-
-  // The item of that name among the window's items, popups included.
-  QQuickItem* find(const char* name) {
-    return findIn(window_->contentItem(), QString::fromLatin1(name));
-  }
-
-  // Waits for a visible item and clicks its centre.
-  void click(const char* name) {
-    QQuickItem* item = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-          item = find(name);
-          return item && item->isVisible() && item->isEnabled();
-        },
-        kWaitMs))
-        << name;
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window_, Qt::LeftButton, {}, centre.toPoint());
-  }
+  void typeKeys(const char* text) { window_.typeText(text); }
 
   void typeInto(const char* name, const char* text) {
     click(name);
-    for (const char* c = text; *c; ++c) QTest::keyClick(window_, *c);
+    window_.typeText(text);
   }
 
   void pressPin(const char* pin) {
@@ -121,65 +94,34 @@ class Harness {
         << "the logout question";
     click("confirmAccept");
     // Input reaches the page again once the dialog has faded out.
-    QObject* dialog = window_->findChild<QObject*>(QStringLiteral("confirmDialog"));
+    QObject* dialog = window()->findChild<QObject*>(QStringLiteral("confirmDialog"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, kWaitMs));
   }
 
-  // Saves the window in the light and the dark theme when shots are asked.
-  void shoot(const char* name) {
-    const QByteArray dir = qgetenv("SORVANTA_SHOTS_DIR");
-    if (dir.isEmpty()) return;
-    AppSettingsController& settings = shell_->settings();
-    const bool wasDark = settings.isDarkMode();
-    for (bool dark : {false, true}) {
-      settings.setDarkMode(dark);
-      QTest::qWait(400);  // let animations and the theme settle
-      const QString file = QDir(QString::fromLocal8Bit(dir))
-                               .filePath(QStringLiteral("%1_%2.png")
-                                             .arg(QLatin1String(name),
-                                                  dark ? QStringLiteral("dark")
-                                                       : QStringLiteral("light")));
-      window_->grabWindow().save(file);
-    }
-    settings.setDarkMode(wasDark);
-  }
-
  private:
-  static QQuickItem* findIn(QQuickItem* item, const QString& name) {
-    if (!item) return nullptr;
-    if (item->objectName() == name) return item;
-    for (QQuickItem* child : item->childItems()) {
-      if (QQuickItem* found = findIn(child, name)) return found;
-    }
-    return nullptr;
+  Harness()
+      : home_(std::make_unique<QTemporaryDir>()),
+        app_(makeApp(home_->path())),
+        shell_(std::make_unique<AppShell>(dataSessionLookups())),
+        window_(*shell_, kWaitMs, /*settleMs=*/400) {
+    QCoro::waitFor(OfflineDB::init());
   }
 
-  Harness() {
-    home_ = std::make_unique<QTemporaryDir>();
-    const QByteArray home = home_->path().toLocal8Bit();
-    qputenv("HOME", home);
-    qputenv("XDG_CONFIG_HOME", home + "/.config");
-    qputenv("XDG_DATA_HOME", home + "/.local/share");
-    QDir(home_->path()).mkpath(QStringLiteral("run"));
-    QFile::setPermissions(home_->path() + QStringLiteral("/run"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", home + "/run");
+  static QGuiApplication* makeApp(const QString& home) {
+    testing::useJourneyHome(home);
     static int argc = 1;
     static char name[] = "shell_journey_test";
     static char* argv[] = {name, nullptr};
-    app_ = new QGuiApplication(argc, argv);
-    prepareApplication(*app_);
-    shell_ = std::make_unique<AppShell>(dataSessionLookups());
-    registerShellQml();
-    connectShellToDataLayer();
-    QCoro::waitFor(OfflineDB::init());
+    auto* app = new QGuiApplication(argc, argv);
+    prepareApplication(*app);
+    return app;
   }
 
   static inline Harness* instance_ = nullptr;
   std::unique_ptr<QTemporaryDir> home_;
-  QGuiApplication* app_ = nullptr;
+  QGuiApplication* app_;
   std::unique_ptr<AppShell> shell_;
-  QQuickWindow* window_ = nullptr;
+  testing::JourneyWindow window_;
 };
 
 class JourneyEnvironment : public ::testing::Environment {
@@ -190,11 +132,8 @@ const ::testing::Environment* const kEnvironment =
     ::testing::AddGlobalTestEnvironment(new JourneyEnvironment);
 
 std::vector<int> navIndexes() {
-  std::vector<int> indexes;
   auto* shell = ControllerRegistry::instance().find<ShellController>();
-  if (!shell) return indexes;
-  for (const QVariant& entry : shell->navEntries()) indexes.push_back(entry.toMap()["index"].toInt());
-  return indexes;
+  return shell ? shell->navIndexes() : std::vector<int>{};
 }
 
 TEST(ShellJourney, AFreshMachineStartsTheSetupWizard) {
@@ -240,8 +179,9 @@ TEST(ShellJourney, OwnerAndCashierSignInByRoleAndLogOut) {
   EXPECT_EQ(h.router().currentRoute(), "/login");
   h.shoot("sign_in_error");
 
-  // The owner lands on the dashboard with every entry.
-  h.pressPin("1234");
+  // The owner types the PIN on the keyboard and lands on the dashboard
+  // with every entry.
+  h.typeKeys("1234");
   ASSERT_TRUE(h.waitForRoute("/home"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return h.find("mainLayout") != nullptr; }, kWaitMs));
   auto* shell = ControllerRegistry::instance().find<ShellController>();
@@ -264,9 +204,30 @@ TEST(ShellJourney, OwnerAndCashierSignInByRoleAndLogOut) {
   EXPECT_FALSE(staff->form()->pinError().isEmpty());
   h.shoot("staff_dialog_errors");
   h.typeInto("nameField", "Carla Dias");
+  EXPECT_TRUE(staff->form()->nameError().isEmpty()) << "typing takes the message away";
   h.typeInto("pinField", "4321");
   h.shoot("staff_dialog");
-  h.click("saveButton");
+  // The body scrolls down to the last permission, the title and the
+  // buttons staying where they are.
+  const QVariantList entries =
+      staff->form()->groups().last().toMap().value("entries").toList();
+  const QByteArray lastKey = "perm_" + entries.last().toMap().value("key").toString().toLatin1();
+  QQuickItem* body = h.find("staffDialogBody");
+  QQuickItem* last = h.find(lastKey.constData());
+  QQuickItem* save = h.find("saveButton");
+  ASSERT_TRUE(body && last && save);
+  auto lastShown = [&] {
+    const QRectF shown = body->mapRectToScene(QRectF(0, 0, body->width(), body->height()));
+    return shown.contains(last->mapRectToScene(QRectF(0, 0, last->width(), last->height())));
+  };
+  EXPECT_FALSE(lastShown());
+  for (int i = 0; i < 20 && !lastShown(); ++i) h.dragUp(body, 300);
+  EXPECT_TRUE(lastShown()) << "the last permission is reachable";
+  // The buttons stay below the body, not scrolled away with it.
+  EXPECT_GE(save->mapToScene(QPointF()).y(), body->mapToScene(QPointF(0, body->height())).y());
+  h.shoot("staff_dialog_last_permission");
+  // Enter saves.
+  QTest::keyClick(h.window(), Qt::Key_Return);
   ASSERT_TRUE(QTest::qWaitFor([&] { return staff->count() == 2; }, kWaitMs));
   EXPECT_TRUE(QTest::qWaitFor([&] { return !staff->form()->isOpen(); }, kWaitMs));
   const User carla = staff->users().back();

@@ -1,10 +1,11 @@
-# Tests of the controller lifecycle helpers and the shell; included from
-# this folder's CMakeLists.txt.
+# Tests of the shell and of the features put together; included from this
+# folder's CMakeLists.txt.
 sorvanta_add_gtest(NAME shell_tests
   SOURCES
-    lifecycle_test.cc
+    app_features_test.cc
     shell_controller_test.cc
     startup_controller_test.cc
+    window_placement_test.cc
   LIBS sorvanta_shell Qt6::Test)
 
 if(NOT SORVANTA_WITH_UI)
@@ -16,7 +17,6 @@ sorvanta_add_gtest(NAME shell_journey_tests
   SOURCES
     shell_journey_test.cc
   LIBS
-    sorvanta_app_window sorvanta_app_windowplugin sorvanta_uiplugin
-    sorvanta_shell_ui sorvanta_shell_uiplugin sorvanta_staff_ui sorvanta_staff_uiplugin
+    sorvanta_app_window
     Qt6::Test
   LABELS ui)

@@ -11,11 +11,11 @@
 #include <QCoroTimer>
 #include <stdexcept>
 
-#include "app/controller_registry.h"
+#include "app/core/controller_registry.h"
 #include "app/qt_app.h"
-#include "app/router.h"
-#include "staff/session_controller.h"
-#include "ui/notification_center.h"
+#include "app/core/router.h"
+#include "app/core/session_controller.h"
+#include "app/core/notification_center.h"
 
 namespace sorvanta {
 namespace {
@@ -31,9 +31,9 @@ class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::qtApp();
-    QHash<QString, QUrl> routes;
+    std::vector<RouteDescriptor> routes;
     for (const char* r : {"/", "/server-setup", "/setup", "/login", "/home"}) {
-      routes.insert(QString::fromLatin1(r), QUrl(QStringLiteral("qrc:/page.qml")));
+      routes.push_back({QString::fromLatin1(r), QUrl(QStringLiteral("qrc:/page.qml")), {}});
     }
     router_ = std::make_unique<Router>(routes, QStringLiteral("/"), &registry_);
     Router::setInstance(router_.get());
@@ -81,6 +81,25 @@ TEST_F(StartupTest, NoStoreGoesToSetupAndAStoreToLogin) {
   EXPECT_EQ(router_->currentRoute(), "/login");
   EXPECT_EQ(session_->storeName(), "Corner Shop");
   EXPECT_EQ(registry_.find<SessionController>(), session_) << "the session outlives the route";
+}
+
+TEST_F(StartupTest, TheDataOpensDuringTheSplashAndTheRestAfterTheStartRoute) {
+  std::vector<std::string> order;
+  StartupSteps steps;
+  steps.wait = [&]() -> QCoro::Task<void> {
+    order.push_back("wait starts");
+    co_await aMoment();
+    order.push_back("wait ends");
+  };
+  steps.openData = [&]() -> QCoro::Task<void> {
+    order.push_back("open data");
+    co_return;
+  };
+  steps.loadLanConfig = [&] { order.push_back("LAN configuration"); };
+  steps.startRouteShown = [&] { order.push_back("shown " + router_->currentRoute().toStdString()); };
+  runStartup(steps);
+  EXPECT_EQ(order, (std::vector<std::string>{"wait starts", "open data", "wait ends",
+                                             "LAN configuration", "shown /setup"}));
 }
 
 TEST_F(StartupTest, ARouteReplacedByTheLanRoleStopsTheRoutine) {

@@ -54,6 +54,10 @@ TEST_F(Iso8601Test, ParsesLocalTextsAndZonedTexts) {
            Case{"20240305T143000", utc(2024, 3, 5, 17, 30)},
            Case{"2024-03-05T14:30:00.1234567", utc(2024, 3, 5, 17, 30, 0, 123456)},
            Case{"2024-03-05T14:30:00,5", utc(2024, 3, 5, 17, 30, 0, 500000)},
+           // Digits beyond microseconds are dropped, however many: 40 of
+           // them would overflow any integer they were added up in.
+           Case{"2024-03-05T14:30:00.2024222999999999999999999999999999999999Z",
+                utc(2024, 3, 5, 14, 30, 0, 202422)},
            Case{"2024-03-05T14:30:00.000Z", utc(2024, 3, 5, 14, 30)},
            Case{"2024-03-05T14:30:00z", utc(2024, 3, 5, 14, 30)},
            Case{"2024-03-05T14:30:00+02:00", utc(2024, 3, 5, 12, 30)},

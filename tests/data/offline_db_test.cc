@@ -263,5 +263,30 @@ TEST_F(OfflineDBTest, ClientModeSendsEveryOperationToTheServer) {
   EXPECT_EQ(events, 1);
 }
 
+TEST_F(OfflineDBTest, PutAllStoresAllOrNoneLocallyAndOneRequestPerValueInClientMode) {
+  awaitTask(OfflineDB::init());
+  std::vector<std::string> told;
+  OfflineDB::setChangeListener([&](const LanEvent& e) { told.push_back(e.key.value_or("")); });
+  EXPECT_TRUE(OfflineDB::batchesAreAtomic());
+  awaitTask(OfflineDB::putAll("items", {{"a", Map{{"k", "a"}}}, {"b", Map{{"k", "b"}}}}));
+  EXPECT_EQ(keysOf(awaitTask(OfflineDB::getAll("items"))), "a,b");
+  EXPECT_EQ(told, (std::vector<std::string>{"a", "b"}));
+
+  // A key the box file cannot hold refuses the whole batch.
+  const std::string tooLong(300, 'k');
+  EXPECT_ANY_THROW(
+      awaitTask(OfflineDB::putAll("items", {{"c", Map{{"k", "c"}}}, {tooLong, Map{}}})));
+  EXPECT_EQ(keysOf(awaitTask(OfflineDB::getAll("items"))), "a,b");
+  EXPECT_EQ(told.size(), 2u);
+
+  LanService::setConfig(LanConfig{.mode = LanMode::client, .serverIp = "127.0.0.1"});
+  FakeRemote remote;
+  OfflineDB::setRemote(&remote);
+  EXPECT_FALSE(OfflineDB::batchesAreAtomic());
+  awaitTask(OfflineDB::putAll("items", {{"x", Map{{"k", "x"}}}, {"y", Map{{"k", "y"}}}}));
+  EXPECT_EQ(remote.calls, (std::vector<std::string>{"put items x", "put items y"}));
+  EXPECT_EQ(told.size(), 2u);
+}
+
 }  // namespace
 }  // namespace sorvanta

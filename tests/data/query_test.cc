@@ -285,6 +285,22 @@ TEST(QueryBodyTest, ReadingFillsTheQuery) {
   EXPECT_EQ(ids(run(q)), "e");
 }
 
+TEST(QueryBodyTest, ALimitBeyond64BitsKeepsEverything) {
+  // The limit is a number cut to an integer; one beyond the integer range
+  // asks for everything, a negative one is still refused when run.
+  for (const char* limit : {"1e300", "9.3e18", "9300000000000000000", "9223372036854775807",
+                            "1.7976931348623157e308"}) {
+    ListQuery q(fixture());
+    readQueryBody(decodeJsonMap(std::string(R"({"offset":1,"limit":)") + limit + "}"), q);
+    EXPECT_EQ(ids(run(q)), "b,c,d,e") << limit;
+  }
+  for (const char* limit : {"-1e300", "-9300000000000000000"}) {
+    ListQuery q(fixture());
+    readQueryBody(decodeJsonMap(std::string(R"({"limit":)") + limit + "}"), q);
+    EXPECT_THROW(run(q), std::out_of_range) << limit;
+  }
+}
+
 TEST(QueryBodyTest, DescendingWithoutOrderIsUnordered) {
   ListQuery q(fixture());
   readQueryBody(decodeJsonMap(R"({"descending":true,"offset":0})"), q);

@@ -203,6 +203,8 @@ TEST_F(RepositoriesTest, StoreIsTheFirstValueBesideTheLanConfiguration) {
   EXPECT_EQ(awaitTask(OfflineDB::count("store")), 2);
   EXPECT_EQ(awaitTask(StoreRepository::get()), store_);
   awaitTask(OfflineDB::remove("store", store_.id));
+  // A former client PC: its LAN configuration and no store.
+  EXPECT_FALSE(awaitTask(StoreRepository::get()).has_value());
   OfflineDB::box("store")->deleteKey("_lan_config");
   EXPECT_FALSE(awaitTask(StoreRepository::get()).has_value());
 }
@@ -369,6 +371,20 @@ TEST_F(RepositoriesTest, DeletingAProductsImageFolder) {
     EXPECT_THROW(awaitTask(ItemRepository::deleteImageFolder(bad)), std::invalid_argument) << bad;
   }
   EXPECT_TRUE(QDir(root() + "/images").exists());
+}
+
+// Every sale of a shift whatever its status, newest first; a sale of the
+// shift saved later (out of key order) still sorts by its time.
+TEST_F(RepositoriesTest, SalesOfOneShift) {
+  EXPECT_EQ(idsOf(awaitTask(SaleRepository::byShift(brunoDay1_.id)), saleNo),
+            "S-0005,S-0004,S-0003,S-0002,S-0001");
+  Sale late{.id = idAt(at(3, 23, 0)), .saleNumber = "S-0011", .storeId = store_.id,
+            .shiftId = anaDay2_.id, .userId = ana_.id, .userName = ana_.name,
+            .createdAt = at(2, 9, 0)};
+  awaitTask(SaleRepository::save(late));
+  EXPECT_EQ(idsOf(awaitTask(SaleRepository::byShift(anaDay2_.id)), saleNo),
+            "S-0008,S-0007,S-0011,S-0006");
+  EXPECT_TRUE(awaitTask(SaleRepository::byShift("no-such-shift")).empty());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "data/shift_summary.h"
 
+#include <cmath>
+
 #include "record_test_support.h"
 
 namespace sorvanta {
@@ -92,7 +94,10 @@ TEST_F(ShiftSummaryTest, IsBalanced) {
     bool balanced;
   };
   for (Case c : {Case{0.0, true}, Case{-0.0, true}, Case{0.004, true}, Case{-0.009, true},
-                 Case{0.01, false}, Case{-0.01, false}, Case{12.0, false}}) {
+                 Case{0.01, false}, Case{-0.01, false}, Case{12.0, false},
+                 // A cent computed from typed amounts is a cent.
+                 Case{139.99 - 140.0, false}, Case{140.0 - 139.99, false},
+                 Case{(0.1 + 0.2) - 0.3, true}, Case{std::nan(""), false}}) {
     EXPECT_EQ(isBalanced(c.difference), c.balanced) << c.difference;
   }
 }

@@ -10,8 +10,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "data/await_task.h"
 #include "data/record_id.h"
+#include "store/store_test_support.h"
 
 namespace sorvanta {
 namespace {
@@ -61,6 +64,7 @@ class StorageServiceTest : public ::testing::Test {
     qInstallMessageHandler(previous_);
     StorageService::resetForTesting();
     StorageService::setDocumentsFolder({});
+    StorageService::setFileSystem(nullptr);
   }
   QString root() const { return documents_.path() + "/Sorvanta"; }
 
@@ -88,6 +92,76 @@ TEST_F(StorageServiceTest, InitCreatesTheTreeOnceAndKeepsItsFirstPaths) {
   ASSERT_EQ(logLines().size(), 2);
   EXPECT_TRUE(logLines()[1].startsWith("StorageService.init() -> error: "))
       << logLines()[1].toStdString();
+}
+
+// The permission bits of a file or folder.
+unsigned modeOf(const QString& path) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+  return st.st_mode & 07777;
+}
+
+TEST_F(StorageServiceTest, NewFoldersAreOwnerOnlyAndEachIsSyncedInItsParent) {
+  vorn::testing::FaultyFileSystem recording;
+  QStringList ops;
+  recording.fault = [&](std::string_view op, const std::string& path) {
+    if (op == "makeDirectory" || op == "syncDirectory")
+      ops << QString::fromLatin1(op.data(), static_cast<qsizetype>(op.size())) + " " +
+                 QString::fromStdString(path);
+  };
+  StorageService::setFileSystem(&recording);
+  awaitTask(StorageService::init());
+  const QString docs = documents_.path();
+  EXPECT_EQ(ops, (QStringList{"makeDirectory " + root(), "syncDirectory " + docs,
+                              "makeDirectory " + root() + "/database", "syncDirectory " + root(),
+                              "makeDirectory " + root() + "/database/vorn",
+                              "syncDirectory " + root() + "/database",
+                              "makeDirectory " + root() + "/images", "syncDirectory " + root()}));
+  for (const QString& folder : {root(), root() + "/database", root() + "/database/vorn", root() + "/images"})
+    EXPECT_EQ(modeOf(folder), 0700u) << folder.toStdString();
+
+  // An image: its new folders, and its own entry in the owner's folder.
+  ops.clear();
+  const QString owner = QString::fromStdString(generateId());
+  const QString saved =
+      awaitTask(StorageService::saveImage("png", StorageDir::products, owner, std::nullopt));
+  const QString kind = root() + "/images/products";
+  EXPECT_EQ(ops, (QStringList{"makeDirectory " + kind, "syncDirectory " + root() + "/images",
+                              "makeDirectory " + kind + "/" + owner, "syncDirectory " + kind,
+                              "syncDirectory " + kind + "/" + owner}));
+  EXPECT_EQ(modeOf(StorageService::resolvePath(saved)), 0600u);
+  EXPECT_EQ(modeOf(kind + "/" + owner), 0700u);
+
+  // A failed folder sync fails the save and leaves no file behind.
+  recording.fault = [](std::string_view op, const std::string&) {
+    if (op == "syncDirectory") throw vorn::testing::FaultyFileSystem::error(EIO, "sync folder");
+  };
+  EXPECT_THROW(awaitTask(StorageService::saveImage("png-2", StorageDir::products, owner, saved)),
+               std::runtime_error);
+  EXPECT_EQ(QDir(kind + "/" + owner).entryList(QDir::Files).size(), 1);
+  EXPECT_TRUE(QFile::exists(StorageService::resolvePath(saved)));
+}
+
+TEST_F(StorageServiceTest, InitMakesAnExistingDataFolderOwnerOnly) {
+  // A data folder as an earlier version left it: open to everyone.
+  writeFile(root() + "/database/vorn/store.vorn", "box");
+  writeFile(root() + "/images/store/0123456789abcdef01234567/a.png", "png");
+  writeFile(documents_.path() + "/elsewhere.txt", "not ours");
+  QFile::link(documents_.path() + "/elsewhere.txt", root() + "/link.txt");
+  const QString folders[] = {root(), root() + "/database", root() + "/database/vorn", root() + "/images",
+                             root() + "/images/store", root() + "/images/store/0123456789abcdef01234567"};
+  const QString files[] = {root() + "/database/vorn/store.vorn",
+                           root() + "/images/store/0123456789abcdef01234567/a.png"};
+  for (const QString& f : folders) ::chmod(QFile::encodeName(f).constData(), 0755);
+  for (const QString& f : files) ::chmod(QFile::encodeName(f).constData(), 0664);
+  ::chmod(QFile::encodeName(documents_.path() + "/elsewhere.txt").constData(), 0644);
+
+  awaitTask(StorageService::init());
+  for (const QString& f : folders) EXPECT_EQ(modeOf(f), 0700u) << f.toStdString();
+  for (const QString& f : files) EXPECT_EQ(modeOf(f), 0600u) << f.toStdString();
+  // A link is not followed: what it points at outside is left alone.
+  EXPECT_EQ(modeOf(documents_.path() + "/elsewhere.txt"), 0644u);
+  EXPECT_EQ(logLines(), QStringList{"StorageService.init() -> success"});
 }
 
 TEST_F(StorageServiceTest, InitFailureIsLoggedAndSwallowed) {

@@ -90,6 +90,17 @@ TEST_F(LanApiTest, PagesAreNewestFirst) {
   }
 }
 
+TEST_F(LanApiTest, AQueryLimitBeyond64BitsKeepsEverything) {
+  fillSales(3);
+  for (const char* limit : {"1e300", "9.3e18", "9300000000000000000"}) {
+    const HttpResponse r =
+        api_.handle(request("POST", "/api/sales?action=query", std::string(R"({"limit":)") + limit + "}"))
+            .response;
+    EXPECT_EQ(r.status, 200) << limit;
+    EXPECT_EQ(r.body, R"([{"n":0},{"n":1},{"n":2}])") << limit;
+  }
+}
+
 TEST_F(LanApiTest, TheConfigurationKeyIsNeverServed) {
   auto store = engine_.openBox("store", inMemory());
   store->put("0001", vorn::Map{{"name", "Shop"}});

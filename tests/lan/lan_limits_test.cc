@@ -101,7 +101,7 @@ TEST_F(LanLimitsTest, ConnectionsBeyondTheCapAreTurnedAwayAndIdleOnesClosed) {
   drip.stop();
 
   // Room again once they are gone; one connection answers several
-  // requests, sent together, in order.
+  // requests, sent together, in order, and a refused one ends it.
   auto fourth = openSocket();
   const QByteArray ping = "GET /ping HTTP/1.1\r\nAuthorization: Bearer " + QByteArray(kTestKey) + "\r\n\r\n";
   fourth->write(ping + ping + "GET /nowhere HTTP/1.1\r\n\r\n");
@@ -113,7 +113,7 @@ TEST_F(LanLimitsTest, ConnectionsBeyondTheCapAreTurnedAwayAndIdleOnesClosed) {
   EXPECT_EQ(answers.find("200 OK"), 9u);
   EXPECT_NE(answers.find("200 OK", 10), std::string::npos);
   EXPECT_LT(answers.find("200 OK", 10), answers.find("404 Not Found"));
-  EXPECT_EQ(fourth->state(), QAbstractSocket::ConnectedState);
+  EXPECT_TRUE(closedByPeer(*fourth, 200));  // at once, not at the idle time
 }
 
 TEST_F(LanLimitsTest, AChangeSocketThatSendsTooMuchOrStopsAnsweringIsDropped) {

@@ -28,7 +28,8 @@ class LanRoleTest : public TempDataFolder {
     clientOptions.reconnectDelayMs = 200;
     LanClient::instance().setOptions(clientOptions);
     LanRole::setHooks({.serverStartFailed = [this](int port) { failedPorts_.push_back(port); },
-                       .serverUnreachable = [this] { ++unreachable_; }});
+                       .serverUnreachable = [this] { ++unreachable_; },
+                       .serverRefusedKey = [this] { ++refused_; }});
   }
   void TearDown() override {
     LanRole::stop();
@@ -40,6 +41,7 @@ class LanRoleTest : public TempDataFolder {
 
   std::vector<int> failedPorts_;
   int unreachable_ = 0;
+  int refused_ = 0;
 };
 
 TEST_F(LanRoleTest, AServerGetsAKeyServesAndTellsItsClientsOfItsOwnWrites) {
@@ -107,8 +109,27 @@ TEST_F(LanRoleTest, AClientPingsItsServerBeforeItConnects) {
     return serverEngine.isOpen(name) ? serverEngine.box(name) : serverEngine.openBox(name, inMemory);
   });
   server.start(static_cast<quint16>(port), kTestKey);
+
+  // A key the server refuses is told apart from a server that is not there.
+  EXPECT_EQ(awaitTask(LanRole::probeConnection("127.0.0.1", port, kTestKey)), LanProbe::answered);
+  EXPECT_EQ(awaitTask(LanRole::probeConnection("127.0.0.1", port, "another key")), LanProbe::keyRefused);
+  EXPECT_EQ(awaitTask(LanRole::probeConnection("127.0.0.1", freeLoopbackPort(), kTestKey)),
+            LanProbe::unreachable);
+  LanService::setConfig(
+      LanConfig{.mode = LanMode::client, .serverIp = "127.0.0.1", .port = port, .lanKey = "another key"});
   awaitTask(LanRole::start());
+  EXPECT_EQ(refused_, 1);
   EXPECT_EQ(unreachable_, 1);
+  EXPECT_EQ(LanClient::instance().status(), LanConnectionStatus::disconnected);
+  LanRole::setHooks({.serverStartFailed = {}, .serverUnreachable = [this] { ++unreachable_; }});
+  awaitTask(LanRole::start());  // without a hook for it, a refused key is reported as unreachable
+  EXPECT_EQ(unreachable_, 2);
+
+  LanService::setConfig(
+      LanConfig{.mode = LanMode::client, .serverIp = "127.0.0.1", .port = port, .lanKey = kTestKey});
+  awaitTask(LanRole::start());
+  EXPECT_EQ(unreachable_, 2);
+  EXPECT_EQ(refused_, 1);
   ASSERT_TRUE(waitUntil([] { return LanClient::instance().status() == LanConnectionStatus::connected; }));
   awaitTask(LanRole::start());  // a second start keeps the one change socket
   EXPECT_TRUE(waitUntil([&] { return server.changeSockets() == 1; }));

@@ -12,7 +12,10 @@
 // Reads lines on standard input: "put <box> <key> <json>" and
 // "delete <box> <key>" write through the data layer as this PC's own pages
 // do (so the change event comes from the data layer); "quit" exits.
-// Environment: SORVANTA_LAN_IDLE_MS, the idle time of HTTP connections.
+// Environment: SORVANTA_LAN_IDLE_MS, the idle time of HTTP connections;
+// SORVANTA_LAN_AUTH_MS, the time a connection has to send an authorised
+// request; SORVANTA_LAN_PEER_CONNECTIONS, the connections one peer address
+// may hold (benchmarks run every client on 127.0.0.1).
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -70,6 +73,9 @@ QCoro::Task<> startServer(QString documents, int port, std::string key) {
   LanServer::Options options;
   options.address = QHostAddress::LocalHost;
   if (const char* idle = std::getenv("SORVANTA_LAN_IDLE_MS")) options.limits.idleTimeoutMs = std::atoi(idle);
+  if (const char* auth = std::getenv("SORVANTA_LAN_AUTH_MS")) options.limits.authTimeoutMs = std::atoi(auth);
+  if (const char* perPeer = std::getenv("SORVANTA_LAN_PEER_CONNECTIONS"))
+    options.limits.maxConnectionsPerPeer = std::atoi(perPeer);
   LanServer::instance().setOptions(options);
   LanRole::setHooks({.serverStartFailed =
                          [](int failedPort) {

@@ -290,25 +290,25 @@ TEST_F(LanTwoProcessTest, BadInputChangesNothingAndTheServerStaysUp) {
     std::string body;  // the whole body, or its start when it ends with "..."
     bool closes;
   } cases[] = {
-      {"no key", get("GET", "/api/items", ""), 403, R"({"error":"Unauthorized"})", false},
+      {"no key", get("GET", "/api/items", ""), 403, R"({"error":"Unauthorized"})", true},
       {"bearer in lower case", get("GET", "/api/items", "Authorization: bearer " + key + "\r\n"), 403,
-       R"({"error":"Unauthorized"})", false},
+       R"({"error":"Unauthorized"})", true},
       {"another key of the same length",
        get("GET", "/api/items", "Authorization: Bearer " + std::string(key.size(), 'x') + "\r\n"), 403,
-       R"({"error":"Unauthorized"})", false},
+       R"({"error":"Unauthorized"})", true},
       {"a refused write's body is not read", post("/api/items/k9", std::string(100000, 'x'), ""), 403,
        R"({"error":"Unauthorized"})", true},
-      {"unknown box", get("GET", "/api/settings", auth), 404, R"({"error":"not found"})", false},
-      {"unknown box written", post("/api/settings/k", "{}", auth), 404, R"({"error":"not found"})", false},
+      {"unknown box", get("GET", "/api/settings", auth), 404, R"({"error":"not found"})", true},
+      {"unknown box written", post("/api/settings/k", "{}", auth), 404, R"({"error":"not found"})", true},
       {"the configuration key read", get("GET", "/api/store/_lan_config", auth), 404,
-       R"({"error":"not found"})", false},
+       R"({"error":"not found"})", true},
       {"the configuration key written", post("/api/store/_lan_config", R"({"mode":"client"})", auth), 404,
-       R"({"error":"not found"})", false},
+       R"({"error":"not found"})", true},
       {"the configuration key deleted", get("DELETE", "/api/store/_lan_config", auth), 404,
-       R"({"error":"not found"})", false},
+       R"({"error":"not found"})", true},
       {"key over 255 bytes", post("/api/items/" + std::string(256, 'k'), "{}", auth), 400,
-       R"({"error":"invalid key"})", false},
-      {"key not UTF-8", post("/api/items/%FF%FE", "{}", auth), 400, R"({"error":"invalid key"})", false},
+       R"({"error":"invalid key"})", true},
+      {"key not UTF-8", post("/api/items/%FF%FE", "{}", auth), 400, R"({"error":"invalid key"})", true},
       {"malformed JSON", post("/api/items/k9", "{\"a\":", auth), 500, R"({"error":"the body is not a JSON object: ...)",
        false},
       {"not an object", post("/api/items/k9", "[1,2]", auth), 500, R"({"error":"the body is not a JSON object: ...)",
@@ -318,8 +318,8 @@ TEST_F(LanTwoProcessTest, BadInputChangesNothingAndTheServerStaysUp) {
       {"query body of the wrong shape", post("/api/items?action=query", R"({"conditions":[5]})", auth), 500,
        R"({"error":...)", false},
       {"unknown action", post("/api/items?action=drop", "{}", auth), 400, R"({"error":"Unknown action"})",
-       false},
-      {"wrong method", get("PUT", "/api/items/k9", auth), 404, R"({"error":"no such route"})", false},
+       true},
+      {"wrong method", get("PUT", "/api/items/k9", auth), 404, R"({"error":"no such route"})", true},
       {"body over the cap",
        "POST /api/items/k9 HTTP/1.1\r\n" + auth + "Content-Length: 5000000\r\n\r\n" + std::string(1000, 'x'),
        413, R"({"error":"request body too large"})", true},
@@ -330,8 +330,11 @@ TEST_F(LanTwoProcessTest, BadInputChangesNothingAndTheServerStaysUp) {
       {"negative limit", get("GET", "/api/items?action=paginate&page=2&limit=-3", auth), 500,
        R"({"error":"limit must not be negative"})", false},
       {"socket with a wrong token", get("GET", "/ws?token=nope", upgrade), 403, R"({"error":"Unauthorized"})",
-       false},
-      {"socket token not upgraded", get("GET", "/ws?token=" + key, ""), 400, R"({"error":"...)", false},
+       true},
+      {"socket token not upgraded", get("GET", "/ws?token=" + key, ""), 400, R"({"error":"...)", true},
+      {"socket upgrade without a handshake key",
+       get("GET", "/ws?token=" + key, "Connection: Upgrade\r\nUpgrade: websocket\r\n"), 400,
+       R"({"error":"malformed web-socket handshake"})", true},
       {"not HTTP", "HELLO\r\n\r\n", 400, R"({"error":"malformed request line"})", true},
       {"head too large", get("GET", "/ping", auth + "X-Fill: " + std::string(20000, 'a') + "\r\n"), 431,
        R"({"error":"request head too large"})", true},
@@ -341,16 +344,16 @@ TEST_F(LanTwoProcessTest, BadInputChangesNothingAndTheServerStaysUp) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto files = folderSnapshot(server_->databaseDir());
-    const RawReply reply = rawExchange(port(), c.request, c.closes);
+    const RawReply reply = rawExchange(port(), c.request, true);
     EXPECT_EQ(reply.status, c.status);
     if (c.body.size() > 3 && c.body.substr(c.body.size() - 3) == "...") {
       EXPECT_EQ(reply.body.substr(0, c.body.size() - 3), c.body.substr(0, c.body.size() - 3)) << reply.body;
     } else {
       EXPECT_EQ(reply.body, c.body);
     }
-    if (c.closes) {
-      EXPECT_TRUE(reply.closed);
-    }
+    // A refused request ends its connection; a failure of an authorised
+    // one does not.
+    EXPECT_EQ(reply.closed, c.closes);
     EXPECT_EQ(folderSnapshot(server_->databaseDir()), files) << "something was written";
     EXPECT_EQ(rawExchange(port(), get("GET", "/ping", auth)).status, 200) << "the server went down";
     // No event came: the next one the watcher hears is the sentinel's.

@@ -3,18 +3,13 @@
 // English.
 #include <QGuiApplication>
 #include <QQmlEngine>
-#include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
-#include "app/app_settings_controller.h"
-#include "app/app_theme.h"
-#include "app/ui_text.h"
-#include "staff/session_controller.h"
-#include "ui/bundled_fonts.h"
-#include "ui/qml_singletons.h"
-#include "ui/ui_format.h"
+#include "ui/qml_engine.h"
+#include "ui/quick_test_app.h"
 
+Q_IMPORT_QML_PLUGIN(Sorvanta_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Sorvanta_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Sorvanta_SetupPlugin)
 
@@ -24,25 +19,8 @@ class Setup : public QObject {
   Q_OBJECT
 
  public slots:
-  void applicationAvailable() {
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    loadBundledFonts();
-    settings_ = new AppSettingsController([] { return false; }, this);
-    settings_->setLocale(QStringLiteral("en"));
-    theme_ = new AppTheme(settings_, this);
-    session_ = new SessionController({}, this);
-    format_ = new UiFormat(this);
-    QCoreApplication::installTranslator(new AppTranslator(this));
-    registerQmlSingletons({settings_, theme_, session_, format_});
-  }
-
+  void applicationAvailable() { testing::prepareQuickTestApp(this); }
   void qmlEngineAvailable(QQmlEngine* engine) { prepareEngine(*engine); }
-
- private:
-  AppSettingsController* settings_ = nullptr;
-  AppTheme* theme_ = nullptr;
-  SessionController* session_ = nullptr;
-  UiFormat* format_ = nullptr;
 };
 
 }  // namespace sorvanta

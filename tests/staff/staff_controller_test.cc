@@ -4,20 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
+
 #include <QSignalSpy>
 #include <QTest>
 
 #include <stdexcept>
 
 #include "app/qt_app.h"
-#include "app/ui_text.h"
+#include "app/core/ui_text.h"
 #include "data/await_task.h"
-#include "staff/hash_pin.h"
+#include "app/core/hash_pin.h"
 #include "staff/permissions.h"
-#include "staff/session_controller.h"
+#include "app/core/session_controller.h"
 #include "staff/staff_form.h"
-#include "ui/confirm_dialog_service.h"
-#include "ui/notification_center.h"
+#include "app/core/confirm_dialog_service.h"
+#include "app/core/notification_center.h"
 
 namespace sorvanta {
 namespace {
@@ -95,6 +97,9 @@ class StaffTest : public ::testing::Test {
     session_.setStore(Store{.id = "store-1", .name = "Shop"});
     signIn(db_.users[0]);
     staff_ = std::make_unique<StaffController>(&session_, recordsOver(&db_));
+    // Every change of the rows, from the first load on, keeps the model sound.
+    tester_ = std::make_unique<QAbstractItemModelTester>(
+        staff_->rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     staff_->onStart();
   }
 
@@ -120,13 +125,15 @@ class StaffTest : public ::testing::Test {
   FakeUsers db_;
   SessionController session_;
   std::unique_ptr<StaffController> staff_;
+  std::unique_ptr<QAbstractItemModelTester> tester_;
 };
 
 TEST_F(StaffTest, LoadsEveryMemberInKeyOrder) {
   ASSERT_EQ(staff_->count(), 3);
-  const QVariantMap owner = staff_->rows()[0].toMap();
-  EXPECT_EQ(owner["initial"].toString(), "O");
-  EXPECT_TRUE(owner["isOwner"].toBool());
+  EXPECT_EQ(staff_->rows()->count(), 3);
+  EXPECT_EQ(staff_->rows()->value(0, "initial").toString(), "O");
+  EXPECT_TRUE(staff_->rows()->value(0, "isOwner").toBool());
+  EXPECT_EQ(staff_->rows()->value(2, "name").toString(), "Otto");
   EXPECT_FALSE(staff_->loading());
 }
 
@@ -158,6 +165,19 @@ TEST_F(StaffTest, FormRules) {
   }
   form().setPin("123456");
   EXPECT_EQ(form().pin(), "1234") << "at most four digits";
+
+  // A failed submit asks for the first field in error; editing a field
+  // takes its message away.
+  form().openFor(std::nullopt);
+  QSignalSpy invalid(&form(), &StaffForm::invalid);
+  EXPECT_FALSE(awaitTask(form().submit()));
+  EXPECT_EQ(invalid.count(), 1);
+  EXPECT_FALSE(form().nameError().isEmpty());
+  form().setName("R");
+  EXPECT_TRUE(form().nameError().isEmpty());
+  EXPECT_FALSE(form().pinError().isEmpty());
+  form().setPin("1");
+  EXPECT_TRUE(form().pinError().isEmpty());
 }
 
 TEST_F(StaffTest, CreatingWithTheDefaultsGivesAnActiveCashier) {
@@ -288,7 +308,7 @@ TEST_F(StaffTest, ToggleActiveKeepsEverythingElse) {
   EXPECT_TRUE(after->isActive);
   EXPECT_EQ(after->pincode, before.pincode);
   EXPECT_EQ(after->permissions, before.permissions);
-  EXPECT_TRUE(staff_->rows()[2].toMap()["isActive"].toBool());
+  EXPECT_TRUE(staff_->rows()->value(2, "isActive").toBool());
 }
 
 TEST_F(StaffTest, DeleteAsksFirst) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <map>
@@ -237,6 +239,82 @@ TEST(BoxFileTest, InjectedWriteFailuresKeepMemoryAndFileConsistent) {
     EXPECT_FALSE(mentionsRecovery(reopened.log));
     EXPECT_TRUE(filesStartingWith(dir.path(), "items.vorn.damaged-").empty());
   }
+}
+
+// The mode bits of a file or folder (permissions only).
+unsigned modeOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+TEST(BoxFileTest, NewFoldersAndFilesAreOwnerOnlyAndEveryNewFolderIsSyncedInItsParent) {
+  TempDir dir;
+  FaultyFileSystem faulty;
+  std::vector<std::string> ops;
+  faulty.fault = [&](std::string_view op, const std::string& path) {
+    if (op == "makeDirectory" || op == "syncDirectory") ops.push_back(std::string(op) + " " + path);
+  };
+  const std::string folder = dir.file("database/vorn");
+  Engine engine(folder + "/", &faulty);
+  auto box = engine.vorn->openBox("items");
+  box->put("k", 1);
+  // Each new folder's entry is made durable in its parent before anything
+  // is put inside it, and the new box file's entry in its folder.
+  EXPECT_EQ(ops, (std::vector<std::string>{
+                     "makeDirectory " + dir.file("database"), "syncDirectory " + dir.path(),
+                     "makeDirectory " + folder, "syncDirectory " + dir.file("database"),
+                     "syncDirectory " + folder}));
+  EXPECT_EQ(modeOf(dir.file("database")), 0700u);
+  EXPECT_EQ(modeOf(folder), 0700u);
+  EXPECT_EQ(modeOf(folder + "/items.vorn"), 0600u);
+  EXPECT_EQ(modeOf(folder + "/items.lock"), 0600u);
+
+  // An existing folder is neither created nor synced again.
+  ops.clear();
+  engine.vorn->openBox("users");
+  EXPECT_EQ(ops, std::vector<std::string>{"syncDirectory " + folder});
+}
+
+TEST(BoxFileTest, TheCutBackOfAFailedAppendIsSynced) {
+  TempDir dir;
+  FaultyFileSystem faulty;
+  Engine engine(dir.path(), &faulty);
+  auto box = engine.vorn->openBox("items");
+  box->put("a", 1);
+  const std::string path = dir.file("items.vorn");
+  for (const bool syncFails : {false, true}) {
+    SCOPED_TRACE(syncFails ? "the sync after the cut fails" : "the sync succeeds");
+    std::vector<std::string> ops;
+    faulty.writeCap = 3;  // the failed write leaves part of its batch behind
+    int writes = 0;
+    bool cut = false;
+    faulty.fault = [&](std::string_view op, const std::string& p) {
+      ops.push_back(std::string(op) + " " + p);
+      if (op == "write" && ++writes == 2) throw FaultyFileSystem::error(ENOSPC, "write");
+      if (op == "truncate") cut = true;
+      if (op == "sync" && cut && syncFails) throw FaultyFileSystem::error(EIO, "sync");
+    };
+    engine.log.clear();
+    try {
+      box->put("b", std::string(100, 'b'));
+      ADD_FAILURE() << "the write did not fail";
+    } catch (const std::system_error& e) {
+      EXPECT_EQ(e.code().value(), ENOSPC) << "the write's own error is passed on";
+    }
+    EXPECT_EQ(ops, (std::vector<std::string>{"write " + path, "write " + path, "truncate " + path,
+                                             "sync " + path}));
+    EXPECT_EQ(static_cast<int64_t>(fs::file_size(path)), box->frameOf("a")->length.value_or(0));
+    const bool loggedSyncFailure =
+        engine.log.size() == 1 && engine.log[0].starts_with("Could not sync the cut-back of a failed write");
+    EXPECT_EQ(loggedSyncFailure, syncFails) << (engine.log.empty() ? "" : engine.log[0]);
+  }
+  faulty.fault = nullptr;
+  faulty.writeCap = 0;
+  box->put("c", 3);
+  engine.vorn->close();
+  Engine reopened(dir.path());
+  EXPECT_EQ(contentsOf(*reopened.vorn->openBox("items")), (Contents{{"a", 1}, {"c", 3}}));
 }
 
 TEST(BoxFileTest, FailedOpensLeaveTheFilesAsTheyWere) {

@@ -4,7 +4,10 @@
 // them and never touch the box file before the new one is complete.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -432,6 +435,40 @@ TEST_F(CompactionTest, RetriesBackOffWhileFailing) {
   faulty.fault = nullptr;
   box->compact();
   EXPECT_EQ(box->deletedCount(), 0);
+}
+
+// Runs fn with writes beyond limit bytes of any file failing in the kernel
+// (EFBIG), as a full disk would fail them.
+template <typename Fn>
+void withFileSizeLimit(rlim_t limit, Fn fn) {
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct rlimit lowered = old;
+  lowered.rlim_cur = limit;
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lowered), 0);
+  fn();
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+}
+
+TEST_F(CompactionTest, AfterACompactionErrorsNameTheBoxFileInUse) {
+  auto engine = makeEngine();
+  auto box = engine->openBox("items");
+  for (int i = 0; i < 62; ++i) box->put("k", i);
+  ASSERT_EQ(box->deletedCount(), 0) << "not compacted";
+  ASSERT_FALSE(fs::exists(dir.file("items.vornc")));
+  std::string error;
+  withFileSizeLimit(static_cast<rlim_t>(fileSize()) + 10, [&] {
+    try {
+      box->put("big", std::string(1000, 'x'));
+    } catch (const std::system_error& e) {
+      error = e.what();
+    }
+  });
+  EXPECT_NE(error.find(dir.file("items.vorn")), std::string::npos) << error;
+  EXPECT_EQ(error.find("items.vornc"), std::string::npos) << error;
+  EXPECT_EQ(box->get("big"), nullptr);
 }
 
 }  // namespace

@@ -113,8 +113,9 @@ inline std::vector<std::string> filesStartingWith(const std::string& folder,
 
 // The real file system with hooks: fault() runs before every operation
 // (named "open", "create", "write", "sync", "truncate", "map", "rename",
-// "remove", "lock", "syncDirectory") and may throw; writeCap limits every write to
-// that many bytes (short writes).
+// "remove", "lock", "makeDirectory", "syncDirectory") with the path it names,
+// and may throw or record it; writeCap limits every write to that many bytes
+// (short writes).
 class FaultyFileSystem : public FileSystem {
  public:
   std::function<void(std::string_view operation, const std::string& path)> fault;
@@ -125,7 +126,10 @@ class FaultyFileSystem : public FileSystem {
   }
 
   bool exists(const std::string& path) override { return real().exists(path); }
-  void createDirectories(const std::string& path) override { real().createDirectories(path); }
+  void makeDirectory(const std::string& path) override {
+    check("makeDirectory", path);
+    real().makeDirectory(path);
+  }
   std::unique_ptr<File> open(const std::string& path) override {
     check("open", path);
     return std::make_unique<FaultyFile>(*this, real().open(path), path);
@@ -176,6 +180,9 @@ class FaultyFileSystem : public FileSystem {
     std::unique_ptr<FileMapping> map(size_t length, bool populate) override {
       fs_.check("map", path_);
       return file_->map(length, populate);
+    void renamed(const std::string& path) override {
+      path_ = path;
+      file_->renamed(path);
     }
 
    private:

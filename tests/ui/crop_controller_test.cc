@@ -13,9 +13,9 @@
 #include <QTest>
 
 #include "app/qt_app.h"
-#include "app/ui_text.h"
+#include "app/core/ui_text.h"
 #include "data/await_task.h"
-#include "ui/notification_center.h"
+#include "app/core/notification_center.h"
 
 namespace sorvanta {
 namespace {

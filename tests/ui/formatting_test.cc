@@ -116,5 +116,14 @@ TEST(FormatDateTime, EachLanguageHasItsOwnForm) {
   EXPECT_EQ(formatDateTime(QDateTime(), "en"), "");
 }
 
+TEST(FormatTimeOfDay, TheTimePartOfTheDateTime) {
+  const QDate day(2025, 1, 5);
+  EXPECT_EQ(formatTimeOfDay(QDateTime(day, QTime(15, 7)), "en"), "3:07 PM");
+  EXPECT_EQ(formatTimeOfDay(QDateTime(day, QTime(15, 7)), "pt"), "15:07");
+  EXPECT_EQ(formatTimeOfDay(QDateTime(day, QTime(0, 5)), "en_US"), "12:05 AM");
+  EXPECT_EQ(formatTimeOfDay(QDateTime(day, QTime(8, 0)), "pt_BR"), "08:00");
+  EXPECT_EQ(formatTimeOfDay(QDateTime(), "en"), "");
+}
+
 }  // namespace
 }  // namespace sorvanta

@@ -1,86 +1,24 @@
 // Qt Quick tests of the shared screen parts: the parts run in a real QML
 // engine with the application's singletons, style and fonts, in English.
 #include <QGuiApplication>
-#include <QQmlContext>
 #include <QQmlEngine>
-#include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
-#include <QCoroTask>
-#include <optional>
+#include "ui/qml_engine.h"
+#include "ui/quick_test_app.h"
 
-#include "app/app_settings_controller.h"
-#include "app/app_theme.h"
-#include "app/ui_text.h"
-#include "staff/session_controller.h"
-#include "ui/bundled_fonts.h"
-#include "ui/confirm_dialog_service.h"
-#include "ui/qml_singletons.h"
-#include "ui/ui_format.h"
-
+Q_IMPORT_QML_PLUGIN(Sorvanta_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Sorvanta_UiPlugin)
 
 namespace sorvanta {
-
-// Asks a question through showConfirmDialog and keeps the answer as text:
-// "true", "false", "none", or "" while the dialog is open.
-class ConfirmProbe : public QObject {
-  Q_OBJECT
-  Q_PROPERTY(QString result READ result NOTIFY resultChanged)
-
- public:
-  QString result() const { return result_; }
-
-  Q_INVOKABLE void ask(const QString& title, const QString& icon) {
-    result_.clear();
-    emit resultChanged();
-    run(title, icon);
-  }
-
- signals:
-  void resultChanged();
-
- private:
-  QCoro::Task<void> run(QString title, QString icon) {
-    const std::optional<bool> answer =
-        co_await showConfirmDialog(title, QStringLiteral("Are you sure?"),
-                                   QStringLiteral("Logout"), icon);
-    result_ = !answer ? QStringLiteral("none") : (*answer ? QStringLiteral("true")
-                                                           : QStringLiteral("false"));
-    emit resultChanged();
-  }
-
-  QString result_;
-};
 
 class Setup : public QObject {
   Q_OBJECT
 
  public slots:
-  void applicationAvailable() {
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    loadBundledFonts();
-    settings_ = new AppSettingsController([] { return false; }, this);
-    settings_->setLocale(QStringLiteral("en"));
-    theme_ = new AppTheme(settings_, this);
-    session_ = new SessionController({}, this);
-    format_ = new UiFormat(this);
-    QCoreApplication::installTranslator(new AppTranslator(this));
-    registerQmlSingletons({settings_, theme_, session_, format_});
-  }
-
-  void qmlEngineAvailable(QQmlEngine* engine) {
-    prepareEngine(*engine);
-    engine->rootContext()->setContextProperty(QStringLiteral("confirmProbe"), &probe_);
-  }
-
- private:
-  AppSettingsController* settings_ = nullptr;
-  AppTheme* theme_ = nullptr;
-  SessionController* session_ = nullptr;
-  UiFormat* format_ = nullptr;
-  ConfirmProbe probe_;
+  void applicationAvailable() { testing::prepareQuickTestApp(this); }
+  void qmlEngineAvailable(QQmlEngine* engine) { prepareEngine(*engine); }
 };
 
 }  // namespace sorvanta

@@ -4,6 +4,7 @@ import QtTest
 import Sorvanta.Ui
 
 ColumnLayout {
+    id: root
     width: 300
 
     property int presses: 0
@@ -11,7 +12,7 @@ ColumnLayout {
     ActionButton {
         id: button
         label: "Charge"
-        pressAction: () => presses++
+        pressAction: () => root.presses++
     }
     ActionButton {
         id: noAction
@@ -23,13 +24,13 @@ ColumnLayout {
         when: windowShown
 
         function init() {
-            presses = 0
+            root.presses = 0
             button.busy = false
         }
 
         function test_press_runs_the_action() {
             mouseClick(button)
-            compare(presses, 1)
+            compare(root.presses, 1)
             compare(button.height, 45)
         }
 
@@ -40,7 +41,7 @@ ColumnLayout {
             compare(label.text, "Processing...")
             verify(button.enabled)  // keeps its enabled look
             mouseClick(button)
-            compare(presses, 0)
+            compare(root.presses, 0)
             button.busyText = "Saving"
             compare(label.text, "Saving")
             button.busyText = ""

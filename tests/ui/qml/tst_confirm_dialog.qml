@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Sorvanta.Core
 import Sorvanta.Ui
+import Sorvanta.TestProbes
 
 Item {
     id: window
@@ -19,9 +20,9 @@ Item {
         when: windowShown
 
         function openQuestion(icon) {
-            confirmProbe.ask("Logout", icon || "")
+            ConfirmProbe.ask("Logout", icon || "")
             tryVerify(() => dialog.opened, 3000)
-            compare(confirmProbe.result, "")
+            compare(ConfirmProbe.result, "")
         }
 
         function test_confirm_gives_true() {
@@ -30,21 +31,21 @@ Item {
             compare(findChild(dialog, "confirmMessage").text, "Are you sure?")
             compare(findChild(dialog, "confirmCancel").text, "Cancel")
             mouseClick(findChild(dialog, "confirmAccept"))
-            tryCompare(confirmProbe, "result", "true")
+            tryCompare(ConfirmProbe, "result", "true")
             tryVerify(() => !dialog.visible)
         }
 
         function test_cancel_gives_false() {
             openQuestion()
             mouseClick(findChild(dialog, "confirmCancel"))
-            tryCompare(confirmProbe, "result", "false")
+            tryCompare(ConfirmProbe, "result", "false")
             tryVerify(() => !dialog.visible)
         }
 
         function test_tap_outside_gives_no_value() {
             openQuestion()
             mouseClick(window, 5, 5)
-            tryCompare(confirmProbe, "result", "none")
+            tryCompare(ConfirmProbe, "result", "none")
             verify(!ConfirmDialogs.open)
         }
 
@@ -52,11 +53,11 @@ Item {
             openQuestion()
             verify(!findChild(dialog, "confirmIcon").visible)
             mouseClick(findChild(dialog, "confirmCancel"))
-            tryCompare(confirmProbe, "result", "false")
+            tryCompare(ConfirmProbe, "result", "false")
             openQuestion(Icons.warning)
             verify(findChild(dialog, "confirmIcon").visible)
             mouseClick(findChild(dialog, "confirmCancel"))
-            tryCompare(confirmProbe, "result", "false")
+            tryCompare(ConfirmProbe, "result", "false")
         }
     }
 }

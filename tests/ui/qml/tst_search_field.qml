@@ -3,6 +3,7 @@ import QtTest
 import Sorvanta.Ui
 
 Item {
+    id: root
     width: 400
     height: 100
 
@@ -13,8 +14,8 @@ Item {
         id: search
         width: 300
         hint: "Search"
-        onEdited: text => changes.push(text)
-        onSubmitted: text => submits.push(text)
+        onEdited: text => root.changes.push(text)
+        onSubmitted: text => root.submits.push(text)
     }
 
     TestCase {
@@ -23,8 +24,8 @@ Item {
 
         function init() {
             search.text = ""
-            changes = []
-            submits = []
+            root.changes = []
+            root.submits = []
         }
 
         function test_clear_reports_each_change_then_the_empty_text() {
@@ -35,7 +36,7 @@ Item {
             keyClick(Qt.Key_B)
             verify(clear.visible)
             mouseClick(clear)
-            compare(changes, ["a", "ab", ""])
+            compare(root.changes, ["a", "ab", ""])
             compare(search.text, "")
             compare(search.input.cursorPosition, 0)
             verify(!clear.visible)
@@ -45,7 +46,7 @@ Item {
             mouseClick(findChild(search, "searchInput"))
             keyClick(Qt.Key_X)
             keyClick(Qt.Key_Return)
-            compare(submits, ["x"])
+            compare(root.submits, ["x"])
         }
     }
 }

@@ -14,8 +14,8 @@ Item {
     Connections {
         target: Notifications
         function onChanged() {
-            if (Notifications.showing && (seen.length === 0 || seen[seen.length - 1] !== Notifications.message))
-                seen.push(Notifications.message)
+            if (Notifications.showing && (root.seen.length === 0 || root.seen[root.seen.length - 1] !== Notifications.message))
+                root.seen.push(Notifications.message)
         }
     }
 
@@ -26,7 +26,7 @@ Item {
         function init() {
             Notifications.setTiming(20, 60)
             tryVerify(() => !Notifications.active, 5000)
-            seen = []
+            root.seen = []
         }
 
         function test_queued_bars_show_one_after_another() {
@@ -39,7 +39,7 @@ Item {
             compare(findChild(host, "snackMessage").text, "first")
             compare(bar.color.toString(), "#0a5aff")
             tryVerify(() => !Notifications.active, 5000)
-            compare(seen, ["first", "second", "third"])
+            compare(root.seen, ["first", "second", "third"])
             verify(!bar.visible)
         }
 

@@ -17,21 +17,14 @@
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <QCoroTask>
 #include <cstdio>
 
-#include "app/app_settings_controller.h"
+#include "app/core/app_settings_controller.h"
 #include "app/app_shell.h"
-#include "app/shell_qml.h"
-#include "ui/confirm_dialog_service.h"
-#include "ui/notification_center.h"
-
-Q_IMPORT_QML_PLUGIN(Sorvanta_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Sorvanta_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Sorvanta_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Sorvanta_StaffPlugin)
+#include "app/core/confirm_dialog_service.h"
+#include "app/core/notification_center.h"
 
 namespace {
 
@@ -103,7 +96,6 @@ int main(int argc, char** argv) {
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, prefs.path());
 
   AppShell shell;
-  registerShellQml();
   shell.settings().setLocale(parser.value(QStringLiteral("lang")));
   shell.session().setStore(fixtureStore());
   const QDir out(parser.value(QStringLiteral("out")));

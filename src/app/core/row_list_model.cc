@@ -1,0 +1,85 @@
+#include "app/core/row_list_model.h"
+
+#include <QSet>
+
+namespace sorvanta {
+
+RowListModel::RowListModel(std::vector<QByteArray> roles, QObject* parent)
+    : QAbstractListModel(parent), roles_(std::move(roles)) {}
+
+int RowListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : count();
+}
+
+QVariant RowListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= count()) return {};
+  const int column = role - (Qt::UserRole + 1);
+  const Row& row = rows_[index.row()];
+  if (column < 0 || column >= row.size()) return {};
+  return row[column];
+}
+
+QHash<int, QByteArray> RowListModel::roleNames() const {
+  QHash<int, QByteArray> names;
+  for (size_t i = 0; i < roles_.size(); ++i) names.insert(Qt::UserRole + 1 + int(i), roles_[i]);
+  return names;
+}
+
+QVariant RowListModel::value(int row, const QByteArray& role) const {
+  if (row < 0 || row >= count()) return {};
+  for (size_t i = 0; i < roles_.size(); ++i) {
+    if (roles_[i] == role) return rows_[row].value(qsizetype(i));
+  }
+  return {};
+}
+
+int RowListModel::indexOfKey(const QVariant& key, int from) const {
+  for (int i = from; i < count(); ++i) {
+    if (!rows_[i].isEmpty() && rows_[i].first() == key) return i;
+  }
+  return -1;
+}
+
+void RowListModel::replaceRows(QList<Row> rows) {
+  const int before = count();
+  QSet<QString> keep;
+  for (const Row& row : rows) keep.insert(row.value(0).toString());
+  // Rows whose key is gone, from the end so that indexes stay valid.
+  for (int i = count() - 1; i >= 0; --i) {
+    if (keep.contains(rows_[i].value(0).toString())) continue;
+    int first = i;
+    while (first > 0 && !keep.contains(rows_[first - 1].value(0).toString())) --first;
+    beginRemoveRows({}, first, i);
+    rows_.remove(first, i - first + 1);
+    endRemoveRows();
+    i = first;
+  }
+  // Then each new row in turn: already in place, further down, or new.
+  for (int i = 0; i < rows.size(); ++i) {
+    Row& row = rows[i];
+    const int at = indexOfKey(row.value(0), i);
+    if (at < 0) {
+      beginInsertRows({}, i, i);
+      rows_.insert(i, std::move(row));
+      endInsertRows();
+      continue;
+    }
+    if (at != i) {
+      beginMoveRows({}, at, at, {}, i);
+      rows_.move(at, i);
+      endMoveRows();
+    }
+    if (rows_[i] != row) {
+      rows_[i] = std::move(row);
+      emit dataChanged(index(i), index(i));
+    }
+  }
+  if (count() != before) emit countChanged();
+}
+
+QString distinctRowKey(const QString& key, QHash<QString, int>& seen) {
+  const int n = ++seen[key];
+  return n == 1 ? key : key + QLatin1Char('#') + QString::number(n);
+}
+
+}  // namespace sorvanta

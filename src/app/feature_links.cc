@@ -1,0 +1,36 @@
+#include "app/feature_links.h"
+
+#include <utility>
+#include <vector>
+
+#include "printing/receipt_print_service.h"
+#include "settings/pos_devices_controller.h"
+
+namespace sorvanta {
+
+ReceiptPrinter saleReceiptPrinter() {
+  // Capture-free: nothing of the caller is reached while the print runs.
+  return [](Sale sale) -> QCoro::Task<void> {
+    co_await ReceiptPrintService::instance().printReceipt(std::move(sale));
+  };
+}
+
+ShiftServices shiftServices(const ControllerRegistry* registry) {
+  ShiftServices services;
+  services.printReport = [](CashRegister shift) -> QCoro::Task<void> {
+    co_await ReceiptPrintService::instance().printShiftReport(std::move(shift));
+  };
+  services.terminals.active = [registry] {
+    const POSDevicesController* terminals = registry->find<POSDevicesController>();
+    return terminals ? terminals->activeDevices() : std::vector<POSDevice>{};
+  };
+  services.terminals.follow = [registry](QObject* context, std::function<void()> changed) {
+    POSDevicesController* terminals = registry->find<POSDevicesController>();
+    if (!terminals) return QMetaObject::Connection();
+    return QObject::connect(terminals, &POSDevicesController::devicesChanged, context,
+                            std::move(changed));
+  };
+  return services;
+}
+
+}  // namespace sorvanta

@@ -1,0 +1,25 @@
+// The services one feature takes from another. No feature folder includes
+// another, so the composition root hands them over here:
+//   - the point of sale's receipt print and the shift report's print go to
+//     the process's print service (ReceiptPrintService), whose default
+//     printer is the one PrintersController marks while it is registered;
+//   - the open-shift dialog offers the active terminals of
+//     POSDevicesController, found in the registry when asked (the main
+//     layout registers it; before that, and after, there are none).
+#ifndef SORVANTA_APP_FEATURE_LINKS_H_
+#define SORVANTA_APP_FEATURE_LINKS_H_
+
+#include "app/core/controller_registry.h"
+#include "pos/pos_controller.h"
+#include "shifts/shift_services.h"
+
+namespace sorvanta {
+
+ReceiptPrinter saleReceiptPrinter();
+
+// `registry` must outlive the services.
+ShiftServices shiftServices(const ControllerRegistry* registry);
+
+}  // namespace sorvanta
+
+#endif  // SORVANTA_APP_FEATURE_LINKS_H_

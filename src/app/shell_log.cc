@@ -1,0 +1,7 @@
+#include "app/shell_log.h"
+
+namespace sorvanta {
+
+Q_LOGGING_CATEGORY(lcShell, "sorvanta.shell")
+
+}  // namespace sorvanta

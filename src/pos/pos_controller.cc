@@ -1,0 +1,343 @@
+#include "pos/pos_controller.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <exception>
+#include <stdexcept>
+
+#include "app/core/notification_center.h"
+#include "app/core/session_controller.h"
+#include "app/core/ui_text.h"
+#include "pos/cart_model.h"
+#include "pos/checkout.h"
+#include "pos/counter_catalog.h"
+#include "pos/sale_builder.h"
+
+namespace sorvanta {
+namespace {
+
+constexpr int64_t kNewestProducts = 100;
+// A balance this small (a rounding remainder) still lets the sale through.
+constexpr double kBalanceTolerance = 0.01;
+
+}  // namespace
+
+PosController::PosController(PosServices services, QObject* parent)
+    : Controller(parent),
+      session_(services.session),
+      records_(withDataDefaults(std::move(services.records))),
+      notify_(services.notify ? std::move(services.notify)
+                              : [](SnackType type,
+                                   const QString& key) { showNotification(type, uiText(key)); }),
+      random_(services.random ? std::move(services.random) : processRandomSource()),
+      printReceipt_(std::move(services.printReceipt)),
+      cartModel_(new CartModel(cart_, this)),
+      checkout_(std::make_shared<Checkout>(records_, random_)) {
+  searchDebouncer_ = debounceObservable(
+      this, &PosController::searchQueryChanged, [this](const QString&) { loadProducts(); },
+      std::move(services.searchTimer));
+  if (session_) {
+    connect(session_, &SessionController::currentStoreChanged, this, &PosController::updateTotals);
+  }
+  updateTotals();
+}
+
+PosController::~PosController() {
+  // The model observes cart_, which goes before the QObject children do.
+  delete cartModel_;
+}
+
+void PosController::onStart() {
+  loadCategories();
+  loadProducts();
+}
+
+void PosController::onStop() {
+  stopped_ = true;
+  searchDebouncer_->cancel();
+}
+
+void PosController::refresh() {
+  loadProducts();
+  loadCategories();
+}
+
+void PosController::notify(SnackType type, const char* key) {
+  if (!stopped_) notify_(type, QString::fromUtf8(key));
+}
+
+// Catalogue ------------------------------------------------------------------
+
+void PosController::setLoading(bool loading) {
+  if (isLoading_ == loading) return;
+  isLoading_ = loading;
+  emit isLoadingChanged();
+}
+
+QCoro::Task<void> PosController::loadProducts() {
+  QPointer<PosController> self(this);
+  const int load = ++productLoads_;
+  const std::string query = searchQuery_.toStdString();
+  const std::optional<std::string> categoryId = selectedCategoryId_;
+  setLoading(true);
+  std::vector<Item> items;
+  try {
+    if (query.empty()) {
+      items = co_await records_.latestItems(kNewestProducts);
+    } else {
+      items = co_await records_.searchItems(query);
+    }
+  } catch (const std::exception& e) {
+    if (!self) co_return;
+    qDebug().noquote() << "PosController.loadProducts() -> error:" << e.what();
+    if (load == productLoads_) setLoading(false);
+    co_return;
+  }
+  if (!self || load != productLoads_) co_return;
+  products_ = counterProducts(std::move(items), categoryId);
+  emit productsChanged();
+  setLoading(false);
+}
+
+QCoro::Task<void> PosController::loadCategories() {
+  QPointer<PosController> self(this);
+  try {
+    std::vector<Category> all = co_await records_.allCategories();
+    if (!self) co_return;
+    categories_ = counterCategories(std::move(all));
+    emit categoriesChanged();
+  } catch (const std::exception& e) {
+    if (self) qDebug().noquote() << "PosController.loadCategories() -> error:" << e.what();
+  }
+}
+
+void PosController::setSearchQuery(const QString& text) {
+  if (text == searchQuery_) return;
+  searchQuery_ = text;
+  emit searchQueryChanged(text);
+}
+
+void PosController::setSelectedCategoryId(std::optional<std::string> categoryId) {
+  if (categoryId == selectedCategoryId_) return;
+  selectedCategoryId_ = std::move(categoryId);
+  emit selectedCategoryIdChanged();
+}
+
+QString PosController::selectedCategoryIdText() const {
+  return selectedCategoryId_ ? QString::fromStdString(*selectedCategoryId_) : QString();
+}
+
+void PosController::setSelectedCategoryIdText(const QString& id) {
+  setSelectedCategoryId(id.isEmpty() ? std::nullopt : std::optional(id.toStdString()));
+}
+
+QCoro::Task<void> PosController::submitBarcode(QString text) {
+  const QString code = text.trimmed();
+  if (code.isEmpty()) co_return;
+  emit barcodeFieldReset();
+  QPointer<PosController> self(this);
+  std::vector<Item> matches;
+  try {
+    matches = activeOnly(co_await records_.searchItems(code.toStdString()));
+  } catch (const std::exception& e) {
+    if (!self) co_return;
+    qDebug().noquote() << "PosController.submitBarcode() -> error:" << e.what();
+    notify(SnackType::error, "common.error_occurred");
+    co_return;
+  }
+  if (!self) co_return;
+  if (matches.size() == 1) {
+    addProduct(matches.front());
+  } else if (matches.empty()) {
+    notify(SnackType::info, "pos.barcode_not_found");
+  }
+}
+
+void PosController::submitBarcodeText(const QString& text) { submitBarcode(text); }
+
+// Cart -----------------------------------------------------------------------
+
+TaxSettings PosController::taxSettings() const {
+  if (!session_ || !session_->currentStore()) return {};
+  const Store& store = *session_->currentStore();
+  return TaxSettings{.rate = store.taxRate, .type = store.taxType};
+}
+
+double PosController::lineTax(int64_t quantity, double unitPrice) const {
+  return sorvanta::lineTax(quantity, unitPrice, taxSettings());
+}
+
+void PosController::updateTotals() {
+  const std::optional<Store>* store = session_ ? &session_->currentStore() : nullptr;
+  const bool haveStore = store && store->has_value();
+  const CartTotals next = cart_.totals(haveStore ? (*store)->taxType : TaxType::exclusive,
+                                       haveStore ? (*store)->currencyCode : std::string());
+  // NaN never equals itself; such totals count as changed each time.
+  if (next == totals_) return;
+  totals_ = next;
+  emit totalsChanged();
+}
+
+void PosController::addProduct(const Item& item) {
+  cart_.addProduct(item, taxSettings());
+  updateTotals();
+}
+
+void PosController::addWeighedItem(const Item& item, double amount) {
+  cart_.addWeighedItem(item, amount, taxSettings());
+  updateTotals();
+}
+
+void PosController::addCustomItem(const QString& name, double price) {
+  cart_.addCustomItem(name.toStdString(), price, taxSettings());
+  updateTotals();
+}
+
+void PosController::setLineQuantity(int index, qint64 quantity) {
+  cart_.setLineQuantity(index, quantity, taxSettings());
+  updateTotals();
+}
+
+void PosController::removeLine(int index) {
+  cart_.removeLine(index);
+  updateTotals();
+}
+
+void PosController::clearCart() {
+  const bool hadCustomer = cart_.customer().has_value();
+  const bool hadDiscount = cart_.discountPreset().has_value() || cart_.manualDiscount() != 0;
+  cart_.clear();
+  // A checkout still waiting keeps its own object; the next sale starts
+  // with a new one.
+  checkout_ = std::make_shared<Checkout>(records_, random_);
+  setLastSale(std::nullopt);
+  if (hadCustomer) emit selectedCustomerChanged();
+  if (hadDiscount) emit discountChanged();
+  updateTotals();
+}
+
+void PosController::setDiscountPreset(Discount preset) {
+  cart_.setDiscountPreset(std::move(preset));
+  emit discountChanged();
+  updateTotals();
+}
+
+void PosController::setManualDiscount(double amount) {
+  cart_.setManualDiscount(amount);
+  emit discountChanged();
+  updateTotals();
+}
+
+void PosController::clearDiscount() {
+  cart_.clearDiscount();
+  emit discountChanged();
+  updateTotals();
+}
+
+void PosController::setSelectedCustomer(std::optional<Customer> customer) {
+  cart_.setCustomer(std::move(customer));
+  emit selectedCustomerChanged();
+}
+
+void PosController::clearPayments() {
+  cart_.clearPayments();
+  updateTotals();
+}
+
+void PosController::addPayment(const QString& type, const QString& name, double amount) {
+  cart_.addPayment(type.toStdString(), name.toStdString(), amount);
+  updateTotals();
+}
+
+// Checkout -------------------------------------------------------------------
+
+void PosController::setProcessing(bool processing) {
+  if (isProcessing_ == processing) return;
+  isProcessing_ = processing;
+  emit isProcessingChanged();
+}
+
+void PosController::setPrinting(bool printing) {
+  if (isPrinting_ == printing) return;
+  isPrinting_ = printing;
+  emit isPrintingChanged();
+}
+
+QCoro::Task<void> PosController::printSaleReceipt(Sale sale) {
+  if (isPrinting_) co_return;
+  if (!printReceipt_) {
+    notify(SnackType::error, "receipt.no_default_printer");
+    co_return;
+  }
+  QPointer<PosController> self(this);
+  // A copy: the controller may go while the receipt prints.
+  const ReceiptPrinter print = printReceipt_;
+  setPrinting(true);
+  bool failed = false;
+  try {
+    co_await print(std::move(sale));
+  } catch (const std::exception& e) {
+    // The printer reports its own failures; what reaches here (no store to
+    // lay the receipt out with) is told as a plain error.
+    qDebug().noquote() << "PosController.printSaleReceipt() -> error:" << e.what();
+    failed = true;
+  }
+  if (!self) co_return;
+  setPrinting(false);
+  if (failed) notify(SnackType::error, "common.error_occurred");
+}
+
+void PosController::printLastSale() {
+  if (lastSale_) printSaleReceipt(*lastSale_);
+}
+
+void PosController::setLastSale(std::optional<Sale> sale) {
+  if (!sale && !lastSale_) return;
+  lastSale_ = std::move(sale);
+  emit lastSaleChanged();
+}
+
+std::optional<CheckoutContext> PosController::checkoutContext() const {
+  if (!session_) return std::nullopt;
+  if (!session_->currentUser() || !session_->currentStore() || !session_->currentShift() ||
+      !session_->currentDevice()) {
+    return std::nullopt;
+  }
+  return CheckoutContext{.user = *session_->currentUser(),
+                         .store = *session_->currentStore(),
+                         .shift = *session_->currentShift(),
+                         .device = *session_->currentDevice()};
+}
+
+QCoro::Task<std::optional<Sale>> PosController::completeSale(double amountReceived, double change) {
+  if (isProcessing_) co_return std::nullopt;
+  updateTotals();
+  if (cart_.empty() || totals_.balanceDue > kBalanceTolerance) co_return std::nullopt;
+
+  QPointer<PosController> self(this);
+  const std::shared_ptr<Checkout> checkout = checkout_;
+  setProcessing(true);
+  try {
+    if (!checkout->storedSale()) {
+      const std::optional<CheckoutContext> context = checkoutContext();
+      if (!context) throw std::runtime_error("no signed-in user, store, open shift or terminal");
+      co_await checkout->storeSale(buildSale(cart_, *context, now(), amountReceived, change));
+    }
+    co_await checkout->takeStock();
+  } catch (const std::exception& e) {
+    qWarning().noquote() << "PosController.completeSale() -> error:" << e.what();
+    if (!self) co_return std::nullopt;
+    setProcessing(false);
+    notify(SnackType::error, "common.error_occurred");
+    co_return std::nullopt;
+  }
+  Sale sale = *checkout->storedSale();
+  if (!self) co_return sale;
+  // A cart cleared meanwhile has moved on to a new sale.
+  if (checkout == checkout_) setLastSale(sale);
+  setProcessing(false);
+  co_return sale;
+}
+
+}  // namespace sorvanta

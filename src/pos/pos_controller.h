@@ -1,0 +1,248 @@
+// PosController: the counter's state. It holds the catalogue shown at the
+// counter (products and categories, the search text, the selected
+// category) and the cart of the sale being rung up, computes its totals,
+// and runs checkout. One instance lives as long as the main layout; the
+// cart lives in memory only and survives moving between pages.
+//
+// The arithmetic is Cart's (cart.h) and the checkout Checkout's
+// (checkout.h); this class forwards to them, keeps the totals as
+// properties recomputed after every change of the cart, of its discount or
+// payments, or of the session's store, and reports outcomes.
+//
+// What it reaches outside itself comes in through PosServices: the session
+// (user, store, open shift, terminal), the record operations, the
+// notification sink, the random source of sale numbers and the receipt
+// printer; time comes from the records' clock (data/clock.h).
+//
+// The page's reload (refresh) runs when the page is shown and, in LAN client
+// mode, at every change to "items" or "categories" (the main layout follows
+// those events).
+#ifndef SORVANTA_POS_POS_CONTROLLER_H_
+#define SORVANTA_POS_POS_CONTROLLER_H_
+
+#include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <QCoroTask>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/controller.h"
+#include "app/core/debounce.h"
+#include "data/catalog_records.h"
+#include "data/sales_records.h"
+#include "data/store_records.h"
+#include "pos/cart.h"
+#include "pos/cart_model.h"
+#include "pos/pos_records.h"
+#include "pos/sale_number.h"
+
+namespace sorvanta {
+
+class Checkout;
+class SessionController;
+struct CheckoutContext;
+
+// Prints a completed sale's receipt as a first print (it ends with the cash
+// drawer's opening) and reports its own outcome (no default printer, a
+// failed send). May throw when the receipt cannot be laid out (no store).
+using ReceiptPrinter = std::function<QCoro::Task<void>(Sale sale)>;
+
+struct PosServices {
+  // Where the user, store, open shift and terminal come from.
+  SessionController* session = nullptr;
+  // Empty operations: the data layer's (pos_records.h).
+  PosRecords records;
+  // Shows an outcome: its kind and translation key. Empty: the snackbar
+  // with the key's text in the interface language, for 3 seconds.
+  std::function<void(SnackType, const QString& key)> notify;
+  // Empty: processRandomSource().
+  RandomSource random;
+  // The wait of the search debounce. Null: the event loop's timer.
+  std::unique_ptr<DebounceTimer> searchTimer;
+  // Empty: "receipt.no_default_printer" is shown.
+  ReceiptPrinter printReceipt;
+};
+
+class PosController : public sorvanta::Controller {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("registered by the main layout")
+  Q_PROPERTY(sorvanta::CartModel* cart READ cartModel CONSTANT)
+  Q_PROPERTY(double subtotal READ subtotal NOTIFY totalsChanged)
+  Q_PROPERTY(double itemDiscountTotal READ itemDiscountTotal NOTIFY totalsChanged)
+  Q_PROPERTY(double cartDiscount READ cartDiscount NOTIFY totalsChanged)
+  Q_PROPERTY(double taxTotal READ taxTotal NOTIFY totalsChanged)
+  Q_PROPERTY(double total READ total NOTIFY totalsChanged)
+  Q_PROPERTY(double paidAmount READ paidAmount NOTIFY totalsChanged)
+  Q_PROPERTY(double balanceDue READ balanceDue NOTIFY totalsChanged)
+  Q_PROPERTY(bool hasDiscount READ hasDiscount NOTIFY discountChanged)
+  Q_PROPERTY(double manualDiscount READ manualDiscount NOTIFY discountChanged)
+  Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+  // "" when every category is shown.
+  Q_PROPERTY(QString selectedCategoryId READ selectedCategoryIdText WRITE setSelectedCategoryIdText
+                 NOTIFY selectedCategoryIdChanged)
+  Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+  Q_PROPERTY(bool isProcessing READ isProcessing NOTIFY isProcessingChanged)
+  Q_PROPERTY(bool isPrinting READ isPrinting WRITE setPrinting NOTIFY isPrintingChanged)
+  Q_PROPERTY(bool hasLastSale READ hasLastSale NOTIFY lastSaleChanged)
+
+ public:
+  explicit PosController(PosServices services = {}, QObject* parent = nullptr);
+  ~PosController() override;
+
+  // Starts loadCategories and loadProducts.
+  void onStart() override;
+  // Ends any pending search reload.
+  void onStop() override;
+
+  // Catalogue.
+  const std::vector<Item>& products() const { return products_; }
+  const std::vector<Category>& categories() const { return categories_; }
+  QString searchQuery() const { return searchQuery_; }
+  const std::optional<std::string>& selectedCategoryId() const { return selectedCategoryId_; }
+  bool isLoading() const { return isLoading_; }
+
+  // products becomes the active products of the search (every match, when
+  // searchQuery is not empty) or of the 100 newest, in the selected
+  // category, favourites first and then by name. Only the load started
+  // last publishes; a failed load keeps the list and shows nothing.
+  QCoro::Task<void> loadProducts();
+  // categories becomes every category by sortOrder, then name; a failed
+  // load keeps the list and shows nothing.
+  QCoro::Task<void> loadCategories();
+  // The page is shown: loadProducts, then loadCategories.
+  Q_INVOKABLE void refresh();
+
+  // The product list follows 300 ms after the last change.
+  void setSearchQuery(const QString& text);
+  // Sets the filter; the caller reloads the products (the page's chips do).
+  void setSelectedCategoryId(std::optional<std::string> categoryId);
+
+  // A scanned code or a submitted search text: exactly one active product
+  // among those whose name, SKU or barcode contains the trimmed text is
+  // added; none shows "pos.barcode_not_found"; several add and show
+  // nothing. A blank text does nothing. barcodeFieldReset() is emitted
+  // before the look-up.
+  QCoro::Task<void> submitBarcode(QString text);
+  Q_INVOKABLE void submitBarcodeText(const QString& text);
+
+  // Cart (see Cart). Line taxes use the session store's rate and type now.
+  CartModel* cartModel() const { return cartModel_; }
+  const Cart& cart() const { return cart_; }
+  void addProduct(const Item& item);
+  void addWeighedItem(const Item& item, double amount);
+  Q_INVOKABLE void addCustomItem(const QString& name, double price);
+  Q_INVOKABLE void setLineQuantity(int index, qint64 quantity);
+  Q_INVOKABLE void removeLine(int index);
+  // Empties the cart, its payments, note, customer and discount, forgets
+  // the last sale and the stored sale of the checkout; keeps the catalogue.
+  Q_INVOKABLE void clearCart();
+
+  void setDiscountPreset(Discount preset);
+  Q_INVOKABLE void setManualDiscount(double amount);
+  Q_INVOKABLE void clearDiscount();
+  bool hasDiscount() const { return cart_.hasDiscount(); }
+  double manualDiscount() const { return cart_.manualDiscount(); }
+  const std::optional<Discount>& discountPreset() const { return cart_.discountPreset(); }
+
+  void setSelectedCustomer(std::optional<Customer> customer);
+  const std::optional<Customer>& selectedCustomer() const { return cart_.customer(); }
+
+  Q_INVOKABLE void clearPayments();
+  // Records a payment; an amount of 0 or less records nothing.
+  Q_INVOKABLE void addPayment(const QString& type, const QString& name, double amount);
+
+  // The tax of a line with the session store's rate and type (0 without a
+  // store).
+  double lineTax(int64_t quantity, double unitPrice) const;
+
+  const CartTotals& totals() const { return totals_; }
+  double subtotal() const { return totals_.subtotal; }
+  double itemDiscountTotal() const { return totals_.itemDiscountTotal; }
+  double cartDiscount() const { return totals_.cartDiscount; }
+  double taxTotal() const { return totals_.taxTotal; }
+  double total() const { return totals_.total; }
+  double paidAmount() const { return totals_.paidAmount; }
+  double balanceDue() const { return totals_.balanceDue; }
+
+  // Checkout. Gives none at once, changing and showing nothing, while a
+  // checkout runs, when the cart is empty or when balanceDue is above
+  // 0.01. Otherwise stores the sale (durably) and takes its stock, then
+  // sets lastSale and gives the sale. The session must hold the user,
+  // store, open shift and terminal; any failure shows
+  // "common.error_occurred" and gives none. Once the sale is stored it is
+  // kept until clearCart: a later call stores no new sale, carries on with
+  // the stock steps not yet done, and gives that sale.
+  QCoro::Task<std::optional<Sale>> completeSale(double amountReceived, double change);
+
+  bool isProcessing() const { return isProcessing_; }
+  // The sale-complete view's print: isPrinting is set while the receipt of
+  // `sale` prints through PosServices::printReceipt; a failure the printer
+  // throws shows "common.error_occurred". A print asked for while one runs
+  // does nothing; once it ended, printing again prints another copy.
+  QCoro::Task<void> printSaleReceipt(Sale sale);
+  // printSaleReceipt of lastSale; nothing without one.
+  Q_INVOKABLE void printLastSale();
+
+  bool isPrinting() const { return isPrinting_; }
+  void setPrinting(bool printing);
+  const std::optional<Sale>& lastSale() const { return lastSale_; }
+  bool hasLastSale() const { return lastSale_.has_value(); }
+
+ signals:
+  void totalsChanged();
+  void discountChanged();
+  void selectedCustomerChanged();
+  void productsChanged();
+  void categoriesChanged();
+  void searchQueryChanged(const QString& text);
+  void selectedCategoryIdChanged();
+  void isLoadingChanged();
+  void isProcessingChanged();
+  void isPrintingChanged();
+  void lastSaleChanged();
+  // The hidden barcode field should be emptied and focused again.
+  void barcodeFieldReset();
+
+ private:
+  TaxSettings taxSettings() const;
+  std::optional<CheckoutContext> checkoutContext() const;
+  void updateTotals();
+  void setLoading(bool loading);
+  void setProcessing(bool processing);
+  void setLastSale(std::optional<Sale> sale);
+  void notify(SnackType type, const char* key);
+  QString selectedCategoryIdText() const;
+  void setSelectedCategoryIdText(const QString& id);
+
+  SessionController* session_;
+  PosRecords records_;
+  std::function<void(SnackType, const QString&)> notify_;
+  RandomSource random_;
+  ReceiptPrinter printReceipt_;
+  Debouncer* searchDebouncer_ = nullptr;
+
+  Cart cart_;
+  CartModel* cartModel_;
+  CartTotals totals_;
+  std::shared_ptr<Checkout> checkout_;
+  std::optional<Sale> lastSale_;
+  bool isProcessing_ = false;
+  bool isPrinting_ = false;
+
+  std::vector<Item> products_;
+  std::vector<Category> categories_;
+  QString searchQuery_;
+  std::optional<std::string> selectedCategoryId_;
+  bool isLoading_ = false;
+  int productLoads_ = 0;  // loads started; only the latest publishes
+  bool stopped_ = false;
+};
+
+}  // namespace sorvanta
+
+#endif  // SORVANTA_POS_POS_CONTROLLER_H_

@@ -1,0 +1,33 @@
+#include "pos/pos_feature.h"
+
+#include <memory>
+
+namespace sorvanta {
+
+Feature posFeature(const AppContext& app, ReceiptPrinter printReceipt) {
+  SessionController* session = app.session;
+  Feature feature;
+  feature.name = "pos";
+  feature.controllers = {
+      controllerFactory<PosController>([session, printReceipt] {
+        PosServices services;
+        services.session = session;
+        services.printReceipt = printReceipt;
+        return std::make_unique<PosController>(std::move(services));
+      }),
+  };
+
+  PageDescriptor page;
+  page.index = 1;
+  page.labelKey = QStringLiteral("nav.pos");
+  page.icon = QStringLiteral("\uf17e");  // point of sale
+  page.permissionKeys = {"sales.create"};
+  // No QML page yet: the entry shows "coming soon".
+  page.controller = findController<PosController>;
+  page.reload = [](Controller& c) { static_cast<PosController&>(c).refresh(); };
+  page.reloadBoxes = {"items", "categories"};
+  feature.pages = {page};
+  return feature;
+}
+
+}  // namespace sorvanta

@@ -1,0 +1,31 @@
+#include "printing/printing_feature.h"
+
+#include <memory>
+
+#include "printing/printers_controller.h"
+
+namespace sorvanta {
+
+Feature printingFeature(const AppContext& app) {
+  SessionController* session = app.session;
+  Feature feature;
+  feature.name = "printing";
+  feature.controllers = {
+      controllerFactory<PrintersController>([session] {
+        PrintersController::Deps deps;
+        deps.session = session;
+        return std::make_unique<PrintersController>(std::move(deps));
+      }),
+  };
+
+  SettingsTabDescriptor tab;
+  tab.order = 4;
+  tab.labelKey = QStringLiteral("printer.title");
+  // No QML tab yet.
+  tab.controller = findController<PrintersController>;
+  tab.reload = [](Controller& c) { static_cast<PrintersController&>(c).reload(); };
+  feature.settingsTabs = {tab};
+  return feature;
+}
+
+}  // namespace sorvanta

@@ -1,0 +1,113 @@
+// DiscountForm: the state of the discount preset dialog, for a new preset
+// or the preset being edited: the name, the type chip, the value text and
+// the saving flag. The field messages appear once a submit has validated
+// them; from then on every change validates again, so the messages follow
+// the chosen type.
+//
+// The value field takes only the digits and "."; its text is read with "."
+// as the decimal point in every interface language.
+#ifndef SORVANTA_SETTINGS_DISCOUNTS_FORM_H_
+#define SORVANTA_SETTINGS_DISCOUNTS_FORM_H_
+
+#include <QString>
+#include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <QCoroTask>
+#include <optional>
+
+#include "app/core/form_state.h"
+#include "data/store_records.h"
+
+namespace sorvanta {
+
+class DiscountsController;
+
+class DiscountForm : public sorvanta::FormState {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("held by the discounts controller")
+  Q_PROPERTY(bool editing READ editing NOTIFY changed)
+  Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
+  Q_PROPERTY(QString nameError READ nameError NOTIFY changed)
+  Q_PROPERTY(int type READ typeValue WRITE setType NOTIFY changed)
+  Q_PROPERTY(bool isPercentage READ isPercentage NOTIFY changed)
+  Q_PROPERTY(QString valueText READ valueText WRITE setValueText NOTIFY changed)
+  Q_PROPERTY(QString valueError READ valueError NOTIFY changed)
+  // The value field's affixes: "%" after a percentage; for a fixed amount
+  // the currency symbol and a blank, before the number or, for the
+  // currencies whose symbol follows amounts, after it.
+  Q_PROPERTY(QString valuePrefix READ valuePrefix NOTIFY changed)
+  Q_PROPERTY(QString valueSuffix READ valueSuffix NOTIFY changed)
+  Q_PROPERTY(bool saving READ saving NOTIFY changed)
+  // The type chips in order: fixed, percentage (DiscountType as int).
+  Q_PROPERTY(QVariantList typeChoices READ typeChoices CONSTANT)
+
+ public:
+  explicit DiscountForm(DiscountsController* controller, QObject* parent = nullptr);
+
+  // Opens the form on `preset` (its name, its value as the number's
+  // standard text, 10 as "10.0", its type), or empty on percentage.
+  void openFor(std::optional<Discount> preset);
+
+  // The message keys, "" when the text passes: an empty or all-blank name
+  // gives "discount.validation.name_required"; an empty value, one that is
+  // no number, or a number not above 0 gives
+  // "discount.validation.value_required", and a percentage above 100
+  // "discount.validation.percentage_max".
+  static QString validateName(const QString& name);
+  static QString validateValue(const QString& valueText, DiscountType type);
+
+  bool editing() const { return preset_.has_value(); }
+  const QString& name() const { return name_; }
+  const QString& nameError() const { return nameError_; }
+  DiscountType type() const { return type_; }
+  int typeValue() const { return static_cast<int>(type_); }
+  bool isPercentage() const { return type_ == DiscountType::percentage; }
+  const QString& valueText() const { return valueText_; }
+  const QString& valueError() const { return valueError_; }
+  QString valuePrefix() const;
+  QString valueSuffix() const;
+  bool saving() const { return saving_; }
+  QVariantList typeChoices() const;
+
+  void setName(const QString& name);
+  void setType(int type);
+  // Keeps only the digits and points of `text`.
+  void setValueText(const QString& text);
+
+  // Sets both messages; true when both fields pass.
+  bool validate();
+
+  // Validates (nothing else happens when that fails), saves through the
+  // controller with the trimmed name and the value read as a number, then
+  // closes whatever the outcome. Returns whether the preset was stored.
+  QCoro::Task<bool> submit();
+  Q_INVOKABLE void requestSubmit();
+
+ signals:
+  void changed();
+
+ protected:
+  void prepare() override;
+  void release() override;
+
+ private:
+  void changedOrRevalidate();
+  QString currencyAffix() const;
+
+  DiscountsController* controller_;
+  std::optional<Discount> preset_;
+  std::optional<Discount> pending_;  // given to openFor()
+  QString name_;
+  QString nameError_;
+  DiscountType type_ = DiscountType::percentage;
+  QString valueText_;
+  QString valueError_;
+  bool saving_ = false;
+  bool validated_ = false;
+};
+
+}  // namespace sorvanta
+
+#endif  // SORVANTA_SETTINGS_DISCOUNTS_FORM_H_

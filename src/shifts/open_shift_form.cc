@@ -1,0 +1,93 @@
+#include "shifts/open_shift_form.h"
+
+#include <QPointer>
+
+#include "app/core/session_controller.h"
+#include "app/core/ui_text.h"
+#include "shifts/shift_amounts.h"
+#include "shifts/shift_controller.h"
+
+namespace sorvanta {
+
+OpenShiftForm::OpenShiftForm(ShiftController* shifts, QObject* parent)
+    : FormState(parent),
+      shifts_(shifts),
+      terminals_(shifts->services().terminals),
+      choices_(new POSDeviceListModel(this)) {
+  if (terminals_.follow) terminals_.follow(this, [this] { refreshChoices(); });
+  refreshChoices();
+}
+
+void OpenShiftForm::refreshChoices() {
+  choices_->setDevices(terminals_.active ? terminals_.active() : std::vector<POSDevice>{});
+  emit changed();
+}
+
+int OpenShiftForm::chosenRow() const {
+  if (!chosenId_) return -1;
+  for (int row = 0; row < choices_->count(); ++row)
+    if (choices_->at(row)->id == *chosenId_) return row;
+  return -1;
+}
+
+void OpenShiftForm::prepare() {
+  refreshChoices();
+  chosenId_.reset();
+  const SessionController* session = shifts_->session();
+  if (session && session->currentDevice()) {
+    chosenId_ = session->currentDevice()->id;
+    if (chosenRow() < 0) chosenId_.reset();
+  }
+  amount_ = QStringLiteral("0");
+  terminalError_.clear();
+  busy_ = false;
+  emit changed();
+}
+
+void OpenShiftForm::release() {
+  chosenId_.reset();
+  amount_.clear();
+  terminalError_.clear();
+  busy_ = false;
+  emit changed();
+}
+
+void OpenShiftForm::setAmount(const QString& text) {
+  const QString kept = QString::fromStdString(keepAmountCharacters(text.toStdString()));
+  if (kept == amount_) return;
+  amount_ = kept;
+  emit changed();
+}
+
+void OpenShiftForm::choose(int row) {
+  const POSDevice* device = choices_->at(row);
+  chosenId_ = device ? std::optional<std::string>(device->id) : std::nullopt;
+  emit changed();
+}
+
+bool OpenShiftForm::validate() {
+  terminalError_ = chosenRow() < 0 ? uiText(QStringLiteral("shift.validation.device_required"))
+                                   : QString();
+  emit changed();
+  return terminalError_.isEmpty();
+}
+
+QCoro::Task<void> OpenShiftForm::submit() {
+  if (!isOpen() || busy_ || !validate()) co_return;
+  const Opening opening = this->opening();
+  QPointer<OpenShiftForm> self(this);
+  if (SessionController* session = shifts_->session()) {
+    session->setCurrentDevice(*choices_->at(chosenRow()));
+  }
+  busy_ = true;
+  emit changed();
+  co_await shifts_->openShift(amountOrZero(amount_.toStdString()));
+  if (!self) co_return;
+  busy_ = false;
+  emit changed();
+  if (opening.stillOpen()) closeForm();
+}
+
+void OpenShiftForm::requestSubmit() { submit(); }
+
+}  // namespace sorvanta

@@ -1,0 +1,183 @@
+// ShiftController: the shift state of the shifts page and every change to
+// shifts: opening a shift for the session, cash in and cash out, closing the
+// session's shift or any open shift from its details, and the history. One
+// instance while the main layout is shown; sales are only read here.
+//
+// The session holds the signed-in user's open shift and its terminal; this
+// controller sets them when it opens a shift and clears them when the
+// session's shift turns out closed. The live figures (cashInTotal ...
+// expectedCash) follow the lists as last loaded (shift_figures.h).
+//
+// Closes count what is stored, not what a page loaded: both closes read the
+// shift and then its sales and cash movements fresh from the boxes before
+// they compute, and a shift found closed already is never closed again (its
+// first count stays). A failed read stores nothing.
+//
+// Keys are checked where each action runs: "shifts.close" for a close (a
+// cashier only their own shift), "shifts.cash_in" / "shifts.cash_out" for a
+// movement. A refused action changes nothing and is only logged (the pages
+// do not offer it).
+//
+// reload() is the page's reload: on show and, in LAN client mode, for every
+// change to "shifts", "sales" or "cash_movements" on any PC (the main
+// layout follows those events). Reloads asked for while one runs queue one
+// more reload, however many they are.
+#ifndef SORVANTA_SHIFTS_SHIFT_CONTROLLER_H_
+#define SORVANTA_SHIFTS_SHIFT_CONTROLLER_H_
+
+#include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <QCoroTask>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/controller.h"
+#include "app/core/page_feedback.h"
+#include "data/sales_records.h"
+#include "shifts/shift_figures.h"
+#include "shifts/shift_list_models.h"
+#include "shifts/shift_permissions.h"
+#include "shifts/shift_records.h"
+#include "shifts/shift_services.h"
+
+namespace sorvanta {
+
+class SessionController;
+
+class ShiftController : public sorvanta::Controller {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("registered by the main layout")
+  Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+  // The history, newest opening first.
+  Q_PROPERTY(sorvanta::ShiftHistoryModel* shifts READ shiftsModel CONSTANT)
+  // The session shift's movements, newest first.
+  Q_PROPERTY(sorvanta::CashMovementListModel* cashMovements READ movementsModel CONSTANT)
+  Q_PROPERTY(bool hasShift READ hasShift NOTIFY figuresChanged)
+  Q_PROPERTY(QString shiftUserName READ shiftUserName NOTIFY figuresChanged)
+  Q_PROPERTY(double initialCash READ initialCash NOTIFY figuresChanged)
+  Q_PROPERTY(double cashInTotal READ cashInTotal NOTIFY figuresChanged)
+  Q_PROPERTY(double cashOutTotal READ cashOutTotal NOTIFY figuresChanged)
+  Q_PROPERTY(double totalSales READ totalSales NOTIFY figuresChanged)
+  Q_PROPERTY(double expectedCash READ expectedCash NOTIFY figuresChanged)
+  Q_PROPERTY(int salesCount READ salesCount NOTIFY figuresChanged)
+  Q_PROPERTY(bool canOpen READ canOpen NOTIFY controlsChanged)
+  Q_PROPERTY(bool canClose READ canClose NOTIFY controlsChanged)
+  Q_PROPERTY(bool canExport READ canExport NOTIFY controlsChanged)
+  Q_PROPERTY(bool canCashIn READ canCashIn NOTIFY controlsChanged)
+  Q_PROPERTY(bool canCashOut READ canCashOut NOTIFY controlsChanged)
+
+ public:
+  // `session`: the signed-in user, store, shift and terminal. `records`
+  // none: the data layer's (dataShiftRecords). Feedback parts not set: the
+  // application's. `services`: what the dialogs and details use of other
+  // features.
+  explicit ShiftController(SessionController* session,
+                           std::optional<ShiftRecords> records = std::nullopt,
+                           PageFeedback feedback = {}, ShiftServices services = {},
+                           QObject* parent = nullptr);
+  ~ShiftController() override;
+
+  // Starts loadAll.
+  void onStart() override;
+  // Loads still running, and reloads asked for, then change nothing.
+  void onStop() override;
+
+  // Reloads the history, the session shift's sales and its movements, all
+  // three at once. A failed history or sales read keeps that list; a failed
+  // movement read empties it. Nothing is reported. A load overtaken by a
+  // later one drops its results.
+  QCoro::Task<void> loadAll();
+  // loadAll now, or once the running one ends when one runs (however many
+  // reloads are asked for meanwhile). Nothing after onStop.
+  Q_INVOKABLE void reload();
+
+  // Opens a shift with `initialCash` on the session's terminal for the
+  // signed-in user and makes it the session's shift. Refused with
+  // "shift.already_open" while the session holds a shift; a missing user,
+  // store or terminal, or a failed write, reports "common.error_occurred".
+  // The lists are not reloaded.
+  QCoro::Task<void> openShift(double initialCash);
+
+  // Records cash put in or taken out of the session's shift, then reloads
+  // the movements. `amount` is taken as given (the dialog admits only
+  // amounts above 0).
+  QCoro::Task<void> addCashMovement(std::optional<std::string> comment, CashMovementType type,
+                                    double amount);
+
+  // Closes the session's shift against the counted cash. Gives the stored
+  // closed copy, or none (refused, failed, or closed already).
+  QCoro::Task<std::optional<CashRegister>> closeCurrentShift(std::optional<std::string> note,
+                                                             double countedCash);
+  // Closes `shift` (from its details) against the counted cash; the same
+  // rules. When it is the session's shift, the session lets go of it too.
+  QCoro::Task<std::optional<CashRegister>> closeShift(std::optional<std::string> note,
+                                                      CashRegister shift, double countedCash);
+
+  bool isLoading() const { return isLoading_; }
+  ShiftHistoryModel* shiftsModel() const { return history_; }
+  CashMovementListModel* movementsModel() const { return movements_; }
+  const std::vector<CashRegister>& shifts() const { return history_->shifts(); }
+  const std::vector<Sale>& currentShiftSales() const { return sales_; }
+  const std::vector<CashMovement>& cashMovements() const { return movements_->movements(); }
+
+  // The live figures of the session's shift from the lists as loaded.
+  ShiftFigures figures() const;
+  bool hasShift() const;
+  QString shiftUserName() const;
+  double initialCash() const { return figures().initialCash; }
+  double cashInTotal() const { return figures().cashIn; }
+  double cashOutTotal() const { return figures().cashOut; }
+  double totalSales() const { return figures().totalSales; }
+  double expectedCash() const { return figures().expectedCash; }
+  int salesCount() const { return static_cast<int>(sales_.size()); }
+
+  ShiftPageControls controls() const;
+  bool canOpen() const { return controls().openButton; }
+  bool canClose() const { return controls().closeButton; }
+  bool canExport() const { return controls().exportMenu; }
+  bool canCashIn() const { return controls().cashInButton; }
+  bool canCashOut() const { return controls().cashOutButton; }
+
+  SessionController* session() const { return session_; }
+  const ShiftRecords& records() const { return records_; }
+  const PageFeedback& feedback() const { return feedback_; }
+  const ShiftServices& services() const { return services_; }
+
+ signals:
+  void isLoadingChanged();
+  void figuresChanged();
+  void controlsChanged();
+
+ private:
+  QCoro::Task<std::optional<std::vector<CashRegister>>> fetchHistory();
+  QCoro::Task<std::optional<std::vector<CashMovement>>> fetchMovements(
+      std::optional<std::string> shiftId);
+  QCoro::Task<std::optional<std::vector<Sale>>> fetchSales(std::optional<std::string> shiftId);
+  QCoro::Task<std::optional<CashRegister>> closeStored(CashRegister shift,
+                                                       std::optional<std::string> note,
+                                                       double countedCash, const char* caller);
+  void setLoading(bool loading);
+  void notify(SnackType type, const char* key);
+  std::optional<std::string> sessionShiftId() const;
+
+  SessionController* session_;
+  ShiftRecords records_;
+  PageFeedback feedback_;
+  ShiftServices services_;
+  ShiftHistoryModel* history_;
+  CashMovementListModel* movements_;
+  std::vector<Sale> sales_;
+  bool isLoading_ = false;
+  bool stopped_ = false;
+  int runningLoads_ = 0;
+  quint64 loadSerial_ = 0;
+  quint64 movementSerial_ = 0;
+  bool reloadQueued_ = false;
+};
+
+}  // namespace sorvanta
+
+#endif  // SORVANTA_SHIFTS_SHIFT_CONTROLLER_H_

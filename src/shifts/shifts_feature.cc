@@ -1,0 +1,33 @@
+#include "shifts/shifts_feature.h"
+
+#include <memory>
+
+#include "shifts/shift_controller.h"
+
+namespace sorvanta {
+
+Feature shiftsFeature(const AppContext& app, ShiftServices services) {
+  SessionController* session = app.session;
+  Feature feature;
+  feature.name = "shifts";
+  feature.controllers = {
+      controllerFactory<ShiftController>([session, services] {
+        return std::make_unique<ShiftController>(session, std::nullopt, PageFeedback{}, services);
+      }),
+  };
+
+  PageDescriptor page;
+  page.index = 8;
+  page.labelKey = QStringLiteral("nav.shifts");
+  page.icon = QStringLiteral("\ue8b5");  // schedule
+  page.permissionKeys = {"shifts.open", "shifts.close"};
+  // No QML page yet: the entry shows "coming soon".
+  page.controller = findController<ShiftController>;
+  // Reloads asked for while one runs coalesce into one more.
+  page.reload = [](Controller& c) { static_cast<ShiftController&>(c).reload(); };
+  page.reloadBoxes = {"shifts", "sales", "cash_movements"};
+  feature.pages = {page};
+  return feature;
+}
+
+}  // namespace sorvanta

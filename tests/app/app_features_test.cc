@@ -1,0 +1,132 @@
+// The features as the application puts them together, on real boxes: the
+// main layout registers their controllers in the shell's order, and what
+// one feature takes from another reaches it through the composition root:
+// the terminals of the open-shift dialog, and the shift report's and the
+// sale receipt's print on the default printer of the printers' settings.
+#include "app/app_features.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <functional>
+#include <utility>
+
+#include "app/core/controller_registry.h"
+#include "app/core/session_controller.h"
+#include "data/record_id.h"
+#include "data/setup_repositories.h"
+#include "data/temp_data_folder.h"
+#include "pos/pos_controller.h"
+#include "printing/layout_fixture.h"
+#include "printing/printers_controller.h"
+#include "printing/raw_sink.h"
+#include "printing/receipt_builder.h"
+#include "printing/receipt_layouts.h"
+#include "printing/receipt_print_service.h"
+#include "settings/discounts_controller.h"
+#include "settings/payment_methods_controller.h"
+#include "settings/pos_devices_controller.h"
+#include "shifts/open_shift_form.h"
+#include "shifts/shift_controller.h"
+#include "shifts/shift_details.h"
+#include "staff/staff_controller.h"
+
+namespace sorvanta {
+namespace {
+
+using testing::awaitTask;
+using testing::LayoutFixture;
+
+class AppFeaturesTest : public testing::TempDataFolder {
+ protected:
+  void SetUp() override {
+    TempDataFolder::SetUp();
+    awaitTask(OfflineDB::init());
+    session_.setStore(fx_.store());
+    session_.setCurrentUser(User{.id = "owner", .storeId = "store-1", .name = "Olga",
+                                 .role = UserRole::owner});
+  }
+  void TearDown() override {
+    registry_.clear();
+    TempDataFolder::TearDown();
+  }
+
+  ShellTable table() { return buildShellTable(appFeatures({&session_, &registry_})); }
+
+  LayoutFixture fx_;
+  SessionController session_;
+  ControllerRegistry registry_;
+};
+
+TEST_F(AppFeaturesTest, TheMainLayoutRegistersTheControllersInTheShellsOrder) {
+  const auto held = [this](auto* typed) {
+    using T = std::remove_pointer_t<decltype(typed)>;
+    return std::function<bool()>([this] { return registry_.find<T>() != nullptr; });
+  };
+  const std::vector<std::pair<const char*, std::function<bool()>>> order = {
+      {"PosController", held((PosController*)nullptr)},
+      {"StaffController", held((StaffController*)nullptr)},
+      {"ShiftController", held((ShiftController*)nullptr)},
+      {"DiscountsController", held((DiscountsController*)nullptr)},
+      {"PaymentMethodsController", held((PaymentMethodsController*)nullptr)},
+      {"POSDevicesController", held((POSDevicesController*)nullptr)},
+      {"PrintersController", held((PrintersController*)nullptr)},
+  };
+  const ShellTable shell = table();
+  ASSERT_EQ(shell.controllers.size(), order.size());
+  // After the i-th factory, exactly the first i + 1 controllers are held.
+  for (size_t i = 0; i < order.size(); ++i) {
+    shell.controllers[i](registry_);
+    for (size_t j = 0; j < order.size(); ++j) {
+      EXPECT_EQ(order[j].second(), j <= i) << order[j].first << " after factory " << i;
+    }
+  }
+}
+
+TEST_F(AppFeaturesTest, FeaturesReachEachOtherThroughTheRoot) {
+  testing::RawSink device;  // a network printer
+  Printer printer = LayoutFixture::printer(PaperSize::mm80, PrinterProtocol::ethernet);
+  printer.id = generateId();
+  printer.address = "127.0.0.1";
+  printer.port = device.port();
+  printer.isDefault = true;
+  awaitTask(PrinterRepository::save(printer));
+
+  for (const ControllerFactory& factory : table().controllers) factory(registry_);
+  POSDevicesController& terminals = registry_.get<POSDevicesController>();
+  PrintersController& printers = registry_.get<PrintersController>();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return terminals.count() == 1 && printers.defaultPrinter().has_value(); }, 5000));
+
+  // The open-shift dialog offers the terminals' active terminals and
+  // follows them.
+  ShiftController& shifts = registry_.get<ShiftController>();
+  OpenShiftForm form(&shifts);
+  ASSERT_EQ(form.terminalsModel()->count(), 1);
+  EXPECT_EQ(form.terminalsModel()->at(0)->name, "Terminal 1");
+  ASSERT_TRUE(awaitTask(terminals.savePOSDevice(std::nullopt, true, "Caixa 2")));
+  EXPECT_EQ(form.terminalsModel()->count(), 2);
+
+  // A closed shift's report, then a completed sale's receipt (a first
+  // print, with the drawer's opening), on the printers' default printer.
+  // Each print is a probe connection, then the one that carries the bytes.
+  const ReceiptContext context = sessionReceiptContext(&session_);
+  const CashRegister closed = LayoutFixture::closedShift();
+  awaitTask(ShiftDetails(&shifts, closed).printReport());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return device.finished() == 2; }, 5000));
+  EXPECT_EQ(device.received(1), buildShiftReport(context, closed, printer));
+
+  const Sale sale = LayoutFixture::sale();
+  awaitTask(registry_.get<PosController>().printSaleReceipt(sale));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return device.finished() == 4; }, 5000));
+  EXPECT_EQ(device.received(3), ReceiptBuilder::buildSaleReceipt(context, sale, printer, false));
+
+  // Once the main layout has closed, no printer is the default.
+  registry_.clear();
+  EXPECT_FALSE(awaitTask(ReceiptPrintService::instance().printShiftReport(closed)));
+  EXPECT_EQ(device.connections(), 4);
+}
+
+}  // namespace
+}  // namespace sorvanta

@@ -1,0 +1,140 @@
+// What every journey through the real window shares: a HOME of its own for
+// the process, and the window of an AppShell driven like a user does (find
+// an item by its objectName, click it, type, wait for a route) with
+// screenshots in both themes when SORVANTA_SHOTS_DIR is set (run under Xvfb
+// with the xcb platform for faithful pictures).
+#ifndef SORVANTA_TESTS_APP_JOURNEY_JOURNEY_WINDOW_H_
+#define SORVANTA_TESTS_APP_JOURNEY_JOURNEY_WINDOW_H_
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QString>
+#include <QTest>
+
+#include "app/app_shell.h"
+#include "app/core/app_settings_controller.h"
+
+namespace sorvanta::testing {
+
+// Points HOME, the XDG folders and a private 0700 runtime folder at `home`,
+// so preferences and the data folder are the journey's own.
+inline void useJourneyHome(const QString& home) {
+  const QByteArray h = home.toLocal8Bit();
+  qputenv("HOME", h);
+  qputenv("XDG_CONFIG_HOME", h + "/.config");
+  qputenv("XDG_DATA_HOME", h + "/.local/share");
+  QDir(home).mkpath(QStringLiteral("run"));
+  QFile::setPermissions(home + QStringLiteral("/run"),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  qputenv("XDG_RUNTIME_DIR", h + "/run");
+}
+
+class JourneyWindow {
+ public:
+  // `settleMs`: the wait before each screenshot, for animations and the
+  // theme to settle.
+  JourneyWindow(AppShell& shell, int waitMs, int settleMs)
+      : shell_(shell), waitMs_(waitMs), settleMs_(settleMs) {}
+
+  QQuickWindow* window() const { return window_; }
+
+  // Shows the window on the start route once; later calls go back to "/"
+  // as a saved LAN setup does, so the start routine runs again.
+  void start() {
+    if (!window_) {
+      ASSERT_TRUE(shell_.load());
+      window_ = qobject_cast<QQuickWindow*>(shell_.engine().rootObjects().first());
+      ASSERT_NE(window_, nullptr);
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+    } else {
+      shell_.router().replaceAll(QStringLiteral("/"));
+    }
+  }
+
+  // Forgets the window (its engine goes with the shell).
+  void forget() { window_ = nullptr; }
+
+  bool waitForRoute(const char* route) {
+    return QTest::qWaitFor(
+        [&] { return shell_.router().currentRoute() == QLatin1String(route); }, waitMs_);
+  }
+
+  // The item of that name under `in` (else the whole window), through the
+  // visual tree as well: list delegates and popups have no QObject parent.
+  QQuickItem* find(const char* name, QObject* in = nullptr) const {
+    return findIn(in ? in : window_->contentItem(), QString::fromLatin1(name));
+  }
+
+  static QQuickItem* findIn(QObject* object, const QString& name) {
+    if (!object) return nullptr;
+    auto* item = qobject_cast<QQuickItem*>(object);
+    if (item && object->objectName() == name) return item;
+    for (QObject* child : object->children()) {
+      if (QQuickItem* found = findIn(child, name)) return found;
+    }
+    if (item) {
+      for (QQuickItem* child : item->childItems()) {
+        if (child->parent() == object) continue;  // seen above
+        if (QQuickItem* found = findIn(child, name)) return found;
+      }
+    }
+    return nullptr;
+  }
+
+  // Waits for a visible, enabled item and clicks its centre.
+  void click(const char* name, QObject* in = nullptr) {
+    QQuickItem* item = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          item = find(name, in);
+          return item && item->isVisible() && item->isEnabled();
+        },
+        waitMs_))
+        << name;
+    clickItem(item);
+  }
+
+  void clickItem(QQuickItem* item) {
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window_, Qt::LeftButton, {}, centre.toPoint());
+  }
+
+  // Key presses into the focused item (plain ASCII).
+  void typeText(const char* text) {
+    for (const char* c = text; *c; ++c) QTest::keyClick(window_, *c);
+  }
+
+  // Saves <name>_light.png and <name>_dark.png when shots are asked.
+  void shoot(const char* name) {
+    const QByteArray dir = qgetenv("SORVANTA_SHOTS_DIR");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(QString::fromLocal8Bit(dir));
+    AppSettingsController& settings = shell_.settings();
+    const bool wasDark = settings.isDarkMode();
+    for (bool dark : {false, true}) {
+      settings.setDarkMode(dark);
+      QTest::qWait(settleMs_);
+      const QString file = QDir(QString::fromLocal8Bit(dir))
+                               .filePath(QStringLiteral("%1_%2.png")
+                                             .arg(QLatin1String(name),
+                                                  dark ? QStringLiteral("dark")
+                                                       : QStringLiteral("light")));
+      window_->grabWindow().save(file);
+    }
+    settings.setDarkMode(wasDark);
+  }
+
+ private:
+  AppShell& shell_;
+  int waitMs_;
+  int settleMs_;
+  QQuickWindow* window_ = nullptr;
+};
+
+}  // namespace sorvanta::testing
+
+#endif  // SORVANTA_TESTS_APP_JOURNEY_JOURNEY_WINDOW_H_

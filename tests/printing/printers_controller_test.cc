@@ -1,0 +1,365 @@
+// The printer settings' controller without a window: the list model,
+// saving, the default printer, deleting after the question, scanning and
+// the test print, over in-memory records and a fake discovery layer.
+#include "printing/printers_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <stdexcept>
+
+#include "app/core/session_controller.h"
+#include "data/await_task.h"
+#include "printing/discovery/printer_connector.h"
+#include "printing/discovery_fakes.h"
+#include "printing/layout_fixture.h"
+#include "printing/raw_sink.h"
+#include "printing/receipt_print_service.h"
+
+namespace sorvanta {
+namespace {
+
+using namespace std::chrono_literals;
+using discovery::ConnectionType;
+using testing::awaitTask;
+using testing::LayoutFixture;
+
+// The box "printers" in memory, in key order.
+struct FakePrinters {
+  std::vector<Printer> rows;
+  std::vector<std::string> saves;  // "id:isDefault" in save order
+  bool failLoad = false;
+  bool failSave = false;
+  int failSaveAfter = -1;  // saves that succeed before the failing one
+};
+
+PrinterRecords recordsOver(FakePrinters* db) {
+  PrinterRecords r;
+  r.getAll = [db]() -> QCoro::Task<std::vector<Printer>> {
+    if (db->failLoad) throw std::runtime_error("disk gone");
+    co_return std::vector<Printer>(db->rows);
+  };
+  r.save = [db](Printer p) -> QCoro::Task<void> {
+    if (db->failSave || db->failSaveAfter == static_cast<int>(db->saves.size())) {
+      throw std::runtime_error("disk full");
+    }
+    db->saves.push_back(p.id + ":" + (p.isDefault ? "1" : "0"));
+    for (Printer& held : db->rows) {
+      if (held.id == p.id) {
+        held = p;
+        co_return;
+      }
+    }
+    db->rows.push_back(p);
+    std::sort(db->rows.begin(), db->rows.end(), [](auto& a, auto& b) { return a.id < b.id; });
+  };
+  r.remove = [db](std::string id) -> QCoro::Task<void> {
+    std::erase_if(db->rows, [&](const Printer& p) { return p.id == id; });
+    co_return;
+  };
+  return r;
+}
+
+Printer stored(const char* id, const char* name, bool isDefault,
+               PrinterProtocol protocol = PrinterProtocol::usb) {
+  Printer p;
+  p.id = id;
+  p.storeId = "store-1";
+  p.name = name;
+  p.protocol = protocol;
+  p.address = name;
+  p.isDefault = isDefault;
+  p.synced = true;
+  p.createdAt = testing::jan5(7, 0);
+  return p;
+}
+
+class PrintersControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    discovery::ManagerOptions options;
+    options.usbPollInterval = 20ms;
+    manager_ = std::make_unique<discovery::PrinterManager>(
+        std::make_unique<testing::FakeSpooler>(&spooler_), std::make_unique<testing::FakeBle>(&ble_),
+        options);
+    connector_ = std::make_unique<discovery::PrinterConnector>(*manager_);
+    auto notify = [this](SnackType, const char* key, int) { notes_.push_back(key); };
+    ReceiptPrintService::Deps serviceDeps;
+    serviceDeps.connector = connector_.get();
+    serviceDeps.context = [this] { return fx_.context(); };
+    serviceDeps.notify = notify;
+    service_ = std::make_unique<ReceiptPrintService>(std::move(serviceDeps));
+
+    session_.setStore(fx_.store());
+    PrintersController::Deps deps;
+    deps.session = &session_;
+    deps.records = recordsOver(&db_);
+    deps.notify = notify;
+    deps.confirmDelete = [this]() -> QCoro::Task<bool> {
+      ++questions_;
+      co_return answer_;
+    };
+    deps.connector = connector_.get();
+    deps.printService = service_.get();
+    controller_ = std::make_unique<PrintersController>(std::move(deps));
+    printersTester_ = std::make_unique<QAbstractItemModelTester>(
+        controller_->printers(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    devicesTester_ = std::make_unique<QAbstractItemModelTester>(
+        controller_->devices(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+  }
+
+  void start() {
+    controller_->onStart();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller_->loading(); }, 2000));
+  }
+
+  PrinterListModel& model() { return *controller_->printers(); }
+  QVariant role(int row, PrinterListModel::Role r) { return model().data(model().index(row), r); }
+
+  LayoutFixture fx_;
+  testing::FakeSpoolerState spooler_;
+  testing::FakeBleState ble_;
+  std::unique_ptr<discovery::PrinterManager> manager_;
+  std::unique_ptr<discovery::PrinterConnector> connector_;
+  std::unique_ptr<ReceiptPrintService> service_;
+  SessionController session_;
+  FakePrinters db_;
+  std::unique_ptr<PrintersController> controller_;
+  std::unique_ptr<QAbstractItemModelTester> printersTester_;
+  std::unique_ptr<QAbstractItemModelTester> devicesTester_;
+  std::vector<std::string> notes_;
+  int questions_ = 0;
+  bool answer_ = true;
+};
+
+TEST_F(PrintersControllerTest, LoadsTheListIntoTheModel) {
+  db_.rows = {stored("a", "Kitchen", false, PrinterProtocol::ethernet), stored("b", "Counter", true)};
+  db_.rows[0].port = 9100;
+  db_.rows[0].paperSize = PaperSize::mm58;
+  db_.rows[1].address.reset();
+  start();
+  ASSERT_EQ(model().rowCount(), 2);
+  EXPECT_EQ(role(0, PrinterListModel::NameRole), QStringLiteral("Kitchen"));
+  EXPECT_EQ(role(0, PrinterListModel::ProtocolRole), QStringLiteral("ethernet"));
+  EXPECT_EQ(role(0, PrinterListModel::ProtocolLabelRole), QStringLiteral("printer.ethernet"));
+  EXPECT_EQ(role(0, PrinterListModel::PaperSizeLabelRole), QStringLiteral("printer.paper_58mm"));
+  EXPECT_EQ(role(0, PrinterListModel::PortRole), 9100);
+  EXPECT_EQ(role(0, PrinterListModel::CanTestPrintRole), true);
+  EXPECT_EQ(role(1, PrinterListModel::IsDefaultRole), true);
+  EXPECT_EQ(role(1, PrinterListModel::CanTestPrintRole), false);  // no address: no test print
+  EXPECT_EQ(model().roleNames().value(PrinterListModel::IdRole), QByteArray("printerId"));
+
+  // A failed load keeps the list and says nothing.
+  db_.failLoad = true;
+  db_.rows.clear();
+  awaitTask(controller_->loadPrinters());
+  EXPECT_EQ(model().rowCount(), 2);
+  EXPECT_FALSE(controller_->loading());
+  EXPECT_TRUE(notes_.empty());
+}
+
+TEST_F(PrintersControllerTest, DefaultPrinterIsTheFirstMarkedOneOnly) {
+  db_.rows = {stored("a", "A", false), stored("b", "B", false)};
+  start();
+  EXPECT_FALSE(controller_->defaultPrinter());
+  // The print service asks the controller: no default, nothing sent.
+  EXPECT_FALSE(awaitTask(service_->printReceipt(LayoutFixture::sale())));
+  EXPECT_EQ(notes_, std::vector<std::string>{"receipt.no_default_printer"});
+
+  db_.rows = {stored("a", "A", false), stored("b", "B", true), stored("c", "C", true)};
+  awaitTask(controller_->loadPrinters());
+  ASSERT_TRUE(controller_->defaultPrinter());
+  EXPECT_EQ(controller_->defaultPrinter()->id, "b");
+  spooler_.queues = {QStringLiteral("B"), QStringLiteral("C")};
+  EXPECT_TRUE(awaitTask(service_->printReceipt(LayoutFixture::sale())));
+  ASSERT_EQ(spooler_.jobs.size(), 1u);
+  EXPECT_EQ(spooler_.jobs[0].first, QStringLiteral("B"));
+
+  // Once the controller stops it no longer names a default.
+  controller_->onStop();
+  notes_.clear();
+  EXPECT_FALSE(awaitTask(service_->printReceipt(LayoutFixture::sale())));
+  EXPECT_EQ(notes_, std::vector<std::string>{"receipt.no_default_printer"});
+}
+
+TEST_F(PrintersControllerTest, SavesNewAndEditedPrinters) {
+  start();
+  ManualClock clock(testing::jan5(12, 0));
+  ScopedClock scoped(clock);
+  EXPECT_TRUE(awaitTask(controller_->savePrinter(std::nullopt, QStringLiteral("Front"),
+                                                 PrinterProtocol::ethernet, PaperSize::mm58,
+                                                 QStringLiteral("192.168.1.50"), 9100)));
+  ASSERT_EQ(db_.rows.size(), 1u);
+  const Printer created = db_.rows[0];
+  EXPECT_EQ(created.id.size(), 24u);
+  EXPECT_EQ(created.storeId, "store-1");
+  EXPECT_FALSE(created.isDefault);
+  EXPECT_FALSE(created.synced);
+  EXPECT_EQ(created.createdAt, testing::jan5(12, 0));
+  EXPECT_EQ(created.port, 9100);
+  EXPECT_EQ(model().rowCount(), 1);
+  EXPECT_EQ(notes_, std::vector<std::string>{"printer.created.success"});
+
+  // Editing the default printer keeps it the default and keeps its id and
+  // creation time.
+  db_.rows[0].isDefault = true;
+  db_.rows[0].synced = true;
+  clock.advance(1h);
+  EXPECT_TRUE(awaitTask(controller_->savePrinter(db_.rows[0], QStringLiteral("Front desk"),
+                                                 PrinterProtocol::usb, PaperSize::mm80,
+                                                 QStringLiteral("front"), std::nullopt)));
+  ASSERT_EQ(db_.rows.size(), 1u);
+  EXPECT_EQ(db_.rows[0].id, created.id);
+  EXPECT_TRUE(db_.rows[0].isDefault);
+  EXPECT_FALSE(db_.rows[0].synced);
+  EXPECT_EQ(db_.rows[0].createdAt, created.createdAt);
+  EXPECT_EQ(db_.rows[0].name, "Front desk");
+  EXPECT_FALSE(db_.rows[0].port);
+  EXPECT_EQ(notes_.back(), "printer.updated.success");
+
+  db_.failSave = true;
+  EXPECT_FALSE(awaitTask(controller_->savePrinter(std::nullopt, QStringLiteral("X"),
+                                                  PrinterProtocol::usb, PaperSize::mm80,
+                                                  std::nullopt, std::nullopt)));
+  EXPECT_EQ(notes_.back(), "common.error_occurred");
+  db_.failSave = false;
+  session_.setStore(std::nullopt);
+  EXPECT_FALSE(awaitTask(controller_->savePrinter(std::nullopt, QStringLiteral("X"),
+                                                  PrinterProtocol::usb, PaperSize::mm80,
+                                                  std::nullopt, std::nullopt)));
+  EXPECT_EQ(notes_.back(), "common.error_occurred");
+  EXPECT_EQ(db_.rows.size(), 1u);
+}
+
+TEST_F(PrintersControllerTest, FormSaveTrimsAndKeepsAPortOnlyForEthernet) {
+  start();
+  struct Case {
+    QString protocol;
+    QString address;
+    QString port;
+    std::optional<std::string> storedAddress;
+    std::optional<int64_t> storedPort;
+  };
+  const std::vector<Case> cases = {
+      {QStringLiteral("ethernet"), QStringLiteral(" 10.0.0.9 "), QString(), "10.0.0.9", 9100},
+      {QStringLiteral("ethernet"), QStringLiteral("10.0.0.9"), QStringLiteral("9101"), "10.0.0.9", 9101},
+      {QStringLiteral("usb"), QStringLiteral("kitchen"), QStringLiteral("9100"), "kitchen", std::nullopt},
+      {QStringLiteral("bluetooth"), QStringLiteral("   "), QStringLiteral("9100"), std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.protocol.toStdString() + " '" + c.port.toStdString() + "'");
+    db_.rows.clear();
+    controller_->saveForm(QString(), QStringLiteral("  Printer  "), c.protocol, QStringLiteral("mm58"),
+                          c.address, c.port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !db_.rows.empty(); }, 2000));
+    EXPECT_EQ(db_.rows[0].name, "Printer");
+    EXPECT_EQ(enumName(db_.rows[0].protocol), c.protocol.toStdString());
+    EXPECT_EQ(db_.rows[0].paperSize, PaperSize::mm58);
+    EXPECT_EQ(db_.rows[0].address, c.storedAddress);
+    EXPECT_EQ(db_.rows[0].port, c.storedPort);
+  }
+}
+
+TEST_F(PrintersControllerTest, SettingTheDefaultClearsTheOldOneFirst) {
+  db_.rows = {stored("a", "A", true), stored("b", "B", false), stored("c", "C", false)};
+  start();
+  awaitTask(controller_->setDefaultPrinter(*model().at(1)));
+  EXPECT_EQ(db_.saves, (std::vector<std::string>{"a:0", "b:1"}));
+  EXPECT_TRUE(db_.rows[0].synced);  // every other field unchanged
+  EXPECT_EQ(controller_->defaultPrinter()->id, "b");
+  EXPECT_TRUE(notes_.empty());
+
+  // A failure stops where it is and says so.
+  db_.saves.clear();
+  db_.failSaveAfter = 1;
+  controller_->requestSetDefault(2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !notes_.empty(); }, 2000));
+  EXPECT_EQ(db_.saves, std::vector<std::string>{"b:0"});
+  EXPECT_EQ(notes_, std::vector<std::string>{"common.error_occurred"});
+}
+
+TEST_F(PrintersControllerTest, DeletesOnlyAfterConfirmation) {
+  db_.rows = {stored("a", "A", true), stored("b", "B", false)};
+  start();
+  answer_ = false;
+  awaitTask(controller_->confirmAndDelete(*model().at(0)));
+  EXPECT_EQ(questions_, 1);
+  EXPECT_EQ(db_.rows.size(), 2u);
+  EXPECT_TRUE(notes_.empty());
+
+  answer_ = true;
+  controller_->requestDelete(0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !notes_.empty(); }, 2000));
+  EXPECT_EQ(notes_, std::vector<std::string>{"printer.deleted.success"});
+  ASSERT_EQ(model().rowCount(), 1);
+  EXPECT_EQ(role(0, PrinterListModel::IdRole), QStringLiteral("b"));
+  EXPECT_FALSE(controller_->defaultPrinter());  // the default is gone, none stands in
+}
+
+TEST_F(PrintersControllerTest, ScanFillsTheDevicesUntilStopped) {
+  start();
+  spooler_.queues = {QStringLiteral("kitchen")};
+  QSignalSpy scanning(controller_.get(), &PrintersController::scanningChanged);
+  awaitTask(controller_->startScan());
+  EXPECT_TRUE(controller_->scanning());
+  DeviceListModel& devices = *controller_->devices();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return devices.count() == 1; }, 2000));
+  const QModelIndex first = devices.index(0);
+  EXPECT_EQ(devices.data(first, DeviceListModel::NameRole), QStringLiteral("kitchen"));
+  EXPECT_EQ(devices.data(first, DeviceListModel::TypeLabelRole), QStringLiteral("USB"));
+  EXPECT_EQ(controller_->deviceChoice(0),
+            (QVariantMap{{QStringLiteral("name"), QStringLiteral("kitchen")},
+                         {QStringLiteral("address"), QStringLiteral("kitchen")},
+                         {QStringLiteral("protocol"), QStringLiteral("usb")}}));
+  EXPECT_TRUE(controller_->deviceChoice(5).isEmpty());
+
+  controller_->stopScan();
+  EXPECT_FALSE(controller_->scanning());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !manager_->usbPolling(); }, 2000));
+  spooler_.queues = {QStringLiteral("kitchen"), QStringLiteral("bar")};
+  QTest::qWait(80);
+  EXPECT_EQ(devices.count(), 1);  // the last list stays
+  EXPECT_EQ(scanning.count(), 2);
+
+  // A new scan starts from an empty list, then the layer's kept list comes
+  // back with its first publish.
+  std::vector<int> counts;
+  QObject::connect(&devices, &DeviceListModel::countChanged, &devices,
+                   [&] { counts.push_back(devices.count()); });
+  awaitTask(controller_->startScan());
+  ASSERT_GE(counts.size(), 2u);
+  EXPECT_EQ(counts[0], 0);
+  EXPECT_EQ(counts[1], 1);
+  controller_->onStop();
+  EXPECT_FALSE(controller_->scanning());
+}
+
+TEST_F(PrintersControllerTest, ScanThatCannotStartSaysSoAndKeepsScanning) {
+  start();
+  ble_.state = testing::BleAdapterState::poweredOff;
+  awaitTask(controller_->startScan());
+  EXPECT_EQ(notes_, std::vector<std::string>{"printer.scan_failed"});
+  EXPECT_TRUE(controller_->scanning());
+  EXPECT_TRUE(manager_->usbPolling());
+  controller_->stopScan();
+}
+
+TEST_F(PrintersControllerTest, TestPrintOfARow) {
+  testing::RawSink sink;
+  Printer p = stored("a", "Front", false, PrinterProtocol::ethernet);
+  p.address = "127.0.0.1";
+  p.port = sink.port();
+  db_.rows = {p};
+  start();
+  controller_->requestTestPrint(0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return notes_.size() == 2; }, 5000));
+  EXPECT_EQ(notes_, (std::vector<std::string>{"printer.connecting", "printer.test_print_success"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sink.finished() >= 2; }, 5000));
+  EXPECT_TRUE(sink.received(sink.connections() - 1).contains("Test OK"));
+}
+
+}  // namespace
+}  // namespace sorvanta

@@ -1,0 +1,101 @@
+// Closes on real boxes, under a temporary data folder: what a close stores
+// is what the boxes hold when it runs, never what a page loaded, and a
+// shift is closed only once.
+#include <gtest/gtest.h>
+
+#include "data/offline_db.h"
+#include "data/record_id.h"
+#include "data/sales_repositories.h"
+#include "data/temp_data_folder.h"
+#include "shifts/shift_controller.h"
+#include "shifts/shift_test_support.h"
+
+namespace sorvanta {
+namespace {
+
+using testing::awaitTask;
+using testing::told;
+
+class ShiftClosesTest : public testing::TempDataFolder {
+ protected:
+  void SetUp() override {
+    TempDataFolder::SetUp();
+    awaitTask(OfflineDB::init());
+    session_.setStore(testing::shopStore());
+    session_.setCurrentDevice(testing::terminal("t1", "Caixa 1"));
+    session_.setCurrentUser(testing::bia());
+    shift_ = testing::openShiftOf(generateId(), testing::bia(), testing::at(8, 0), 100.0);
+    awaitTask(ShiftRepository::save(shift_));
+    session_.setCurrentShift(shift_);
+    addSale(testing::at(9, 0), SaleStatus::paid, 40.0, "cash");
+    controller_ = std::make_unique<ShiftController>(&session_, std::nullopt, feedback_.feedback());
+    controller_->onStart();  // the shifts page has loaded
+  }
+
+  void addSale(Instant when, SaleStatus status, double total, const char* type) {
+    awaitTask(SaleRepository::save(testing::saleOf(generateId(), shift_, when, status, total,
+                                                   {testing::pay(type, "M", total)})));
+  }
+  CashRegister stored() {
+    return CashRegister::fromJson(*awaitTask(OfflineDB::get("shifts", shift_.id)));
+  }
+
+  testing::ShiftTestClock clock_;
+  testing::RecordedFeedback feedback_;
+  SessionController session_;
+  CashRegister shift_;
+  std::unique_ptr<ShiftController> controller_;
+};
+
+TEST_F(ShiftClosesTest, ASaleWrittenAfterThePageLoadedIsCounted) {
+  ASSERT_EQ(controller_->currentShiftSales().size(), 1u);
+  addSale(testing::at(17, 0), SaleStatus::paid, 60.0, "cash");  // e.g. from another PC
+  addSale(testing::at(17, 5), SaleStatus::paid, 15.0, "card");
+  EXPECT_EQ(controller_->expectedCash(), 140.0);  // the page still shows its load
+
+  const std::optional<CashRegister> closed =
+      awaitTask(controller_->closeCurrentShift(std::nullopt, 200.0));
+  ASSERT_TRUE(closed.has_value());
+  EXPECT_EQ(stored(), *closed);
+  EXPECT_EQ(closed->salesCount, 3);
+  EXPECT_EQ(closed->totalSales, 115.0);
+  EXPECT_EQ(closed->expectedCash, 200.0);
+  EXPECT_EQ(closed->difference, 0.0);
+
+  // Closing the session's shift lets go of the shift and the terminal.
+  EXPECT_FALSE(session_.currentShift().has_value());
+  EXPECT_FALSE(session_.currentDevice().has_value());
+}
+
+TEST_F(ShiftClosesTest, AShiftClosedMeanwhileKeepsItsFirstCount) {
+  const CashRegister first = shift_.copyWith(ShiftClosing{
+      .closedByUserId = "mia", .closedByUserName = "Mia", .closedAt = testing::at(12, 0),
+      .totalSales = 40.0, .salesCount = 1, .expectedCash = 140.0, .actualCash = 140.0});
+  awaitTask(ShiftRepository::save(first));  // written straight into "shifts"
+
+  session_.setCurrentUser(testing::mia());
+  EXPECT_FALSE(awaitTask(controller_->closeShift("again", shift_, 0.0)).has_value());
+  EXPECT_EQ(stored(), first);
+  EXPECT_EQ(feedback_.last(), told(SnackType::info, "shift.no_open_shift"));
+  // It was the session's shift: the session lets go of it.
+  EXPECT_FALSE(session_.currentShift().has_value());
+  EXPECT_FALSE(session_.currentDevice().has_value());
+
+  session_.setCurrentUser(testing::bia());
+  session_.setCurrentShift(shift_);
+  EXPECT_FALSE(awaitTask(controller_->closeCurrentShift(std::nullopt, 5.0)).has_value());
+  EXPECT_EQ(stored(), first);
+}
+
+TEST_F(ShiftClosesTest, AFailedReadStoresNothing) {
+  // A sale of the shift that no longer reads as a sale.
+  awaitTask(OfflineDB::put("sales", generateId(),
+                           vorn::Map{{"shiftId", shift_.id}, {"saleNumber", "broken"}}));
+  EXPECT_FALSE(awaitTask(controller_->closeCurrentShift(std::nullopt, 140.0)).has_value());
+  EXPECT_EQ(stored(), shift_);
+  EXPECT_EQ(feedback_.last(), told(SnackType::error, "common.error_occurred"));
+  EXPECT_EQ(session_.currentShift(), shift_);
+}
+
+}  // namespace
+}  // namespace sorvanta
