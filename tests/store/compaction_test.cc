@@ -468,7 +468,7 @@ TEST_F(CompactionTest, AfterACompactionErrorsNameTheBoxFileInUse) {
   });
   EXPECT_NE(error.find(dir.file("items.vorn")), std::string::npos) << error;
   EXPECT_EQ(error.find("items.vornc"), std::string::npos) << error;
-  EXPECT_EQ(box->get("big"), nullptr);
+  EXPECT_FALSE(box->get("big").has_value());
 }
 
 }  // namespace

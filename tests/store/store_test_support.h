@@ -180,6 +180,7 @@ class FaultyFileSystem : public FileSystem {
     std::unique_ptr<FileMapping> map(size_t length, bool populate) override {
       fs_.check("map", path_);
       return file_->map(length, populate);
+    }
     void renamed(const std::string& path) override {
       path_ = path;
       file_->renamed(path);
