@@ -123,7 +123,8 @@ QCoro::Task<bool> isSaleNumberTaken(std::string saleNumber, Instant first, Insta
   q->where({.field = "createdAt", .isGreaterThanOrEqualTo = formatIso8601(first)})
       .where({.field = "createdAt", .isLessThanOrEqualTo = formatIso8601(last)})
       .where({.field = "saleNumber", .isEqualTo = std::move(saleNumber)})
-      .limit(1);
+      .limit(1)
+      .keyTimeField("createdAt");
   const std::vector<vorn::Map> found = co_await q->get();
   co_return !found.empty();
 }
