@@ -7,10 +7,11 @@ The home folder holds the shop in Documents/Sorvanta (make_shop_data
 <home>/Documents ...). Each run reads the box files once (so that they are in
 the page cache, as on a PC that starts the application again), starts the
 application on a private Xvfb display and reads its log: the seconds since
-the process started when the data layer has opened every box, and when the
-PIN page's QML is loaded (the page is drawn a few milliseconds later), with
-the process's resident, peak and anonymous memory at that moment. Qt's own logging
-gives both moments, so the application needs no change for this.
+the process started when the splash was drawn, when the boxes sign-in reads
+were open, when the PIN page's QML is loaded (the page is drawn a few
+milliseconds later) and when every box was open, with the process's
+resident, peak and anonymous memory at the PIN page and at the end. The
+application's start-up milestones and Qt's own logging give these moments.
 """
 
 import os
@@ -63,21 +64,27 @@ def one_run(binary, home):
                    QT_MESSAGE_PATTERN="%{time process} %{message}")
         app = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                text=True, errors="replace")
-        opened = page = None
-        rss = peak = anon = 0.0
+        splash = opened = page = every = None
+        rss = peak = anon = end_rss = 0.0
         try:
             for line in app.stderr:
                 stamp, _, message = line.strip().partition(" ")
-                if opened is None and "OfflineDB.init() ->" in message:
+                if splash is None and "Start-up: splash shown" in message:
+                    splash = float(stamp)
+                if opened is None and "Start-up: boxes for sign-in open" in message:
                     opened = float(stamp)
-                if "PinLoginPage.qml" in message:
+                if page is None and "PinLoginPage.qml" in message:
                     page = float(stamp)
                     rss, peak, anon = memory_mb(app.pid)
+                if "Start-up: every box open" in message:
+                    every = float(stamp)
+                    end_rss = memory_mb(app.pid)[0]
+                if page is not None and every is not None:
                     break
         finally:
             app.kill()
             app.wait()
-        return opened, page, rss, peak, anon
+        return splash, opened, page, rss, peak, anon, every, end_rss
     finally:
         xvfb.kill()
         xvfb.wait()
@@ -91,17 +98,18 @@ def main():
     runs = int(sys.argv[4]) if len(sys.argv) > 4 and sys.argv[3] == "--runs" else 3
     results = []
     for i in range(runs):
-        opened, page, rss, peak, anon = one_run(binary, home)
-        if page is None:
-            print(f"run {i + 1}: the PIN page was not reached", file=sys.stderr)
+        splash, opened, page, rss, peak, anon, every, end_rss = one_run(binary, home)
+        if page is None or every is None:
+            print(f"run {i + 1}: the PIN page or the last box was not reached", file=sys.stderr)
             return 1
-        results.append((opened, page, rss, peak, anon))
-        print(f"run {i + 1}: boxes open {opened:.3f} s, PIN page {page:.3f} s, "
-              f"RSS {rss:.0f} MB (peak {peak:.0f} MB, anonymous {anon:.0f} MB)")
-    print(f"median: boxes open {statistics.median(r[0] for r in results):.3f} s, "
-          f"PIN page {statistics.median(r[1] for r in results):.3f} s, "
-          f"RSS {statistics.median(r[2] for r in results):.0f} MB, "
-          f"anonymous {statistics.median(r[4] for r in results):.0f} MB")
+        results.append((splash, opened, page, rss, anon, every, end_rss))
+        print(f"run {i + 1}: splash {splash:.3f} s, sign-in boxes open {opened:.3f} s, "
+              f"PIN page {page:.3f} s, RSS {rss:.0f} MB (peak {peak:.0f} MB, anonymous {anon:.0f} MB); "
+              f"every box open {every:.3f} s, RSS {end_rss:.0f} MB")
+    med = lambda k: statistics.median(r[k] for r in results)
+    print(f"median: splash {med(0):.3f} s, sign-in boxes open {med(1):.3f} s, "
+          f"PIN page {med(2):.3f} s, RSS {med(3):.0f} MB (anonymous {med(4):.0f} MB); "
+          f"every box open {med(5):.3f} s, RSS {med(6):.0f} MB")
     return 0
 
 
