@@ -44,9 +44,11 @@ bool same(const Value& a, const Value& b) {
     case Value::Kind::kDouble:
       return std::bit_cast<uint64_t>(a.asDouble()) == std::bit_cast<uint64_t>(b.asDouble());
     case Value::Kind::kDoubleList:
+      // memcmp wants real pointers even for no bytes: an empty list has none.
       return a.asDoubleList().size() == b.asDoubleList().size() &&
-             std::memcmp(a.asDoubleList().data(), b.asDoubleList().data(),
-                         a.asDoubleList().size() * sizeof(double)) == 0;
+             (a.asDoubleList().empty() ||
+              std::memcmp(a.asDoubleList().data(), b.asDoubleList().data(),
+                          a.asDoubleList().size() * sizeof(double)) == 0);
     case Value::Kind::kKeyList:
       return a.asKeyList()->boxName() == b.asKeyList()->boxName() &&
              a.asKeyList()->keys() == b.asKeyList()->keys();
