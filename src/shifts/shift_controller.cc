@@ -10,6 +10,7 @@
 #include "app/core/session_controller.h"
 #include "app/core/ui_text.h"
 #include "data/record_id.h"
+#include "shifts/shift_texts.h"
 
 namespace sorvanta {
 namespace {
@@ -109,6 +110,10 @@ bool ShiftController::hasShift() const { return session_ && session_->currentShi
 
 QString ShiftController::shiftUserName() const {
   return hasShift() ? QString::fromStdString(session_->currentShift()->userName) : QString();
+}
+
+QString ShiftController::shiftDurationText() const {
+  return hasShift() ? sorvanta::shiftDurationText(*session_->currentShift()) : QString();
 }
 
 ShiftFigures ShiftController::figures() const {

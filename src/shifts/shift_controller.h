@@ -61,6 +61,9 @@ class ShiftController : public sorvanta::Controller {
   Q_PROPERTY(sorvanta::CashMovementListModel* cashMovements READ movementsModel CONSTANT)
   Q_PROPERTY(bool hasShift READ hasShift NOTIFY figuresChanged)
   Q_PROPERTY(QString shiftUserName READ shiftUserName NOTIFY figuresChanged)
+  // How long the session's shift has run, as of the last change of the
+  // figures (it does not tick); empty without a shift.
+  Q_PROPERTY(QString shiftDurationText READ shiftDurationText NOTIFY figuresChanged)
   Q_PROPERTY(double initialCash READ initialCash NOTIFY figuresChanged)
   Q_PROPERTY(double cashInTotal READ cashInTotal NOTIFY figuresChanged)
   Q_PROPERTY(double cashOutTotal READ cashOutTotal NOTIFY figuresChanged)
@@ -138,6 +141,7 @@ class ShiftController : public sorvanta::Controller {
   ShiftFigures figures() const;
   bool hasShift() const;
   QString shiftUserName() const;
+  QString shiftDurationText() const;
   double initialCash() const { return figures().initialCash; }
   double cashInTotal() const { return figures().cashIn; }
   double cashOutTotal() const { return figures().cashOut; }

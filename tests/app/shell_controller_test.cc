@@ -72,7 +72,8 @@ TEST(PageTable, FeaturePagesTakeTheirPlacesAndTheOthersComeSoon) {
   EXPECT_EQ(pageForIndex(table, 11), pageForIndex(table, 0));
   EXPECT_EQ(pageForIndex(table, -1), pageForIndex(table, 0));
   EXPECT_EQ(pageForIndex(table, 7), QUrl("qrc:/Sorvanta/Staff/StaffPage.qml"));
-  for (int i : {1, 2, 3, 4, 5, 6, 8, 9, 10}) {
+  EXPECT_EQ(pageForIndex(table, 8), QUrl("qrc:/Sorvanta/Shifts/ShiftsPage.qml"));
+  for (int i : {1, 2, 3, 4, 5, 6, 9, 10}) {
     EXPECT_EQ(pageForIndex(table, i), comingSoonPage()) << "page " << i;
   }
 

@@ -30,6 +30,8 @@
 #include "data/record_id.h"
 #include "data/setup_repositories.h"
 #include "printing/raw_sink.h"
+#include "printing/receipt_context.h"
+#include "printing/receipt_layouts.h"
 #include "shifts/shift_controller.h"
 #include "staff/permissions.h"
 
@@ -61,6 +63,23 @@ class Harness {
   QQuickItem* find(const char* name) { return window_.find(name); }
   void click(const char* name) { window_.click(name); }
   void shoot(const char* name) { window_.shoot(name); }
+  // Clicks the item `name` inside the item `scope` (the dialogs' keypads
+  // share their keys' names).
+  void clickIn(const char* scope, const char* name) {
+    QQuickItem* in = find(scope);
+    ASSERT_NE(in, nullptr) << scope;
+    window_.click(name, in);
+  }
+  void keys(const char* scope, const char* digits) {
+    for (const char* d = digits; *d; ++d) {
+      const std::string key = *d == '.' ? std::string("keyPoint") : std::string("key") + *d;
+      clickIn(scope, key.c_str());
+    }
+  }
+  QString textOf(const char* name) {
+    QQuickItem* item = find(name);
+    return item ? item->property("text").toString() : QString();
+  }
 
   // Waits until an item of that name is on screen (or, with `shown`
   // false, until none is).
@@ -206,6 +225,146 @@ TEST(ShiftsJourney, AnotherPageOpensTheOpenShiftDialogByName) {
   h.click("openShiftDialogCancel");
   ASSERT_TRUE(h.waitShown("openShiftDialogTitle", false));
   h.logOut();
+}
+
+// The cashier's whole shift on the shifts page: opened on the terminal
+// with the opening cash typed on the keypad, cash in, a refused and then a
+// recorded cash out, the close against a counted amount with the chip
+// following each key, the report printed on the TCP printer, and the
+// closed shift found in the history with its details.
+TEST(ShiftsJourney, ACashiersShiftFromOpeningToItsPrintedReport) {
+  Harness& h = Harness::get();
+  h.signIn("4321");
+  auto* shifts = ControllerRegistry::instance().find<ShiftController>();
+  ASSERT_NE(shifts, nullptr);
+  SessionController& session = h.shell().session();
+
+  h.click("nav_8");
+  ASSERT_TRUE(h.waitShown("shiftsPage"));
+  ASSERT_TRUE(h.waitShown("noShifts"));
+  EXPECT_FALSE(h.find("activeShiftCard")->isVisible());
+  EXPECT_FALSE(h.find("closeShiftButton")->isVisible());
+  h.shoot("shifts_page_empty");
+
+  // Open: the terminal from the drop-down, 150 on the keypad.
+  h.click("openShiftButton");
+  ASSERT_TRUE(h.waitShown("openShiftDialogTitle"));
+  OpenShiftForm* open = shifts->openShiftForm();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return open->terminalsModel()->count() == 1; }, kWaitMs));
+  h.click("openShiftDialogConfirm");  // no terminal chosen: refused
+  ASSERT_TRUE(h.waitShown("terminalError"));
+  EXPECT_FALSE(session.currentShift().has_value());
+  h.click("terminalChoice");
+  h.click("terminal_0");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return open->chosenRow() == 0; }, kWaitMs));
+  h.clickIn("openShiftDialogBody", "keyBackspace");
+  h.keys("openShiftDialogBody", "150");
+  EXPECT_EQ(open->amount(), "150");
+  EXPECT_EQ(h.textOf("openingCashInput"), "150");
+  h.shoot("open_shift_dialog");
+  h.click("openShiftDialogConfirm");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return session.currentShift().has_value(); }, kWaitMs));
+  ASSERT_TRUE(h.waitShown("openShiftDialogTitle", false));
+  EXPECT_DOUBLE_EQ(session.currentShift()->initialCash, 150);
+  EXPECT_EQ(session.currentShift()->posName, "Terminal 1");
+  ASSERT_TRUE(h.waitShown("activeShiftCard"));
+  ASSERT_TRUE(h.waitShown("closeShiftButton"));
+
+  // Cash in 50 with a comment.
+  h.click("cashInButton");
+  ASSERT_TRUE(h.waitShown("cashMovementDialogTitle"));
+  h.keys("cashMovementDialogBody", "50");
+  h.click("movementCommentInput");
+  h.window().typeText("Troco do banco");
+  EXPECT_EQ(shifts->cashMovementForm()->comment(), "Troco do banco");
+  h.shoot("cash_in_dialog");
+  h.click("cashMovementDialogConfirm");
+  ASSERT_TRUE(h.waitShown("cashMovementDialogTitle", false));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shifts->cashMovements().size() == 1; }, kWaitMs));
+
+  // Cash out: "0" is refused and keeps the dialog; then 20.
+  h.click("cashOutButton");
+  ASSERT_TRUE(h.waitShown("cashMovementDialogTitle"));
+  h.keys("cashMovementDialogBody", "0");
+  h.click("movementCommentInput");
+  h.window().typeText("Sangria");
+  h.click("cashMovementDialogConfirm");
+  ASSERT_TRUE(h.waitShown("movementAmountError"));
+  EXPECT_EQ(h.textOf("movementAmountError"), "Please enter a valid amount");
+  EXPECT_TRUE(h.find("cashMovementDialogTitle")->isVisible());
+  h.shoot("cash_out_dialog_refused");
+  h.clickIn("cashMovementDialogBody", "keyBackspace");
+  h.keys("cashMovementDialogBody", "20");
+  h.click("cashMovementDialogConfirm");
+  ASSERT_TRUE(h.waitShown("cashMovementDialogTitle", false));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shifts->cashMovements().size() == 2; }, kWaitMs));
+  EXPECT_EQ(shifts->cashMovements().size(), 2u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shifts->expectedCash() == 180; }, kWaitMs));
+  h.shoot("shifts_page_active");
+
+  // Close: the figures of the session's shift, the chip after each key.
+  h.click("closeShiftButton");
+  ASSERT_TRUE(h.waitShown("closeShiftDialogTitle"));
+  CloseShiftForm* close = shifts->closeShiftForm();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return close->expectedCash() == 180; }, kWaitMs));
+  EXPECT_FALSE(h.find("differenceChip")->isVisible());
+  struct Step {
+    char key;
+    double difference;
+    bool balanced;
+  };
+  const Step steps[] = {{'1', -179, false}, {'8', -162, false}, {'0', 0, true}, {'.', 0, true},
+                        {'5', 0.5, false}};
+  for (const Step& step : steps) {
+    const char key[] = {step.key, 0};
+    h.keys("closeShiftDialogBody", key);
+    EXPECT_TRUE(h.find("differenceChip")->isVisible()) << step.key;
+    EXPECT_DOUBLE_EQ(close->difference(), step.difference) << step.key;
+    EXPECT_EQ(close->balanced(), step.balanced) << step.key;
+    EXPECT_EQ(h.textOf("differenceText"), close->differenceText()) << step.key;
+  }
+  h.click("closeNoteInput");
+  h.window().typeText("Moeda a mais");
+  h.shoot("close_shift_dialog");
+  h.click("closeShiftDialogConfirm");
+  ASSERT_TRUE(h.waitShown("closeShiftDialogTitle", false));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !session.currentShift().has_value(); }, kWaitMs));
+  ASSERT_TRUE(h.waitShown("activeShiftCard", false));
+  ASSERT_TRUE(h.waitShown("openShiftButton"));
+
+  // The history holds the closed shift; its details show the count.
+  ASSERT_TRUE(h.waitShown("historyRow_0"));
+  ASSERT_EQ(shifts->shifts().size(), 1u);
+  const CashRegister closed = shifts->shifts()[0];
+  EXPECT_EQ(closed.status, ShiftStatus::closed);
+  EXPECT_DOUBLE_EQ(closed.actualCash, 180.5);
+  h.shoot("shifts_page_history");
+  h.click("viewShift_0");
+  ASSERT_TRUE(h.waitShown("shiftDetailsTitle"));
+  ASSERT_NE(shifts->details(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !shifts->details()->isLoading(); }, kWaitMs));
+  EXPECT_EQ(h.textOf("detailsDifferenceValue"), shifts->details()->differenceText());
+  EXPECT_TRUE(h.find("detailsNote")->isVisible());
+  EXPECT_FALSE(h.find("detailsCloseShift")->isVisible());
+  h.shoot("shift_details_closed");
+
+  // The report reaches the printer, byte for byte.
+  h.click("printShiftReport");
+  const QByteArray expected =
+      buildShiftReport(sessionReceiptContext(&session), closed, h.printerRecord());
+  // The print service may first probe the printer with an empty connection.
+  testing::RawSink& sink = h.printer();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return sink.finished() >= 1 &&
+               sink.received(sink.connections() - 1).size() >= expected.size();
+      },
+      kWaitMs));
+  EXPECT_EQ(sink.received(sink.connections() - 1), expected);
+
+  h.click("shiftDetailsCross");
+  ASSERT_TRUE(h.waitShown("shiftDetailsTitle", false));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shifts->details() == nullptr; }, kWaitMs));
 }
 
 }  // namespace
