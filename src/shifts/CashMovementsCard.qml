@@ -33,7 +33,7 @@ ColumnLayout {
             objectName: "cashInButton"
             visible: root.controller.canCashIn
             Layout.fillWidth: false
-            implicitWidth: 150
+            implicitWidth: 190
             buttonHeight: 36
             buttonColor: AppTheme.success
             iconGlyph: "\ue0b5"
@@ -44,7 +44,7 @@ ColumnLayout {
             objectName: "cashOutButton"
             visible: root.controller.canCashOut
             Layout.fillWidth: false
-            implicitWidth: 150
+            implicitWidth: 190
             buttonHeight: 36
             buttonColor: AppTheme.error
             iconGlyph: "\ue0b2"

@@ -65,6 +65,7 @@ Dialog {
                 Layout.fillWidth: true
                 spacing: 2
                 RowLayout {
+                    Layout.fillWidth: true
                     spacing: 8
                     Label {
                         objectName: "shiftDetailsTitle"
@@ -92,9 +93,12 @@ Dialog {
                             }
                         }
                     }
+                    Item { Layout.fillWidth: true }
                 }
                 Label {
                     objectName: "detailsTerminal"
+                    Layout.fillWidth: true
+                    elide: Text.ElideRight
                     text: root.details ? root.details.posName : ""
                     color: AppTheme.grey
                 }

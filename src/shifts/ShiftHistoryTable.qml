@@ -2,9 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Sorvanta.Core
-import Sorvanta.Ui
 import Sorvanta.Shifts
 
 // The shift history in a bordered card: a tinted header row, then one row
@@ -12,7 +10,7 @@ import Sorvanta.Shifts
 Rectangle {
     id: root
     required property ShiftController controller
-    readonly property var columnWidths: [0.1, 0.13, 0.14, 0.16, 0.13, 0.16, 0.08, 0.1]
+    readonly property var columnWidths: [0.09, 0.12, 0.12, 0.19, 0.12, 0.19, 0.08, 0.09]
     readonly property color lineColor: Qt.rgba(AppTheme.grey.r, AppTheme.grey.g, AppTheme.grey.b, 0.3)
 
     signal detailsRequested(int row)
@@ -124,6 +122,7 @@ Rectangle {
                             objectName: "viewShift_" + line.index
                             anchors.verticalCenter: parent.verticalCenter
                             flat: true
+                            font.capitalization: Font.MixedCase
                             text: qsTr("common.view")
                             onClicked: root.detailsRequested(line.index)
                         }

@@ -70,6 +70,8 @@ void OpenShiftForm::setAmount(const QString& text) {
 void OpenShiftForm::choose(int row) {
   const POSDevice* device = choices_->at(row);
   chosenId_ = device ? std::optional<std::string>(device->id) : std::nullopt;
+  // A chosen terminal answers the message that asked for one.
+  if (chosenId_) terminalError_.clear();
   emit changed();
 }
 

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <QCoroTask>
+#include <chrono>
 #include <memory>
 
 #include "app/app_shell.h"
@@ -28,6 +29,7 @@
 #include "app/shell_controller.h"
 #include "data/offline_db.h"
 #include "data/record_id.h"
+#include "data/sales_repositories.h"
 #include "data/setup_repositories.h"
 #include "printing/raw_sink.h"
 #include "printing/receipt_context.h"
@@ -60,6 +62,7 @@ class Harness {
   testing::JourneyWindow& window() { return window_; }
   testing::RawSink& printer() { return *printer_; }
   const Printer& printerRecord() const { return printerRecord_; }
+  const User& cashierRecord() const { return cashier_; }
   QQuickItem* find(const char* name) { return window_.find(name); }
   void click(const char* name) { window_.click(name); }
   void shoot(const char* name) { window_.shoot(name); }
@@ -157,7 +160,7 @@ class Harness {
     owner.createdAt = now();
     co_await saveUser(owner);
 
-    User cashier;
+    User& cashier = cashier_;
     cashier.id = generateId();
     cashier.storeId = store.id;
     cashier.name = "Carla Dias";
@@ -187,7 +190,34 @@ class Harness {
   testing::JourneyWindow window_;
   std::unique_ptr<testing::RawSink> printer_;
   Printer printerRecord_;
+  User cashier_;
 };
+
+// The cashier's shift, open for 2h 5m with 100 in the drawer and 30 put
+// in since.
+QCoro::Task<CashRegister> saveOpenShiftOf(const User& cashier) {
+  CashRegister shift;
+  shift.id = generateId();
+  shift.storeId = cashier.storeId;
+  shift.posId = generateId();
+  shift.posName = "Caixa 2";
+  shift.userId = cashier.id;
+  shift.userName = cashier.name;
+  shift.initialCash = 100;
+  shift.openedAt = now() - std::chrono::minutes(125);
+  co_await ShiftRepository::save(shift);
+  CashMovement in;
+  in.id = generateId();
+  in.shiftId = shift.id;
+  in.type = CashMovementType::cashIn;
+  in.amount = 30;
+  in.comment = "Troco";
+  in.userId = cashier.id;
+  in.userName = cashier.name;
+  in.createdAt = now() - std::chrono::minutes(60);
+  co_await CashMovementRepository::save(in);
+  co_return shift;
+}
 
 class JourneyEnvironment : public ::testing::Environment {
  public:
@@ -365,6 +395,52 @@ TEST(ShiftsJourney, ACashiersShiftFromOpeningToItsPrintedReport) {
   h.click("shiftDetailsCross");
   ASSERT_TRUE(h.waitShown("shiftDetailsTitle", false));
   EXPECT_TRUE(QTest::qWaitFor([&] { return shifts->details() == nullptr; }, kWaitMs));
+}
+
+// The owner finds the cashier's open shift in the history, sees its live
+// figures and closes it from its details: the close dialog shows the
+// figures that will be stored, and the details go with the close.
+TEST(ShiftsJourney, TheOwnerClosesACashiersOpenShiftFromItsDetails) {
+  Harness& h = Harness::get();
+  const CashRegister open = QCoro::waitFor(saveOpenShiftOf(h.cashierRecord()));
+  h.signIn("1234");
+  auto* shifts = ControllerRegistry::instance().find<ShiftController>();
+  ASSERT_NE(shifts, nullptr);
+
+  h.click("nav_8");
+  ASSERT_TRUE(h.waitShown("historyRow_0"));
+  EXPECT_FALSE(h.find("activeShiftCard")->isVisible());  // not the owner's shift
+  h.click("viewShift_0");
+  ASSERT_TRUE(h.waitShown("shiftDetailsTitle"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !shifts->details()->isLoading(); }, kWaitMs));
+  EXPECT_EQ(shifts->details()->shift().id, open.id);
+  EXPECT_TRUE(h.find("activePill")->isVisible());
+  EXPECT_FALSE(h.find("printShiftReport")->isVisible());
+  EXPECT_EQ(h.textOf("detailsDurationValue"), "2h 5m");
+  EXPECT_DOUBLE_EQ(shifts->details()->expectedCash(), 130);
+  ASSERT_TRUE(h.waitShown("detailsCloseShift"));
+  h.shoot("shift_details_open");
+
+  h.click("detailsCloseShift");
+  ASSERT_TRUE(h.waitShown("closeShiftDialogTitle"));
+  CloseShiftForm* close = shifts->closeShiftForm();
+  EXPECT_FALSE(close->forSessionShift());
+  EXPECT_DOUBLE_EQ(close->expectedCash(), 130);
+  h.keys("closeShiftDialogBody", "125");
+  EXPECT_EQ(h.textOf("differenceText"), close->differenceText());
+  EXPECT_FALSE(close->balanced());
+  h.shoot("close_shift_dialog_from_details");
+  h.click("closeShiftDialogConfirm");
+  ASSERT_TRUE(h.waitShown("closeShiftDialogTitle", false));
+  ASSERT_TRUE(h.waitShown("shiftDetailsTitle", false)) << "the details go with the close";
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return !shifts->shifts().empty() && shifts->shifts()[0].status == ShiftStatus::closed; },
+      kWaitMs));
+  const CashRegister closed = shifts->shifts()[0];
+  EXPECT_EQ(closed.id, open.id);
+  EXPECT_DOUBLE_EQ(closed.expectedCash, 130);
+  EXPECT_DOUBLE_EQ(closed.difference, -5);
+  EXPECT_EQ(closed.closedByUserName, "Olga Souza");
 }
 
 }  // namespace

@@ -82,6 +82,8 @@ TEST_F(ShiftFormsTest, OpenDialogOffersActiveTerminalsAndReadsTheAmountLeniently
   EXPECT_EQ(form.terminalError(), uiText("shift.validation.device_required"));
   EXPECT_TRUE(form.isOpen());
   EXPECT_TRUE(shop_.shifts.empty());
+  form.choose(0);  // the message that asked for a terminal goes
+  EXPECT_EQ(form.terminalError(), "");
 
   for (const char* typed : {"", "."}) {
     SCOPED_TRACE(typed);
