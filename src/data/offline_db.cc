@@ -1,6 +1,9 @@
 #include "data/offline_db.h"
 
 #include <QDebug>
+#include <QTimer>
+
+#include <QCoroTimer>
 
 #include <algorithm>
 #include <exception>
@@ -29,13 +32,15 @@ vorn::Vorn& engine() { return vorn::Vorn::instance(); }
 
 }  // namespace
 
-QCoro::Task<> OfflineDB::init() {
+QCoro::Task<> OfflineDB::init() { co_await init(boxNames()); }
+
+QCoro::Task<> OfflineDB::init(std::vector<std::string> first) {
   co_await StorageService::init();
   try {
     engine().init(StorageService::databaseDir().toStdString());
     // Every box is tried; the first failure is reported once all have.
     std::exception_ptr firstError;
-    for (const auto& name : boxNames()) {
+    for (const auto& name : first) {
       try {
         engine().openBox(name);
       } catch (...) {
@@ -46,6 +51,22 @@ QCoro::Task<> OfflineDB::init() {
     qDebug().noquote() << "OfflineDB.init() -> success";
   } catch (const std::exception& e) {
     qDebug().noquote() << "OfflineDB.init() -> error:" << e.what();
+  }
+}
+
+QCoro::Task<> OfflineDB::openRemaining() {
+  for (const std::string& name : boxNames()) {
+    // One box per turn: what waits in the event loop runs in between.
+    QTimer turn;
+    turn.setSingleShot(true);
+    turn.start(0);
+    co_await turn;
+    try {
+      if (!engine().isOpen(name)) engine().openBox(name);
+    } catch (const std::exception& e) {
+      qDebug().noquote() << "OfflineDB.openRemaining()" << QString::fromStdString(name)
+                         << "-> error:" << e.what();
+    }
   }
 }
 
