@@ -155,6 +155,12 @@ TEST_F(ShiftFormsTest, CashDialogRefusalsAndTrimmedComment) {
     EXPECT_TRUE(form.isOpen());
   }
   EXPECT_TRUE(shop_.movements.empty());
+  // A field's message goes as soon as that field changes.
+  form.setAmount("1.2.34");
+  EXPECT_EQ(form.amountError(), "");
+  EXPECT_EQ(form.commentError(), noComment);
+  form.setComment("x");
+  EXPECT_EQ(form.commentError(), "");
 
   form.openFor(CashMovementType::cashOut);
   form.setAmount("12.5");
@@ -205,6 +211,7 @@ TEST_F(ShiftFormsTest, CloseDialogForTheSessionsShiftFollowsTheLiveFigures) {
   EXPECT_EQ(awaitTask(form.submit()), std::nullopt);  // blank count: nothing called
   EXPECT_EQ(form.countedError(), uiText("shift.actual_cash_hint"));
   form.setCounted("150");
+  EXPECT_EQ(form.countedError(), "");
   form.setNote("   ");
   bool finished = false;
   QObject::connect(&form, &CloseShiftForm::finished, [&](bool closed) { finished = closed; });
