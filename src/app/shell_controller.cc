@@ -131,6 +131,7 @@ QString ShellController::roleName() const {
 QObject* ShellController::pageController() const {
   if (pageIndex_ < 0 || pageIndex_ >= static_cast<int>(table_.pages.size())) return nullptr;
   const PageDescriptor& page = table_.pages[static_cast<size_t>(pageIndex_)];
+  if (page.page.isEmpty()) return nullptr;  // "coming soon" takes no controller
   return page.controller && registry_ ? page.controller(*registry_) : nullptr;
 }
 

@@ -58,7 +58,7 @@ class ShellController : public sorvanta::Controller {
   Q_PROPERTY(int pageIndex READ pageIndex NOTIFY pageIndexChanged)
   Q_PROPERTY(QUrl pageUrl READ pageUrl NOTIFY pageIndexChanged)
   // The controller of the page shown, handed to its QML page; null for a
-  // page without one.
+  // page without one, and for "coming soon" (which declares none).
   Q_PROPERTY(QObject* pageController READ pageController NOTIFY pageIndexChanged)
   Q_PROPERTY(double todaySales READ todaySales NOTIFY dashboardChanged)
   Q_PROPERTY(int productCount READ productCount NOTIFY dashboardChanged)

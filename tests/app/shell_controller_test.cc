@@ -200,6 +200,7 @@ TEST_F(ShellTest, NavigateToTheShownPageReloadsWithoutARebuild) {
   auto shell = start(UserRole::owner);
   QSignalSpy rebuilt(shell.get(), &ShellController::pageIndexChanged);
   shell->navigateTo(7);
+  EXPECT_EQ(shell->pageController(), &page_);
   shell->navigateTo(7);
   EXPECT_EQ(rebuilt.count(), 1);
   EXPECT_EQ(refreshed_, (std::vector<int>{7, 7}));
@@ -209,6 +210,13 @@ TEST_F(ShellTest, NavigateToTheShownPageReloadsWithoutARebuild) {
   shell->refreshPage(11);
   shell->refreshPage(-1);
   EXPECT_EQ(refreshed_.size(), 2u);
+  // "Coming soon" is handed no controller, though the page has one.
+  ASSERT_TRUE(table_.pages[9].page.isEmpty());
+  shell->navigateTo(9);
+  EXPECT_EQ(shell->pageUrl(), comingSoonPage());
+  EXPECT_EQ(shell->pageController(), nullptr);
+  EXPECT_EQ(refreshed_.back(), 9) << "its controller still reloads";
+  shell->navigateTo(0);
   EXPECT_EQ(shell->pageUrl(), pageForIndex(table_, 0));
 }
 
