@@ -88,15 +88,15 @@ QCoro::Task<std::vector<vorn::Map>> OfflineDB::getAll(std::string name) {
   const auto b = box(name);
   std::vector<vorn::Map> out;
   out.reserve(b->length());
-  for (const vorn::Value& v : b->values()) out.push_back(copyRecordMap(v));
+  for (vorn::Value v : b->values()) out.push_back(toRecordMap(std::move(v)));
   co_return out;
 }
 
 QCoro::Task<std::optional<vorn::Map>> OfflineDB::get(std::string name, std::string key) {
   if (RemoteStore* remote = remoteForClientMode()) co_return co_await remote->get(name, key);
-  const vorn::Value* v = box(name)->get(key);
-  if (v == nullptr || v->isNull()) co_return std::nullopt;
-  co_return copyRecordMap(*v);
+  std::optional<vorn::Value> v = box(name)->get(key);
+  if (!v || v->isNull()) co_return std::nullopt;
+  co_return toRecordMap(std::move(*v));
 }
 
 QCoro::Task<> OfflineDB::put(std::string name, std::string key, vorn::Map value) {
@@ -133,10 +133,13 @@ QCoro::Task<std::vector<vorn::Map>> OfflineDB::latest(std::string name, int64_t 
   std::vector<vorn::Map> out;
   if (count == 0 || n <= 0) co_return out;
   const int64_t last = std::clamp<int64_t>(count - n, 0, count);
-  out.reserve(static_cast<size_t>(count - last));
-  for (int64_t i = count - 1; i >= last; --i) {
-    const vorn::Value& v = b->getAt(i);
-    if (!v.isNull()) out.push_back(copyRecordMap(v));
+  // The positions from last on, found once and walked in key order.
+  std::vector<vorn::ValueView> newest;
+  newest.reserve(static_cast<size_t>(count - last));
+  for (const vorn::ValueView& v : b->views(last, count)) newest.push_back(v);
+  out.reserve(newest.size());
+  for (auto it = newest.rbegin(); it != newest.rend(); ++it) {
+    if (!it->isNull()) out.push_back(toRecordMap(it->decode()));
   }
   co_return out;
 }
