@@ -42,6 +42,8 @@ ShiftDialogFrame {
         id: terminals
         objectName: "terminalChoice"
         Layout.fillWidth: true
+        // A tap leaves the keyboard with the dialog, so Enter still opens.
+        focusPolicy: Qt.TabFocus
         implicitHeight: 48
         model: root.form ? root.form.terminals : null
         textRole: "name"

@@ -10,7 +10,8 @@ import Sorvanta.Ui
 // item) with a close cross on the right, the fields in a body that scrolls
 // when the window is too low for them, and, below, an outlined Cancel
 // beside the filled confirm button of the same width. Cancel, the cross
-// and Escape close the dialog without a result.
+// and Escape close the dialog without a result; Enter confirms, unless a
+// multi-line field has the keyboard.
 Dialog {
     id: root
     property string titleText
@@ -29,6 +30,7 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    focus: true
     closePolicy: Popup.CloseOnEscape
     width: Math.min(root.maxWidth, parent ? parent.width - 32 : root.maxWidth)
     height: Math.min(implicitHeight, parent ? parent.height - 32 : implicitHeight)
@@ -42,8 +44,16 @@ Dialog {
         color: AppTheme.isDark ? AppTheme.dialog : "white"
     }
 
+    function confirm() {
+        if (!root.busy && root.confirmAction)
+            root.confirmAction()
+    }
+
     contentItem: ColumnLayout {
         spacing: 16
+        focus: true
+        Keys.onReturnPressed: root.confirm()
+        Keys.onEnterPressed: root.confirm()
 
         RowLayout {
             Layout.fillWidth: true
@@ -102,7 +112,7 @@ Dialog {
                 label: root.confirmLabel
                 buttonColor: root.confirmColor
                 busy: root.busy
-                pressAction: () => { if (root.confirmAction) root.confirmAction() }
+                pressAction: () => root.confirm()
             }
         }
     }

@@ -292,7 +292,7 @@ TEST(ShiftsJourney, ACashiersShiftFromOpeningToItsPrintedReport) {
   EXPECT_EQ(open->amount(), "150");
   EXPECT_EQ(h.textOf("openingCashInput"), "150");
   h.shoot("open_shift_dialog");
-  h.click("openShiftDialogConfirm");
+  QTest::keyClick(h.find("openShiftDialogBody")->window(), Qt::Key_Return);  // Enter confirms
   ASSERT_TRUE(QTest::qWaitFor([&] { return session.currentShift().has_value(); }, kWaitMs));
   ASSERT_TRUE(h.waitShown("openShiftDialogTitle", false));
   EXPECT_DOUBLE_EQ(session.currentShift()->initialCash, 150);
