@@ -78,6 +78,9 @@ class ByteWriter {
   void writeCount(size_t count);
 
  private:
+  // Ends the frame that starts at start: stores its length there and
+  // appends its CRC.
+  uint32_t closeFrame(size_t start, const BoxCipher* cipher);
   // Makes room for n more bytes (see the growth rule in byte_writer.cc).
   void ensure(size_t n);
   void writeValue(const Value& value);
