@@ -45,8 +45,9 @@ Dialog {
     }
 
     function confirm() {
-        if (!root.busy && root.confirmAction)
-            root.confirmAction()
+        const action = root.confirmAction
+        if (!root.busy && action)
+            action()
     }
 
     contentItem: ColumnLayout {
