@@ -43,6 +43,7 @@ ShellTable buildShellTable(const std::vector<Feature>& features) {
     for (const PageDescriptor& page : feature.pages) {
       if (page.index >= 0 && page.index < kPageCount) table.pages[size_t(page.index)] = page;
     }
+    table.dialogs.insert(table.dialogs.end(), feature.dialogs.begin(), feature.dialogs.end());
   }
   table.settingsTabs = gatherSettingsTabs(features);
   return table;
@@ -66,6 +67,13 @@ QUrl pageForIndex(const ShellTable& table, int index) {
   if (index < 0 || index >= static_cast<int>(table.pages.size())) index = kDashboardPage;
   const QUrl& page = table.pages[static_cast<size_t>(index)].page;
   return page.isEmpty() ? comingSoonPage() : page;
+}
+
+const DialogDescriptor* findDialog(const ShellTable& table, const QString& name) {
+  for (const DialogDescriptor& dialog : table.dialogs) {
+    if (dialog.name == name) return &dialog;
+  }
+  return nullptr;
 }
 
 bool pageVisibleTo(const ShellTable& table, int index, const User& user) {

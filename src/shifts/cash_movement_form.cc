@@ -46,12 +46,14 @@ void CashMovementForm::setAmount(const QString& text) {
   const QString kept = QString::fromStdString(keepAmountCharacters(text.toStdString()));
   if (kept == amount_) return;
   amount_ = kept;
+  amountError_.clear();  // a field's message goes once it changes
   emit changed();
 }
 
 void CashMovementForm::setComment(const QString& text) {
   if (text == comment_) return;
   comment_ = text;
+  commentError_.clear();
   emit changed();
 }
 

@@ -2,7 +2,8 @@
 // must be a number above 0 (empty: "common.required_field"; 0, "0.00", "."
 // and other texts: "Please enter a valid amount"); the comment must hold
 // more than blanks ("validation.comment_required") and is stored trimmed.
-// Messages appear only after a submit has validated the fields.
+// Messages appear only after a submit has validated the fields, and a
+// field's message goes as soon as that field changes.
 #ifndef SORVANTA_SHIFTS_CASH_MOVEMENT_FORM_H_
 #define SORVANTA_SHIFTS_CASH_MOVEMENT_FORM_H_
 

@@ -84,6 +84,7 @@ void CloseShiftForm::setCounted(const QString& text) {
   const QString kept = QString::fromStdString(keepAmountCharacters(text.toStdString()));
   if (kept == counted_) return;
   counted_ = kept;
+  countedError_.clear();  // a field's message goes once it changes
   emit changed();
 }
 

@@ -114,6 +114,8 @@ QString ShiftDetails::closedBy() const {
   return isOpen() ? QString() : QString::fromStdString(shift_.closedByUserName);
 }
 
+QString ShiftDetails::durationText() const { return shiftDurationText(shift_); }
+
 QString ShiftDetails::closedAtText() const {
   return !isOpen() && shift_.closedAt ? dateTimeText(*shift_.closedAt) : QString();
 }

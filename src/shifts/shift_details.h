@@ -42,6 +42,8 @@ class ShiftDetails : public QObject {
   Q_PROPERTY(QString openedAtText READ openedAtText CONSTANT)
   Q_PROPERTY(QString closedBy READ closedBy CONSTANT)
   Q_PROPERTY(QString closedAtText READ closedAtText CONSTANT)
+  // Up to now for an open shift, as of the last change of the details.
+  Q_PROPERTY(QString durationText READ durationText NOTIFY changed)
   Q_PROPERTY(double initialCash READ initialCash CONSTANT)
   Q_PROPERTY(double cashIn READ cashIn NOTIFY changed)
   Q_PROPERTY(double cashOut READ cashOut NOTIFY changed)
@@ -92,6 +94,7 @@ class ShiftDetails : public QObject {
   QString openedAtText() const;
   QString closedBy() const;
   QString closedAtText() const;
+  QString durationText() const;
   double initialCash() const { return shift_.initialCash; }
   double cashIn() const;
   double cashOut() const;

@@ -13,7 +13,7 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 ShiftHistoryModel::ShiftHistoryModel(QObject* parent)
     : RowListModel({"id", "isOpen", "posName", "userName", "openedAtText", "closedByText",
-                    "closedAtText"},
+                    "closedAtText", "durationText"},
                    parent) {}
 
 const CashRegister* ShiftHistoryModel::at(int row) const {
@@ -29,7 +29,7 @@ void ShiftHistoryModel::setShifts(std::vector<CashRegister> shifts) {
     const bool closed = s.status == ShiftStatus::closed;
     rows.append(Row{q(s.id), s.status == ShiftStatus::open, q(s.posName), q(s.userName),
                     dateTimeText(s.openedAt), closed ? q(s.closedByUserName) : dash,
-                    s.closedAt ? dateTimeText(*s.closedAt) : dash});
+                    s.closedAt ? dateTimeText(*s.closedAt) : dash, shiftDurationText(s)});
   }
   shifts_ = std::move(shifts);
   replaceRows(std::move(rows));

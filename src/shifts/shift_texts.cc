@@ -29,4 +29,17 @@ QString signedMoneyText(const SessionController* session, double amount) {
   return (amount >= 0 ? QStringLiteral("+") : QString()) + moneyText(session, amount);
 }
 
+QString durationText(Instant from, Instant to) {
+  using namespace std::chrono;
+  const auto minutesTotal = duration_cast<minutes>(to - from).count();  // towards zero
+  const auto hours = minutesTotal / 60;
+  const auto mins = minutesTotal - 60 * hours;
+  if (hours >= 1) return QStringLiteral("%1h %2m").arg(hours).arg(mins);
+  return QStringLiteral("%1m").arg(mins);
+}
+
+QString shiftDurationText(const CashRegister& shift) {
+  return durationText(shift.openedAt, shift.closedAt ? *shift.closedAt : now());
+}
+
 }  // namespace sorvanta

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "data/clock.h"
+#include "data/sales_records.h"
 
 namespace sorvanta {
 
@@ -26,6 +27,12 @@ QString moneyText(const SessionController* session, double amount);
 // moneyText preceded by "+" when the amount is 0 or more: how a difference
 // between counted and expected cash is shown.
 QString signedMoneyText(const SessionController* session, double amount);
+
+// How long a shift ran: "2h 5m" from one hour up, else "45m" ("0m"); whole
+// hours and minutes, cut towards zero, so a closing before the opening
+// reads "-5m". The end is the closing time, or now for an open shift.
+QString durationText(Instant from, Instant to);
+QString shiftDurationText(const CashRegister& shift);
 
 }  // namespace sorvanta
 

@@ -21,12 +21,17 @@ Feature shiftsFeature(const AppContext& app, ShiftServices services) {
   page.labelKey = QStringLiteral("nav.shifts");
   page.icon = QStringLiteral("\ue8b5");  // schedule
   page.permissionKeys = {"shifts.open", "shifts.close"};
-  // No QML page yet: the entry shows "coming soon".
+  page.page = QUrl(QStringLiteral("qrc:/Sorvanta/Shifts/ShiftsPage.qml"));
   page.controller = findController<ShiftController>;
   // Reloads asked for while one runs coalesce into one more.
   page.reload = [](Controller& c) { static_cast<ShiftController&>(c).reload(); };
   page.reloadBoxes = {"shifts", "sales", "cash_movements"};
   feature.pages = {page};
+
+  // The point of sale opens a shift without knowing this feature.
+  feature.dialogs = {{QStringLiteral("openShift"),
+                      QUrl(QStringLiteral("qrc:/Sorvanta/Shifts/OpenShiftDialog.qml")),
+                      findController<ShiftController>}};
   return feature;
 }
 

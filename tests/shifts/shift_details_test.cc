@@ -11,6 +11,7 @@
 #include "shifts/fake_shift_records.h"
 #include "shifts/shift_controller.h"
 #include "shifts/shift_test_support.h"
+#include "shifts/shift_texts.h"
 
 namespace sorvanta {
 namespace {
@@ -61,6 +62,26 @@ class ShiftDetailsTest : public ::testing::Test {
   std::unique_ptr<ShiftController> shifts_;
   CashRegister caios_;
 };
+
+// Whole hours and minutes, cut towards zero; no leading zeros.
+TEST(ShiftDuration, HoursFromOneUpElseMinutes) {
+  using namespace std::chrono;
+  const Instant opened = testing::at(9, 0);
+  const struct {
+    seconds elapsed;
+    const char* text;
+  } cases[] = {
+      {seconds(0), "0m"},          {minutes(59) + seconds(59), "59m"}, {hours(1), "1h 0m"},
+      {minutes(125), "2h 5m"},     {hours(26) + minutes(3), "26h 3m"}, {-minutes(5), "-5m"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(durationText(opened, opened + c.elapsed), c.text) << c.text;
+  }
+  CashRegister shift;
+  shift.openedAt = opened;
+  shift.closedAt = opened + minutes(90);
+  EXPECT_EQ(shiftDurationText(shift), "1h 30m");
+}
 
 TEST_F(ShiftDetailsTest, AnOpenShiftShowsItsSummaryAndRefunds) {
   ShiftDetails details(shifts_.get(), caios_);

@@ -82,6 +82,8 @@ TEST_F(ShiftFormsTest, OpenDialogOffersActiveTerminalsAndReadsTheAmountLeniently
   EXPECT_EQ(form.terminalError(), uiText("shift.validation.device_required"));
   EXPECT_TRUE(form.isOpen());
   EXPECT_TRUE(shop_.shifts.empty());
+  form.choose(0);  // the message that asked for a terminal goes
+  EXPECT_EQ(form.terminalError(), "");
 
   for (const char* typed : {"", "."}) {
     SCOPED_TRACE(typed);
@@ -153,6 +155,12 @@ TEST_F(ShiftFormsTest, CashDialogRefusalsAndTrimmedComment) {
     EXPECT_TRUE(form.isOpen());
   }
   EXPECT_TRUE(shop_.movements.empty());
+  // A field's message goes as soon as that field changes.
+  form.setAmount("1.2.34");
+  EXPECT_EQ(form.amountError(), "");
+  EXPECT_EQ(form.commentError(), noComment);
+  form.setComment("x");
+  EXPECT_EQ(form.commentError(), "");
 
   form.openFor(CashMovementType::cashOut);
   form.setAmount("12.5");
@@ -203,6 +211,7 @@ TEST_F(ShiftFormsTest, CloseDialogForTheSessionsShiftFollowsTheLiveFigures) {
   EXPECT_EQ(awaitTask(form.submit()), std::nullopt);  // blank count: nothing called
   EXPECT_EQ(form.countedError(), uiText("shift.actual_cash_hint"));
   form.setCounted("150");
+  EXPECT_EQ(form.countedError(), "");
   form.setNote("   ");
   bool finished = false;
   QObject::connect(&form, &CloseShiftForm::finished, [&](bool closed) { finished = closed; });

@@ -1,0 +1,447 @@
+// Journeys of the shift screens through the real window, on real boxes in
+// a temporary HOME: a store with its owner, a cashier who may close shifts
+// and a network printer (a TCP listener of the test) marked default. Each
+// journey runs in a process of its own.
+//
+// With SORVANTA_SHOTS_DIR set, the journeys save screenshots of the shifts
+// page, each shift dialog and the shift details, in the light and the dark
+// theme (run under Xvfb with the xcb platform for faithful pictures).
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QCoroTask>
+#include <chrono>
+#include <memory>
+
+#include "app/app_shell.h"
+#include "app/core/confirm_dialog_service.h"
+#include "app/core/controller_registry.h"
+#include "app/core/hash_pin.h"
+#include "app/core/notification_center.h"
+#include "app/core/shared_dialogs.h"
+#include "app/data_wiring.h"
+#include "app/journey/journey_window.h"
+#include "app/shell_controller.h"
+#include "data/offline_db.h"
+#include "data/record_id.h"
+#include "data/sales_repositories.h"
+#include "data/setup_repositories.h"
+#include "printing/raw_sink.h"
+#include "printing/receipt_context.h"
+#include "printing/receipt_layouts.h"
+#include "shifts/shift_controller.h"
+#include "staff/permissions.h"
+
+namespace sorvanta {
+namespace {
+
+constexpr int kWaitMs = 5000;
+
+// One application per process, on a HOME of its own holding the fixture.
+class Harness {
+ public:
+  static Harness& get() {
+    if (!instance_) instance_ = new Harness;
+    return *instance_;
+  }
+
+  // The window goes before the process's static objects (the controller
+  // registry among them), so no page is left to redraw while they go.
+  static void shutdown() {
+    if (!instance_) return;
+    instance_->window_.forget();
+    instance_->shell_.reset();
+  }
+
+  AppShell& shell() { return *shell_; }
+  testing::JourneyWindow& window() { return window_; }
+  testing::RawSink& printer() { return *printer_; }
+  const Printer& printerRecord() const { return printerRecord_; }
+  const User& cashierRecord() const { return cashier_; }
+  QQuickItem* find(const char* name) { return window_.find(name); }
+  void click(const char* name) { window_.click(name); }
+  void shoot(const char* name) { window_.shoot(name); }
+  // Clicks the item `name` inside the item `scope` (the dialogs' keypads
+  // share their keys' names).
+  void clickIn(const char* scope, const char* name) {
+    QQuickItem* in = find(scope);
+    ASSERT_NE(in, nullptr) << scope;
+    window_.click(name, in);
+  }
+  void keys(const char* scope, const char* digits) {
+    for (const char* d = digits; *d; ++d) {
+      const std::string key = *d == '.' ? std::string("keyPoint") : std::string("key") + *d;
+      clickIn(scope, key.c_str());
+    }
+  }
+  QString textOf(const char* name) {
+    QQuickItem* item = find(name);
+    return item ? item->property("text").toString() : QString();
+  }
+
+  // Waits until an item of that name is on screen (or, with `shown`
+  // false, until none is).
+  bool waitShown(const char* name, bool shown = true) {
+    return QTest::qWaitFor(
+        [&] {
+          QQuickItem* item = find(name);
+          return (item && item->isVisible()) == shown;
+        },
+        kWaitMs);
+  }
+
+  // Signs in with `pin` from wherever the window is.
+  void signIn(const char* pin) {
+    if (shell_->router().currentRoute() != QLatin1String("/login")) window_.start();
+    ASSERT_TRUE(window_.waitForRoute("/login"));
+    ASSERT_TRUE(waitShown("pinLoginPage"));
+    for (const char* d = pin; *d; ++d) {
+      const std::string key = std::string("key_") + *d;
+      click(key.c_str());
+    }
+    ASSERT_TRUE(window_.waitForRoute("/home"));
+    ASSERT_TRUE(waitShown("mainLayout"));
+  }
+
+  void logOut() {
+    // A notification floats over the bottom of the window for a while.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !NotificationCenter::instance().active(); }, 10000));
+    click("logoutButton");
+    ASSERT_TRUE(QTest::qWaitFor([] { return ConfirmDialogService::instance().open(); }, kWaitMs));
+    click("confirmAccept");
+    ASSERT_TRUE(window_.waitForRoute("/login"));
+  }
+
+ private:
+  Harness()
+      : home_(std::make_unique<QTemporaryDir>()),
+        app_(makeApp(home_->path())),
+        shell_(std::make_unique<AppShell>(dataSessionLookups())),
+        window_(*shell_, kWaitMs, /*settleMs=*/400),
+        printer_(std::make_unique<testing::RawSink>()) {
+    QCoro::waitFor(OfflineDB::init());
+    QCoro::waitFor(saveFixture());
+  }
+
+  static QGuiApplication* makeApp(const QString& home) {
+    testing::useJourneyHome(home);
+    static int argc = 1;
+    static char name[] = "shifts_journey_test";
+    static char* argv[] = {name, nullptr};
+    auto* app = new QGuiApplication(argc, argv);
+    prepareApplication(*app);
+    return app;
+  }
+
+  // A store in reais, its owner (PIN 1234), a cashier who may also close
+  // shifts (PIN 4321) and the default printer on the test's listener.
+  QCoro::Task<void> saveFixture() {
+    Store store;
+    store.id = generateId();
+    store.ownerId = generateId();
+    store.name = "Padaria Central";
+    store.countryCode = "BR";
+    store.currencyCode = "BRL";
+    store.currencySymbol = "R$";
+    store.createdAt = now();
+    co_await StoreRepository::save(store);
+
+    User owner;
+    owner.id = store.ownerId;
+    owner.storeId = store.id;
+    owner.name = "Olga Souza";
+    owner.pincode = hashPin(QStringLiteral("1234"));
+    owner.role = UserRole::owner;
+    owner.createdAt = now();
+    co_await saveUser(owner);
+
+    User& cashier = cashier_;
+    cashier.id = generateId();
+    cashier.storeId = store.id;
+    cashier.name = "Carla Dias";
+    cashier.pincode = hashPin(QStringLiteral("4321"));
+    cashier.role = UserRole::cashier;
+    cashier.permissions = defaultPermissionsFor(UserRole::cashier);
+    cashier.permissions.push_back("shifts.close");
+    cashier.createdAt = now();
+    co_await saveUser(cashier);
+
+    printerRecord_.id = generateId();
+    printerRecord_.storeId = store.id;
+    printerRecord_.name = "Balcão";
+    printerRecord_.protocol = PrinterProtocol::ethernet;
+    printerRecord_.paperSize = PaperSize::mm80;
+    printerRecord_.address = "127.0.0.1";
+    printerRecord_.port = printer_->port();
+    printerRecord_.isDefault = true;
+    printerRecord_.createdAt = now();
+    co_await PrinterRepository::save(printerRecord_);
+  }
+
+  static inline Harness* instance_ = nullptr;
+  std::unique_ptr<QTemporaryDir> home_;
+  QGuiApplication* app_;
+  std::unique_ptr<AppShell> shell_;
+  testing::JourneyWindow window_;
+  std::unique_ptr<testing::RawSink> printer_;
+  Printer printerRecord_;
+  User cashier_;
+};
+
+// The cashier's shift, open for 2h 5m with 100 in the drawer and 30 put
+// in since.
+QCoro::Task<CashRegister> saveOpenShiftOf(const User& cashier) {
+  CashRegister shift;
+  shift.id = generateId();
+  shift.storeId = cashier.storeId;
+  shift.posId = generateId();
+  shift.posName = "Caixa 2";
+  shift.userId = cashier.id;
+  shift.userName = cashier.name;
+  shift.initialCash = 100;
+  shift.openedAt = now() - std::chrono::minutes(125);
+  co_await ShiftRepository::save(shift);
+  CashMovement in;
+  in.id = generateId();
+  in.shiftId = shift.id;
+  in.type = CashMovementType::cashIn;
+  in.amount = 30;
+  in.comment = "Troco";
+  in.userId = cashier.id;
+  in.userName = cashier.name;
+  in.createdAt = now() - std::chrono::minutes(60);
+  co_await CashMovementRepository::save(in);
+  co_return shift;
+}
+
+class JourneyEnvironment : public ::testing::Environment {
+ public:
+  void TearDown() override { Harness::shutdown(); }
+};
+const ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new JourneyEnvironment);
+
+// A page of another feature opens the open-shift dialog by its name, as
+// the point of sale does; the dialog goes once closed and opens again.
+TEST(ShiftsJourney, AnotherPageOpensTheOpenShiftDialogByName) {
+  Harness& h = Harness::get();
+  h.signIn("4321");
+  auto* shifts = ControllerRegistry::instance().find<ShiftController>();
+  ASSERT_NE(shifts, nullptr);
+
+  SharedDialogs::instance().open("openShift");
+  ASSERT_TRUE(h.waitShown("openShiftDialogTitle"));
+  EXPECT_TRUE(shifts->openShiftForm()->isOpen());
+  EXPECT_EQ(shifts->openShiftForm()->amount(), "0");
+  // "Terminal 1" is made for a store without terminals, and offered.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return shifts->openShiftForm()->terminalsModel()->count() == 1; }, kWaitMs));
+  h.shoot("open_shift_dialog_by_name");
+  SharedDialogs::instance().open("openShift");  // open already: nothing more
+  h.click("openShiftDialogCross");
+  ASSERT_TRUE(h.waitShown("openShiftDialogTitle", false));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return h.find("openShiftDialogTitle") == nullptr; }, kWaitMs))
+      << "the closed dialog is destroyed";
+  EXPECT_FALSE(shifts->openShiftForm()->isOpen());
+  EXPECT_FALSE(h.shell().session().currentShift().has_value());
+
+  SharedDialogs::instance().open("openShift");
+  ASSERT_TRUE(h.waitShown("openShiftDialogTitle"));
+  h.click("openShiftDialogCancel");
+  ASSERT_TRUE(h.waitShown("openShiftDialogTitle", false));
+  h.logOut();
+}
+
+// The cashier's whole shift on the shifts page: opened on the terminal
+// with the opening cash typed on the keypad, cash in, a refused and then a
+// recorded cash out, the close against a counted amount with the chip
+// following each key, the report printed on the TCP printer, and the
+// closed shift found in the history with its details.
+TEST(ShiftsJourney, ACashiersShiftFromOpeningToItsPrintedReport) {
+  Harness& h = Harness::get();
+  h.signIn("4321");
+  auto* shifts = ControllerRegistry::instance().find<ShiftController>();
+  ASSERT_NE(shifts, nullptr);
+  SessionController& session = h.shell().session();
+
+  h.click("nav_8");
+  ASSERT_TRUE(h.waitShown("shiftsPage"));
+  ASSERT_TRUE(h.waitShown("noShifts"));
+  EXPECT_FALSE(h.find("activeShiftCard")->isVisible());
+  EXPECT_FALSE(h.find("closeShiftButton")->isVisible());
+  h.shoot("shifts_page_empty");
+
+  // Open: the terminal from the drop-down, 150 on the keypad.
+  h.click("openShiftButton");
+  ASSERT_TRUE(h.waitShown("openShiftDialogTitle"));
+  OpenShiftForm* open = shifts->openShiftForm();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return open->terminalsModel()->count() == 1; }, kWaitMs));
+  h.click("openShiftDialogConfirm");  // no terminal chosen: refused
+  ASSERT_TRUE(h.waitShown("terminalError"));
+  EXPECT_FALSE(session.currentShift().has_value());
+  h.click("terminalChoice");
+  h.click("terminal_0");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return open->chosenRow() == 0; }, kWaitMs));
+  h.clickIn("openShiftDialogBody", "keyBackspace");
+  h.keys("openShiftDialogBody", "150");
+  EXPECT_EQ(open->amount(), "150");
+  EXPECT_EQ(h.textOf("openingCashInput"), "150");
+  h.shoot("open_shift_dialog");
+  QTest::keyClick(h.find("openShiftDialogBody")->window(), Qt::Key_Return);  // Enter confirms
+  ASSERT_TRUE(QTest::qWaitFor([&] { return session.currentShift().has_value(); }, kWaitMs));
+  ASSERT_TRUE(h.waitShown("openShiftDialogTitle", false));
+  EXPECT_DOUBLE_EQ(session.currentShift()->initialCash, 150);
+  EXPECT_EQ(session.currentShift()->posName, "Terminal 1");
+  ASSERT_TRUE(h.waitShown("activeShiftCard"));
+  ASSERT_TRUE(h.waitShown("closeShiftButton"));
+
+  // Cash in 50 with a comment.
+  h.click("cashInButton");
+  ASSERT_TRUE(h.waitShown("cashMovementDialogTitle"));
+  h.keys("cashMovementDialogBody", "50");
+  h.click("movementCommentInput");
+  h.window().typeText("Troco do banco");
+  EXPECT_EQ(shifts->cashMovementForm()->comment(), "Troco do banco");
+  h.shoot("cash_in_dialog");
+  h.click("cashMovementDialogConfirm");
+  ASSERT_TRUE(h.waitShown("cashMovementDialogTitle", false));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shifts->cashMovements().size() == 1; }, kWaitMs));
+
+  // Cash out: "0" is refused and keeps the dialog; then 20.
+  h.click("cashOutButton");
+  ASSERT_TRUE(h.waitShown("cashMovementDialogTitle"));
+  h.keys("cashMovementDialogBody", "0");
+  h.click("movementCommentInput");
+  h.window().typeText("Sangria");
+  h.click("cashMovementDialogConfirm");
+  ASSERT_TRUE(h.waitShown("movementAmountError"));
+  EXPECT_EQ(h.textOf("movementAmountError"), "Please enter a valid amount");
+  EXPECT_TRUE(h.find("cashMovementDialogTitle")->isVisible());
+  h.shoot("cash_out_dialog_refused");
+  h.clickIn("cashMovementDialogBody", "keyBackspace");
+  h.keys("cashMovementDialogBody", "20");
+  h.click("cashMovementDialogConfirm");
+  ASSERT_TRUE(h.waitShown("cashMovementDialogTitle", false));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shifts->cashMovements().size() == 2; }, kWaitMs));
+  EXPECT_EQ(shifts->cashMovements().size(), 2u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shifts->expectedCash() == 180; }, kWaitMs));
+  h.shoot("shifts_page_active");
+
+  // Close: the figures of the session's shift, the chip after each key.
+  h.click("closeShiftButton");
+  ASSERT_TRUE(h.waitShown("closeShiftDialogTitle"));
+  CloseShiftForm* close = shifts->closeShiftForm();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return close->expectedCash() == 180; }, kWaitMs));
+  EXPECT_FALSE(h.find("differenceChip")->isVisible());
+  struct Step {
+    char key;
+    double difference;
+    bool balanced;
+  };
+  const Step steps[] = {{'1', -179, false}, {'8', -162, false}, {'0', 0, true}, {'.', 0, true},
+                        {'5', 0.5, false}};
+  for (const Step& step : steps) {
+    const char key[] = {step.key, 0};
+    h.keys("closeShiftDialogBody", key);
+    EXPECT_TRUE(h.find("differenceChip")->isVisible()) << step.key;
+    EXPECT_DOUBLE_EQ(close->difference(), step.difference) << step.key;
+    EXPECT_EQ(close->balanced(), step.balanced) << step.key;
+    EXPECT_EQ(h.textOf("differenceText"), close->differenceText()) << step.key;
+  }
+  h.click("closeNoteInput");
+  h.window().typeText("Moeda a mais");
+  h.shoot("close_shift_dialog");
+  h.click("closeShiftDialogConfirm");
+  ASSERT_TRUE(h.waitShown("closeShiftDialogTitle", false));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !session.currentShift().has_value(); }, kWaitMs));
+  ASSERT_TRUE(h.waitShown("activeShiftCard", false));
+  ASSERT_TRUE(h.waitShown("openShiftButton"));
+
+  // The history holds the closed shift; its details show the count.
+  ASSERT_TRUE(h.waitShown("historyRow_0"));
+  ASSERT_EQ(shifts->shifts().size(), 1u);
+  const CashRegister closed = shifts->shifts()[0];
+  EXPECT_EQ(closed.status, ShiftStatus::closed);
+  EXPECT_DOUBLE_EQ(closed.actualCash, 180.5);
+  h.shoot("shifts_page_history");
+  h.click("viewShift_0");
+  ASSERT_TRUE(h.waitShown("shiftDetailsTitle"));
+  ASSERT_NE(shifts->details(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !shifts->details()->isLoading(); }, kWaitMs));
+  EXPECT_EQ(h.textOf("detailsDifferenceValue"), shifts->details()->differenceText());
+  EXPECT_TRUE(h.find("detailsNote")->isVisible());
+  EXPECT_FALSE(h.find("detailsCloseShift")->isVisible());
+  h.shoot("shift_details_closed");
+
+  // The report reaches the printer, byte for byte.
+  h.click("printShiftReport");
+  const QByteArray expected =
+      buildShiftReport(sessionReceiptContext(&session), closed, h.printerRecord());
+  // The print service may first probe the printer with an empty connection.
+  testing::RawSink& sink = h.printer();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return sink.finished() >= 1 &&
+               sink.received(sink.connections() - 1).size() >= expected.size();
+      },
+      kWaitMs));
+  EXPECT_EQ(sink.received(sink.connections() - 1), expected);
+
+  h.click("shiftDetailsCross");
+  ASSERT_TRUE(h.waitShown("shiftDetailsTitle", false));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shifts->details() == nullptr; }, kWaitMs));
+}
+
+// The owner finds the cashier's open shift in the history, sees its live
+// figures and closes it from its details: the close dialog shows the
+// figures that will be stored, and the details go with the close.
+TEST(ShiftsJourney, TheOwnerClosesACashiersOpenShiftFromItsDetails) {
+  Harness& h = Harness::get();
+  const CashRegister open = QCoro::waitFor(saveOpenShiftOf(h.cashierRecord()));
+  h.signIn("1234");
+  auto* shifts = ControllerRegistry::instance().find<ShiftController>();
+  ASSERT_NE(shifts, nullptr);
+
+  h.click("nav_8");
+  ASSERT_TRUE(h.waitShown("historyRow_0"));
+  EXPECT_FALSE(h.find("activeShiftCard")->isVisible());  // not the owner's shift
+  h.click("viewShift_0");
+  ASSERT_TRUE(h.waitShown("shiftDetailsTitle"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !shifts->details()->isLoading(); }, kWaitMs));
+  EXPECT_EQ(shifts->details()->shift().id, open.id);
+  EXPECT_TRUE(h.find("activePill")->isVisible());
+  EXPECT_FALSE(h.find("printShiftReport")->isVisible());
+  EXPECT_EQ(h.textOf("detailsDurationValue"), "2h 5m");
+  EXPECT_DOUBLE_EQ(shifts->details()->expectedCash(), 130);
+  ASSERT_TRUE(h.waitShown("detailsCloseShift"));
+  h.shoot("shift_details_open");
+
+  h.click("detailsCloseShift");
+  ASSERT_TRUE(h.waitShown("closeShiftDialogTitle"));
+  CloseShiftForm* close = shifts->closeShiftForm();
+  EXPECT_FALSE(close->forSessionShift());
+  EXPECT_DOUBLE_EQ(close->expectedCash(), 130);
+  h.keys("closeShiftDialogBody", "125");
+  EXPECT_EQ(h.textOf("differenceText"), close->differenceText());
+  EXPECT_FALSE(close->balanced());
+  h.shoot("close_shift_dialog_from_details");
+  h.click("closeShiftDialogConfirm");
+  ASSERT_TRUE(h.waitShown("closeShiftDialogTitle", false));
+  ASSERT_TRUE(h.waitShown("shiftDetailsTitle", false)) << "the details go with the close";
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return !shifts->shifts().empty() && shifts->shifts()[0].status == ShiftStatus::closed; },
+      kWaitMs));
+  const CashRegister closed = shifts->shifts()[0];
+  EXPECT_EQ(closed.id, open.id);
+  EXPECT_DOUBLE_EQ(closed.expectedCash, 130);
+  EXPECT_DOUBLE_EQ(closed.difference, -5);
+  EXPECT_EQ(closed.closedByUserName, "Olga Souza");
+}
+
+}  // namespace
+}  // namespace sorvanta
