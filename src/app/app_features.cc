@@ -16,16 +16,21 @@ namespace sorvanta {
 
 std::vector<Feature> appFeatures(const AppContext& app) {
   // The main layout registers the controllers in this order: the point of
-  // sale, staff, shifts, then the settings lists (discount presets, payment
+  // sale, staff, shifts, then the settings page and its lists (discount presets, payment
   // methods, terminals) and the printers.
-  return {
+  // The settings page hosts the tabs of every feature, known once all are
+  // made; its controller asks for them when the main layout opens.
+  auto tabs = std::make_shared<std::vector<SettingsTabDescriptor>>();
+  std::vector<Feature> features = {
       posFeature(app, saleReceiptPrinter()),
       staffFeature(app),
       shiftsFeature(app, shiftServices(app.registry)),
-      settingsFeature(app),
+      settingsFeature(app, [tabs] { return *tabs; }),
       printingFeature(app),
       setupFeature(app),
   };
+  *tabs = gatherSettingsTabs(features);
+  return features;
 }
 
 std::vector<RouteDescriptor> appRoutes(const AppContext& app, const std::vector<Feature>& features,

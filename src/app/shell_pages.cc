@@ -43,15 +43,22 @@ ShellTable buildShellTable(const std::vector<Feature>& features) {
     for (const PageDescriptor& page : feature.pages) {
       if (page.index >= 0 && page.index < kPageCount) table.pages[size_t(page.index)] = page;
     }
-    table.settingsTabs.insert(table.settingsTabs.end(), feature.settingsTabs.begin(),
-                              feature.settingsTabs.end());
     table.dialogs.insert(table.dialogs.end(), feature.dialogs.begin(), feature.dialogs.end());
   }
-  std::stable_sort(table.settingsTabs.begin(), table.settingsTabs.end(),
+  table.settingsTabs = gatherSettingsTabs(features);
+  return table;
+}
+
+std::vector<SettingsTabDescriptor> gatherSettingsTabs(const std::vector<Feature>& features) {
+  std::vector<SettingsTabDescriptor> tabs;
+  for (const Feature& feature : features) {
+    tabs.insert(tabs.end(), feature.settingsTabs.begin(), feature.settingsTabs.end());
+  }
+  std::stable_sort(tabs.begin(), tabs.end(),
                    [](const SettingsTabDescriptor& a, const SettingsTabDescriptor& b) {
                      return a.order < b.order;
                    });
-  return table;
+  return tabs;
 }
 
 QUrl comingSoonPage() { return QUrl(QStringLiteral("qrc:/Sorvanta/Shell/ComingSoonPage.qml")); }

@@ -29,6 +29,10 @@ constexpr int kPageCount = 11;
 constexpr int kDashboardPage = 0;
 constexpr int kPosPage = 1;
 
+// The settings tabs of `features`, by order (features' own order among
+// equal orders).
+std::vector<SettingsTabDescriptor> gatherSettingsTabs(const std::vector<Feature>& features);
+
 // The table of `features`: each feature page takes its index's place among
 // the sidebar entries of the pages still to come.
 ShellTable buildShellTable(const std::vector<Feature>& features);

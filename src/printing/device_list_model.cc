@@ -14,6 +14,12 @@ std::optional<discovery::Printer> DeviceListModel::at(int row) const {
 }
 
 void DeviceListModel::setDevices(std::vector<discovery::Printer> devices) {
+  QList<Row> rows = rowsOf(devices);
+  devices_ = std::move(devices);
+  replaceRows(std::move(rows));
+}
+
+QList<RowListModel::Row> DeviceListModel::rowsOf(const std::vector<discovery::Printer>& devices) {
   QHash<QString, int> seen;
   QList<Row> rows;
   rows.reserve(qsizetype(devices.size()));
@@ -24,8 +30,7 @@ void DeviceListModel::setDevices(std::vector<discovery::Printer> devices) {
                     d.connectionType() == ConnectionType::NETWORK ? QStringLiteral("Network") : type,
                     d.connectionType() == ConnectionType::USB});
   }
-  devices_ = std::move(devices);
-  replaceRows(std::move(rows));
+  return rows;
 }
 
 }  // namespace sorvanta

@@ -39,6 +39,9 @@ class DeviceListModel : public sorvanta::RowListModel {
   std::optional<discovery::Printer> at(int row) const;
   void setDevices(std::vector<discovery::Printer> devices);
 
+  // The rows of `devices`, one per device in order, keys made distinct.
+  static QList<Row> rowsOf(const std::vector<discovery::Printer>& devices);
+
  private:
   std::vector<discovery::Printer> devices_;
 };

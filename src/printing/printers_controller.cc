@@ -47,7 +47,8 @@ PrintersController::PrintersController(Deps deps, QObject* parent)
       connector_(deps.connector ? deps.connector : &discovery::PrinterConnector::instance()),
       printService_(deps.printService ? deps.printService : &ReceiptPrintService::instance()),
       printers_(new PrinterListModel(this)),
-      devices_(new DeviceListModel(this)) {}
+      devices_(new DeviceListModel(this)),
+      form_(new PrinterForm(this, this)) {}
 
 PrintersController::~PrintersController() {
   if (!stopped_) printService_->setDefaultPrinterSource({});
@@ -203,6 +204,18 @@ QCoro::Task<void> PrintersController::testPrint(Printer printer) {
 
 void PrintersController::reload() { loadPrinters(); }
 
+void PrintersController::openCreate() {
+  form_->openFor(std::nullopt);
+  emit formRequested();
+}
+
+void PrintersController::openEdit(int row) {
+  std::optional<Printer> p = printers_->at(row);
+  if (!p) return;
+  form_->openFor(std::move(p));
+  emit formRequested();
+}
+
 void PrintersController::requestScan() { startScan(); }
 
 void PrintersController::requestStopScan() { stopScan(); }
@@ -217,42 +230,6 @@ void PrintersController::requestDelete(int row) {
 
 void PrintersController::requestTestPrint(int row) {
   if (std::optional<Printer> p = printers_->at(row)) testPrint(std::move(*p));
-}
-
-void PrintersController::saveForm(const QString& editedId, const QString& name,
-                                  const QString& protocol, const QString& paperSize,
-                                  const QString& address, const QString& portText) {
-  std::optional<Printer> edited;
-  if (!editedId.isEmpty()) {
-    for (const Printer& p : printers_->printers()) {
-      if (p.id == editedId.toStdString()) edited = p;
-    }
-  }
-  const PrinterProtocol proto =
-      enumByName<PrinterProtocol>(protocol.toStdString()).value_or(PrinterProtocol::bluetooth);
-  const PaperSize paper = enumByName<PaperSize>(paperSize.toStdString()).value_or(PaperSize::mm80);
-  const QString trimmedAddress = address.trimmed();
-  std::optional<int64_t> port;
-  if (proto == PrinterProtocol::ethernet) {
-    bool ok = false;
-    const qlonglong typed = portText.trimmed().toLongLong(&ok);
-    port = ok ? typed : discovery::Printer::kDefaultNetworkPort;
-  }
-  savePrinter(std::move(edited), name.trimmed(), proto, paper,
-              trimmedAddress.isEmpty() ? std::nullopt : std::optional<QString>(trimmedAddress),
-              port);
-}
-
-QVariantMap PrintersController::deviceChoice(int row) const {
-  const std::optional<discovery::Printer> d = devices_->at(row);
-  if (!d) return {};
-  QVariantMap out{{QStringLiteral("address"), d->address().value_or(QString())},
-                  {QStringLiteral("protocol"),
-                   d->connectionType() == discovery::ConnectionType::USB
-                       ? QStringLiteral("usb")
-                       : QStringLiteral("bluetooth")}};
-  if (d->name()) out.insert(QStringLiteral("name"), *d->name());
-  return out;
 }
 
 }  // namespace sorvanta

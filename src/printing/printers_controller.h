@@ -15,7 +15,6 @@
 
 #include <QMetaObject>
 #include <QString>
-#include <QVariantMap>
 #include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
@@ -27,6 +26,7 @@
 #include "data/store_records.h"
 #include "printing/device_list_model.h"
 #include "printing/print_notifier.h"
+#include "printing/printer_form.h"
 #include "printing/printer_list_model.h"
 #include "printing/printer_records.h"
 
@@ -63,6 +63,8 @@ class PrintersController : public sorvanta::Controller {
   Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
   Q_PROPERTY(sorvanta::PrinterListModel* printers READ printers CONSTANT)
   Q_PROPERTY(sorvanta::DeviceListModel* devices READ devices CONSTANT)
+  // The printer dialog's state.
+  Q_PROPERTY(sorvanta::PrinterForm* form READ form CONSTANT)
 
  public:
   using Deps = PrintersControllerDeps;
@@ -77,6 +79,7 @@ class PrintersController : public sorvanta::Controller {
   bool scanning() const { return scanning_; }
   PrinterListModel* printers() const { return printers_; }
   DeviceListModel* devices() const { return devices_; }
+  PrinterForm* form() const { return form_; }
 
   // The first loaded printer marked default, or none (no other printer
   // stands in, even when only one is configured).
@@ -111,29 +114,23 @@ class PrintersController : public sorvanta::Controller {
   // The print service's test print of the stored printer.
   QCoro::Task<void> testPrint(Printer printer);
 
-  // For the printers tab and the printer form.
+  // For the printers tab: the dialog for a new printer or the printer at
+  // `row` (the tab shows it on formRequested), and the card menu's actions.
   Q_INVOKABLE void reload();
+  Q_INVOKABLE void openCreate();
+  Q_INVOKABLE void openEdit(int row);
   Q_INVOKABLE void requestScan();
   Q_INVOKABLE void requestStopScan();
   Q_INVOKABLE void requestSetDefault(int row);
   Q_INVOKABLE void requestDelete(int row);
   Q_INVOKABLE void requestTestPrint(int row);
-  // The form's save: `editedId` "" for a new printer; the name and address
-  // are trimmed (an empty address is none); `protocol` and `paperSize` are
-  // value names. Only ethernet keeps a port: the digits of `portText`, 9100
-  // when it is empty or not a number.
-  Q_INVOKABLE void saveForm(const QString& editedId, const QString& name,
-                            const QString& protocol, const QString& paperSize,
-                            const QString& address, const QString& portText);
-  // What choosing a found device puts into the form: {name (absent when
-  // the device has none), address ("" when none), protocol ("usb" for a
-  // USB device, else "bluetooth")}; empty for a row out of range.
-  Q_INVOKABLE QVariantMap deviceChoice(int row) const;
 
  signals:
   void loadingChanged();
   void scanningChanged();
   void printersChanged();
+  // The tab should show the printer dialog for the form.
+  void formRequested();
 
  private:
   void setLoading(bool loading);
@@ -148,6 +145,7 @@ class PrintersController : public sorvanta::Controller {
   ReceiptPrintService* printService_;
   PrinterListModel* printers_;
   DeviceListModel* devices_;
+  PrinterForm* form_;
   QMetaObject::Connection deviceSubscription_;
   int pendingLoads_ = 0;
   bool loading_ = false;

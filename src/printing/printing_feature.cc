@@ -21,7 +21,8 @@ Feature printingFeature(const AppContext& app) {
   SettingsTabDescriptor tab;
   tab.order = 4;
   tab.labelKey = QStringLiteral("printer.title");
-  // No QML tab yet.
+  tab.icon = QStringLiteral("\ue8ad");  // print
+  tab.page = QUrl(QStringLiteral("qrc:/Sorvanta/Printing/PrintersTab.qml"));
   tab.controller = findController<PrintersController>;
   tab.reload = [](Controller& c) { static_cast<PrintersController&>(c).reload(); };
   feature.settingsTabs = {tab};

@@ -5,17 +5,19 @@
 #include "settings/discounts_controller.h"
 #include "settings/payment_methods_controller.h"
 #include "settings/pos_devices_controller.h"
+#include "settings/settings_controller.h"
 
 namespace sorvanta {
 namespace {
 
 // A tab whose list reloads when the tab is selected.
 template <class T>
-SettingsTabDescriptor listTab(int order, const char* labelKey) {
+SettingsTabDescriptor listTab(int order, const char* labelKey, char16_t icon, const char* page) {
   SettingsTabDescriptor tab;
   tab.order = order;
   tab.labelKey = QString::fromLatin1(labelKey);
-  // No QML tab yet.
+  tab.icon = QString(QChar(icon));
+  tab.page = QUrl(QStringLiteral("qrc:/Sorvanta/Settings/") + QLatin1String(page));
   tab.controller = findController<T>;
   tab.reload = [](Controller& c) { static_cast<T&>(c).reload(); };
   return tab;
@@ -23,11 +25,16 @@ SettingsTabDescriptor listTab(int order, const char* labelKey) {
 
 }  // namespace
 
-Feature settingsFeature(const AppContext& app) {
+Feature settingsFeature(const AppContext& app, SettingsTabsSource tabs) {
   SessionController* session = app.session;
+  const ControllerRegistry* registry = app.registry;
   Feature feature;
   feature.name = "settings";
   feature.controllers = {
+      controllerFactory<SettingsController>([registry, tabs] {
+        return std::make_unique<SettingsController>(
+            registry, tabs ? tabs() : std::vector<SettingsTabDescriptor>{});
+      }),
       controllerFactory<DiscountsController>(
           [session] { return std::make_unique<DiscountsController>(session); }),
       controllerFactory<PaymentMethodsController>(
@@ -36,9 +43,10 @@ Feature settingsFeature(const AppContext& app) {
           [session] { return std::make_unique<POSDevicesController>(session); }),
   };
   feature.settingsTabs = {
-      listTab<DiscountsController>(1, "nav.discounts"),
-      listTab<PaymentMethodsController>(2, "nav.payment_methods"),
-      listTab<POSDevicesController>(3, "pos_device.title"),
+      listTab<DiscountsController>(1, "nav.discounts", 0xe54e, "DiscountsTab.qml"),
+      listTab<PaymentMethodsController>(2, "nav.payment_methods", 0xef63,
+                                        "PaymentMethodsTab.qml"),
+      listTab<POSDevicesController>(3, "pos_device.title", 0xf17e, "POSDevicesTab.qml"),
   };
 
   PageDescriptor page;
@@ -46,9 +54,10 @@ Feature settingsFeature(const AppContext& app) {
   page.labelKey = QStringLiteral("nav.settings");
   page.icon = QStringLiteral("\ue8b8");  // settings
   page.permissionKeys = {"settings.management"};
-  // No QML page and no page controller yet: the entry shows "coming soon".
-  // Once the settings page has its controller, its reload reloads the
-  // selected tab through that tab's descriptor.
+  page.page = QUrl(QStringLiteral("qrc:/Sorvanta/Settings/SettingsPage.qml"));
+  page.controller = findController<SettingsController>;
+  // Showing the page reloads the list of the tab it opens on.
+  page.reload = [](Controller& c) { static_cast<SettingsController&>(c).refreshSelected(); };
   feature.pages = {page};
   return feature;
 }

@@ -210,10 +210,13 @@ Item {
                     onLoaded: item.index = Qt.binding(() => cell.index)
                 }
 
+                // Under the card, so a button on the card takes its own
+                // presses; a press anywhere else on the card lands here.
                 MouseArea {
                     id: touch
                     property point pressedAt
                     anchors.fill: parent
+                    z: -1
                     pressAndHoldInterval: ReorderMath.holdMs
                     // Once dragging, the scroll view may not take the pointer.
                     preventStealing: cell.dragged

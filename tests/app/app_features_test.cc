@@ -27,6 +27,7 @@
 #include "settings/discounts_controller.h"
 #include "settings/payment_methods_controller.h"
 #include "settings/pos_devices_controller.h"
+#include "settings/settings_controller.h"
 #include "shifts/open_shift_form.h"
 #include "shifts/shift_controller.h"
 #include "shifts/shift_details.h"
@@ -68,6 +69,7 @@ TEST_F(AppFeaturesTest, TheMainLayoutRegistersTheControllersInTheShellsOrder) {
       {"PosController", held((PosController*)nullptr)},
       {"StaffController", held((StaffController*)nullptr)},
       {"ShiftController", held((ShiftController*)nullptr)},
+      {"SettingsController", held((SettingsController*)nullptr)},
       {"DiscountsController", held((DiscountsController*)nullptr)},
       {"PaymentMethodsController", held((PaymentMethodsController*)nullptr)},
       {"POSDevicesController", held((POSDevicesController*)nullptr)},
@@ -82,6 +84,50 @@ TEST_F(AppFeaturesTest, TheMainLayoutRegistersTheControllersInTheShellsOrder) {
       EXPECT_EQ(order[j].second(), j <= i) << order[j].first << " after factory " << i;
     }
   }
+}
+
+TEST_F(AppFeaturesTest, TheSettingsPageHostsTheTabsOfEveryFeature) {
+  const ShellTable shell = table();
+  for (const ControllerFactory& factory : shell.controllers) factory(registry_);
+  const PageDescriptor& page = shell.pages[10];
+  EXPECT_EQ(page.page, QUrl(QStringLiteral("qrc:/Sorvanta/Settings/SettingsPage.qml")));
+  ASSERT_TRUE(page.controller);
+  auto* settings = qobject_cast<SettingsController*>(page.controller(registry_));
+  ASSERT_NE(settings, nullptr);
+
+  // Discount presets, payment methods, terminals (settings), printers
+  // (printing), each with its page and its registered controller.
+  const std::vector<std::pair<QString, QObject*>> expected = {
+      {QStringLiteral("nav.discounts"), registry_.find<DiscountsController>()},
+      {QStringLiteral("nav.payment_methods"), registry_.find<PaymentMethodsController>()},
+      {QStringLiteral("pos_device.title"), registry_.find<POSDevicesController>()},
+      {QStringLiteral("printer.title"), registry_.find<PrintersController>()},
+  };
+  ASSERT_EQ(settings->tabCount(), static_cast<int>(expected.size()));
+  for (int i = 0; i < settings->tabCount(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(settings->tabs()->value(i, "labelKey"), expected[size_t(i)].first);
+    EXPECT_NE(expected[size_t(i)].second, nullptr);
+    EXPECT_EQ(settings->tabController(i), expected[size_t(i)].second);
+    EXPECT_FALSE(settings->tabPage(i).isEmpty());
+  }
+
+  // Selecting the printers tab, and showing the page on it again, reload
+  // the printers: a printer stored meanwhile (by another PC) appears.
+  PrintersController& printers = registry_.get<PrintersController>();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !printers.loading(); }, 5000));
+  const auto storeOne = [](const char* name) {
+    Printer p = LayoutFixture::printer(PaperSize::mm80, PrinterProtocol::usb);
+    p.id = generateId();
+    p.name = name;
+    awaitTask(PrinterRepository::save(p));
+  };
+  storeOne("Kitchen");
+  settings->selectTab(3);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return printers.printers()->count() == 1; }, 5000));
+  storeOne("Bar");
+  page.reload(*settings);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return printers.printers()->count() == 2; }, 5000));
 }
 
 TEST_F(AppFeaturesTest, FeaturesReachEachOtherThroughTheRoot) {

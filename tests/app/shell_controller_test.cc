@@ -73,7 +73,8 @@ TEST(PageTable, FeaturePagesTakeTheirPlacesAndTheOthersComeSoon) {
   EXPECT_EQ(pageForIndex(table, -1), pageForIndex(table, 0));
   EXPECT_EQ(pageForIndex(table, 7), QUrl("qrc:/Sorvanta/Staff/StaffPage.qml"));
   EXPECT_EQ(pageForIndex(table, 8), QUrl("qrc:/Sorvanta/Shifts/ShiftsPage.qml"));
-  for (int i : {1, 2, 3, 4, 5, 6, 9, 10}) {
+  EXPECT_EQ(pageForIndex(table, 10), QUrl("qrc:/Sorvanta/Settings/SettingsPage.qml"));
+  for (int i : {1, 2, 3, 4, 5, 6, 9}) {
     EXPECT_EQ(pageForIndex(table, i), comingSoonPage()) << "page " << i;
   }
 
@@ -89,7 +90,7 @@ TEST(PageTable, FeaturePagesTakeTheirPlacesAndTheOthersComeSoon) {
       {1, "nav.pos", {"sales.create"}, {"items", "categories"}, true},
       {7, "nav.staff", {"staff.view"}, {}, true},
       {8, "nav.shifts", {"shifts.open", "shifts.close"}, {"shifts", "sales", "cash_movements"}, true},
-      {10, "nav.settings", {"settings.management"}, {}, false},
+      {10, "nav.settings", {"settings.management"}, {}, true},
   };
   for (const Case& c : cases) {
     const PageDescriptor& page = table.pages[size_t(c.index)];
@@ -101,18 +102,18 @@ TEST(PageTable, FeaturePagesTakeTheirPlacesAndTheOthersComeSoon) {
     EXPECT_EQ(bool(page.reload), c.controller) << c.labelKey;
   }
 
-  // The settings page's tabs, of two features, by order; none built yet.
+  // The settings page's tabs, of two features, by order, each with its page.
   std::vector<std::pair<int, QString>> tabs;
   for (const SettingsTabDescriptor& tab : table.settingsTabs) {
     tabs.emplace_back(tab.order, tab.labelKey);
-    EXPECT_TRUE(tab.page.isEmpty()) << tab.labelKey.toStdString();
+    EXPECT_FALSE(tab.page.isEmpty()) << tab.labelKey.toStdString();
     EXPECT_TRUE(tab.controller && tab.reload) << tab.labelKey.toStdString();
   }
   EXPECT_EQ(tabs, (std::vector<std::pair<int, QString>>{{1, "nav.discounts"},
                                                         {2, "nav.payment_methods"},
                                                         {3, "pos_device.title"},
                                                         {4, "printer.title"}}));
-  EXPECT_EQ(table.controllers.size(), 7u);
+  EXPECT_EQ(table.controllers.size(), 8u);
 
   // The dialogs pages open by name: the shifts feature's open-shift dialog.
   ASSERT_EQ(table.dialogs.size(), 1u);

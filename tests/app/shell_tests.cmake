@@ -21,6 +21,17 @@ sorvanta_add_gtest(NAME shell_journey_tests
     Qt6::Test
   LABELS ui)
 
+# The settings page and its tabs through the real window; starts a private
+# print server (packages cups-daemon, cups-client, cups).
+sorvanta_add_gtest(NAME settings_journey_tests
+  SOURCES
+    settings_journey_test.cc
+  LIBS
+    sorvanta_app_window
+    Qt6::Test
+    Qt6::Network
+  LABELS ui)
+
 # The shift screens' journeys: the shifts page, its dialogs, the details
 # and the shift report printed on a TCP printer of the test.
 sorvanta_add_gtest(NAME shifts_journey_tests

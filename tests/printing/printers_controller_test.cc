@@ -234,33 +234,96 @@ TEST_F(PrintersControllerTest, SavesNewAndEditedPrinters) {
   EXPECT_EQ(db_.rows.size(), 1u);
 }
 
-TEST_F(PrintersControllerTest, FormSaveTrimsAndKeepsAPortOnlyForEthernet) {
+TEST_F(PrintersControllerTest, TheFormSavesTrimmedTextsAndAPortOnlyForEthernet) {
   start();
+  PrinterForm& form = *controller_->form();
+  QSignalSpy requested(controller_.get(), &PrintersController::formRequested);
   struct Case {
-    QString protocol;
+    const char* protocol;
     QString address;
     QString port;
     std::optional<std::string> storedAddress;
     std::optional<int64_t> storedPort;
   };
   const std::vector<Case> cases = {
-      {QStringLiteral("ethernet"), QStringLiteral(" 10.0.0.9 "), QString(), "10.0.0.9", 9100},
-      {QStringLiteral("ethernet"), QStringLiteral("10.0.0.9"), QStringLiteral("9101"), "10.0.0.9", 9101},
-      {QStringLiteral("usb"), QStringLiteral("kitchen"), QStringLiteral("9100"), "kitchen", std::nullopt},
-      {QStringLiteral("bluetooth"), QStringLiteral("   "), QStringLiteral("9100"), std::nullopt, std::nullopt},
+      {"ethernet", QStringLiteral(" 10.0.0.9 "), QString(), "10.0.0.9", 9100},
+      {"ethernet", QStringLiteral("10.0.0.9"), QStringLiteral("9101"), "10.0.0.9", 9101},
+      {"ethernet", QStringLiteral("10.0.0.9"), QStringLiteral("99999999999999999999"), "10.0.0.9", 9100},
+      {"usb", QStringLiteral("kitchen"), QStringLiteral("9100"), "kitchen", std::nullopt},
+      {"bluetooth", QStringLiteral("   "), QStringLiteral("9100"), std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.protocol.toStdString() + " '" + c.port.toStdString() + "'");
+    SCOPED_TRACE(std::string(c.protocol) + " '" + c.port.toStdString() + "'");
     db_.rows.clear();
-    controller_->saveForm(QString(), QStringLiteral("  Printer  "), c.protocol, QStringLiteral("mm58"),
-                          c.address, c.port);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !db_.rows.empty(); }, 2000));
+    controller_->openCreate();
+    EXPECT_EQ(form.protocol(), PrinterProtocol::bluetooth);  // a new printer's defaults
+    EXPECT_EQ(form.paperSize(), PaperSize::mm80);
+    EXPECT_EQ(form.portText(), QStringLiteral("9100"));
+    form.setName(QStringLiteral("  Printer  "));
+    form.setProtocolName(QString::fromLatin1(c.protocol));
+    form.setPaperSizeName(QStringLiteral("mm58"));
+    form.setAddress(c.address);
+    form.setPortText(c.port);
+    EXPECT_TRUE(awaitTask(form.submit()));
+    EXPECT_FALSE(form.isOpen());
+    ASSERT_EQ(db_.rows.size(), 1u);
     EXPECT_EQ(db_.rows[0].name, "Printer");
-    EXPECT_EQ(enumName(db_.rows[0].protocol), c.protocol.toStdString());
+    EXPECT_EQ(enumName(db_.rows[0].protocol), c.protocol);
     EXPECT_EQ(db_.rows[0].paperSize, PaperSize::mm58);
     EXPECT_EQ(db_.rows[0].address, c.storedAddress);
     EXPECT_EQ(db_.rows[0].port, c.storedPort);
   }
+  EXPECT_EQ(requested.count(), static_cast<int>(cases.size()));
+
+  // A blank name is refused: nothing saved, the dialog stays with its message.
+  db_.rows.clear();
+  controller_->openCreate();
+  form.setName(QStringLiteral("   "));
+  EXPECT_FALSE(awaitTask(form.submit()));
+  EXPECT_TRUE(form.isOpen());
+  EXPECT_FALSE(form.nameError().isEmpty());
+  EXPECT_TRUE(db_.rows.empty());
+
+  // The port field keeps digits only.
+  form.setPortText(QStringLiteral("91a0-0"));
+  EXPECT_EQ(form.portText(), QStringLiteral("9100"));
+  form.closeForm();
+}
+
+TEST_F(PrintersControllerTest, TheFormEditsTheStoredPrinterAndClosesWhateverTheOutcome) {
+  Printer p = stored("a", "Front", true, PrinterProtocol::ethernet);
+  p.address = "10.0.0.5";
+  p.port = 9101;
+  db_.rows = {p, stored("b", "Back", false, PrinterProtocol::usb)};
+  db_.rows[1].address.reset();
+  start();
+  PrinterForm& form = *controller_->form();
+  controller_->openEdit(0);
+  EXPECT_TRUE(form.editing());
+  EXPECT_EQ(form.name(), QStringLiteral("Front"));
+  EXPECT_EQ(form.protocolName(), QStringLiteral("ethernet"));
+  EXPECT_EQ(form.address(), QStringLiteral("10.0.0.5"));
+  EXPECT_EQ(form.portText(), QStringLiteral("9101"));
+  EXPECT_TRUE(form.canTestPrint());
+  form.setName(QStringLiteral("Front desk"));
+  // Changing the connection type keeps the field texts.
+  form.setProtocolName(QStringLiteral("usb"));
+  EXPECT_EQ(form.address(), QStringLiteral("10.0.0.5"));
+  EXPECT_TRUE(awaitTask(form.submit()));
+  EXPECT_EQ(db_.rows[0].id, "a");
+  EXPECT_EQ(db_.rows[0].name, "Front desk");
+  EXPECT_TRUE(db_.rows[0].isDefault);
+  EXPECT_FALSE(db_.rows[0].port);
+  EXPECT_EQ(notes_.back(), "printer.updated.success");
+
+  // No address stored: no test print; a usb printer without a port shows 9100.
+  controller_->openEdit(1);
+  EXPECT_FALSE(form.canTestPrint());
+  EXPECT_EQ(form.portText(), QStringLiteral("9100"));
+  db_.failSave = true;
+  EXPECT_FALSE(awaitTask(form.submit()));
+  EXPECT_FALSE(form.isOpen());
+  EXPECT_EQ(notes_.back(), "common.error_occurred");
 }
 
 TEST_F(PrintersControllerTest, SettingTheDefaultClearsTheOldOneFirst) {
@@ -310,11 +373,6 @@ TEST_F(PrintersControllerTest, ScanFillsTheDevicesUntilStopped) {
   const QModelIndex first = devices.index(0);
   EXPECT_EQ(devices.data(first, DeviceListModel::NameRole), QStringLiteral("kitchen"));
   EXPECT_EQ(devices.data(first, DeviceListModel::TypeLabelRole), QStringLiteral("USB"));
-  EXPECT_EQ(controller_->deviceChoice(0),
-            (QVariantMap{{QStringLiteral("name"), QStringLiteral("kitchen")},
-                         {QStringLiteral("address"), QStringLiteral("kitchen")},
-                         {QStringLiteral("protocol"), QStringLiteral("usb")}}));
-  EXPECT_TRUE(controller_->deviceChoice(5).isEmpty());
 
   controller_->stopScan();
   EXPECT_FALSE(controller_->scanning());
@@ -335,6 +393,77 @@ TEST_F(PrintersControllerTest, ScanFillsTheDevicesUntilStopped) {
   EXPECT_EQ(counts[1], 1);
   controller_->onStop();
   EXPECT_FALSE(controller_->scanning());
+}
+
+TEST_F(PrintersControllerTest, ThePickerOffersTheDevicesOfTheChosenConnectionType) {
+  start();
+  using discovery::Printer;
+  const auto usb = [](const char* queue) {
+    return Printer(QString::fromLatin1(queue), ConnectionType::USB, QString::fromLatin1(queue));
+  };
+  DeviceListModel& found = *controller_->devices();
+  found.setDevices({usb("kitchen"),
+                    Printer(QStringLiteral("AA:BB"), ConnectionType::BLE, QStringLiteral("MPT-II")),
+                    Printer(QStringLiteral("CC:DD"), ConnectionType::BLE, std::nullopt),
+                    Printer(QStringLiteral("10.0.0.7"), ConnectionType::NETWORK, QStringLiteral("Net")),
+                    usb("bar")});
+  PrinterForm& form = *controller_->form();
+  DevicePickerModel& picker = *form.devices();
+  QAbstractItemModelTester tester(&picker, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  const auto addresses = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < picker.count(); ++i) {
+      out.push_back(picker.value(i, "address").toString().toStdString());
+    }
+    return out;
+  };
+
+  // A new printer starts on bluetooth: every device that is not USB, in
+  // the scan's order.
+  controller_->openCreate();
+  EXPECT_EQ(addresses(), (std::vector<std::string>{"AA:BB", "CC:DD", "10.0.0.7"}));
+  form.setProtocol(PrinterProtocol::usb);
+  EXPECT_EQ(addresses(), (std::vector<std::string>{"kitchen", "bar"}));
+  form.setProtocol(PrinterProtocol::ethernet);
+  EXPECT_EQ(picker.count(), 0);
+
+  // The picker follows a new list from the scan.
+  form.setProtocol(PrinterProtocol::usb);
+  found.setDevices({usb("bar"), usb("cellar"),
+                    Printer(QStringLiteral("AA:BB"), ConnectionType::BLE, QStringLiteral("MPT-II"))});
+  EXPECT_EQ(addresses(), (std::vector<std::string>{"bar", "cellar"}));
+
+  // Choosing a queue fills name and address and switches to usb.
+  form.setName(QStringLiteral("typed"));
+  form.setProtocol(PrinterProtocol::bluetooth);
+  form.chooseDevice(0);
+  EXPECT_EQ(form.name(), QStringLiteral("MPT-II"));
+  EXPECT_EQ(form.address(), QStringLiteral("AA:BB"));
+  EXPECT_EQ(form.protocol(), PrinterProtocol::bluetooth);
+  form.setProtocol(PrinterProtocol::usb);
+  form.chooseDevice(1);
+  EXPECT_EQ(form.name(), QStringLiteral("cellar"));
+  EXPECT_EQ(form.address(), QStringLiteral("cellar"));
+  EXPECT_EQ(form.protocol(), PrinterProtocol::usb);
+
+  // A nameless device keeps the typed name; a network device counts as
+  // "any other" and chooses bluetooth.
+  found.setDevices({Printer(QStringLiteral("CC:DD"), ConnectionType::BLE, std::nullopt),
+                    Printer(QStringLiteral("10.0.0.7"), ConnectionType::NETWORK, QStringLiteral("Net"))});
+  form.setProtocol(PrinterProtocol::bluetooth);
+  form.setName(QStringLiteral("Bar printer"));
+  form.chooseDevice(0);
+  EXPECT_EQ(form.name(), QStringLiteral("Bar printer"));
+  EXPECT_EQ(form.address(), QStringLiteral("CC:DD"));
+  form.setProtocol(PrinterProtocol::usb);
+  EXPECT_EQ(picker.count(), 0);
+  form.chooseDevice(0);  // nothing there: nothing changes
+  EXPECT_EQ(form.address(), QStringLiteral("CC:DD"));
+  form.setProtocol(PrinterProtocol::bluetooth);
+  form.chooseDevice(1);
+  EXPECT_EQ(form.address(), QStringLiteral("10.0.0.7"));
+  EXPECT_EQ(form.protocol(), PrinterProtocol::bluetooth);
+  form.closeForm();
 }
 
 TEST_F(PrintersControllerTest, ScanThatCannotStartSaysSoAndKeepsScanning) {

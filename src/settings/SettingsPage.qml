@@ -1,0 +1,98 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Sorvanta.Core
+import Sorvanta.Ui
+import Sorvanta.Settings
+
+// The settings page: its title, a tab bar with the tabs the features
+// publish, and the selected tab under it, handed that tab's controller.
+// The page is made afresh on every visit and opens on the tab selected
+// last; the main layout has already reloaded that tab's list.
+Item {
+    id: root
+    objectName: "settingsPage"
+    required property SettingsController controller
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        SectionHeader {
+            Layout.fillWidth: true
+            title: qsTr("settings.title")
+        }
+
+        TabBar {
+            id: bar
+            objectName: "settingsTabBar"
+            Layout.fillWidth: true
+            currentIndex: root.controller.selectedTab
+            background: Rectangle {
+                color: AppTheme.card
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 1
+                    color: Qt.rgba(AppTheme.grey.r, AppTheme.grey.g, AppTheme.grey.b, 0.3)
+                }
+            }
+
+            Repeater {
+                model: root.controller.tabs
+                TabButton {
+                    id: tabButton
+                    required property int index
+                    required property string labelKey
+                    required property string iconText
+                    readonly property bool selected: bar.currentIndex === index
+                    objectName: "settingsTab_" + index
+                    width: implicitWidth
+                    leftPadding: 20
+                    rightPadding: 20
+                    onClicked: root.controller.selectTab(index)
+                    contentItem: Row {
+                        spacing: 8
+                        Icon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: tabButton.iconText !== ""
+                            glyph: tabButton.iconText
+                            size: 20
+                            color: tabButton.selected ? AppTheme.primary : AppTheme.grey
+                        }
+                        Label {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: qsTr(tabButton.labelKey)
+                            font.pixelSize: AppTheme.bodyLargeSize
+                            font.weight: tabButton.selected ? Font.DemiBold : Font.Normal
+                            font.capitalization: Font.MixedCase
+                            color: tabButton.selected ? AppTheme.primary : AppTheme.text
+                        }
+                    }
+                }
+            }
+        }
+
+        Loader {
+            id: tab
+            objectName: "settingsTabArea"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            // The selected tab, handed its controller.
+            function show() {
+                const controller = root.controller.selectedController
+                tab.source = ""
+                tab.setSource(root.controller.selectedPage,
+                              controller ? { "controller": controller } : {})
+            }
+        }
+    }
+
+    Connections {
+        target: root.controller
+        function onSelectedTabChanged() { tab.show() }
+    }
+    Component.onCompleted: tab.show()
+}

@@ -1,0 +1,686 @@
+// Journeys through the real window on real boxes in a temporary HOME: the
+// owner opens the settings page and works through its tabs (discount
+// presets, payment methods, terminals, printers) with their dialogs, the
+// keyboard (Enter saves, Escape cancels), the payment methods' drag, the
+// printer form's device picker on a print queue of a private print server,
+// and test prints to a printer served by a TCP listener in the test.
+//
+// With SORVANTA_SHOTS_DIR set, the journey saves screenshots of every tab
+// and dialog in the light and the dark theme at 1366 x 768, and of the
+// printers tab at 1024 x 700 (run under Xvfb with the xcb platform for
+// faithful pictures).
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QCoroTask>
+#include <algorithm>
+#include <memory>
+
+#include "app/app_shell.h"
+#include "app/core/confirm_dialog_service.h"
+#include "app/core/controller_registry.h"
+#include "app/core/hash_pin.h"
+#include "app/core/notification_center.h"
+#include "app/core/session_controller.h"
+#include "app/core/ui_text.h"
+#include "app/data_wiring.h"
+#include "app/journey/journey_window.h"
+#include "data/await_task.h"
+#include "data/clock.h"
+#include "data/offline_db.h"
+#include "data/record_id.h"
+#include "data/setup_repositories.h"
+#include "printing/printers_controller.h"
+#include "printing/private_cupsd.h"
+#include "printing/raw_sink.h"
+#include "printing/receipt_context.h"
+#include "printing/receipt_layouts.h"
+#include "settings/discounts_controller.h"
+#include "settings/payment_methods_controller.h"
+#include "settings/pos_devices_controller.h"
+#include "settings/settings_controller.h"
+
+namespace sorvanta {
+namespace {
+
+using testing::awaitTask;
+
+constexpr int kWaitMs = 5000;
+
+// One application per process, on a HOME of its own, with a private print
+// server that the application's print queues come from.
+class Harness {
+ public:
+  static Harness& get() {
+    if (!instance_) instance_ = new Harness;
+    return *instance_;
+  }
+  static void shutdown() {
+    if (!instance_) return;
+    instance_->window_.forget();
+    instance_->shell_.reset();
+    instance_->cupsd_.stop();
+  }
+
+  testing::JourneyWindow& window() { return window_; }
+  testing::PrivateCupsd& cupsd() { return cupsd_; }
+  QString cupsError() const { return cupsError_; }
+  // The messages of the bars shown so far, in order.
+  QStringList& messages() { return messages_; }
+
+ private:
+  Harness()
+      : home_(std::make_unique<QTemporaryDir>()),
+        app_(makeApp(home_->path())),
+        cupsStarted_(startCupsd()),
+        shell_(std::make_unique<AppShell>(dataSessionLookups())),
+        window_(*shell_, kWaitMs, /*settleMs=*/450) {
+    NotificationCenter& center = NotificationCenter::instance();
+    // Bars come and go ten times faster; each is still seen in turn.
+    center.setTiming(100, 100);
+    QObject::connect(&center, &NotificationCenter::changed, app_, [this, &center] {
+      if (center.showing() && (messages_.isEmpty() || messages_.last() != center.message())) {
+        messages_.append(center.message());
+      }
+    });
+    QCoro::waitFor(OfflineDB::init());
+  }
+
+  static QGuiApplication* makeApp(const QString& home) {
+    testing::useJourneyHome(home);
+    static int argc = 1;
+    static char name[] = "settings_journey_test";
+    static char* argv[] = {name, nullptr};
+    auto* app = new QGuiApplication(argc, argv);
+    prepareApplication(*app);
+    return app;
+  }
+
+  // The application's spooler asks the user's configured server, which
+  // libcups reads from CUPS_SERVER before its first call.
+  bool startCupsd() {
+    if (!cupsd_.start()) {
+      cupsError_ = cupsd_.error();
+      return false;
+    }
+    qputenv("CUPS_SERVER", cupsd_.socketPath().toLocal8Bit());
+    return true;
+  }
+
+  static inline Harness* instance_ = nullptr;
+  std::unique_ptr<QTemporaryDir> home_;
+  QGuiApplication* app_;
+  testing::PrivateCupsd cupsd_;
+  QString cupsError_;
+  QStringList messages_;
+  bool cupsStarted_;
+  std::unique_ptr<AppShell> shell_;
+  testing::JourneyWindow window_;
+};
+
+class JourneyEnvironment : public ::testing::Environment {
+ public:
+  void TearDown() override { Harness::shutdown(); }
+};
+const ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new JourneyEnvironment);
+
+template <class T>
+T& registered() {
+  T* found = ControllerRegistry::instance().find<T>();
+  EXPECT_NE(found, nullptr);
+  return *found;
+}
+
+// Drives the window: items are found by name among the visible ones
+// (closed dialogs and menus keep their items), inside `in` when given.
+class Driver {
+ public:
+  explicit Driver(testing::JourneyWindow& w) : w_(w) {}
+
+  QQuickWindow* window() const { return w_.window(); }
+
+  static QQuickItem* findVisibleIn(QObject* object, const QString& name) {
+    if (!object) return nullptr;
+    auto* item = qobject_cast<QQuickItem*>(object);
+    if (item && object->objectName() == name && item->isVisible()) return item;
+    for (QObject* child : object->children()) {
+      if (QQuickItem* found = findVisibleIn(child, name)) return found;
+    }
+    if (item) {
+      for (QQuickItem* child : item->childItems()) {
+        if (child->parent() == object) continue;
+        if (QQuickItem* found = findVisibleIn(child, name)) return found;
+      }
+    }
+    return nullptr;
+  }
+
+  QQuickItem* find(const char* name, QQuickItem* in = nullptr) const {
+    return findVisibleIn(in ? static_cast<QObject*>(in) : window()->contentItem(),
+                         QString::fromLatin1(name));
+  }
+
+  QQuickItem* waitFor(const char* name, QQuickItem* in = nullptr) const {
+    QQuickItem* item = nullptr;
+    (void)QTest::qWaitFor([&] { return (item = find(name, in)) != nullptr; }, kWaitMs);
+    EXPECT_NE(item, nullptr) << name;
+    return item;
+  }
+
+  void click(const char* name, QQuickItem* in = nullptr) {
+    QQuickItem* item = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          item = find(name, in);
+          return item && item->isEnabled();
+        },
+        kWaitMs))
+        << name;
+    w_.clickItem(item);
+  }
+
+  // A floating create button rises above a notification: it is clicked
+  // once no bar is left and it has come down.
+  void clickSettled(const char* name) {
+    waitForNoBar();
+    QTest::qWait(250);
+    click(name);
+  }
+
+  static bool waitForNoBar() {
+    return QTest::qWaitFor([] { return !NotificationCenter::instance().active(); }, 4 * kWaitMs);
+  }
+
+  void type(const char* text) { w_.typeText(text); }
+  void key(Qt::Key key, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(window(), key, mods); }
+
+  // Clicks the field, selects what it holds and types `text` over it.
+  void retype(const char* name, const char* text) {
+    click(name);
+    key(Qt::Key_A, Qt::ControlModifier);
+    type(text);
+  }
+
+  // Accepts the confirmation dialog that is opening and waits until it
+  // has faded out, so input reaches the page again.
+  void confirm() {
+    ASSERT_TRUE(QTest::qWaitFor([] { return ConfirmDialogService::instance().open(); }, kWaitMs));
+    QTest::qWait(250);
+    click("confirmAccept");
+    ASSERT_TRUE(dialogClosed("confirmDialog"));
+  }
+
+  // Opens the menu of card `card` and picks its entry `entry`.
+  void pickFromMenu(const char* card, const char* entry) {
+    QQuickItem* c = waitFor(card);
+    ASSERT_NE(c, nullptr);
+    click("cardMenuButton", c);
+    // A click lands on the menu once its opening transition is over.
+    QTest::qWait(300);
+    click(entry);
+    // The menu closes before the next click lands.
+    QTest::qWait(350);
+  }
+
+  // A dialog or menu (a popup, no item) of that name.
+  static QObject* findObjectIn(QObject* object, const QString& name) {
+    if (!object) return nullptr;
+    if (object->objectName() == name) return object;
+    for (QObject* child : object->children()) {
+      if (QObject* found = findObjectIn(child, name)) return found;
+    }
+    if (auto* item = qobject_cast<QQuickItem*>(object)) {
+      for (QQuickItem* child : item->childItems()) {
+        if (child->parent() == object) continue;
+        if (QObject* found = findObjectIn(child, name)) return found;
+      }
+    }
+    return nullptr;
+  }
+
+  // Waits until the named dialog has opened, or has closed.
+  bool dialogOpen(const char* name) {
+    return QTest::qWaitFor(
+        [&] {
+          QObject* dialog = findObjectIn(window()->contentItem(), QString::fromLatin1(name));
+          return dialog && dialog->property("opened").toBool();
+        },
+        kWaitMs);
+  }
+  bool dialogClosed(const char* name) {
+    return QTest::qWaitFor(
+        [&] {
+          QObject* dialog = findObjectIn(window()->contentItem(), QString::fromLatin1(name));
+          return !dialog || !dialog->property("visible").toBool();
+        },
+        kWaitMs);
+  }
+
+  void selectTab(int index) {
+    const std::string name = "settingsTab_" + std::to_string(index);
+    click(name.c_str());
+  }
+
+  // Holds the tile at `from` and drags it onto the tile at `to`.
+  void dragTile(int from, int to) {
+    const std::string a = "reorderCell_" + std::to_string(from);
+    const std::string b = "reorderCell_" + std::to_string(to);
+    QQuickItem* source = waitFor(a.c_str());
+    QQuickItem* target = waitFor(b.c_str());
+    ASSERT_TRUE(source && target);
+    const QPoint start = centre(source);
+    const QPoint end = centre(target);
+    QTest::mousePress(window(), Qt::LeftButton, {}, start);
+    QTest::qWait(650);
+    constexpr int kSteps = 12;
+    for (int s = 1; s <= kSteps; ++s) {
+      QTest::mouseMove(window(), start + (end - start) * s / kSteps);
+      QTest::qWait(20);
+    }
+    QTest::qWait(300);
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, end);
+    QTest::qWait(300);
+  }
+
+  void shoot(const std::string& name) { w_.shoot(name.c_str()); }
+
+  static QPoint centre(QQuickItem* item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+  }
+
+ private:
+  testing::JourneyWindow& w_;
+};
+
+// A data folder holding a store and its owner (PIN 1234).
+void storeAndOwner() {
+  Store store;
+  store.id = generateId();
+  store.ownerId = generateId();
+  store.name = "Padaria Central";
+  store.countryCode = "BR";
+  store.currencyCode = "BRL";
+  store.currencySymbol = "R$";
+  store.createdAt = now();
+  User owner;
+  owner.id = store.ownerId;
+  owner.storeId = store.id;
+  owner.name = "Olga Souza";
+  owner.pincode = hashPin(QStringLiteral("1234"));
+  owner.role = UserRole::owner;
+  owner.createdAt = now();
+  QCoro::waitFor(StoreRepository::save(store));
+  QCoro::waitFor(saveUser(owner));
+}
+
+// Signs the owner in and opens the settings page on its first tab.
+void openSettings(testing::JourneyWindow& w, Driver& d, QSize size) {
+  w.start();
+  ASSERT_TRUE(w.waitForRoute("/login"));
+  w.window()->resize(size);
+  for (const char* key : {"key_1", "key_2", "key_3", "key_4"}) d.click(key);
+  ASSERT_TRUE(w.waitForRoute("/home"));
+  d.click("nav_10");
+  ASSERT_NE(d.waitFor("settingsPage"), nullptr);
+  ASSERT_NE(d.waitFor("discountsTab"), nullptr);
+}
+
+std::vector<std::string> storedMethodOrder() {
+  std::vector<PaymentMethod> stored = awaitTask(PaymentMethodRepository::getAll());
+  std::stable_sort(stored.begin(), stored.end(), comparePaymentMethods);
+  std::vector<std::string> names;
+  for (const PaymentMethod& m : stored) names.push_back(m.name);
+  return names;
+}
+
+// Waits for a bar with that text key (shown now or earlier in the run).
+bool notified(const char* key) {
+  return QTest::qWaitFor(
+      [&] { return Harness::get().messages().contains(uiText(QString::fromLatin1(key))); },
+      kWaitMs);
+}
+
+// Waits until the bar with that text key is on screen.
+bool onScreen(const char* key) {
+  return QTest::qWaitFor(
+      [&] {
+        NotificationCenter& n = NotificationCenter::instance();
+        return n.showing() && n.message() == uiText(QString::fromLatin1(key));
+      },
+      4 * kWaitMs);
+}
+
+TEST(SettingsJourney, OwnerConfiguresTheCounterFromTheSettingsTabs) {
+  Harness& h = Harness::get();
+  ASSERT_TRUE(h.cupsError().isEmpty()) << h.cupsError().toStdString();
+  storeAndOwner();
+  testing::JourneyWindow& w = h.window();
+  Driver d(w);
+  openSettings(w, d, QSize(1366, 768));
+  SettingsController& settings = registered<SettingsController>();
+  EXPECT_EQ(settings.tabCount(), 4);
+
+  // Discount presets: none yet.
+  DiscountsController& discounts = registered<DiscountsController>();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !discounts.loading(); }, kWaitMs));
+  d.shoot("1366_discounts_empty");
+
+  // Save with nothing typed: the fields say why and nothing is stored.
+  d.clickSettled("createDiscountButton");
+  ASSERT_TRUE(d.dialogOpen("discountFormDialog"));
+  d.click("saveButton");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !discounts.form()->nameError().isEmpty(); }, kWaitMs));
+  EXPECT_FALSE(discounts.form()->valueError().isEmpty());
+  d.shoot("1366_discount_dialog_errors");
+
+  // Enter saves.
+  d.click("nameField");
+  d.type("Promo");
+  d.click("valueField");
+  d.type("12.5");
+  d.key(Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return discounts.presets().size() == 1; }, kWaitMs));
+  EXPECT_TRUE(d.dialogClosed("discountFormDialog"));
+  EXPECT_EQ(discounts.presets()[0].name, "Promo");
+  EXPECT_EQ(discounts.presets()[0].value, 12.5);
+  EXPECT_EQ(discounts.presets()[0].type, DiscountType::percentage);
+
+  // A fixed amount shows the currency symbol before the number.
+  d.clickSettled("createDiscountButton");
+  ASSERT_TRUE(d.dialogOpen("discountFormDialog"));
+  d.type("Staff");
+  d.click("typeChip_0");
+  d.click("valueField");
+  d.type("5");
+  QQuickItem* prefix = d.waitFor("valuePrefix");
+  ASSERT_NE(prefix, nullptr);
+  EXPECT_EQ(prefix->property("text").toString(), QStringLiteral("R$ "));
+  d.shoot("1366_discount_dialog");
+  d.click("saveButton");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return discounts.presets().size() == 2; }, kWaitMs));
+
+  // Escape cancels: typed text is dropped, nothing stored.
+  d.clickSettled("createDiscountButton");
+  ASSERT_TRUE(d.dialogOpen("discountFormDialog"));
+  d.type("Dropped");
+  d.key(Qt::Key_Escape);
+  EXPECT_TRUE(d.dialogClosed("discountFormDialog"));
+  EXPECT_FALSE(discounts.form()->isOpen());
+  EXPECT_EQ(awaitTask(DiscountRepository::getAll()).size(), 2u);
+  QQuickItem* card = d.waitFor("discountCard_0");
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(d.find("cardValue", card)->property("text").toString(), QStringLiteral("13%"));
+
+  // A percentage above 100 is refused in the dialog; exactly 100 is taken.
+  d.clickSettled("createDiscountButton");
+  ASSERT_TRUE(d.dialogOpen("discountFormDialog"));
+  d.type("Tudo");
+  d.click("valueField");
+  d.type("100.5");
+  d.click("saveButton");
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return discounts.form()->valueError() == uiText(QStringLiteral("discount.validation.percentage_max"));
+      },
+      kWaitMs));
+  EXPECT_TRUE(discounts.form()->isOpen());
+  d.shoot("1366_discount_dialog_percentage_max");
+  d.retype("valueField", "100");
+  d.key(Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return discounts.presets().size() == 3; }, kWaitMs));
+  EXPECT_TRUE(d.dialogClosed("discountFormDialog"));
+  std::vector<Discount> stored = awaitTask(DiscountRepository::getAll());
+  ASSERT_EQ(stored.size(), 3u);
+  EXPECT_EQ(std::count_if(stored.begin(), stored.end(),
+                          [](const Discount& p) {
+                            return p.name == "Tudo" && p.value == 100 &&
+                                   p.type == DiscountType::percentage;
+                          }),
+            1);
+  d.waitForNoBar();
+  d.shoot("1366_discounts");
+
+  // Payment methods: the built-in cash method, then three of ours.
+  d.selectTab(1);
+  ASSERT_NE(d.waitFor("paymentMethodsTab"), nullptr);
+  EXPECT_EQ(settings.selectedTab(), 1);
+  PaymentMethodsController& methods = registered<PaymentMethodsController>();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return methods.methods().size() == 1; }, kWaitMs));
+  const auto addMethod = [&](const char* name, bool card, bool active) {
+    d.clickSettled("createPaymentMethodButton");
+    ASSERT_TRUE(d.dialogOpen("paymentMethodFormDialog"));
+    d.type(name);
+    if (card) d.click("typeChip_1");
+    if (!active) d.click("activeSwitch");
+    d.key(Qt::Key_Enter);
+    EXPECT_TRUE(d.dialogClosed("paymentMethodFormDialog"));
+  };
+  addMethod("Credito", true, true);
+  addMethod("PIX", false, true);
+  d.clickSettled("createPaymentMethodButton");
+  ASSERT_TRUE(d.dialogOpen("paymentMethodFormDialog"));
+  d.type("Vale");
+  d.click("activeSwitch");
+  d.shoot("1366_payment_method_dialog");
+  d.key(Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return methods.methods().size() == 4; }, kWaitMs));
+  EXPECT_EQ(storedMethodOrder(), (std::vector<std::string>{"Credito", "PIX", "Vale"}));
+  EXPECT_EQ(methods.activeMethods().size(), 3u);
+  QTest::qWait(300);
+  d.shoot("1366_payment_methods");
+
+  // The last tile dragged onto the first stored place: stored in that order.
+  d.dragTile(3, 1);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return storedMethodOrder() == std::vector<std::string>{"Vale", "Credito", "PIX"}; },
+      kWaitMs));
+  EXPECT_EQ(methods.methods()[0].id, kBuiltInPaymentMethodId);
+  EXPECT_EQ(methods.methods()[1].name, "Vale");
+  // Dragged onto the cash tile, or the cash tile dragged: nothing moves.
+  d.dragTile(2, 0);
+  d.dragTile(0, 2);
+  QTest::qWait(300);
+  EXPECT_EQ(storedMethodOrder(), (std::vector<std::string>{"Vale", "Credito", "PIX"}));
+  EXPECT_EQ(methods.methods()[0].id, kBuiltInPaymentMethodId);
+  // The cash tile has no menu.
+  QQuickItem* cash = d.waitFor("paymentMethodCard_0");
+  ASSERT_NE(cash, nullptr);
+  EXPECT_EQ(d.find("cardMenuButton", cash), nullptr);
+  d.shoot("1366_payment_methods_reordered");
+
+  // Terminals: "Terminal 1" from the first load, then a second one,
+  // deactivated from its menu.
+  d.selectTab(2);
+  ASSERT_NE(d.waitFor("posDevicesTab"), nullptr);
+  POSDevicesController& terminals = registered<POSDevicesController>();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return terminals.count() == 1; }, kWaitMs));
+  d.clickSettled("createPosDeviceButton");
+  ASSERT_TRUE(d.dialogOpen("posDeviceFormDialog"));
+  d.type("Caixa 2");
+  d.shoot("1366_pos_device_dialog");
+  d.key(Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return terminals.count() == 2; }, kWaitMs));
+  EXPECT_TRUE(d.dialogClosed("posDeviceFormDialog"));
+  d.pickFromMenu("posDeviceCard_1", "menuToggle");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !terminals.devices()[1].isActive; }, kWaitMs));
+  EXPECT_EQ(terminals.activeDevices().size(), 1u);
+  d.waitForNoBar();
+  d.shoot("1366_pos_devices");
+
+  // Deleting both: the reload stores a new "Terminal 1" at once.
+  const std::string firstId = terminals.devices()[0].id;
+  d.pickFromMenu("posDeviceCard_1", "menuDelete");
+  d.confirm();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return terminals.count() == 1; }, kWaitMs));
+  EXPECT_EQ(terminals.devices()[0].id, firstId);
+  d.pickFromMenu("posDeviceCard_0", "menuDelete");
+  d.confirm();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return terminals.count() == 1 && terminals.devices()[0].id != firstId; }, kWaitMs));
+  EXPECT_TRUE(notified("pos_device.deleted.success"));
+  EXPECT_EQ(terminals.devices()[0].name, "Terminal 1");
+  EXPECT_TRUE(terminals.devices()[0].isActive);
+  const std::vector<POSDevice> storedTerminals = awaitTask(POSDeviceRepository::getAll());
+  ASSERT_EQ(storedTerminals.size(), 1u);
+  EXPECT_EQ(storedTerminals[0].name, "Terminal 1");
+
+  // Printers: none yet.
+  d.selectTab(3);
+  ASSERT_NE(d.waitFor("printersTab"), nullptr);
+  PrintersController& printers = registered<PrintersController>();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !printers.loading(); }, kWaitMs));
+  EXPECT_EQ(printers.printers()->count(), 0);
+  d.shoot("1366_printers_empty");
+
+  // A network printer, typed in.
+  testing::RawSink kitchen;
+  d.click("createPrinterButton");
+  ASSERT_TRUE(d.dialogOpen("printerFormDialog"));
+  d.type("Cozinha");
+  d.click("protocolChip_ethernet");
+  d.click("paperChip_mm58");
+  d.click("addressField");
+  d.type("127.0.0.1");
+  d.retype("portField", std::to_string(kitchen.port()).c_str());
+  d.shoot("1366_printer_dialog_network");
+  d.key(Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return printers.printers()->count() == 1; }, kWaitMs));
+  EXPECT_TRUE(d.dialogClosed("printerFormDialog"));
+  const Printer network = printers.printers()->printers()[0];
+  EXPECT_EQ(network.protocol, PrinterProtocol::ethernet);
+  EXPECT_EQ(network.paperSize, PaperSize::mm58);
+  EXPECT_EQ(network.port, kitchen.port());
+  EXPECT_FALSE(network.isDefault);
+
+  // A USB queue of the print server, found by the form's scan.
+  testing::RawSink counter;
+  ASSERT_TRUE(h.cupsd().addRawSocketQueue(QStringLiteral("balcao_80"), counter.port()))
+      << h.cupsd().error().toStdString();
+  d.click("createPrinterButton");
+  ASSERT_TRUE(d.dialogOpen("printerFormDialog"));
+  d.click("protocolChip_usb");
+  ASSERT_NE(d.waitFor("noDevices"), nullptr);
+  d.shoot("1366_printer_dialog_usb_no_devices");
+  d.click("scanButton");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return printers.form()->devices()->count() == 1; }, kWaitMs));
+  EXPECT_TRUE(printers.scanning());
+  // Bluetooth lists no print queue.
+  d.click("protocolChip_bluetooth");
+  EXPECT_EQ(printers.form()->devices()->count(), 0);
+  d.click("protocolChip_usb");
+  d.click("deviceRow_0");
+  EXPECT_EQ(printers.form()->name(), QStringLiteral("balcao_80"));
+  EXPECT_EQ(printers.form()->address(), QStringLiteral("balcao_80"));
+  QTest::qWait(200);
+  d.shoot("1366_printer_dialog_usb_picked");
+  d.click("saveButton");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return printers.printers()->count() == 2; }, kWaitMs));
+  EXPECT_TRUE(d.dialogClosed("printerFormDialog"));
+  EXPECT_TRUE(printers.scanning()) << "closing the form does not stop the scan";
+  printers.stopScan();
+  std::optional<Printer> usb;
+  for (const Printer& p : printers.printers()->printers()) {
+    if (p.protocol == PrinterProtocol::usb) usb = p;
+  }
+  ASSERT_TRUE(usb);
+  EXPECT_EQ(usb->address, "balcao_80");
+  EXPECT_FALSE(usb->port);
+
+  // The USB printer becomes the default.
+  const int usbRow = printers.printers()->printers()[0].id == usb->id ? 0 : 1;
+  const std::string usbCard = "printerCard_" + std::to_string(usbRow);
+  const std::string networkCard = "printerCard_" + std::to_string(1 - usbRow);
+  d.pickFromMenu(usbCard.c_str(), "menuSetDefault");
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return printers.defaultPrinter() && printers.defaultPrinter()->id == usb->id; },
+      kWaitMs));
+  QTest::qWait(300);
+  d.shoot("1366_printers");
+
+  // A test print from the network printer's card: the listener gets the
+  // test ticket, and the user sees "connecting", then success.
+  ManualClock clock(Instant{std::chrono::sys_days{std::chrono::year{2025} / 3 / 5} +
+                            std::chrono::hours{14}});
+  ScopedClock pinned(clock);
+  // Bars at their real pace from here, so each stays for its picture.
+  d.waitForNoBar();
+  NotificationCenter::instance().setTiming(100, 1000);
+  d.pickFromMenu(networkCard.c_str(), "menuTestPrint");
+  ASSERT_TRUE(onScreen("printer.connecting"));
+  d.shoot("1366_test_print_connecting");
+  ASSERT_TRUE(onScreen("printer.test_print_success"));
+  d.shoot("1366_test_print_success");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return kitchen.finished() >= 2; }, kWaitMs));
+  const ReceiptContext context = sessionReceiptContext(&registered<SessionController>());
+  EXPECT_EQ(kitchen.received(kitchen.connections() - 1),
+            buildTestTicket(context, PaperSize::mm58));
+
+  // The edit dialog's test print, for a printer whose port now listens to
+  // nobody: the failure is said, never a success.
+  quint16 deadPort = 0;
+  {
+    testing::RawSink gone;
+    deadPort = gone.port();
+  }
+  d.pickFromMenu(networkCard.c_str(), "menuEdit");
+  ASSERT_TRUE(d.dialogOpen("printerFormDialog"));
+  EXPECT_TRUE(printers.form()->editing());
+  d.retype("portField", std::to_string(deadPort).c_str());
+  d.click("saveButton");
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (const Printer& p : printers.printers()->printers()) {
+          if (p.id == network.id) return p.port == deadPort;
+        }
+        return false;
+      },
+      kWaitMs));
+  EXPECT_TRUE(d.dialogClosed("printerFormDialog"));
+  d.pickFromMenu(networkCard.c_str(), "menuEdit");
+  ASSERT_TRUE(d.dialogOpen("printerFormDialog"));
+  d.shoot("1366_printer_dialog_edit");
+  d.waitForNoBar();
+  const qsizetype shownBefore = h.messages().size();
+  d.click("extraActionButton");
+  ASSERT_TRUE(onScreen("printer.test_print_failed"));
+  d.shoot("1366_test_print_failed");
+  EXPECT_EQ(h.messages().mid(shownBefore),
+            (QStringList{uiText(QStringLiteral("printer.connecting")),
+                         uiText(QStringLiteral("printer.test_print_failed"))}));
+  d.key(Qt::Key_Escape);
+  EXPECT_TRUE(d.dialogClosed("printerFormDialog"));
+
+  // Leaving the page and coming back opens it on the printers tab again.
+  d.click("nav_7");
+  ASSERT_NE(d.waitFor("staffPage"), nullptr);
+  d.click("nav_10");
+  ASSERT_NE(d.waitFor("printersTab"), nullptr);
+  EXPECT_EQ(settings.selectedTab(), 3);
+
+  // The narrowest window the counter supports.
+  d.waitForNoBar();
+  w.window()->resize(QSize(1024, 700));
+  d.shoot("1024_printers");
+  d.pickFromMenu(networkCard.c_str(), "menuEdit");
+  ASSERT_TRUE(d.dialogOpen("printerFormDialog"));
+  d.shoot("1024_printer_dialog_edit");
+  d.key(Qt::Key_Escape);
+  EXPECT_TRUE(d.dialogClosed("printerFormDialog"));
+
+  // Deleting the default printer, once confirmed, leaves no default.
+  d.pickFromMenu(usbCard.c_str(), "menuDelete");
+  d.confirm();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return printers.printers()->count() == 1; }, kWaitMs));
+  EXPECT_TRUE(notified("printer.deleted.success"));
+  EXPECT_EQ(printers.printers()->printers()[0].id, network.id);
+  EXPECT_FALSE(printers.defaultPrinter());
+}
+
+}  // namespace
+}  // namespace sorvanta
