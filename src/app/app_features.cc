@@ -19,7 +19,7 @@ std::vector<Feature> appFeatures(const AppContext& app) {
   // sale, staff, shifts, then the settings lists (discount presets, payment
   // methods, terminals) and the printers.
   return {
-      posFeature(app, saleReceiptPrinter()),
+      posFeature(app, saleReceiptPrinter(), activePaymentMethods(app.registry)),
       staffFeature(app),
       shiftsFeature(app, shiftServices(app.registry)),
       settingsFeature(app),

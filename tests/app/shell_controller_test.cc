@@ -70,8 +70,9 @@ TEST(PageTable, FeaturePagesTakeTheirPlacesAndTheOthersComeSoon) {
   ASSERT_EQ(table.pages.size(), 11u);
   EXPECT_EQ(pageForIndex(table, 11), pageForIndex(table, 0));
   EXPECT_EQ(pageForIndex(table, -1), pageForIndex(table, 0));
+  EXPECT_EQ(pageForIndex(table, 1), QUrl("qrc:/Sorvanta/Pos/PosPage.qml"));
   EXPECT_EQ(pageForIndex(table, 7), QUrl("qrc:/Sorvanta/Staff/StaffPage.qml"));
-  for (int i : {1, 2, 3, 4, 5, 6, 8, 9, 10}) {
+  for (int i : {2, 3, 4, 5, 6, 8, 9, 10}) {
     EXPECT_EQ(pageForIndex(table, i), comingSoonPage()) << "page " << i;
   }
 

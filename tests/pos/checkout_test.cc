@@ -68,12 +68,12 @@ class CheckoutTest : public testing::TempDataFolder {
 
   std::unique_ptr<PosController> controller(PosRecords records = {},
                                             RandomSource random = draws({10, 30, 16})) {
-    return std::make_unique<PosController>(PosServices{.session = &session_,
-                                                       .records = std::move(records),
-                                                       .notify = notices_.sink(),
-                                                       .random = std::move(random),
-                                                       .searchTimer = nullptr,
-                                                       .printReceipt = {}});
+    PosServices services;
+    services.session = &session_;
+    services.records = std::move(records);
+    services.notify = notices_.sink();
+    services.random = std::move(random);
+    return std::make_unique<PosController>(std::move(services));
   }
 
   // Pays the cart's total as the payment dialog does before each press.

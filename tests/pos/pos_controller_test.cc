@@ -108,12 +108,12 @@ class PosControllerTest : public ::testing::Test {
   std::unique_ptr<PosController> make(std::function<QCoro::Task<void>(Sale)> print = {}) {
     auto timer = std::make_unique<testing::ManualTimer>();
     timer_ = timer.get();
-    PosServices services{.session = &session_,
-                         .records = shop_.records(),
-                         .notify = notices_.sink(),
-                         .random = {},
-                         .searchTimer = std::move(timer),
-                         .printReceipt = std::move(print)};
+    PosServices services;
+    services.session = &session_;
+    services.records = shop_.records();
+    services.notify = notices_.sink();
+    services.searchTimer = std::move(timer);
+    services.printReceipt = std::move(print);
     return std::make_unique<PosController>(std::move(services));
   }
 
