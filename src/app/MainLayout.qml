@@ -5,7 +5,8 @@ import Sorvanta.Shell
 
 // The route "/home": the sidebar and, beside it, the page of the page table
 // chosen by the shell controller's page index. A change of the index makes
-// the page afresh.
+// the page afresh. Dialogs that pages ask for by name (SharedDialogs) are
+// built here, with their controller, and destroyed once closed.
 Rectangle {
     id: root
     objectName: "mainLayout"
@@ -42,5 +43,35 @@ Rectangle {
             // The same page chosen again keeps its instance (only a reload).
             function onPageIndexChanged() { page.show() }
         }
+    }
+
+    // The named dialogs open now, by component URL; one of each at a time.
+    property var openDialogs: ({})
+
+    function showDialog(url, controller) {
+        const key = url.toString()
+        if (root.openDialogs[key])
+            return
+        const component = Qt.createComponent(url)
+        if (component.status !== Component.Ready) {
+            console.warn("MainLayout: cannot build", key, component.errorString())
+            return
+        }
+        const dialog = component.createObject(root, controller ? { "controller": controller } : {})
+        if (!dialog) {
+            console.warn("MainLayout: cannot build", key)
+            return
+        }
+        root.openDialogs[key] = dialog
+        dialog.closed.connect(() => {
+            delete root.openDialogs[key]
+            dialog.destroy()
+        })
+        dialog.open()
+    }
+
+    Connections {
+        target: root.controller
+        function onDialogRequested(component, controller) { root.showDialog(component, controller) }
     }
 }

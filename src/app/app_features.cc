@@ -41,8 +41,10 @@ std::vector<RouteDescriptor> appRoutes(const AppContext& app, const std::vector<
            [session, steps] { return std::make_unique<StartupController>(session, steps); })},
       {QStringLiteral("/home"), shellPage("MainLayout.qml"),
        controllerFactory<ShellController>(
-           [session, registry, table = buildShellTable(features), dashboard] {
-             return std::make_unique<ShellController>(session, registry, table, dashboard);
+           [session, registry, dialogs = app.dialogs, table = buildShellTable(features),
+            dashboard] {
+             return std::make_unique<ShellController>(session, registry, table, dashboard,
+                                                      dialogs);
            })},
       {QStringLiteral("/server-setup"), shellPage("LanSetupPage.qml"),
        controllerFactory<LanSetupController>([] { return std::make_unique<LanSetupController>(); })},

@@ -9,6 +9,7 @@
 #include "app/app_features.h"
 #include "app/core/app_settings_controller.h"
 #include "app/core/controller_registry.h"
+#include "app/core/shared_dialogs.h"
 #include "data/storage_service.h"
 #include "ui/bundled_fonts.h"
 #include "ui/qml_engine.h"
@@ -93,7 +94,9 @@ AppShell::~AppShell() {
   if (Router::instance() == &router_) Router::setInstance(nullptr);
 }
 
-AppContext AppShell::context() const { return {session_, &ControllerRegistry::instance()}; }
+AppContext AppShell::context() const {
+  return {session_, &ControllerRegistry::instance(), &SharedDialogs::instance()};
+}
 
 bool AppShell::load() {
   engine_.load(QUrl(QStringLiteral("qrc:/Sorvanta/App/Main.qml")));

@@ -9,18 +9,21 @@
 #include "app/core/guarded_task.h"
 #include "app/core/sync_events.h"
 #include "app/core/session_controller.h"
+#include "app/core/shared_dialogs.h"
 #include "app/core/ui_text.h"
 #include "app/shell_log.h"
 
 namespace sorvanta {
 
 ShellController::ShellController(SessionController* session, ControllerRegistry* registry,
-                                 ShellTable table, DashboardSource source, QObject* parent)
+                                 ShellTable table, DashboardSource source,
+                                 SharedDialogs* dialogs, QObject* parent)
     : Controller(parent),
       session_(session),
       registry_(registry),
       table_(std::move(table)),
       source_(std::move(source)),
+      dialogs_(dialogs),
       navEntries_(new RowListModel({"page", "labelKey", "iconText"}, this)) {
   rebuildNavEntries();
 }
@@ -56,11 +59,27 @@ void ShellController::onStart() {
       emit navEntriesChanged();
     });
   }
+  if (dialogs_) {
+    dialogRequests_ = connect(dialogs_, &SharedDialogs::openRequested, this,
+                              [this](const QString& name) { openDialog(name); });
+  }
 }
 
 void ShellController::onStop() {
   stopped_ = true;
   subscriptions_.clear();
+  disconnect(dialogRequests_);
+}
+
+bool ShellController::openDialog(const QString& name) {
+  const DialogDescriptor* dialog = stopped_ ? nullptr : findDialog(table_, name);
+  if (!dialog || dialog->component.isEmpty()) {
+    qCWarning(lcShell).noquote() << "ShellController.openDialog() -> no dialog named" << name;
+    return false;
+  }
+  QObject* controller = dialog->controller && registry_ ? dialog->controller(*registry_) : nullptr;
+  emit dialogRequested(dialog->component, controller);
+  return true;
 }
 
 void ShellController::setPageIndex(int index) {

@@ -7,6 +7,11 @@
 // In LAN client mode it follows the change events of "sales" and "items"
 // for the dashboard, and those of each page's reload boxes for that page.
 // A load that finishes after the layout has closed does nothing.
+//
+// While the layout is open it answers the requests for named dialogs
+// (SharedDialogs): for a dialog its table holds, it asks the layout to show
+// the dialog's component with the dialog's controller (dialogRequested);
+// any other name is only logged.
 #ifndef SORVANTA_APP_SHELL_CONTROLLER_H_
 #define SORVANTA_APP_SHELL_CONTROLLER_H_
 
@@ -30,6 +35,7 @@ namespace sorvanta {
 
 class ControllerRegistry;
 class SessionController;
+class SharedDialogs;
 class SyncSubscription;
 
 // The dashboard's figures, as the dashboard's load computes them.
@@ -71,9 +77,11 @@ class ShellController : public sorvanta::Controller {
 
  public:
   // `registry` receives the table's controllers; `session` is read for
-  // the signed-in user.
+  // the signed-in user; the requests of `dialogs` (none: no named dialog
+  // opens) are answered from onStart to onStop.
   ShellController(SessionController* session, ControllerRegistry* registry, ShellTable table,
-                  DashboardSource source = {}, QObject* parent = nullptr);
+                  DashboardSource source = {}, SharedDialogs* dialogs = nullptr,
+                  QObject* parent = nullptr);
   ~ShellController() override;
 
   void onStart() override;
@@ -101,6 +109,10 @@ class ShellController : public sorvanta::Controller {
   Q_INVOKABLE void navigateTo(int index);
   // Starts the reload of the page's controller; nothing outside 0..10.
   Q_INVOKABLE void refreshPage(int index);
+  // Asks the layout for the dialog published under `name` (what a request
+  // of SharedDialogs does); false, and nothing shown, for a name of no
+  // feature or a layout closed.
+  Q_INVOKABLE bool openDialog(const QString& name);
   // Whether the signed-in user holds `key`.
   Q_INVOKABLE bool allowed(const QString& key) const;
   // The role line rule: first character upper-cased, the rest lower-cased.
@@ -113,6 +125,9 @@ class ShellController : public sorvanta::Controller {
   void dashboardChanged();
   void loadingChanged();
   void navEntriesChanged();
+  // The layout should build `component` (a Popup) with `controller` as its
+  // `controller` (none when null), open it, and destroy it once closed.
+  void dialogRequested(const QUrl& component, QObject* controller);
 
  private:
   void setPageIndex(int index);
@@ -123,6 +138,8 @@ class ShellController : public sorvanta::Controller {
   ControllerRegistry* registry_;
   ShellTable table_;
   DashboardSource source_;
+  SharedDialogs* dialogs_;
+  QMetaObject::Connection dialogRequests_;
   int pageIndex_ = 0;
   DashboardFigures figures_;
   bool loading_ = false;

@@ -45,6 +45,7 @@ ShellTable buildShellTable(const std::vector<Feature>& features) {
     }
     table.settingsTabs.insert(table.settingsTabs.end(), feature.settingsTabs.begin(),
                               feature.settingsTabs.end());
+    table.dialogs.insert(table.dialogs.end(), feature.dialogs.begin(), feature.dialogs.end());
   }
   std::stable_sort(table.settingsTabs.begin(), table.settingsTabs.end(),
                    [](const SettingsTabDescriptor& a, const SettingsTabDescriptor& b) {
@@ -59,6 +60,13 @@ QUrl pageForIndex(const ShellTable& table, int index) {
   if (index < 0 || index >= static_cast<int>(table.pages.size())) index = kDashboardPage;
   const QUrl& page = table.pages[static_cast<size_t>(index)].page;
   return page.isEmpty() ? comingSoonPage() : page;
+}
+
+const DialogDescriptor* findDialog(const ShellTable& table, const QString& name) {
+  for (const DialogDescriptor& dialog : table.dialogs) {
+    if (dialog.name == name) return &dialog;
+  }
+  return nullptr;
 }
 
 bool pageVisibleTo(const ShellTable& table, int index, const User& user) {

@@ -4,7 +4,8 @@
 // Index 0 is the dashboard, which the shell controller reloads itself. A
 // page with no QML page shows "coming soon". The feature controllers are
 // registered in the order of the features, each feature's in its own order.
-// The settings page's tabs are those of every feature, by their order.
+// The settings page's tabs are those of every feature, by their order; the
+// dialogs that pages open by name are those of every feature.
 #ifndef SORVANTA_APP_SHELL_PAGES_H_
 #define SORVANTA_APP_SHELL_PAGES_H_
 
@@ -21,6 +22,7 @@ struct ShellTable {
   std::vector<PageDescriptor> pages;           // kPageCount, by index
   std::vector<ControllerFactory> controllers;  // in registration order
   std::vector<SettingsTabDescriptor> settingsTabs;  // by order
+  std::vector<DialogDescriptor> dialogs;            // by name; first one wins
 };
 
 constexpr int kPageCount = 11;
@@ -36,6 +38,9 @@ ShellTable buildShellTable(const std::vector<Feature>& features);
 // built yet.
 QUrl pageForIndex(const ShellTable& table, int index);
 QUrl comingSoonPage();
+
+// The dialog published under `name`, or nullptr.
+const DialogDescriptor* findDialog(const ShellTable& table, const QString& name);
 
 // Whether the sidebar shows page `index` to `user`: a page without keys to
 // every role but cashier, any other page to a holder of one of its keys.

@@ -14,8 +14,15 @@ OpenShiftForm::OpenShiftForm(ShiftController* shifts, QObject* parent)
       shifts_(shifts),
       terminals_(shifts->services().terminals),
       choices_(new POSDeviceListModel(this)) {
-  if (terminals_.follow) terminals_.follow(this, [this] { refreshChoices(); });
+  followChoices();
   refreshChoices();
+}
+
+// The terminals' list may come after this form (its controller is
+// registered later): each opening tries again until it follows them.
+void OpenShiftForm::followChoices() {
+  if (following_ || !terminals_.follow) return;
+  following_ = terminals_.follow(this, [this] { refreshChoices(); });
 }
 
 void OpenShiftForm::refreshChoices() {
@@ -31,6 +38,7 @@ int OpenShiftForm::chosenRow() const {
 }
 
 void OpenShiftForm::prepare() {
+  followChoices();
   refreshChoices();
   chosenId_.reset();
   const SessionController* session = shifts_->session();

@@ -40,7 +40,8 @@ class OpenShiftForm : public sorvanta::FormState {
  public:
   explicit OpenShiftForm(ShiftController* shifts, QObject* parent = nullptr);
 
-  void open() { openForm(); }
+  // Opens the form afresh (terminals, chosen terminal, amount "0").
+  Q_INVOKABLE void open() { openForm(); }
 
   POSDeviceListModel* terminalsModel() const { return choices_; }
   int chosenRow() const;
@@ -72,9 +73,11 @@ class OpenShiftForm : public sorvanta::FormState {
 
  private:
   void refreshChoices();
+  void followChoices();
 
   ShiftController* shifts_;
   TerminalChoices terminals_;
+  QMetaObject::Connection following_;
   POSDeviceListModel* choices_;
   std::optional<std::string> chosenId_;
   QString amount_;

@@ -41,7 +41,10 @@ ShiftController::ShiftController(SessionController* session, std::optional<Shift
       feedback_(feedback.orApp()),
       services_(std::move(services)),
       history_(new ShiftHistoryModel(this)),
-      movements_(new CashMovementListModel(this)) {
+      movements_(new CashMovementListModel(this)),
+      openForm_(new OpenShiftForm(this, this)),
+      cashForm_(new CashMovementForm(this, this)),
+      closeForm_(new CloseShiftForm(this, this)) {
   if (session_) {
     connect(session_, &SessionController::currentShiftChanged, this, [this] {
       emit figuresChanged();
@@ -53,6 +56,23 @@ ShiftController::ShiftController(SessionController* session, std::optional<Shift
 }
 
 ShiftController::~ShiftController() = default;
+
+bool ShiftController::openDetails(int row) {
+  const CashRegister* shift = history_->at(row);
+  if (!shift) return false;
+  closeDetails();
+  details_ = new ShiftDetails(this, *shift, {}, this);
+  details_->load();
+  emit detailsChanged();
+  return true;
+}
+
+void ShiftController::closeDetails() {
+  if (!details_) return;
+  details_->deleteLater();
+  details_ = nullptr;
+  emit detailsChanged();
+}
 
 void ShiftController::onStart() { loadAll(); }
 

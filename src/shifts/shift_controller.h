@@ -36,6 +36,10 @@
 #include "app/core/controller.h"
 #include "app/core/page_feedback.h"
 #include "data/sales_records.h"
+#include "shifts/cash_movement_form.h"
+#include "shifts/close_shift_form.h"
+#include "shifts/open_shift_form.h"
+#include "shifts/shift_details.h"
 #include "shifts/shift_figures.h"
 #include "shifts/shift_list_models.h"
 #include "shifts/shift_permissions.h"
@@ -68,6 +72,13 @@ class ShiftController : public sorvanta::Controller {
   Q_PROPERTY(bool canExport READ canExport NOTIFY controlsChanged)
   Q_PROPERTY(bool canCashIn READ canCashIn NOTIFY controlsChanged)
   Q_PROPERTY(bool canCashOut READ canCashOut NOTIFY controlsChanged)
+  // The dialogs' forms, one of each; a dialog opens its form when shown.
+  Q_PROPERTY(sorvanta::OpenShiftForm* openShiftForm READ openShiftForm CONSTANT)
+  Q_PROPERTY(sorvanta::CashMovementForm* cashMovementForm READ cashMovementForm CONSTANT)
+  Q_PROPERTY(sorvanta::CloseShiftForm* closeShiftForm READ closeShiftForm CONSTANT)
+  // The details of the history row last asked for (openDetails), until
+  // closeDetails; null when none.
+  Q_PROPERTY(sorvanta::ShiftDetails* details READ details NOTIFY detailsChanged)
 
  public:
   // `session`: the signed-in user, store, shift and terminal. `records`
@@ -141,6 +152,17 @@ class ShiftController : public sorvanta::Controller {
   bool canCashIn() const { return controls().cashInButton; }
   bool canCashOut() const { return controls().cashOutButton; }
 
+  OpenShiftForm* openShiftForm() const { return openForm_; }
+  CashMovementForm* cashMovementForm() const { return cashForm_; }
+  CloseShiftForm* closeShiftForm() const { return closeForm_; }
+  ShiftDetails* details() const { return details_; }
+
+  // Makes the details of the history's `row` (the previous details go) and
+  // starts their load; false outside the history.
+  Q_INVOKABLE bool openDetails(int row);
+  // The details go (their load or print, when running, drops its result).
+  Q_INVOKABLE void closeDetails();
+
   SessionController* session() const { return session_; }
   const ShiftRecords& records() const { return records_; }
   const PageFeedback& feedback() const { return feedback_; }
@@ -150,6 +172,7 @@ class ShiftController : public sorvanta::Controller {
   void isLoadingChanged();
   void figuresChanged();
   void controlsChanged();
+  void detailsChanged();
 
  private:
   QCoro::Task<std::optional<std::vector<CashRegister>>> fetchHistory();
@@ -169,6 +192,10 @@ class ShiftController : public sorvanta::Controller {
   ShiftServices services_;
   ShiftHistoryModel* history_;
   CashMovementListModel* movements_;
+  OpenShiftForm* openForm_;
+  CashMovementForm* cashForm_;
+  CloseShiftForm* closeForm_;
+  ShiftDetails* details_ = nullptr;
   std::vector<Sale> sales_;
   bool isLoading_ = false;
   bool stopped_ = false;

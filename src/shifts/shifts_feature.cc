@@ -27,6 +27,11 @@ Feature shiftsFeature(const AppContext& app, ShiftServices services) {
   page.reload = [](Controller& c) { static_cast<ShiftController&>(c).reload(); };
   page.reloadBoxes = {"shifts", "sales", "cash_movements"};
   feature.pages = {page};
+
+  // The point of sale opens a shift without knowing this feature.
+  feature.dialogs = {{QStringLiteral("openShift"),
+                      QUrl(QStringLiteral("qrc:/Sorvanta/Shifts/OpenShiftDialog.qml")),
+                      findController<ShiftController>}};
   return feature;
 }
 

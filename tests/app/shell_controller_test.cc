@@ -14,6 +14,7 @@
 
 #include "app/core/controller_registry.h"
 #include "app/core/session_controller.h"
+#include "app/core/shared_dialogs.h"
 #include "app/core/sync_events.h"
 #include "app/qt_app.h"
 #include "data/await_task.h"
@@ -112,6 +113,14 @@ TEST(PageTable, FeaturePagesTakeTheirPlacesAndTheOthersComeSoon) {
                                                         {3, "pos_device.title"},
                                                         {4, "printer.title"}}));
   EXPECT_EQ(table.controllers.size(), 7u);
+
+  // The dialogs pages open by name: the shifts feature's open-shift dialog.
+  ASSERT_EQ(table.dialogs.size(), 1u);
+  const DialogDescriptor* openShift = findDialog(table, "openShift");
+  ASSERT_NE(openShift, nullptr);
+  EXPECT_EQ(openShift->component, QUrl("qrc:/Sorvanta/Shifts/OpenShiftDialog.qml"));
+  EXPECT_TRUE(bool(openShift->controller));
+  EXPECT_EQ(findDialog(table, "closeShift"), nullptr);
 }
 
 class ShellTest : public ::testing::Test {
@@ -136,9 +145,8 @@ class ShellTest : public ::testing::Test {
 
   std::unique_ptr<ShellController> start(UserRole role) {
     session_.setCurrentUser(member(role, defaultPermissionsFor(role)));
-    auto shell = std::make_unique<ShellController>(&session_, &registry_, table_, [this] {
-      return figures();
-    });
+    auto shell = std::make_unique<ShellController>(
+        &session_, &registry_, table_, [this] { return figures(); }, &dialogs_);
     shell->onStart();
     return shell;
   }
@@ -153,6 +161,7 @@ class ShellTest : public ::testing::Test {
 
   SessionController session_;
   ControllerRegistry registry_;
+  SharedDialogs dialogs_;
   Controller page_;
   ShellTable table_;
   std::vector<std::string> registered_;
@@ -270,6 +279,31 @@ TEST_F(ShellTest, NavEntriesFollowTheSessionUser) {
   EXPECT_EQ(shell->navEntries()->value(0, "labelKey").toString(), "nav.pos");
   EXPECT_TRUE(shell->allowed("sales.create"));
   EXPECT_FALSE(shell->allowed("staff.view"));
+}
+
+TEST_F(ShellTest, ANamedDialogReachesTheLayoutWithItsControllerWhileTheLayoutIsOpen) {
+  Controller shifts;
+  ASSERT_FALSE(table_.dialogs.empty());
+  for (DialogDescriptor& dialog : table_.dialogs) {
+    dialog.controller = [&shifts](const ControllerRegistry&) { return &shifts; };
+  }
+  auto shell = start(UserRole::cashier);
+  QSignalSpy asked(shell.get(), &ShellController::dialogRequested);
+
+  dialogs_.open("openShift");
+  ASSERT_EQ(asked.count(), 1);
+  EXPECT_EQ(asked[0][0].toUrl(), QUrl("qrc:/Sorvanta/Shifts/OpenShiftDialog.qml"));
+  EXPECT_EQ(asked[0][1].value<QObject*>(), &shifts);
+
+  dialogs_.open("noSuchDialog");  // only logged
+  EXPECT_FALSE(shell->openDialog("noSuchDialog"));
+  EXPECT_EQ(asked.count(), 1);
+
+  // Once the layout has closed, a request shows nothing.
+  shell->onStop();
+  dialogs_.open("openShift");
+  EXPECT_FALSE(shell->openDialog("openShift"));
+  EXPECT_EQ(asked.count(), 1);
 }
 
 }  // namespace

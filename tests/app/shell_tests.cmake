@@ -19,3 +19,13 @@ sorvanta_add_gtest(NAME shell_journey_tests
     sorvanta_app_window
     Qt6::Test
   LABELS ui)
+
+# The shift screens' journeys: the shifts page, its dialogs, the details
+# and the shift report printed on a TCP printer of the test.
+sorvanta_add_gtest(NAME shifts_journey_tests
+  SOURCES
+    shifts_journey_test.cc
+  LIBS
+    sorvanta_app_window
+    Qt6::Test
+  LABELS ui)

@@ -9,7 +9,9 @@
 //     before it, when the main layout opens; they close with it;
 //   - pages: entries of the main layout's page table, each with the
 //     sidebar entry that opens it;
-//   - settingsTabs: tabs of the settings page.
+//   - settingsTabs: tabs of the settings page;
+//   - dialogs: dialogs that pages of other features open by name
+//     (SharedDialogs), without importing this feature.
 // Dependencies reach a controller through the factory, which captures what
 // the AppContext gives; no controller looks them up in a global.
 #ifndef SORVANTA_APP_CORE_FEATURE_H_
@@ -27,11 +29,13 @@
 namespace sorvanta {
 
 class SessionController;
+class SharedDialogs;
 
 // The process-wide objects the root makes before any feature.
 struct AppContext {
   SessionController* session = nullptr;
   ControllerRegistry* registry = nullptr;
+  SharedDialogs* dialogs = nullptr;  // the named dialogs' requests
 };
 
 // Registers a new controller in the registry (ControllerRegistry::put) and
@@ -81,12 +85,25 @@ struct SettingsTabDescriptor {
   std::function<void(Controller&)> reload;
 };
 
+// A dialog that any page opens with SharedDialogs.open(name). Its QML
+// component is a Popup (a Dialog) that declares
+// `required property <ControllerType> controller` when `controller` is
+// given; the main layout builds it, opens it, and destroys it once it has
+// closed. While it is open, another request for it shows nothing more.
+struct DialogDescriptor {
+  QString name;     // "openShift"
+  QUrl component;   // "qrc:/Sorvanta/Shifts/OpenShiftDialog.qml"
+  // The dialog's controller among those registered; empty: none.
+  std::function<Controller*(const ControllerRegistry&)> controller;
+};
+
 struct Feature {
   const char* name = "";  // for the logs
   std::vector<RouteDescriptor> routes;
   std::vector<ControllerFactory> controllers;
   std::vector<PageDescriptor> pages;
   std::vector<SettingsTabDescriptor> settingsTabs;
+  std::vector<DialogDescriptor> dialogs;
 };
 
 // A factory that makes a T with `make` (a callable returning

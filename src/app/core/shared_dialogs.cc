@@ -1,0 +1,14 @@
+#include "app/core/shared_dialogs.h"
+
+namespace sorvanta {
+
+SharedDialogs::SharedDialogs(QObject* parent) : QObject(parent) {}
+
+SharedDialogs& SharedDialogs::instance() {
+  static SharedDialogs one;
+  return one;
+}
+
+void SharedDialogs::open(const QString& name) { emit openRequested(name); }
+
+}  // namespace sorvanta

@@ -1,0 +1,43 @@
+// SharedDialogs: opens, by name, a dialog that a feature publishes for the
+// pages of other features. A page may not import another feature's QML
+// module, so it asks for the dialog by its name ("openShift") here; the
+// main layout, which knows every feature's published dialogs (the
+// descriptors' `dialogs`), builds the dialog with the controller it needs
+// and shows it.
+//
+// Asking while no main layout is shown, or for a name no feature publishes,
+// shows nothing. Single-threaded.
+#ifndef SORVANTA_APP_CORE_SHARED_DIALOGS_H_
+#define SORVANTA_APP_CORE_SHARED_DIALOGS_H_
+
+#include <QObject>
+#include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include "app/core/qml_singleton.h"
+
+namespace sorvanta {
+
+class SharedDialogs : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+
+ public:
+  explicit SharedDialogs(QObject* parent = nullptr);
+
+  // The process's instance, which QML sees as SharedDialogs.
+  static SharedDialogs& instance();
+  static SharedDialogs* create(QQmlEngine*, QJSEngine*) { return qmlSingletonInstance(&instance()); }
+
+  // Asks for the dialog published under `name`; returns at once.
+  //   SharedDialogs.open("openShift")
+  Q_INVOKABLE void open(const QString& name);
+
+ signals:
+  void openRequested(const QString& name);
+};
+
+}  // namespace sorvanta
+
+#endif  // SORVANTA_APP_CORE_SHARED_DIALOGS_H_
