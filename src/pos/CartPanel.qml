@@ -51,6 +51,15 @@ Rectangle {
                 font.weight: Font.Bold
                 elide: Text.ElideRight
             }
+            // The customer control: hidden until the customer picker is
+            // built, which its press will open.
+            Button {
+                objectName: "addCustomerButton"
+                visible: false
+                flat: true
+                focusPolicy: Qt.NoFocus
+                text: qsTr("pos.add_customer")
+            }
             Button {
                 id: clearButton
                 objectName: "clearCartButton"

@@ -20,23 +20,32 @@ Item {
     required property PosController controller
     readonly property bool hasShift: Session.hasShift
 
-    // Gives the keyboard to the scan field unless a dialog or the
-    // confirmation is open.
-    function focusScan() {
+    // Whether `item` lies in a dialog (a popup of the window's overlay).
+    function inDialog(item) {
+        for (let i = item; i; i = i.parent) {
+            if (i === Overlay.overlay)
+                return true
+        }
+        return false
+    }
+    // Gives the keyboard to the scan field unless a dialog of the counter
+    // or the confirmation is open. Unless `force` (a tap on the page, a
+    // submitted code, a counter dialog closed), a search being typed and a
+    // field of any other dialog keep it.
+    function focusScan(force) {
         if (!root.visible || root.controller.dialogs.anyOpen || ConfirmDialogs.open)
+            return
+        const current = root.Window.activeFocusItem
+        if (!force && current && (current === searchBox.input || root.inDialog(current)))
             return
         if (!scanField.activeFocus)
             scanField.forceActiveFocus()
     }
-    // The same, leaving a search being typed alone.
-    function keepScanFocus() {
-        if (root.Window.activeFocusItem !== searchBox.input)
-            focusScan()
-    }
 
-    // The open-shift dialog belongs to the shifts page; it is not reachable
-    // from here yet.
+    // The open-shift dialog belongs to the shifts; it is asked for by its
+    // name. Once it opens a shift, the session's shift shows the grid.
     function openShift() {
+        SharedDialogs.open("openShift")
     }
 
     // Focus moves once the event that asked for it is handled (a dialog
@@ -52,33 +61,33 @@ Item {
         onTriggered: {
             const force = fromTap
             fromTap = false
-            force ? root.focusScan() : root.keepScanFocus()
+            root.focusScan(force)
         }
     }
 
+    onVisibleChanged: if (visible) scheduleFocus(true)
     Component.onCompleted: scanField.forceActiveFocus()
 
     Connections {
         target: root.controller
+        // A submitted scan or search text: the scan field is emptied and
+        // takes the keyboard again (the search box keeps its text).
         function onBarcodeFieldReset() {
             scanField.text = ""
-            root.scheduleFocus(false)
+            root.scheduleFocus(true)
         }
     }
     Connections {
         target: root.controller.dialogs
-        function onAnyOpenChanged() { root.scheduleFocus(false) }
+        function onAnyOpenChanged() { root.scheduleFocus(!root.controller.dialogs.anyOpen) }
     }
     Connections {
         target: ConfirmDialogs
-        function onChanged() { root.scheduleFocus(false) }
+        function onChanged() { root.scheduleFocus(!ConfirmDialogs.open) }
     }
     Connections {
         target: root.Window.window
-        function onActiveFocusItemChanged() {
-            if (root.Window.activeFocusItem === null)
-                root.scheduleFocus(false)
-        }
+        function onActiveFocusItemChanged() { root.scheduleFocus(false) }
     }
 
     // The scan field: not drawn, but takes the keyboard.

@@ -288,6 +288,21 @@ TEST(PosJourney, WithoutAnOpenShiftTheNoticeShowsAndAScanStillAdds) {
   EXPECT_EQ(pos->cart().lines()[0].productId, h.shop.coffee.id);
   h.waitForQuietSnackbar();
   h.shoot("pos_no_shift");
+
+  // The notice's button opens the shift dialog; once a shift is open the
+  // catalogue shows, and the cart is still there.
+  h.click("openShiftButton");
+  ASSERT_TRUE(h.waitFor([&] { return h.visible("openShiftDialogTitle"); }));
+  h.click("terminalChoice");
+  h.click("terminal_0");
+  h.click("openShiftDialogConfirm");
+  ASSERT_TRUE(h.waitFor([&] { return h.visible("productGrid"); }));
+  EXPECT_FALSE(h.visible("noShiftNotice"));
+  EXPECT_TRUE(h.visible("categoryBar"));
+  EXPECT_EQ(pos->cart().lines().size(), 1u);
+  ASSERT_TRUE(h.waitFor([&] { return !h.visible("openShiftDialogTitle"); }));
+  h.scan(h.shop.bread.barcode.value());
+  ASSERT_TRUE(h.waitFor([&] { return pos->cart().lines().size() == 2; }));
 }
 
 TEST(PosJourney, ASaleFromTheFirstTapToTheNextSale) {
@@ -467,6 +482,13 @@ TEST(PosJourney, ASaleFromTheFirstTapToTheNextSale) {
   h.scan(shop.water.barcode.value());
   ASSERT_TRUE(h.waitFor([&] { return pos->cart().lines().size() == 1; }));
   EXPECT_EQ(QCoro::waitFor(SaleRepository::latest()).size(), 1u);
+
+  // Clearing the cart asks first; the scan field has the keyboard after.
+  h.click("clearCartButton");
+  h.click("confirmAccept");
+  ASSERT_TRUE(h.waitFor([&] { return pos->cart().empty(); }));
+  h.scan(shop.coffee.barcode.value());
+  ASSERT_TRUE(h.waitFor([&] { return pos->cart().lines().size() == 1; }));
 }
 
 }  // namespace
