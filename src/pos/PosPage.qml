@@ -119,7 +119,7 @@ Item {
                 SearchField {
                     id: searchBox
                     objectName: "searchBox"
-                    width: Math.max(140, Math.min(350, catalogue.width - 300))
+                    width: Math.max(140, Math.min(350, catalogue.width - 265))
                     hint: qsTr("pos.search_products")
                     text: root.controller.searchQuery
                     onEdited: (text) => root.controller.searchQuery = text

@@ -49,7 +49,8 @@ AbstractButton {
                 anchors.top: parent.top
                 anchors.bottom: band.top
                 radius: 10
-                color: Qt.rgba(root.tone.r, root.tone.g, root.tone.b, 0.15)
+                // Opaque, so the square corner below does not tint twice.
+                color: Qt.tint(AppTheme.card, Qt.rgba(root.tone.r, root.tone.g, root.tone.b, 0.15))
                 // Square lower corners against the band.
                 Rectangle {
                     anchors.bottom: parent.bottom

@@ -293,6 +293,7 @@ TEST(PosJourney, WithoutAnOpenShiftTheNoticeShowsAndAScanStillAdds) {
   // catalogue shows, and the cart is still there.
   h.click("openShiftButton");
   ASSERT_TRUE(h.waitFor([&] { return h.visible("openShiftDialogTitle"); }));
+  h.shoot("open_shift_from_pos");
   h.click("terminalChoice");
   h.click("terminal_0");
   h.click("openShiftDialogConfirm");
