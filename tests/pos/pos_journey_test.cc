@@ -228,6 +228,20 @@ class Harness {
     }
   }
 
+  // Waits until the dialog whose content is named `name` is shown and
+  // done with its opening animation (a press during it may miss).
+  bool waitOpened(const char* name) {
+    return waitFor([&] {
+      QQuickItem* content = find(name);
+      QQuickItem* popup = content;
+      while (popup && qstrcmp(popup->metaObject()->className(), "QQuickPopupItem") != 0) {
+        popup = popup->parentItem();
+      }
+      return content && content->isVisible() && popup && popup->opacity() == 1 &&
+             popup->scale() == 1;
+    });
+  }
+
   // Waits until no notification floats over the bottom of the window.
   void waitForQuietSnackbar() {
     EXPECT_TRUE(
@@ -292,7 +306,7 @@ TEST(PosJourney, WithoutAnOpenShiftTheNoticeShowsAndAScanStillAdds) {
   // The notice's button opens the shift dialog; once a shift is open the
   // catalogue shows, and the cart is still there.
   h.click("openShiftButton");
-  ASSERT_TRUE(h.waitFor([&] { return h.visible("openShiftDialogTitle"); }));
+  ASSERT_TRUE(h.waitOpened("openShiftDialogTitle"));
   h.shoot("open_shift_from_pos");
   h.click("terminalChoice");
   h.click("terminal_0");
@@ -348,8 +362,7 @@ TEST(PosJourney, ASaleFromTheFirstTapToTheNextSale) {
 
   // A weighed product through the quantity dialog.
   h.click(cardName(shop.apples).c_str());
-  QQuickItem* quantity = nullptr;
-  ASSERT_TRUE(h.waitFor([&] { return (quantity = h.find("quantityDialog")) && quantity->isVisible(); }));
+  ASSERT_TRUE(h.waitOpened("quantityDialog"));
   QObject* qdialog = h.find("quantityDialog");
   for (const char* key : {"key1", "keyPoint", "key5"}) h.click(key, qdialog);
   ASSERT_TRUE(h.waitFor([&] { return h.text("quantityPreview", qdialog).startsWith("1.5 kg"); }));
@@ -364,7 +377,7 @@ TEST(PosJourney, ASaleFromTheFirstTapToTheNextSale) {
   // An inline item: the name typed, the price keyed.
   h.click("inlineItemButton");
   QObject* idialog = h.find("inlineItemDialog");
-  ASSERT_TRUE(h.waitFor([&] { return h.visible("inlineItemDialog"); }));
+  ASSERT_TRUE(h.waitOpened("inlineItemDialog"));
   ASSERT_TRUE(h.waitFor([&] {
     auto* input = h.find("inlineNameField", idialog)->property("input").value<QQuickItem*>();
     return input && input->hasActiveFocus();
@@ -390,6 +403,7 @@ TEST(PosJourney, ASaleFromTheFirstTapToTheNextSale) {
   // The preset discount.
   h.click("addDiscountButton");
   QObject* ddialog = h.find("discountDialog");
+  ASSERT_TRUE(h.waitOpened("discountDialog"));
   ASSERT_TRUE(h.waitFor([&] { return h.visible("preset_0", ddialog); }));
   h.click("preset_0", ddialog);
   h.shoot("discount_dialog");
@@ -407,7 +421,8 @@ TEST(PosJourney, ASaleFromTheFirstTapToTheNextSale) {
   ASSERT_LT(total, 100);
   h.click("chargeButton");
   QObject* pdialog = h.find("paymentDialog");
-  ASSERT_TRUE(h.waitFor([&] { return h.visible("paymentForm", pdialog); }));
+  ASSERT_TRUE(h.waitOpened("paymentDialog"));
+  ASSERT_TRUE(h.visible("paymentForm", pdialog));
   for (const char* key : {"key1", "key0", "key0"}) h.click(key, pdialog);
   ASSERT_TRUE(h.waitFor([&] { return h.visible("changeBox", pdialog); }));
   h.shoot("payment_dialog");
