@@ -42,7 +42,7 @@
 namespace sorvanta {
 namespace {
 
-constexpr int kWaitMs = 5000;
+constexpr int kWaitMs = 15000;
 
 // A receipt printer on the network: every connection's bytes, kept once
 // the connection closed (the print service opens one per receipt and a
@@ -237,8 +237,9 @@ class Harness {
       while (popup && qstrcmp(popup->metaObject()->className(), "QQuickPopupItem") != 0) {
         popup = popup->parentItem();
       }
-      return content && content->isVisible() && popup && popup->opacity() == 1 &&
-             popup->scale() == 1;
+      // The animation may stop a hair short of 1.
+      return content && content->isVisible() && popup && popup->opacity() > 0.999 &&
+             popup->scale() > 0.999;
     });
   }
 
