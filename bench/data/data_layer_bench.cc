@@ -1,163 +1,384 @@
-// The reads that the sales pages make, on a box of 100,000 sales: one day
-// (between), one cashier's newest (byUser), a typed search (search) and the
-// newest 100 (latest). Targets on a desktop PC: latest under 1 ms, between
-// under 20 ms, search under 50 ms.
+// The reads that the sales pages make, on realistic shop data (bench/shop:
+// 5,000 products, 2,000 customers, sales of one to five lines) of 100,000
+// and 500,000 sales, through the data layer into Sale records, beside
+// SQLite doing the same on the same sales in the same run.
 //
-// The sales are a year of a shop with ten cashiers, about 274 a day, each
-// with one to four lines and one payment, in a temporary Documents folder.
+// SQLite holds every sale in a table sales(id TEXT PRIMARY KEY, createdAt,
+// userId, saleNumber, userName, data BLOB) with indexes on createdAt and on
+// (userId, createdAt), the sale as the box store encodes it in data; each
+// row it gives is decoded and made a Sale just as the data layer's maps
+// are. Rows: opening every box of the data folder in a fresh process (time
+// and peak memory); latest 100; one day's between; a cashier's newest 100
+// (byUser); a typed sale number (search); a cashier's name within that
+// cashier's sales (search with user).
+//
+// Run from a Release build; the shops are written under $STORE_BENCH_DIR
+// (default /var/tmp) and removed at the end. SHOP_SALES="100000,500000"
+// picks the sizes.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <QTemporaryDir>
+#include <QCoreApplication>
 
 #include <chrono>
-#include <random>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "data/await_task.h"
 #include "data/iso8601.h"
 #include "data/offline_db.h"
-#include "data/record_id.h"
 #include "data/sales_repositories.h"
 #include "data/storage_service.h"
-#include "store/key_order.h"
+#include "shop_data.h"
+#include "store/byte_reader.h"
+#include "store/type_adapters.h"
+#include "store/vorn.h"
 
-namespace sorvanta {
 namespace {
 
-using namespace std::chrono;
-using testing::awaitTask;
+using namespace sorvanta;
+using sorvanta::testing::awaitTask;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
 
-constexpr int kSales = 100'000;
-constexpr int kUsers = 10;
-const Instant kStart = Instant(sys_days(year(2024) / January / 1));
-const Instant kEnd = Instant(sys_days(year(2025) / January / 1));
-
-const char* const kNames[kUsers] = {"Ana",   "Bruno", "Carla", "Davi", "Elisa",
-                                    "Fabio", "Gabi",  "Hugo",  "Iris", "Joao"};
-const char* const kProducts[] = {"Coca-Cola 2L", "Pão Francês", "Leite Integral 1L",
-                                 "Arroz 5kg",    "Feijão 1kg",  "Café 500g"};
-
-std::string userId(int i) { return "6650" + std::string(18, '0') + std::to_string(10 + i); }
+std::string g_base;
 
 struct Shop {
-  QTemporaryDir documents;
-
-  Shop() {
-    testing::ensureApplication();
-    StorageService::setDocumentsFolder(documents.path());
-    awaitTask(OfflineDB::init());
-    std::mt19937 rng(42);
-    RecordIdGenerator ids({9, 8, 7, 6, 5}, 0);
-    const auto step = (kEnd - kStart) / kSales;
-    std::vector<std::pair<vorn::BoxKey, vorn::Value>> batch;
-    batch.reserve(kSales);
-    for (int n = 0; n < kSales; ++n) {
-      const Instant t = kStart + step * n;
-      const int u = static_cast<int>(rng() % kUsers);
-      char number[16];
-      std::snprintf(number, sizeof number, "S-%06d", n + 1);
-      Sale s{.id = ids.next(t).toHexString(),
-             .saleNumber = number,
-             .storeId = "store",
-             .shiftId = "shift",
-             .userId = userId(u),
-             .userName = kNames[u],
-             .posId = "t1",
-             .posName = "Terminal 1",
-             .status = SaleStatus::paid,
-             .createdAt = t};
-      const int lines = 1 + static_cast<int>(rng() % 4);
-      for (int l = 0; l < lines; ++l) {
-        const char* product = kProducts[rng() % std::size(kProducts)];
-        s.items.push_back(SaleItem{.id = ids.next(t).toHexString(),
-                                   .productId = "p",
-                                   .itemName = product,
-                                   .price = 7.5,
-                                   .quantity = 2,
-                                   .taxAmount = 1.2});
-        s.subtotal += 15.0;
-      }
-      s.total = s.subtotal;
-      s.payments.push_back(PaymentSummary{.type = "cash", .name = "Dinheiro", .amount = s.total});
-      batch.emplace_back(s.id, s.toJson());
-    }
-    OfflineDB::box("sales")->putAll(std::move(batch));
-  }
+  int64_t sales = 0;
+  std::string documents;
+  shopdata::ShopSummary summary;
+  std::string day;  // a day in the middle of the span, "YYYY-MM-DD"
+  sqlite3* db = nullptr;
 };
+std::map<int64_t, Shop> g_shops;
+const Shop* g_open = nullptr;
 
-Shop& shop() {
-  static Shop s;
-  return s;
+// Rows of the table at the end: label -> (sales -> seconds per engine).
+struct Timing {
+  double box = -1;
+  double sqlite = -1;
+  std::string note;
+};
+std::vector<std::string> g_rows;
+std::map<std::string, std::map<int64_t, Timing>> g_table;
+
+Timing& timing(const std::string& row, int64_t sales) {
+  if (!g_table.count(row)) g_rows.push_back(row);
+  return g_table[row][sales];
+}
+
+const vorn::AdapterRegistry& adapters() {
+  static const vorn::AdapterRegistry r = vorn::AdapterRegistry::withBuiltIns();
+  return r;
+}
+
+void check(sqlite3* db, int rc) {
+  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+    throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(db));
+}
+
+// SQLite with the shop's sales, filled from its box.
+sqlite3* sqliteOf(const Shop& shop) {
+  const std::string path = shop.documents + "/sales.db";
+  sqlite3* db = nullptr;
+  check(db, sqlite3_open(path.c_str(), &db));
+  check(db, sqlite3_exec(db,
+                         "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;"
+                         "CREATE TABLE sales(id TEXT PRIMARY KEY, createdAt TEXT, userId TEXT,"
+                         " saleNumber TEXT, userName TEXT, data BLOB);",
+                         nullptr, nullptr, nullptr));
+  sqlite3_stmt* insert = nullptr;
+  check(db, sqlite3_prepare_v2(db, "INSERT INTO sales VALUES(?1, ?2, ?3, ?4, ?5, ?6)", -1, &insert, nullptr));
+  check(db, sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr));
+  const auto box = OfflineDB::box("sales");
+  const vorn::Box::Views all = box->views();
+  for (auto it = all.begin(); it != all.end(); ++it) {
+    const vorn::ValueView sale = *it;
+    const auto text = [&](int column, const char* field) {
+      const std::string_view t = sale.find(field)->text();
+      sqlite3_bind_text(insert, column, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+    };
+    const std::string& id = it.key().asString();
+    sqlite3_bind_text(insert, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
+    text(2, "createdAt");
+    text(3, "userId");
+    text(4, "saleNumber");
+    text(5, "userName");
+    sqlite3_bind_blob(insert, 6, sale.data(), static_cast<int>(sale.encodedSize()), SQLITE_TRANSIENT);
+    check(db, sqlite3_step(insert));
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  check(db, sqlite3_exec(db,
+                         "COMMIT; CREATE INDEX byTime ON sales(createdAt);"
+                         "CREATE INDEX byUser ON sales(userId, createdAt); ANALYZE;",
+                         nullptr, nullptr, nullptr));
+  return db;
+}
+
+// The sales a statement gives, each decoded and made a Sale.
+std::vector<Sale> salesOf(sqlite3* db, const char* sql, const std::vector<std::string>& args) {
+  sqlite3_stmt* s = nullptr;
+  check(db, sqlite3_prepare_v2(db, sql, -1, &s, nullptr));
+  for (size_t i = 0; i < args.size(); ++i)
+    sqlite3_bind_text(s, static_cast<int>(i + 1), args[i].data(), static_cast<int>(args[i].size()), SQLITE_STATIC);
+  std::vector<Sale> out;
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(s, 0));
+    vorn::ByteReader reader(bytes, static_cast<size_t>(sqlite3_column_bytes(s, 0)), adapters());
+    out.push_back(Sale::fromJson(reader.read().asMap()));
+  }
+  sqlite3_finalize(s);
+  return out;
+}
+
+void openShop(const Shop& shop) {
+  if (g_open == &shop) return;
+  vorn::Vorn::instance().close();
+  StorageService::resetForTesting();
+  StorageService::setDocumentsFolder(QString::fromStdString(shop.documents));
+  awaitTask(OfflineDB::init());
+  g_open = &shop;
+}
+
+Shop& shopOf(int64_t sales) {
+  Shop& shop = g_shops[sales];
+  if (shop.sales != 0) return shop;
+  shop.sales = sales;
+  shop.documents = g_base + "/shop-" + std::to_string(sales);
+  shopdata::ShopOptions options;
+  options.sales = sales;
+  shop.summary = shopdata::writeShop(shop.documents, options);
+  // The day in the middle of the span.
+  const auto first = parseIso8601(shop.summary.firstSaleTime);
+  const auto last = parseIso8601(shop.summary.lastSaleTime);
+  shop.day = formatIso8601(*first + (*last - *first) / 2).substr(0, 10);
+  openShop(shop);
+  shop.db = sqliteOf(shop);
+  return shop;
+}
+
+// ---- opening every box in a fresh process -----------------------------
+
+long peakRssKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+
+// The child's side: opens every box of the data folder and prints the
+// seconds and the peak memory.
+int openChild(const std::string& documents) {
+  int argc = 1;
+  char name[] = "data_layer_bench";
+  char* argv[] = {name, nullptr};
+  QCoreApplication app(argc, argv);
+  const auto start = Clock::now();
+  StorageService::setDocumentsFolder(QString::fromStdString(documents));
+  awaitTask(OfflineDB::init());
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  std::printf("%.6f %ld\n", seconds, peakRssKb());
+  return 0;
+}
+
+void BM_OpenAllBoxes(benchmark::State& state) {
+  const Shop& shop = shopOf(state.range(0));
+  const std::string sales = shop.summary.databaseFolder + "/sales.vorn";
+  const double fileMb = static_cast<double>(fs::file_size(sales)) / 1e6;
+  // The child takes the boxes' locks: this process lets go of them first.
+  vorn::Vorn::instance().close();
+  g_open = nullptr;
+  for (auto _ : state) {
+    int out[2];
+    if (::pipe(out) != 0) throw std::runtime_error("pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::dup2(out[1], STDOUT_FILENO);
+      ::close(out[0]);
+      ::execl("/proc/self/exe", "data_layer_bench", "--open-child", shop.documents.c_str(),
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    char text[128] = {};
+    size_t got = 0;
+    for (ssize_t r; (r = ::read(out[0], text + got, sizeof text - 1 - got)) > 0;) got += static_cast<size_t>(r);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    double seconds = 0;
+    long rssKb = 0;
+    if (std::sscanf(text, "%lf %ld", &seconds, &rssKb) != 2) throw std::runtime_error("open child failed");
+    state.SetIterationTime(seconds);
+    Timing& t = timing("open every box in a fresh process", shop.sales);
+    t.box = seconds;
+    char note[160];
+    std::snprintf(note, sizeof note, "sales box %.0f MB, peak RSS %.0f MB", fileMb, static_cast<double>(rssKb) / 1024);
+    t.note = note;
+    state.counters["peak_rss_mb"] = static_cast<double>(rssKb) / 1024;
+  }
+}
+
+// ---- the queries -----------------------------------------------------
+
+// Runs the data layer's read and SQLite's, and records both.
+template <typename Box, typename Anchor>
+void compare(benchmark::State& state, const char* row, Box box, Anchor anchor) {
+  const Shop& shop = shopOf(state.range(0));
+  openShop(shop);
+  // Once untimed: the box checks each value at its first read, and both
+  // engines find their pages in memory.
+  size_t boxCount = box(shop).size(), anchorCount = anchor(shop).size();
+  double boxSeconds = 0, anchorSeconds = 0;
+  int64_t runs = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    boxCount = box(shop).size();
+    boxSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    start = Clock::now();
+    anchorCount = anchor(shop).size();
+    anchorSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    ++runs;
+  }
+  if (boxCount != anchorCount) {
+    state.SkipWithError(("different results: " + std::to_string(boxCount) + " and " +
+                         std::to_string(anchorCount)).c_str());
+  }
+  Timing& t = timing(row, shop.sales);
+  t.box = boxSeconds / static_cast<double>(runs);
+  t.sqlite = anchorSeconds / static_cast<double>(runs);
+  t.note = std::to_string(boxCount) + " sales";
+  state.counters["box_ms"] = t.box * 1e3;
+  state.counters["sqlite_ms"] = t.sqlite * 1e3;
 }
 
 void BM_LatestHundred(benchmark::State& state) {
-  shop();
-  for (auto _ : state) {
-    auto sales = awaitTask(SaleRepository::latest());
-    benchmark::DoNotOptimize(sales);
-  }
+  compare(state, "latest(100)", [](const Shop&) { return awaitTask(SaleRepository::latest()); },
+          [](const Shop& s) { return salesOf(s.db, "SELECT data FROM sales ORDER BY id DESC LIMIT 100", {}); });
 }
-BENCHMARK(BM_LatestHundred)->Unit(benchmark::kMillisecond);
 
 void BM_BetweenOneDay(benchmark::State& state) {
-  shop();
-  const Instant day = kStart + days(200);
-  size_t found = 0;
-  for (auto _ : state) {
-    auto sales =
-        awaitTask(SaleRepository::between(day, day + hours(23) + minutes(59) + seconds(59)));
-    found = sales.size();
-  }
-  state.counters["sales"] = static_cast<double>(found);
+  compare(state, "between, one day",
+          [](const Shop& s) {
+            const Instant from = *parseIso8601(s.day + "T00:00:00.000");
+            const Instant to = *parseIso8601(s.day + "T23:59:59.000");
+            return awaitTask(SaleRepository::between(from, to));
+          },
+          [](const Shop& s) {
+            return salesOf(s.db,
+                           "SELECT data FROM sales WHERE createdAt >= ?1 AND createdAt <= ?2"
+                           " ORDER BY createdAt DESC",
+                           {s.day + "T00:00:00.000", s.day + "T23:59:59.999999"});
+          });
 }
-BENCHMARK(BM_BetweenOneDay)->Unit(benchmark::kMillisecond);
 
 void BM_ByUser(benchmark::State& state) {
-  shop();
-  for (auto _ : state) {
-    auto sales = awaitTask(SaleRepository::byUser(userId(3)));
-    benchmark::DoNotOptimize(sales);
-  }
+  compare(state, "byUser (a cashier's newest 100)",
+          [](const Shop& s) { return awaitTask(SaleRepository::byUser(s.summary.cashierIds[2])); },
+          [](const Shop& s) {
+            return salesOf(s.db,
+                           "SELECT data FROM sales WHERE userId = ?1 ORDER BY createdAt DESC LIMIT 100",
+                           {s.summary.cashierIds[2]});
+          });
 }
-BENCHMARK(BM_ByUser)->Unit(benchmark::kMillisecond);
 
-// A typed sale number: a handful of matches.
 void BM_SearchSaleNumber(benchmark::State& state) {
-  shop();
-  size_t found = 0;
-  for (auto _ : state) found = awaitTask(SaleRepository::search("s-04217", std::nullopt)).size();
-  state.counters["sales"] = static_cast<double>(found);
+  compare(state, "search by sale number",
+          [](const Shop& s) {
+            return awaitTask(SaleRepository::search(s.summary.middleSaleNumber, std::nullopt));
+          },
+          [](const Shop& s) {
+            const std::string like = "%" + s.summary.middleSaleNumber + "%";
+            return salesOf(s.db, "SELECT data FROM sales WHERE saleNumber LIKE ?1 OR userName LIKE ?1", {like});
+          });
 }
-BENCHMARK(BM_SearchSaleNumber)->Unit(benchmark::kMillisecond);
 
-// A cashier's name within that cashier's sales: every sale of the user.
 void BM_SearchUserName(benchmark::State& state) {
-  shop();
-  size_t found = 0;
-  for (auto _ : state) found = awaitTask(SaleRepository::search("davi", userId(3))).size();
-  state.counters["sales"] = static_cast<double>(found);
+  compare(state, "search by cashier name within the cashier's sales",
+          [](const Shop& s) { return awaitTask(SaleRepository::search("elisa", s.summary.cashierIds[2])); },
+          [](const Shop& s) {
+            return salesOf(s.db,
+                           "SELECT data FROM sales WHERE userId = ?1 AND"
+                           " (saleNumber LIKE ?2 OR userName LIKE ?2)",
+                           {s.summary.cashierIds[2], "%elisa%"});
+          });
 }
-BENCHMARK(BM_SearchUserName)->Unit(benchmark::kMillisecond);
 
-// The floor of any query on the box: visit every sale and compare its
-// "createdAt" text with the bounds of one day, with nothing else done.
-void BM_FloorScanAndCompare(benchmark::State& state) {
-  shop();
-  const auto box = OfflineDB::box("sales");
-  const std::string from = "2024-07-19T00:00:00.000";
-  const std::string to = "2024-07-19T23:59:59.999999";
-  for (auto _ : state) {
-    size_t n = 0;
-    for (const vorn::Value& sale : box->values()) {
-      const vorn::Value* t = sale.asMap().find(std::string_view("createdAt"));
-      n += vorn::compareUtf16Order(t->asString(), from) >= 0 &&
-           vorn::compareUtf16Order(t->asString(), to) <= 0;
+std::vector<int64_t> sizes() {
+  std::vector<int64_t> out;
+  const char* text = std::getenv("SHOP_SALES");
+  std::stringstream in(text && *text ? text : "100000,500000");
+  for (std::string part; std::getline(in, part, ',');) out.push_back(std::stoll(part));
+  return out;
+}
+
+void registerAll() {
+  for (int64_t n : sizes()) {
+    benchmark::RegisterBenchmark("open_all_boxes", BM_OpenAllBoxes)->Arg(n)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+    using Run = void (*)(benchmark::State&);
+    const std::pair<const char*, Run> runs[] = {
+        {"latest_100", BM_LatestHundred},           {"between_one_day", BM_BetweenOneDay},
+        {"by_user", BM_ByUser},                     {"search_sale_number", BM_SearchSaleNumber},
+        {"search_user_name", BM_SearchUserName}};
+    for (auto [name, fn] : runs) {
+      benchmark::RegisterBenchmark(name, fn)->Arg(n)->Unit(benchmark::kMillisecond)->MinTime(1.0);
     }
-    benchmark::DoNotOptimize(n);
   }
 }
-BENCHMARK(BM_FloorScanAndCompare)->Unit(benchmark::kMillisecond);
+
+std::string ms(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, seconds < 0.01 ? "%.2f ms" : "%.1f ms", seconds * 1e3);
+  return text;
+}
+
+void printTable() {
+  std::printf("\n| Row | Sales | Box store (data layer) | SQLite, indexed | SQLite / box | |\n|---|---|---|---|---|---|\n");
+  for (const std::string& row : g_rows) {
+    for (const auto& [sales, t] : g_table[row]) {
+      std::string ratio = "–";
+      if (t.sqlite > 0 && t.box > 0) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f×", t.sqlite / t.box);
+        ratio = text;
+      }
+      std::printf("| %s | %lld | %s | %s | %s | %s |\n", row.c_str(), static_cast<long long>(sales),
+                  ms(t.box).c_str(), t.sqlite > 0 ? ms(t.sqlite).c_str() : "–", ratio.c_str(), t.note.c_str());
+    }
+  }
+}
 
 }  // namespace
-}  // namespace sorvanta
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--open-child") return openChild(argv[2]);
+  testing::ensureApplication();
+  benchmark::Initialize(&argc, argv);
+  const char* base = std::getenv("STORE_BENCH_DIR");
+  std::string pattern = std::string(base && *base ? base : "/var/tmp") + "/data-bench-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  g_base = pattern;
+  registerAll();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  for (auto& [n, shop] : g_shops) sqlite3_close(shop.db);
+  vorn::Vorn::instance().close();
+  std::error_code ignored;
+  fs::remove_all(g_base, ignored);
+  printTable();
+  return 0;
+}

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "store/byte_reader.h"
 #include "store/byte_writer.h"
 #include "store/type_adapters.h"
 #include "store/vorn.h"
@@ -20,6 +21,12 @@ int64_t fileBytes(const std::string& path) {
   std::error_code error;
   const auto size = fs::file_size(path, error);
   return error ? 0 : static_cast<int64_t>(size);
+}
+
+// The same number the anchors give for the same bytes.
+size_t bytesSum(const vorn::ValueView& view) {
+  const size_t n = view.bufferSize();
+  return n > 0 ? n + view.data()[n - 1] : 0;
 }
 
 class BoxKv : public KvStore {
@@ -44,16 +51,25 @@ class BoxKv : public KvStore {
     if (box_->deletedCount() < before) ++compactions_;
   }
   size_t get(const std::string& key) override {
-    const vorn::Value* value = box_->get(key);
+    const std::optional<vorn::ValueView> value = box_->view(key);
+    return value ? bytesSum(*value) : 0;
+  }
+  size_t getDecoded(const std::string& key) override {
+    const std::optional<vorn::Value> value = box_->get(key);
     return value ? value->asMap().size() : 0;
   }
   size_t newest(int n) override {
     size_t sum = 0;
     const int64_t length = static_cast<int64_t>(box_->length());
-    for (int64_t i = length - 1; i >= 0 && i >= length - n; --i) sum += box_->getAt(i).asMap().size();
+    for (const vorn::ValueView& value : box_->views(length - n, length)) sum += bytesSum(value);
     return sum;
   }
   size_t readAll() override {
+    size_t sum = 0;
+    for (const vorn::ValueView& value : box_->views()) sum += bytesSum(value);
+    return sum;
+  }
+  size_t readAllDecoded() override {
     size_t sum = 0;
     for (const vorn::Value& value : box_->values()) sum += value.asMap().size();
     return sum;
@@ -102,11 +118,24 @@ class SqliteKv : public KvStore {
     sqlite3_reset(get_);
     return sum;
   }
+  size_t getDecoded(const std::string& key) override {
+    sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    size_t sum = 0;
+    if (sqlite3_step(get_) == SQLITE_ROW) sum = blobDecoded(get_);
+    sqlite3_reset(get_);
+    return sum;
+  }
   size_t newest(int n) override {
     sqlite3_bind_int(newest_, 1, n);
     return drain(newest_);
   }
   size_t readAll() override { return drain(all_); }
+  size_t readAllDecoded() override {
+    size_t sum = 0;
+    while (sqlite3_step(all_) == SQLITE_ROW) sum += blobDecoded(all_);
+    sqlite3_reset(all_);
+    return sum;
+  }
   // VACUUM writes the new database through the WAL; the checkpoint puts
   // it in place and empties the WAL.
   void compact() override {
@@ -129,6 +158,10 @@ class SqliteKv : public KvStore {
     const int rc = sqlite3_step(s);
     sqlite3_reset(s);
     if (rc != SQLITE_DONE) throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(db_));
+  }
+  static size_t blobDecoded(sqlite3_stmt* s) {
+    const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(s, 0));
+    return decodedSize(bytes, static_cast<size_t>(sqlite3_column_bytes(s, 0)));
   }
   static size_t blobSum(sqlite3_stmt* s) {
     const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(s, 0));
@@ -171,6 +204,11 @@ class LevelDbKv : public KvStore {
     if (!db_->Get(leveldb::ReadOptions(), key, &value).ok()) return 0;
     return value.size() + static_cast<unsigned char>(value.back());
   }
+  size_t getDecoded(const std::string& key) override {
+    std::string value;
+    if (!db_->Get(leveldb::ReadOptions(), key, &value).ok()) return 0;
+    return decodedSize(reinterpret_cast<const unsigned char*>(value.data()), value.size());
+  }
   size_t newest(int n) override {
     std::unique_ptr<leveldb::Iterator> it(db_->NewIterator(leveldb::ReadOptions()));
     size_t sum = 0;
@@ -182,6 +220,15 @@ class LevelDbKv : public KvStore {
     std::unique_ptr<leveldb::Iterator> it(db_->NewIterator(leveldb::ReadOptions()));
     size_t sum = 0;
     for (it->SeekToFirst(); it->Valid(); it->Next()) sum += valueSum(*it);
+    return sum;
+  }
+  size_t readAllDecoded() override {
+    std::unique_ptr<leveldb::Iterator> it(db_->NewIterator(leveldb::ReadOptions()));
+    size_t sum = 0;
+    for (it->SeekToFirst(); it->Valid(); it->Next()) {
+      const leveldb::Slice v = it->value();
+      sum += decodedSize(reinterpret_cast<const unsigned char*>(v.data()), v.size());
+    }
     return sum;
   }
   void compact() override { db_->CompactRange(nullptr, nullptr); }
@@ -230,8 +277,18 @@ std::unique_ptr<KvStore> openStore(Engine engine, const std::string& folder,
   return nullptr;
 }
 
-std::string encodeRecord(const vorn::Value& record) {
+const vorn::AdapterRegistry& adapters() {
   static const vorn::AdapterRegistry registry = vorn::AdapterRegistry::withBuiltIns();
+  return registry;
+}
+
+size_t decodedSize(const unsigned char* bytes, size_t size) {
+  vorn::ByteReader reader(bytes, size, adapters());
+  return reader.read().asMap().size();
+}
+
+std::string encodeRecord(const vorn::Value& record) {
+  const vorn::AdapterRegistry& registry = adapters();
   vorn::ByteWriter writer(registry);
   writer.write(record);
   return std::string(reinterpret_cast<const char*>(writer.data()), writer.size());

@@ -1,8 +1,10 @@
 // The three engines of the store benchmark behind one small interface: the
 // box store, SQLite (table kv(k TEXT PRIMARY KEY, v BLOB), WAL, one
 // transaction per put) and LevelDB. The anchors store the record as the box
-// store encodes it (a typed map, the same bytes as a frame's value) and hand
-// back raw bytes, undecoded; the box store hands back the decoded map.
+// store encodes it (a typed map, the same bytes as a frame's value). Reads
+// hand back the value bytes as stored (the box store: a view of them), and
+// the decoding reads decode them into a map (the anchors with the box
+// store's reader).
 #ifndef SORVANTA_BENCH_STORE_KV_ENGINES_H_
 #define SORVANTA_BENCH_STORE_KV_ENGINES_H_
 
@@ -27,12 +29,16 @@ class KvStore {
   // Stores record under key: the box store takes record (and encodes it
   // itself), the anchors take encoded, the record's encoded form.
   virtual void put(const std::string& key, vorn::Value record, const std::string& encoded) = 0;
-  // Reads the record of key; gives a number that depends on its contents.
+  // Reads the record of key as stored; gives a number that depends on its
+  // contents.
   virtual size_t get(const std::string& key) = 0;
+  // Reads the record of key decoded into a map.
+  virtual size_t getDecoded(const std::string& key) = 0;
   // Reads the n records with the greatest keys, greatest first.
   virtual size_t newest(int n) = 0;
-  // Reads every record.
+  // Reads every record as stored; readAllDecoded decodes each into a map.
   virtual size_t readAll() = 0;
+  virtual size_t readAllDecoded() = 0;
   // Rewrites the store's files without dead records.
   virtual void compact() = 0;
   // The bytes of the store's files.
@@ -57,6 +63,8 @@ std::unique_ptr<KvStore> openStore(Engine engine, const std::string& folder,
 
 // The encoded form of a record: its type-id byte and payload.
 std::string encodeRecord(const vorn::Value& record);
+// The number of entries of the map that bytes encode.
+size_t decodedSize(const unsigned char* bytes, size_t size);
 
 }  // namespace storebench
 

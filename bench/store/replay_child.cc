@@ -88,7 +88,7 @@ int replayChildMain(const std::string& engineText, const std::string& folder) {
     StoreOptions options;
     options.autoCompact = false;
     auto store = openStore(engine, folder, options);
-    if (engine != Engine::kBox) benchmark::DoNotOptimize(store->readAll());
+    benchmark::DoNotOptimize(store->readAll());
     seconds[round] = secondsSince(start);
     if (round == 0) rssKb = peakRssKb();
   }

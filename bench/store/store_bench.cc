@@ -215,7 +215,10 @@ KvStore& readStore(Engine engine) {
   return *store;
 }
 
-void randomGet(benchmark::State& state, Engine engine) {
+const char kGetLabel[] = "random get, 100k records (the value as stored)";
+const char kGetDecodedLabel[] = "random get and decode into a map, 100k records";
+
+void randomGet(benchmark::State& state, Engine engine, bool decoded) {
   KvStore& store = readStore(engine);
   std::mt19937_64 rng(7);
   std::vector<std::string> keys;
@@ -223,10 +226,14 @@ void randomGet(benchmark::State& state, Engine engine) {
   for (auto _ : state) {
     size_t sum = 0;
     const auto start = Clock::now();
-    for (const std::string& key : keys) sum += store.get(key);
+    if (decoded) {
+      for (const std::string& key : keys) sum += store.getDecoded(key);
+    } else {
+      for (const std::string& key : keys) sum += store.get(key);
+    }
     const double seconds = secondsSince(start);
     benchmark::DoNotOptimize(sum);
-    report(state, "random get, 100k records", engine, seconds,
+    report(state, decoded ? kGetDecodedLabel : kGetLabel, engine, seconds,
            {static_cast<double>(keys.size()) / seconds,
             formatNumber(seconds * 1e9 / static_cast<double>(keys.size()), 0) + " ns each"});
   }
@@ -246,16 +253,19 @@ void newest100(benchmark::State& state, Engine engine) {
   }
 }
 
-void allValues(benchmark::State& state, Engine engine) {
+const char kAllLabel[] = "all values of a 100k-record store (as stored)";
+const char kAllDecodedLabel[] = "all values of a 100k-record store, decoded into maps";
+
+void allValues(benchmark::State& state, Engine engine, bool decoded) {
   KvStore& store = readStore(engine);
   constexpr int kCalls = 5;
   for (auto _ : state) {
     size_t sum = 0;
     const auto start = Clock::now();
-    for (int i = 0; i < kCalls; ++i) sum += store.readAll();
+    for (int i = 0; i < kCalls; ++i) sum += decoded ? store.readAllDecoded() : store.readAll();
     const double seconds = secondsSince(start);
     benchmark::DoNotOptimize(sum);
-    report(state, "all values of a 100k-record store", engine, seconds,
+    report(state, decoded ? kAllDecodedLabel : kAllLabel, engine, seconds,
            {kCalls * static_cast<double>(kReadRecords) / seconds,
             formatNumber(seconds * 1e3 / kCalls, 1) + " ms each"});
   }
@@ -273,7 +283,7 @@ void replay(benchmark::State& state, Engine engine) {
       g_freshMemoryMbs = r.freshMemoryMbs;
     }
     g_replayLabel = "open and read all of a " + formatNumber(boxBytes / 1e6, 0) +
-                    " MB box in a fresh process (anchors: open and scan), MB of the box file per s";
+                    " MB box in a fresh process (open, then every value as stored), MB of the box file per s";
     report(state, g_replayLabel, engine, r.seconds,
            {boxBytes / 1e6 / r.seconds,
             formatNumber(r.seconds * 1e3, 0) + " ms, peak RSS " +
@@ -390,13 +400,17 @@ void registerAll() {
   }
   g_table.row("update-heavy: 1k keys × 1M puts, unsynced", "ops/s");
   for (Engine e : kEngines) add(std::string("update_heavy/") + engineName(e), updateHeavy, e);
-  g_table.row("random get, 100k records", "ops/s");
+  g_table.row(kGetLabel, "ops/s");
+  g_table.row(kGetDecodedLabel, "ops/s");
   g_table.row("newest 100 by position, 100k records", "calls/s");
-  g_table.row("all values of a 100k-record store", "records/s");
+  g_table.row(kAllLabel, "records/s");
+  g_table.row(kAllDecodedLabel, "records/s");
   for (Engine e : kEngines) {
-    add(std::string("random_get/") + engineName(e), randomGet, e);
+    add(std::string("random_get/") + engineName(e), randomGet, e, false);
+    add(std::string("random_get_decoded/") + engineName(e), randomGet, e, true);
     add(std::string("newest_100/") + engineName(e), newest100, e);
-    add(std::string("all_values/") + engineName(e), allValues, e);
+    add(std::string("all_values/") + engineName(e), allValues, e, false);
+    add(std::string("all_values_decoded/") + engineName(e), allValues, e, true);
   }
   for (Engine e : kEngines) add(std::string("replay/") + engineName(e), replay, e);
   for (Engine e : kEngines) add(std::string("compaction/") + engineName(e), compaction, e);
@@ -413,8 +427,10 @@ std::string targets() {
   auto line = [&out](const std::string& what, bool met, const std::string& figure) {
     out += std::string("- ") + (met ? "met" : "MISSED") + ": " + what + " (" + figure + ")\n";
   };
-  const double get = ratio("random get, 100k records", Engine::kSqlite);
+  const double get = ratio(kGetLabel, Engine::kSqlite);
   line("get >= 10x SQLite", get >= 10, formatNumber(get, 1) + "x");
+  const double getDecoded = ratio(kGetDecodedLabel, Engine::kSqlite);
+  line("get and decode >= 10x SQLite's read and decode", getDecoded >= 10, formatNumber(getDecoded, 1) + "x");
   for (int64_t n : kPutSizes) {
     const double unsynced = ratio(putLabel(n), Engine::kSqlite);
     line("unsynced put " + thousands(n) + " >= 2x SQLite synchronous=OFF", unsynced >= 2,
@@ -424,9 +440,9 @@ std::string targets() {
          formatNumber(synced, 2) + "x");
   }
   if (const auto replayed = g_table.get(g_replayLabel, Engine::kBox)) {
-    line("replay >= 300 MB/s", replayed->throughput >= 300,
+    line("replay >= 500 MB/s", replayed->throughput >= 500,
          formatNumber(replayed->throughput, 0) + " MB/s");
-    line("replay peak RSS <= 3x the box file", g_replayRssRatio <= 3,
+    line("replay peak RSS <= 1.3x the box file", g_replayRssRatio <= 1.3,
          formatNumber(g_replayRssRatio, 2) + "x");
     out += "  (memory never touched before is handed out at " + formatNumber(g_freshMemoryMbs, 0) +
            " MB/s on this machine: 256 MB mapped and written once per page)\n";

@@ -144,6 +144,7 @@ Rectangle {
                     ]
                 }
                 LabeledTextField {
+                    id: clientPort
                     objectName: "clientPortField"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
@@ -159,20 +160,36 @@ Rectangle {
             }
             Item { visible: page.isClient; Layout.preferredHeight: 12 }
             LabeledTextField {
+                id: keyField
                 objectName: "lanKeyField"
+                // The key is masked until the user asks to see it.
+                property bool revealed: false
                 visible: page.isClient
                 Layout.fillWidth: true
                 label: qsTr("lan.lan_key")
                 hint: qsTr("lan.lan_key_hint")
                 iconGlyph: Icons.vpnKey
-                echoMode: TextInput.Password
+                echoMode: revealed ? TextInput.Normal : TextInput.Password
                 text: page.lan ? page.lan.lanKey : ""
                 error: page.lan ? page.lan.lanKeyError : ""
                 onEdited: text => page.lan.lanKey = text
+                trailing: ToolButton {
+                    objectName: "showKeyButton"
+                    focusPolicy: Qt.NoFocus
+                    contentItem: Icon {
+                        glyph: keyField.revealed ? Icons.visibilityOff : Icons.visibility
+                        size: 20
+                        color: AppTheme.grey
+                    }
+                    ToolTip.visible: hovered
+                    ToolTip.text: keyField.revealed ? qsTr("lan.hide_key") : qsTr("lan.show_key")
+                    onClicked: keyField.revealed = !keyField.revealed
+                }
             }
 
             // Server: the port, then the key to give to the clients.
             LabeledTextField {
+                id: serverPort
                 objectName: "serverPortField"
                 visible: page.isServer
                 Layout.fillWidth: true
@@ -304,6 +321,19 @@ Rectangle {
     }
     Connections {
         target: page.lan
+        // A failed save: the keyboard goes to the first field in error,
+        // scrolled into view.
+        function onInvalid() {
+            for (const field of [address, clientPort, keyField, serverPort]) {
+                if (field.visible && field.error !== "") {
+                    field.input.forceActiveFocus()
+                    const top = field.mapToItem(column, 0, 0).y + column.y - 16
+                    if (top < scroller.contentY || top + field.height + 32 > scroller.contentY + scroller.height)
+                        scroller.contentY = Math.max(0, Math.min(top, scroller.contentHeight - scroller.height))
+                    return
+                }
+            }
+        }
         function onScanChoicesChanged() {
             if (page.lan.scanChoices.length > 1)
                 pick.open()

@@ -10,11 +10,8 @@ ApplicationWindow {
     id: window
     objectName: "appWindow"
     title: "Sorvanta"
-    width: 1280
-    height: 800
-    minimumWidth: 800
-    minimumHeight: 600
-    visible: true
+    // Sized to the screen and shown by the application shell.
+    visible: false
 
     Material.theme: AppSettings.isDarkMode ? Material.Dark : Material.Light
     Material.primary: AppTheme.primary
@@ -25,22 +22,53 @@ ApplicationWindow {
     font.pixelSize: AppTheme.bodyMediumSize
     color: AppTheme.pageBackground
 
-    Loader {
-        id: page
-        objectName: "page"
+    // One page per route on the router's stack, bottom first; only the top
+    // one is shown and takes the keyboard. A page under a pushed route
+    // stays built, with its state, until every route is replaced.
+    FocusScope {
+        id: pages
+        objectName: "pages"
         anchors.fill: parent
         focus: true
+
+        ListModel { id: stack }
+
+        Repeater {
+            model: stack
+            delegate: Loader {
+                id: page
+                required property int index
+                required property string source_
+                readonly property bool isTop: index === stack.count - 1
+                objectName: isTop ? "page" : "pageBelow"
+                anchors.fill: parent
+                visible: isTop
+                enabled: isTop
+                focus: isTop
+                // Handed the controller its route registered for it.
+                Component.onCompleted: {
+                    const controller = pages.pendingController
+                    pages.pendingController = null
+                    setSource(source_, controller ? { "controller": controller } : {})
+                }
+            }
+        }
+
+        property QtObject pendingController: null
+
+        function open(replace) {
+            if (replace)
+                stack.clear()
+            pendingController = Router.currentController
+            stack.append({ "source_": Router.currentPage.toString() })
+        }
     }
 
     Connections {
         target: Router
-        // Built afresh on every move, also to the route already shown, and
-        // handed the controller the route registered for it.
-        function onRouteReplaced() {
-            page.source = ""
-            const controller = Router.currentController
-            page.setSource(Router.currentPage, controller ? { "controller": controller } : {})
-        }
+        // Built afresh on every replacement, also of the route already shown.
+        function onRouteReplaced() { pages.open(true) }
+        function onRoutePushed() { pages.open(false) }
     }
 
     ConfirmDialog {

@@ -19,6 +19,8 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    // Takes the keyboard, so Escape cancels.
+    focus: true
     // The same dark veil in both themes.
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
@@ -64,6 +66,7 @@ Dialog {
             objectName: "scanPickCancel"
             flat: true
             text: qsTr("common.cancel")
+            font.capitalization: Font.MixedCase
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
         onRejected: root.close()

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QQuickStyle>
+#include <QQuickWindow>
+#include <QScreen>
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -10,6 +12,7 @@
 #include "app/core/app_settings_controller.h"
 #include "app/core/controller_registry.h"
 #include "app/core/shared_dialogs.h"
+#include "app/window_placement.h"
 #include "data/storage_service.h"
 #include "ui/bundled_fonts.h"
 #include "ui/qml_engine.h"
@@ -100,7 +103,19 @@ AppContext AppShell::context() const {
 
 bool AppShell::load() {
   engine_.load(QUrl(QStringLiteral("qrc:/Sorvanta/App/Main.qml")));
-  return !engine_.rootObjects().isEmpty();
+  auto* window = qobject_cast<QQuickWindow*>(engine_.rootObjects().value(0));
+  if (!window) return false;
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  const WindowPlacement place =
+      placeWindow(screen ? screen->availableGeometry() : QRect(QPoint(), kPreferredWindowSize));
+  window->setMinimumSize(place.minimum);
+  window->setGeometry(place.geometry);
+  if (place.maximized) {
+    window->showMaximized();
+  } else {
+    window->show();
+  }
+  return true;
 }
 
 }  // namespace sorvanta

@@ -39,7 +39,8 @@ class AppShell {
   AppShell(const AppShell&) = delete;
   AppShell& operator=(const AppShell&) = delete;
 
-  // Loads the root window; it attaches the navigator and shows "/".
+  // Loads the root window, which attaches the navigator and shows "/", and
+  // shows it at a size that fits the screen (see window_placement.h).
   bool load();
 
   QQmlApplicationEngine& engine() { return engine_; }

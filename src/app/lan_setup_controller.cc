@@ -22,9 +22,9 @@ namespace {
 
 LanSetupActions withDefaults(LanSetupActions a) {
   if (!a.currentConfig) a.currentConfig = [] { return LanService::config(); };
-  if (!a.testConnection) {
-    a.testConnection = [](std::string host, int port, std::string key) -> QCoro::Task<bool> {
-      co_return co_await LanRole::testConnection(std::move(host), port, std::move(key));
+  if (!a.probe) {
+    a.probe = [](std::string host, int port, std::string key) -> QCoro::Task<LanProbe> {
+      co_return co_await LanRole::probeConnection(std::move(host), port, std::move(key));
     };
   }
   if (!a.apply) {
@@ -116,21 +116,30 @@ QStringList LanSetupController::errorKeys() const {
   return {serverIpErrorKey_, portErrorKey_, lanKeyErrorKey_};
 }
 
+void LanSetupController::clearError(QString& errorKey) {
+  if (errorKey.isEmpty()) return;
+  errorKey.clear();
+  emit errorsChanged();
+}
+
 void LanSetupController::setServerIp(const QString& text) {
   if (text == serverIp_) return;
   serverIp_ = text;
+  clearError(serverIpErrorKey_);
   emit fieldsChanged();
 }
 
 void LanSetupController::setPort(const QString& text) {
   if (text == port_) return;
   port_ = text;
+  clearError(portErrorKey_);
   emit fieldsChanged();
 }
 
 void LanSetupController::setLanKey(const QString& text) {
   if (text == lanKey_) return;
   lanKey_ = text;
+  clearError(lanKeyErrorKey_);
   emit fieldsChanged();
 }
 
@@ -185,7 +194,10 @@ void LanSetupController::setBusy(bool& flag, bool value) {
 
 QCoro::Task<void> LanSetupController::save() {
   if (saving_) co_return;
-  if (!validate()) co_return;
+  if (!validate()) {
+    emit invalid();
+    co_return;
+  }
   const QString address = serverIp_.trimmed();
   const QString portText = port_.trimmed();
   if (mode_ == LanMode::server && portText.isEmpty()) {
@@ -212,15 +224,16 @@ QCoro::Task<void> LanSetupController::save() {
   // Standalone: no key given, so the key in force is kept for a later role.
 
   if (mode_ == LanMode::client) {
-    bool reachable = false;
+    LanProbe probe = LanProbe::unreachable;
     try {
-      reachable = co_await actions_.testConnection(config.serverIp, port, config.lanKey);
+      probe = co_await actions_.probe(config.serverIp, port, config.lanKey);
     } catch (const std::exception& e) {
       qCWarning(lcShell).noquote() << "LanSetupController: test failed:" << e.what();
     }
     if (!self || stopped_) co_return;
-    if (!reachable) {
-      notifyTop(SnackType::error, "lan.test_before_save");
+    if (probe != LanProbe::answered) {
+      notifyTop(SnackType::error,
+                probe == LanProbe::keyRefused ? "lan.key_refused" : "lan.test_before_save");
       setBusy(saving_, false);
       co_return;
     }
@@ -258,18 +271,24 @@ QCoro::Task<void> LanSetupController::test() {
   }
   setBusy(testing_, true);
   QPointer<LanSetupController> self(this);
-  bool reachable = false;
+  LanProbe probe = LanProbe::unreachable;
   try {
-    reachable = co_await actions_.testConnection(address.toStdString(), port, key);
+    probe = co_await actions_.probe(address.toStdString(), port, key);
   } catch (const std::exception& e) {
     qCWarning(lcShell).noquote() << "LanSetupController: test failed:" << e.what();
   }
   if (!self || stopped_) co_return;
   setBusy(testing_, false);
-  if (reachable) {
-    notifyTop(SnackType::success, "lan.test_success");
-  } else {
-    notifyTop(SnackType::error, "lan.test_failed", 5);
+  switch (probe) {
+    case LanProbe::answered:
+      notifyTop(SnackType::success, "lan.test_success");
+      break;
+    case LanProbe::keyRefused:
+      notifyTop(SnackType::error, "lan.key_refused", 5);
+      break;
+    case LanProbe::unreachable:
+      notifyTop(SnackType::error, "lan.test_failed", 5);
+      break;
   }
 }
 

@@ -8,7 +8,8 @@
 // The LAN key is a secret: it is never logged. A server's key is shown on
 // this page so that it can be typed on the clients; a server that has none
 // yet gets a new one when server mode is chosen. A client's typed key goes
-// with its test and its save.
+// with its test and its save; a server that answers but refuses the key is
+// told apart ("lan.key_refused") from one that cannot be reached.
 //
 // Nothing is stored until save() applies the configuration. The controller
 // belongs to the route "/server-setup"; work that finishes after the page
@@ -26,17 +27,19 @@
 #include <string>
 
 #include "app/core/controller.h"
+#include "lan/lan_client.h"
 #include "lan/lan_config.h"
 
 namespace sorvanta {
 
 // What the page does outside itself; each empty one falls back to the
-// application's: LanService::config, LanRole::testConnection with the
+// application's: LanService::config, LanRole::probeConnection with the
 // typed key, LanRole::apply, the router, generateLanKey, and a scan of the
 // networks of this PC's own addresses.
 struct LanSetupActions {
   std::function<std::optional<LanConfig>()> currentConfig;
-  std::function<QCoro::Task<bool>(std::string host, int port, std::string key)> testConnection;
+  // Pings the server: answered, refused the key, or unreachable.
+  std::function<QCoro::Task<LanProbe>(std::string host, int port, std::string key)> probe;
   std::function<QCoro::Task<void>(LanConfig config)> apply;
   std::function<void(QString route)> replaceRoutes;
   std::function<std::string()> newKey;
@@ -125,9 +128,13 @@ class LanSetupController : public sorvanta::Controller {
   void fieldsChanged();
   void errorsChanged();
   void scanChoicesChanged();
+  // save() found a field in error: the page moves the keyboard to the
+  // first such field.
+  void invalid();
 
  private:
   bool validate();
+  void clearError(QString& errorKey);
   void setBusy(bool& flag, bool value);
 
   LanSetupActions actions_;

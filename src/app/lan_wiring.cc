@@ -10,6 +10,16 @@
 #include "app/core/notification_center.h"
 
 namespace sorvanta {
+namespace {
+
+// A client that cannot use its server goes to the LAN setup page, told why.
+void toLanSetup(const char* messageKey) {
+  if (Router* router = Router::instance()) router->replaceAll(QStringLiteral("/server-setup"));
+  showNotification(SnackType::error, uiText(QString::fromLatin1(messageKey)), 6,
+                   SnackPosition::top);
+}
+
+}  // namespace
 
 StartupSteps connectShellToLan() {
   LanRole::attachToDataLayer();
@@ -28,12 +38,8 @@ StartupSteps connectShellToLan() {
                                         {{QStringLiteral("port"), QString::number(port)}}),
                              6, SnackPosition::top);
           },
-      .serverUnreachable =
-          [] {
-            if (Router* router = Router::instance()) router->replaceAll(QStringLiteral("/server-setup"));
-            showNotification(SnackType::error, uiText(QStringLiteral("lan.test_failed")), 6,
-                             SnackPosition::top);
-          },
+      .serverUnreachable = [] { toLanSetup("lan.test_failed"); },
+      .serverRefusedKey = [] { toLanSetup("lan.key_refused"); },
   });
   StartupSteps steps;
   steps.startLanRole = [] { return LanRole::start(); };

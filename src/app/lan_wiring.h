@@ -1,5 +1,6 @@
-// Connects the shell to the LAN role: a server that cannot start and a
-// server that cannot be reached are shown to the user; the LAN client's
+// Connects the shell to the LAN role: a server that cannot start, a server
+// that cannot be reached and a server that refuses the LAN key are shown to
+// the user (the last two on the LAN setup page); the LAN client's
 // change events and link status reach the controllers and the sidebar
 // through SyncEventHub; and the start routine gets the step that starts the
 // role of the loaded LAN configuration.

@@ -28,11 +28,14 @@ QCoro::Task<void> waitOneSecond() {
 }
 
 QCoro::Task<void> noLanRole() { co_return; }
+QCoro::Task<void> nothingToOpen() { co_return; }
 
 StartupSteps withDefaults(StartupSteps steps) {
   if (!steps.wait) steps.wait = waitOneSecond;
   if (!steps.loadLanConfig) steps.loadLanConfig = [] { LanService::loadConfig(); };
   if (!steps.startLanRole) steps.startLanRole = noLanRole;
+  if (!steps.openData) steps.openData = nothingToOpen;
+  if (!steps.startRouteShown) steps.startRouteShown = [] {};
   return steps;
 }
 
@@ -48,7 +51,10 @@ QCoro::Task<void> StartupController::decideStartRoute() {
   QPointer<StartupController> self(this);
   auto gone = [&] { return !self || stopped_; };
 
-  co_await steps_.wait();
+  // The minimum time runs while the data opens (tasks start at once).
+  QCoro::Task<void> waiting = steps_.wait();
+  co_await steps_.openData();
+  co_await std::move(waiting);
   if (gone()) co_return;
   try {
     steps_.loadLanConfig();
@@ -69,8 +75,10 @@ QCoro::Task<void> StartupController::decideStartRoute() {
   }
   if (gone()) co_return;
   if (Router* router = Router::instance()) {
-    router->replaceAll(session_->currentStore() ? QStringLiteral("/login")
-                                                : QStringLiteral("/setup"));
+    if (router->replaceAll(session_->currentStore() ? QStringLiteral("/login")
+                                                    : QStringLiteral("/setup"))) {
+      steps_.startRouteShown();
+    }
   }
 }
 

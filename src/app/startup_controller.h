@@ -1,5 +1,6 @@
 // StartupController: the splash page's controller. Its start hook starts
-// decideStartRoute(), which waits one second, loads the LAN configuration,
+// decideStartRoute(), which opens the data sign-in needs while it waits one
+// second, loads the LAN configuration,
 // starts the LAN role, loads the store into the session and replaces every
 // route with "/setup" (no store yet) or "/login".
 //
@@ -23,8 +24,15 @@ namespace sorvanta {
 
 // The steps of the start routine that reach outside the shell.
 struct StartupSteps {
-  // The splash's minimum time (one second).
+  // The splash's minimum time (one second); runs alongside openData.
   std::function<QCoro::Task<void>()> wait;
+  // Opens what the rest of the routine and the sign-in read (the data
+  // folder, the boxes "store" and "users") while the splash shows; a later
+  // run finds it open. Never throws.
+  std::function<QCoro::Task<void>()> openData;
+  // Told once the routine has shown "/setup" or "/login" (the other boxes
+  // may be opened from then on).
+  std::function<void()> startRouteShown;
   // LanService::loadConfig; throws when the stored configuration is broken.
   std::function<void()> loadLanConfig;
   // Starts the LAN role of the loaded configuration; never throws. It may

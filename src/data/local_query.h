@@ -27,12 +27,14 @@ class LocalQuery : public Query {
                                               const vorn::Map& body);
 
   // Opens the box, keeps the values that every condition and search
-  // matches, sorts, cuts; completes at once. Errors of the opener, a
-  // negative limit (std::out_of_range) and stored values that are not maps
-  // with text keys (QueryTypeError) pass to the caller.
+  // matches, sorts, cuts; completes at once. Only the selected values are
+  // decoded; with a key time field (Query::keyTimeField) a range on it
+  // reads only the keys that can hold it. Errors of the opener, a negative
+  // limit (std::out_of_range) and stored values that are not maps with text
+  // keys (QueryTypeError) pass to the caller.
   QCoro::Task<std::vector<vorn::Map>> get() override;
 
-  // Hands the selected stored maps to `take` without copying them.
+  // Hands the selected maps to `take`, one by one.
   QCoro::Task<> visit(std::function<void(const vorn::Map&)> take) override;
 
   // get, synchronously.

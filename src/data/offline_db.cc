@@ -1,6 +1,9 @@
 #include "data/offline_db.h"
 
 #include <QDebug>
+#include <QTimer>
+
+#include <QCoroTimer>
 
 #include <algorithm>
 #include <exception>
@@ -29,13 +32,15 @@ vorn::Vorn& engine() { return vorn::Vorn::instance(); }
 
 }  // namespace
 
-QCoro::Task<> OfflineDB::init() {
+QCoro::Task<> OfflineDB::init() { co_await init(boxNames()); }
+
+QCoro::Task<> OfflineDB::init(std::vector<std::string> first) {
   co_await StorageService::init();
   try {
     engine().init(StorageService::databaseDir().toStdString());
     // Every box is tried; the first failure is reported once all have.
     std::exception_ptr firstError;
-    for (const auto& name : boxNames()) {
+    for (const auto& name : first) {
       try {
         engine().openBox(name);
       } catch (...) {
@@ -46,6 +51,22 @@ QCoro::Task<> OfflineDB::init() {
     qDebug().noquote() << "OfflineDB.init() -> success";
   } catch (const std::exception& e) {
     qDebug().noquote() << "OfflineDB.init() -> error:" << e.what();
+  }
+}
+
+QCoro::Task<> OfflineDB::openRemaining() {
+  for (const std::string& name : boxNames()) {
+    // One box per turn: what waits in the event loop runs in between.
+    QTimer turn;
+    turn.setSingleShot(true);
+    turn.start(0);
+    co_await turn;
+    try {
+      if (!engine().isOpen(name)) engine().openBox(name);
+    } catch (const std::exception& e) {
+      qDebug().noquote() << "OfflineDB.openRemaining()" << QString::fromStdString(name)
+                         << "-> error:" << e.what();
+    }
   }
 }
 
@@ -67,15 +88,15 @@ QCoro::Task<std::vector<vorn::Map>> OfflineDB::getAll(std::string name) {
   const auto b = box(name);
   std::vector<vorn::Map> out;
   out.reserve(b->length());
-  for (const vorn::Value& v : b->values()) out.push_back(copyRecordMap(v));
+  for (vorn::Value v : b->values()) out.push_back(toRecordMap(std::move(v)));
   co_return out;
 }
 
 QCoro::Task<std::optional<vorn::Map>> OfflineDB::get(std::string name, std::string key) {
   if (RemoteStore* remote = remoteForClientMode()) co_return co_await remote->get(name, key);
-  const vorn::Value* v = box(name)->get(key);
-  if (v == nullptr || v->isNull()) co_return std::nullopt;
-  co_return copyRecordMap(*v);
+  std::optional<vorn::Value> v = box(name)->get(key);
+  if (!v || v->isNull()) co_return std::nullopt;
+  co_return toRecordMap(std::move(*v));
 }
 
 QCoro::Task<> OfflineDB::put(std::string name, std::string key, vorn::Map value) {
@@ -112,10 +133,13 @@ QCoro::Task<std::vector<vorn::Map>> OfflineDB::latest(std::string name, int64_t 
   std::vector<vorn::Map> out;
   if (count == 0 || n <= 0) co_return out;
   const int64_t last = std::clamp<int64_t>(count - n, 0, count);
-  out.reserve(static_cast<size_t>(count - last));
-  for (int64_t i = count - 1; i >= last; --i) {
-    const vorn::Value& v = b->getAt(i);
-    if (!v.isNull()) out.push_back(copyRecordMap(v));
+  // The positions from last on, found once and walked in key order.
+  std::vector<vorn::ValueView> newest;
+  newest.reserve(static_cast<size_t>(count - last));
+  for (const vorn::ValueView& v : b->views(last, count)) newest.push_back(v);
+  out.reserve(newest.size());
+  for (auto it = newest.rbegin(); it != newest.rend(); ++it) {
+    if (!it->isNull()) out.push_back(toRecordMap(it->decode()));
   }
   co_return out;
 }

@@ -48,6 +48,14 @@ class OfflineDB {
   // first error; never fails. Boxes that opened stay open; a box that failed
   // is opened by the first operation that needs it.
   static QCoro::Task<> init();
+  // The same, opening only the boxes named in `first`, in that order (the
+  // ones a start needs before anything shows); the others open on their
+  // first use or with openRemaining().
+  static QCoro::Task<> init(std::vector<std::string> first);
+  // Opens the boxes of boxNames() that are not open yet, one per turn of
+  // the event loop, so that input and drawing go on between them. A box
+  // that fails is logged and left to its first use; never fails.
+  static QCoro::Task<> openRemaining();
 
   // The application's fourteen boxes, in the order in which they are opened.
   static const std::vector<std::string>& boxNames();

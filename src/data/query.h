@@ -26,6 +26,7 @@
 
 #include "data/query_filters.h"
 #include "store/value.h"
+#include "store/value_view.h"
 
 namespace sorvanta {
 
@@ -54,6 +55,12 @@ class Query {
   Query& limit(int64_t n);
   // Used only when above 0.
   Query& offset(int64_t n);
+  // Says that the box's keys are record ids made by the clock that wrote
+  // `field`, the record's creation time as a local ISO 8601 text, at about
+  // the same moment. A local query may then read a range of that field from
+  // the keys of nearby creation seconds only (the result is the same). Not
+  // part of the query body.
+  Query& keyTimeField(std::string field);
 
   const std::vector<FieldFilter>& conditions() const { return conditions_; }
   const std::vector<TextSearchFilter>& contains() const { return contains_; }
@@ -61,11 +68,11 @@ class Query {
   bool isDescending() const { return descending_; }
   const std::optional<int64_t>& limitCount() const { return limit_; }
   int64_t offsetCount() const { return offset_; }
+  const std::optional<std::string>& keyTimeFieldName() const { return keyTimeField_; }
 
   // Runs the query: the selected maps, as copies, in the query's order.
   virtual QCoro::Task<std::vector<vorn::Map>> get() = 0;
-  // Runs the query and hands every selected map, in order, to `take`. A
-  // local query hands the stored maps themselves, without copying them;
+  // Runs the query and hands every selected map, in order, to `take`;
   // `take` must not write to the box. The typed record access reads its
   // records this way.
   virtual QCoro::Task<> visit(std::function<void(const vorn::Map&)> take);
@@ -85,6 +92,7 @@ class Query {
   bool descending_ = false;
   std::optional<int64_t> limit_;
   int64_t offset_ = 0;
+  std::optional<std::string> keyTimeField_;
 };
 
 // Reads a query body into `query` (appending its conditions and searches,
@@ -95,65 +103,40 @@ class Query {
 void readQueryBody(const vorn::Map& body, Query& query);
 
 // One run of a query's filters, order and window over the values of a box.
-// Offer every value in key order, then finish. Offered values are not
-// copied: they must stay alive and unchanged until finish returns.
+// Offer every value in key order, as it is stored (encoded), then finish.
+// A value is decoded only when it is selected; the conditions and searches
+// read just the fields they name. Offered bytes are not copied: they must
+// stay alive and unchanged until finish returns.
 class QueryRun {
  public:
   // Throws std::out_of_range for a negative limit.
   explicit QueryRun(const Query& query);
 
   // Throws QueryTypeError when the value is not a map.
-  void offer(const vorn::Value& value);
-  // Offers every value of [begin, end) in order (iterators over values).
-  // Faster than one offer at a time on large boxes: it fetches the fields
-  // that the conditions and searches read a few maps ahead.
-  template <typename It>
-  void offerRange(It begin, It end);
-  // The selected maps, as copies with text keys (QueryTypeError when a
-  // selected map has a key that is not a text).
+  void offer(const vorn::ValueView& value);
+  // The selected maps, decoded, in the query's order and window
+  // (QueryTypeError when a selected map has a key that is not a text).
   std::vector<vorn::Map> finish();
-  // The selected maps themselves, sorted and cut, checked as finish checks
-  // them; valid as long as the offered values.
-  std::vector<const vorn::Map*> finishInPlace();
 
  private:
-  bool searchMatches(size_t search, const vorn::Map& map);
-  // Fetches ahead for the value that comes `distance` places later.
-  void prefetchAhead(const vorn::Value* value, size_t distance) const;
-  void prefetchEntries(const vorn::Value* value) const;
-  void prefetchFieldData(const vorn::Value* value) const;
-
   const Query& query_;
+  // The fields that conditions and searches read, each once, looked up in
+  // one walk over a map.
+  std::vector<std::string_view> fields_;
+  std::vector<size_t> conditionField_;  // per condition, its place in fields_
+  std::vector<bool> conditionTexts_;    // per condition, comparesTexts()
+  std::vector<std::vector<size_t>> searchFields_;
   std::vector<std::string> needles_;  // the lower-cased search texts
-  // Where each condition's field, and each searched field, was last found:
-  // the maps of one box share their key layout.
-  std::vector<size_t> hints_;
-  std::vector<std::vector<size_t>> searchHints_;
-  std::vector<const vorn::Map*> kept_;
+  std::vector<std::optional<vorn::ValueView>> found_;
+  std::vector<vorn::ValueView> kept_;
 };
-
-template <typename It>
-void QueryRun::offerRange(It begin, It end) {
-  // A ring of the next kWindow values: the one being offered and those
-  // whose memory is being fetched.
-  constexpr size_t kWindow = 32;
-  const vorn::Value* ring[kWindow];
-  size_t loaded = 0;
-  while (loaded < kWindow && begin != end) ring[loaded++] = &*begin++;
-  for (size_t i = 0; i < loaded; ++i) {
-    for (size_t d : {24, 16, 8}) {
-      if (i + d < loaded) prefetchAhead(ring[(i + d) % kWindow], d);
-    }
-    const vorn::Value* current = ring[i % kWindow];
-    if (begin != end) ring[loaded++ % kWindow] = &*begin++;
-    offer(*current);
-  }
-}
 
 // A copy of a stored value as a map with text keys; QueryTypeError when
 // the value is not a map or holds a key that is not a text.
 vorn::Map copyRecordMap(const vorn::Value& value);
 vorn::Map copyRecordMap(const vorn::Map& map);
+// The same, taking the map out of value instead of copying it.
+vorn::Map toRecordMap(vorn::Value&& value);
 
 }  // namespace sorvanta
 

@@ -1,6 +1,7 @@
 #include "data/query_filters.h"
 
 #include "data/value_order.h"
+#include "store/key_order.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -51,6 +52,42 @@ bool FieldFilter::matchesValue(const vorn::Value* found) const {
   return true;
 }
 
+bool FieldFilter::comparesTexts() const {
+  for (const vorn::Value* c : {&isEqualTo, &isNotEqualTo, &isLessThan, &isLessThanOrEqualTo,
+                               &isGreaterThan, &isGreaterThanOrEqualTo}) {
+    if (!c->isNull() && !c->isString()) return false;
+  }
+  return true;
+}
+
+bool FieldFilter::matchesText(std::string_view v) const {
+  // matchesValue for a text: equal to a text of the same characters only,
+  // ordered against texts by UTF-16 code units.
+  if (isNull) return !*isNull;
+  const auto compare = [v](const vorn::Value& c) { return vorn::compareUtf16Order(v, c.asString()); };
+  if (!isEqualTo.isNull() && v != isEqualTo.asString()) return false;
+  if (!isNotEqualTo.isNull() && v == isNotEqualTo.asString()) return false;
+  if (!isLessThan.isNull() && compare(isLessThan) >= 0) return false;
+  if (!isLessThanOrEqualTo.isNull() && compare(isLessThanOrEqualTo) > 0) return false;
+  if (!isGreaterThan.isNull() && compare(isGreaterThan) <= 0) return false;
+  if (!isGreaterThanOrEqualTo.isNull() && compare(isGreaterThanOrEqualTo) < 0) return false;
+  const auto holds = [v](const vorn::List& list) {
+    for (const auto& item : list)
+      if (item.isString() && item.asString() == v) return true;
+    return false;
+  };
+  if (whereIn && !holds(*whereIn)) return false;
+  if (whereNotIn && holds(*whereNotIn)) return false;
+  return true;
+}
+
+bool FieldFilter::matchesView(const std::optional<vorn::ValueView>& v) const {
+  if (!v || v->isNull()) return matchesValue(nullptr);
+  if (v->isString() && comparesTexts()) return matchesText(v->text());
+  const vorn::Value decoded = v->decode();
+  return matchesValue(&decoded);
+}
+
 bool TextSearchFilter::matches(const vorn::Map& map) const {
   const std::string needle = lowerText(query);
   for (const auto& name : fields) {
@@ -63,6 +100,12 @@ bool fieldTextContains(const vorn::Value* v, std::string_view needle) {
   if (v == nullptr || v->isNull()) return needle.empty();
   return v->isString() ? containsLowered(v->asString(), needle)
                        : containsLowered(valueText(*v), needle);
+}
+
+bool fieldTextContains(const std::optional<vorn::ValueView>& v, std::string_view needle) {
+  if (!v || v->isNull()) return needle.empty();
+  if (v->isString()) return containsLowered(v->text(), needle);
+  return containsLowered(valueText(v->decode()), needle);
 }
 
 }  // namespace sorvanta

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "store/value.h"
+#include "store/value_view.h"
 
 namespace sorvanta {
 
@@ -34,6 +35,17 @@ struct FieldFilter {
   bool matches(const vorn::Map& map) const;
   // The same test for a value already looked up (nullptr: absent).
   bool matchesValue(const vorn::Value* v) const;
+  // The same test for a field read in place (none: absent); decodes the
+  // field only when the texts-only test below cannot answer.
+  bool matchesView(const std::optional<vorn::ValueView>& v) const;
+
+  // Whether every set comparison value (isEqualTo to
+  // isGreaterThanOrEqualTo) is a text, so that a text field is tested with
+  // matchesText without decoding it.
+  bool comparesTexts() const;
+  // matchesValue for a field that holds the text `text`.
+  // Precondition: comparesTexts().
+  bool matchesText(std::string_view text) const;
 };
 
 // Matches a map when the lower-cased text form of one of `fields` contains
@@ -49,6 +61,8 @@ struct TextSearchFilter {
 // Whether the lower-cased text form of a field's value (nullptr or null:
 // the empty text) contains loweredQuery.
 bool fieldTextContains(const vorn::Value* value, std::string_view loweredQuery);
+// The same for a field read in place (none: absent).
+bool fieldTextContains(const std::optional<vorn::ValueView>& value, std::string_view loweredQuery);
 
 }  // namespace sorvanta
 

@@ -63,11 +63,14 @@ QCoro::Task<std::vector<Sale>> SaleRepository::between(Instant from, Instant to)
   // Texts of createdAt carry milliseconds and, when not zero, microseconds;
   // the bound at the last microsecond of `to`'s second keeps every sale of
   // that second, which a bound at its whole second would cut off.
+  // A sale's id is made with its createdAt, so only the ids of nearby
+  // seconds are read locally.
   auto q = OfflineDB::collection("sales");
   q->where({.field = "createdAt", .isGreaterThanOrEqualTo = formatIso8601(from)})
       .where({.field = "createdAt", .isLessThanOrEqualTo = formatIso8601(endOfSecond(to))})
       .orderBy("createdAt")
-      .descending();
+      .descending()
+      .keyTimeField("createdAt");
   return select<Sale>(std::move(q));
 }
 
@@ -120,7 +123,8 @@ QCoro::Task<bool> isSaleNumberTaken(std::string saleNumber, Instant first, Insta
   q->where({.field = "createdAt", .isGreaterThanOrEqualTo = formatIso8601(first)})
       .where({.field = "createdAt", .isLessThanOrEqualTo = formatIso8601(last)})
       .where({.field = "saleNumber", .isEqualTo = std::move(saleNumber)})
-      .limit(1);
+      .limit(1)
+      .keyTimeField("createdAt");
   const std::vector<vorn::Map> found = co_await q->get();
   co_return !found.empty();
 }

@@ -57,7 +57,7 @@ class CashMovementRepository {
 // Whether a sale created from `first` to `last` (compared as between
 // compares them, on the local-time texts of createdAt) carries the sale
 // number `saleNumber` exactly. Checkout asks it for the day of a new
-// number, which keeps the look-up to one day's sales.
+// number; the sales' ids keep the look-up to that day's sales.
 QCoro::Task<bool> isSaleNumberTaken(std::string saleNumber, Instant first, Instant last);
 
 }  // namespace sorvanta

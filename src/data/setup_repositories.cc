@@ -8,8 +8,13 @@ using namespace record_access;
 
 QCoro::Task<std::optional<Store>> StoreRepository::get() {
   std::vector<vorn::Map> maps = co_await OfflineDB::getAll("store");
-  if (maps.empty()) co_return std::nullopt;
-  co_return Store::fromJson(maps.front());
+  // The box also holds this PC's LAN configuration ("_lan_config"), which
+  // is no record: a PC that has a configuration and no store yet (a former
+  // client) has none.
+  for (const vorn::Map& map : maps) {
+    if (map.contains("id")) co_return Store::fromJson(map);
+  }
+  co_return std::nullopt;
 }
 QCoro::Task<> StoreRepository::save(Store store) {
   return record_access::save("store", std::move(store));

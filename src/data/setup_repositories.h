@@ -17,9 +17,9 @@ namespace sorvanta {
 
 class StoreRepository {
  public:
-  // The store: the first value of the box "store" in key order. Its key, a
-  // record id, begins with a digit and so sorts before "_lan_config", the
-  // LAN configuration kept in the same box. None when the box is empty.
+  // The store: the first record of the box "store" in key order; the LAN
+  // configuration kept in the same box under "_lan_config" is no record and
+  // is passed over. None when the box holds no record.
   static QCoro::Task<std::optional<Store>> get();
   static QCoro::Task<> save(Store store);
 };

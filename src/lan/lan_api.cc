@@ -27,7 +27,7 @@ LanApi::Screening respond(HttpResponse response) {
 class ServedValues {
  public:
   explicit ServedValues(const vorn::Box& box) : box_(box), size_(box.length()) {
-    if (box.get(std::string(LanApi::kHiddenKey)) == nullptr) return;
+    if (!box.view(std::string(LanApi::kHiddenKey))) return;
     for (size_t i = 0; i < size_; ++i) {
       const vorn::BoxKey& key = box.keyAt(static_cast<int64_t>(i));
       if (key.isString() && key.asString() == LanApi::kHiddenKey) {
@@ -39,8 +39,9 @@ class ServedValues {
   }
 
   size_t size() const { return size_; }
-  const vorn::Value& at(size_t i) const {
-    return box_.getAt(static_cast<int64_t>(hidden_ && i >= *hidden_ ? i + 1 : i));
+  // The value as stored (encoded), valid until the box is written.
+  vorn::ValueView at(size_t i) const {
+    return box_.viewAt(static_cast<int64_t>(hidden_ && i >= *hidden_ ? i + 1 : i));
   }
 
  private:
@@ -49,15 +50,16 @@ class ServedValues {
   std::optional<size_t> hidden_;
 };
 
-// A JSON list of the given values (each must be a map).
+// A JSON list of the given values (each must be a map), leaving out those
+// that take gives none for.
 template <typename Take>
 std::string jsonList(size_t n, Take take) {
   std::string out = "[";
   for (size_t i = 0; i < n; ++i) {
-    const vorn::Value* v = take(i);
-    if (v == nullptr) continue;
+    const std::optional<vorn::ValueView> v = take(i);
+    if (!v) continue;
     if (out.size() > 1) out += ',';
-    out += encodeJson(*v);
+    out += encodeJson(v->decode());
   }
   out += ']';
   return out;
@@ -204,14 +206,15 @@ LanApi::Result LanApi::list(const std::string& box, const HttpRequest& request) 
     if (!__builtin_mul_overflow(page, limit, &pageEnd)) last = std::clamp<int64_t>(count - pageEnd, 0, count);
     const int64_t first = count - 1 - skip;
     const size_t n = first >= last ? static_cast<size_t>(first - last + 1) : 0;
-    return {.response = jsonResponse(200, jsonList(n, [&](size_t i) -> const vorn::Value* {
-              const vorn::Value& v = values.at(static_cast<size_t>(first) - i);
-              return v.isNull() ? nullptr : &v;
+    return {.response = jsonResponse(200, jsonList(n, [&](size_t i) -> std::optional<vorn::ValueView> {
+              const vorn::ValueView v = values.at(static_cast<size_t>(first) - i);
+              if (v.isNull()) return std::nullopt;
+              return v;
             }))};
   }
 
   return {.response = jsonResponse(200, jsonList(values.size(), [&](size_t i) {
-            return &values.at(i);
+            return std::optional<vorn::ValueView>(values.at(i));
           }))};
 }
 
@@ -225,22 +228,25 @@ LanApi::Result LanApi::query(const std::string& box, const HttpRequest& request)
   LocalQuery query(box, opener_);
   readQueryBody(body, query);
   const auto b = opener_(box);
-  const ServedValues values(*b);
   QueryRun run(query);
-  for (size_t i = 0; i < values.size(); ++i) run.offer(values.at(i));
-  const std::vector<const vorn::Map*> maps = run.finishInPlace();
+  const vorn::Box::Views values = b->views();
+  for (auto it = values.begin(); it != values.end(); ++it) {
+    if (it.key().isString() && it.key().asString() == kHiddenKey) continue;
+    run.offer(*it);
+  }
+  const std::vector<vorn::Map> maps = run.finish();
   std::string out = "[";
-  for (const vorn::Map* map : maps) {
+  for (const vorn::Map& map : maps) {
     if (out.size() > 1) out += ',';
-    out += encodeJson(*map);
+    out += encodeJson(map);
   }
   out += ']';
   return {.response = jsonResponse(200, std::move(out))};
 }
 
 LanApi::Result LanApi::get(const std::string& box, const std::string& key) {
-  const vorn::Value* v = opener_(box)->get(key);
-  if (v == nullptr || v->isNull()) return {.response = notFound()};
+  const std::optional<vorn::Value> v = opener_(box)->get(key);
+  if (!v || v->isNull()) return {.response = notFound()};
   if (!v->isMap()) return {.response = jsonError(500, "the stored value is not a map")};
   return {.response = jsonResponse(200, encodeJson(*v))};
 }

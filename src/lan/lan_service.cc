@@ -24,8 +24,8 @@ LanMode LanService::mode() { return current() ? current()->mode : LanMode::stand
 std::optional<LanConfig> LanService::readConfig() {
   vorn::Vorn& engine = vorn::Vorn::instance();
   if (!engine.isOpen(kBox)) return std::nullopt;
-  const vorn::Value* stored = engine.box(kBox)->get(kKey);
-  if (stored == nullptr || stored->isNull()) return std::nullopt;
+  const std::optional<vorn::Value> stored = engine.box(kBox)->get(kKey);
+  if (!stored || stored->isNull()) return std::nullopt;
   if (!stored->isMap()) throw RecordTypeError("LanConfig: the stored configuration is not a map");
   return LanConfig::fromJson(stored->asMap());
 }

@@ -12,6 +12,8 @@ ColumnLayout {
     signal submitted()
 
     function focusFirst() { name.input.forceActiveFocus() }
+    // The first field whose message shows, or null.
+    function firstInError() { return root.wizard.ownerNameError !== "" ? name.input : null }
 
     spacing: 16
 

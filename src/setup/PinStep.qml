@@ -12,6 +12,12 @@ ColumnLayout {
     signal submitted()
 
     function focusFirst() { pin.input.forceActiveFocus() }
+    // The first field whose message shows, or null.
+    function firstInError() {
+        if (root.wizard.pinError !== "")
+            return pin.input
+        return root.wizard.confirmPinError !== "" ? confirm.input : null
+    }
 
     spacing: 16
 

@@ -62,18 +62,30 @@ Rectangle {
         // The free height: three parts for the form, one left empty.
         readonly property real free: height - header.height - buttons.height
 
-        ScrollView {
+        Flickable {
             id: formArea
             objectName: "setupFormArea"
+            // Room at the right for the scroll bar, so it never covers a field.
+            readonly property real barRoom: bar.visible ? bar.width + 6 : 0
+            readonly property bool moreBelow: contentY + height < contentHeight - 2
             anchors.top: header.bottom
             width: parent.width
             height: Math.max(0, column.free * 3 / 4)
-            contentWidth: availableWidth
+            contentWidth: width
+            contentHeight: form.height
+            boundsBehavior: Flickable.StopAtBounds
             clip: true
+            // Shown whenever the step is taller than its room, so a field cut
+            // at the bottom edge reads as "there is more".
+            ScrollBar.vertical: ScrollBar {
+                id: bar
+                policy: formArea.contentHeight > formArea.height + 2 ? ScrollBar.AlwaysOn
+                                                                 : ScrollBar.AsNeeded
+            }
 
             Loader {
                 id: form
-                width: formArea.availableWidth
+                width: formArea.width - formArea.barRoom
                 sourceComponent: !page.wizard ? null
                     : [storeStep, ownerStep, pinStep][page.wizard.step]
                 // Each step gets the wizard when it is made; Done on its last
@@ -83,6 +95,19 @@ Rectangle {
                     item.submitted.connect(page.wizard.next)
                     item.focusFirst()
                 }
+            }
+        }
+
+        // A fade over the bottom of the form while more of it lies below.
+        Rectangle {
+            objectName: "setupFormMore"
+            anchors.bottom: formArea.bottom
+            width: formArea.width - formArea.barRoom
+            height: 28
+            visible: formArea.moreBelow
+            gradient: Gradient {
+                GradientStop { position: 0; color: "transparent" }
+                GradientStop { position: 1; color: page.color }
             }
         }
 
@@ -113,6 +138,17 @@ Rectangle {
         }
     }
 
+    // A step that did not pass: the keyboard goes to its first field in
+    // error (kept in view below).
+    Connections {
+        target: page.wizard
+        function onInvalid() {
+            const field = form.item ? form.item.firstInError() : null
+            if (field)
+                field.forceActiveFocus()
+        }
+    }
+
     // Keeps the field that takes the keyboard (Tab, a click) in view.
     Connections {
         target: page.Window.window
@@ -136,7 +172,7 @@ Rectangle {
         }
         if (!inside)
             return
-        const flick = formArea.contentItem
+        const flick = formArea
         const top = item.mapToItem(form, 0, 0).y - 28      // its label above
         const bottom = top + item.height + 28 + 24          // its message below
         const most = Math.max(0, form.height - formArea.height)

@@ -96,13 +96,38 @@ void SetupController::setText(QString& field, const QString& text) {
   emit textsChanged();
 }
 
-void SetupController::setStoreName(const QString& text) { setText(storeName_, text); }
+void SetupController::clearError(QString& errorKey) {
+  if (errorKey.isEmpty()) return;
+  errorKey.clear();
+  emit errorsChanged();
+}
+
+void SetupController::setStoreName(const QString& text) {
+  if (text != storeName_) clearError(storeNameErrorKey_);
+  setText(storeName_, text);
+}
 void SetupController::setStorePhone(const QString& text) { setText(storePhone_, text); }
 void SetupController::setStoreAddress(const QString& text) { setText(storeAddress_, text); }
-void SetupController::setOwnerName(const QString& text) { setText(ownerName_, text); }
+void SetupController::setOwnerName(const QString& text) {
+  if (text != ownerName_) clearError(ownerNameErrorKey_);
+  setText(ownerName_, text);
+}
 void SetupController::setOwnerEmail(const QString& text) { setText(ownerEmail_, text); }
-void SetupController::setPin(const QString& text) { setText(pin_, pinDigits(text)); }
-void SetupController::setConfirmPin(const QString& text) { setText(confirmPin_, pinDigits(text)); }
+void SetupController::setPin(const QString& text) {
+  const QString digits = pinDigits(text);
+  if (digits != pin_) {
+    clearError(pinErrorKey_);
+    // The match is with the PIN: a changed PIN makes the mismatch stale too.
+    clearError(confirmPinErrorKey_);
+  }
+  setText(pin_, digits);
+}
+
+void SetupController::setConfirmPin(const QString& text) {
+  const QString digits = pinDigits(text);
+  if (digits != confirmPin_) clearError(confirmPinErrorKey_);
+  setText(confirmPin_, digits);
+}
 
 void SetupController::setCountry(std::optional<CountryInfo> country) {
   if (country == country_) return;
@@ -140,7 +165,10 @@ bool SetupController::validateStep(int step) {
 
 void SetupController::next() {
   if (saving_) return;
-  if (!validateStep(step_)) return;
+  if (!validateStep(step_)) {
+    emit invalid();
+    return;
+  }
   if (step_ == 0 && !country_) {
     showNotification(SnackType::error, uiText(QStringLiteral("setup.validation.country_required")));
     return;

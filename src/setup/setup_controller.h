@@ -6,7 +6,8 @@
 // PIN sign-in. The wizard is the only place that makes an owner.
 //
 // The texts live here, so going back and forth keeps what was typed; a
-// step's messages appear under its fields only after next() validated it.
+// step's messages appear under its fields only after next() validated it,
+// and a field's message goes as soon as the field changes.
 // The PIN texts are never logged and end with the controller.
 //
 // A finish that fails part way keeps the identifiers and the creation time
@@ -140,6 +141,9 @@ class SetupController : public sorvanta::Controller {
   void textsChanged();
   void errorsChanged();
   void countryChanged();
+  // next() found a field in error: the page moves the keyboard to the
+  // first such field.
+  void invalid();
 
  private:
   // Identifiers and time of the records, made once by the first finish.
@@ -153,6 +157,7 @@ class SetupController : public sorvanta::Controller {
   void setStep(int step);
   void setSaving(bool saving);
   void setText(QString& field, const QString& text);
+  void clearError(QString& errorKey);
 
   SessionController* session_;
   SetupActions actions_;

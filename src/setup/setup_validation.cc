@@ -30,7 +30,6 @@ QString validatePin(const QString& pin) {
 }
 
 QString validateConfirmPin(const QString& confirm, const QString& pin) {
-  if (QString rule = validatePin(confirm); !rule.isEmpty()) return rule;
   return confirm == pin ? QString() : QStringLiteral("setup.pin_mismatch");
 }
 

@@ -17,7 +17,8 @@ QString validateOwnerName(const QString& name);
 // "setup.validation.pin_length"; anything but digits
 // "setup.validation.pin_digits_only".
 QString validatePin(const QString& pin);
-// The PIN rules, then "setup.pin_mismatch" when it differs from pin.
+// "setup.pin_mismatch" when it differs from pin; else none (the PIN
+// field carries the PIN's own rules).
 QString validateConfirmPin(const QString& confirm, const QString& pin);
 
 // The digits of text, at most four: what a PIN field keeps of a typed text.

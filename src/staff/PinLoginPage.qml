@@ -23,6 +23,25 @@ Rectangle {
 
     color: AppTheme.pageBackground
 
+    // The keyboard works like the keypad: digits, Backspace, and Escape or
+    // Delete to clear.
+    focus: true
+    Keys.onPressed: event => {
+        if (!root.login)
+            return
+        if (event.text.length === 1 && event.text >= "0" && event.text <= "9") {
+            if (!root.loading)
+                root.login.appendDigit(event.text)
+        } else if (event.key === Qt.Key_Backspace) {
+            root.login.backspace()
+        } else if (event.key === Qt.Key_Escape || event.key === Qt.Key_Delete) {
+            root.login.clearPin()
+        } else {
+            return
+        }
+        event.accepted = true
+    }
+
     ColumnLayout {
         anchors.centerIn: parent
         width: Math.min(parent.width - 64, 400)
@@ -96,8 +115,10 @@ Rectangle {
             objectName: "pinError"
             Layout.topMargin: 16
             Layout.fillWidth: true
-            Layout.preferredHeight: 18
+            Layout.minimumHeight: 18
             horizontalAlignment: Text.AlignHCenter
+            // A client's long "server cannot be reached" text wraps.
+            wrapMode: Text.WordWrap
             text: root.error
             color: AppTheme.error
             font.pixelSize: 14

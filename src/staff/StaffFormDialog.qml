@@ -22,7 +22,12 @@ Dialog {
     closePolicy: Popup.CloseOnEscape
     width: Math.min(550, parent ? parent.width - 48 : 550)
     height: Math.min(650, parent ? parent.height - 48 : 650)
-    padding: 24
+    leftPadding: 24
+    rightPadding: 24
+    topPadding: 12
+    bottomPadding: 0
+    // Takes the keyboard, so Escape cancels from anywhere in the dialog.
+    focus: true
 
     onClosed: if (form) form.closeForm()
     Connections {
@@ -38,103 +43,143 @@ Dialog {
         color: AppTheme.isDark ? AppTheme.dialog : "white"
     }
 
-    component FieldTitle: Label {
-        font.pixelSize: 12
-        font.weight: Font.DemiBold
-        color: AppTheme.grey
-    }
-
-    component FieldError: Label {
-        property string message
-        visible: message !== ""
-        text: message
-        color: AppTheme.error
-        font.pixelSize: 12
-    }
-
-    contentItem: ColumnLayout {
-        spacing: 16
-
-        RowLayout {
+    // The title and the buttons stay; the fields and the checklist scroll
+    // between them.
+    header: RowLayout {
+        spacing: 0
+        Label {
+            objectName: "dialogTitle"
             Layout.fillWidth: true
-            Label {
-                objectName: "dialogTitle"
-                Layout.fillWidth: true
-                text: root.form && root.form.editing ? qsTr("staff.edit") : qsTr("staff.create")
-                font.pixelSize: AppTheme.titleLargeSize
-                font.weight: Font.Bold
-            }
-            ToolButton {
-                objectName: "closeButton"
-                focusPolicy: Qt.NoFocus
-                contentItem: Icon { glyph: Icons.close; size: 22 }
-                onClicked: root.close()
+            Layout.leftMargin: 24
+            Layout.topMargin: 16
+            text: root.form && root.form.editing ? qsTr("staff.edit") : qsTr("staff.create")
+            font.pixelSize: AppTheme.titleLargeSize
+            font.weight: Font.Bold
+            elide: Text.ElideRight
+        }
+        ToolButton {
+            objectName: "closeButton"
+            Layout.rightMargin: 12
+            Layout.topMargin: 16
+            focusPolicy: Qt.NoFocus
+            contentItem: Icon { glyph: Icons.close; size: 22 }
+            onClicked: root.close()
+        }
+    }
+
+    footer: RowLayout {
+        spacing: 12
+        ActionButton {
+            objectName: "cancelButton"
+            Layout.leftMargin: 24
+            Layout.bottomMargin: 20
+            Layout.topMargin: 12
+            outlined: true
+            label: qsTr("common.cancel")
+            pressAction: () => root.close()
+        }
+        ActionButton {
+            objectName: "saveButton"
+            Layout.rightMargin: 24
+            Layout.bottomMargin: 20
+            Layout.topMargin: 12
+            label: qsTr("common.save")
+            busy: root.form ? root.form.saving : false
+            pressAction: () => root.form.requestSubmit()
+        }
+    }
+
+
+    // A failed save: the keyboard goes to the first field in error.
+    Connections {
+        target: root.form
+        function onInvalid() {
+            const field = root.form.nameError !== "" ? nameField : (root.form.pinError !== "" ? pinField : null)
+            if (!field)
+                return
+            field.input.forceActiveFocus()
+            scroll.contentY = Math.max(0, field.mapToItem(body, 0, 0).y - 8)
+        }
+    }
+    onOpened: nameField.input.forceActiveFocus()
+
+    contentItem: Flickable {
+        id: scroll
+        objectName: "staffDialogBody"
+        // Room at the right for the scroll bar, so it never covers a field.
+        readonly property real barRoom: bar.visible ? bar.width + 4 : 0
+        contentWidth: width
+        contentHeight: body.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        // Enter in any field saves (the fields pass it on); Escape cancels
+        // through the close policy.
+        Keys.onReturnPressed: root.form.requestSubmit()
+        Keys.onEnterPressed: root.form.requestSubmit()
+        clip: true
+        ScrollBar.vertical: ScrollBar {
+            id: bar
+            policy: scroll.contentHeight > scroll.height + 2 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        }
+        // Wheel turns move the body by 60 pixels a notch, whatever the
+        // modal dialog does with them.
+        WheelHandler {
+            acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+            onWheel: event => {
+                const step = event.pixelDelta.y !== 0 ? event.pixelDelta.y : event.angleDelta.y / 2
+                scroll.contentY = Math.max(0, Math.min(scroll.contentHeight - scroll.height,
+                                                       scroll.contentY - step))
             }
         }
 
-        ScrollView {
-            id: scroll
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            contentWidth: availableWidth
-            clip: true
+        ColumnLayout {
+            id: body
+            width: scroll.width - scroll.barRoom
+            spacing: 8
 
-            ColumnLayout {
-                width: scroll.availableWidth
-                spacing: 8
-
-                FieldTitle { text: qsTr("staff.name") }
-                TextField {
+                LabeledTextField {
                     id: nameField
                     objectName: "nameField"
                     Layout.fillWidth: true
-                    placeholderText: qsTr("staff.name_hint")
+                    Layout.topMargin: 4
+                    label: qsTr("staff.name")
+                    hint: qsTr("staff.name_hint")
+                    iconGlyph: Icons.person
                     text: root.form ? root.form.name : ""
-                    onTextEdited: root.form.name = text
+                    error: root.form ? root.form.nameError : ""
+                    onEdited: text => root.form.name = text
                 }
-                FieldError { message: root.form ? root.form.nameError : "" }
 
                 RowLayout {
                     Layout.fillWidth: true
                     Layout.topMargin: 8
                     spacing: 12
-                    ColumnLayout {
+                    LabeledTextField {
+                        id: emailField
+                        objectName: "emailField"
                         Layout.fillWidth: true
                         Layout.alignment: Qt.AlignTop
-                        spacing: 8
-                        FieldTitle { text: qsTr("staff.email") }
-                        TextField {
-                            id: emailField
-                            objectName: "emailField"
-                            Layout.fillWidth: true
-                            inputMethodHints: Qt.ImhEmailCharactersOnly
-                            text: root.form ? root.form.email : ""
-                            onTextEdited: root.form.email = text
-                        }
+                        label: qsTr("staff.email")
+                        iconGlyph: Icons.mail
+                        inputMethodHints: Qt.ImhEmailCharactersOnly
+                        text: root.form ? root.form.email : ""
+                        onEdited: text => root.form.email = text
                     }
-                    ColumnLayout {
-                        Layout.preferredWidth: 140
-                        Layout.maximumWidth: 140
+                    LabeledTextField {
+                        id: pinField
+                        objectName: "pinField"
+                        Layout.preferredWidth: 150
+                        Layout.maximumWidth: 150
                         Layout.alignment: Qt.AlignTop
-                        spacing: 8
-                        FieldTitle { text: qsTr("staff.pin") }
-                        TextField {
-                            id: pinField
-                            objectName: "pinField"
-                            Layout.fillWidth: true
-                            placeholderText: qsTr("staff.pin_hint")
-                            echoMode: TextInput.Password
-                            maximumLength: 4
-                            inputMethodHints: Qt.ImhDigitsOnly
-                            validator: RegularExpressionValidator { regularExpression: /[0-9]{0,4}/ }
-                            text: root.form ? root.form.pin : ""
-                            onTextEdited: root.form.pin = text
-                        }
-                        FieldError {
-                            Layout.fillWidth: true
-                            wrapMode: Text.WordWrap
-                            message: root.form ? root.form.pinError : ""
-                        }
+                        label: qsTr("staff.pin")
+                        hint: qsTr("staff.pin_hint")
+                        iconGlyph: Icons.lock
+                        echoMode: TextInput.Password
+                        maximumLength: 4
+                        inputMethodHints: Qt.ImhDigitsOnly
+                        validator: RegularExpressionValidator { regularExpression: /[0-9]{0,4}/ }
+                        text: root.form ? root.form.pin : ""
+                        error: root.form ? root.form.pinError : ""
+                        onEdited: text => root.form.pin = text
                     }
                 }
 
@@ -213,12 +258,14 @@ Dialog {
                         Button {
                             objectName: "selectAll"
                             flat: true
+                            font.capitalization: Font.MixedCase
                             text: qsTr("staff.select_all")
                             onClicked: root.form.selectAll()
                         }
                         Button {
                             objectName: "deselectAll"
                             flat: true
+                            font.capitalization: Font.MixedCase
                             text: qsTr("staff.deselect_all")
                             onClicked: root.form.deselectAll()
                         }
@@ -265,22 +312,4 @@ Dialog {
                 }
             }
         }
-
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: 12
-            ActionButton {
-                objectName: "cancelButton"
-                outlined: true
-                label: qsTr("common.cancel")
-                pressAction: () => root.close()
-            }
-            ActionButton {
-                objectName: "saveButton"
-                label: qsTr("common.save")
-                busy: root.form ? root.form.saving : false
-                pressAction: () => root.form.requestSubmit()
-            }
-        }
-    }
 }

@@ -25,6 +25,11 @@ Item {
     height: 56
 
     function tint(c, a) { return Qt.rgba(c.r, c.g, c.b, a) }
+    // The table's card, and the role's chip on it; the role's text colour
+    // reaches the contrast body text needs on that chip in either theme.
+    readonly property color card: AppTheme.isDark ? "#1B2A47" : "white"
+    readonly property color chip: Qt.tint(card, tint(roleColor, 0.12))
+    readonly property color roleInk: AppTheme.readableInk(roleColor, chip)
 
     Rectangle {
         anchors.top: parent.top
@@ -48,17 +53,18 @@ Item {
                 width: 32
                 height: 32
                 radius: 16
-                color: row.tint(row.roleColor, 0.12)
+                color: row.chip
                 Label {
                     anchors.centerIn: parent
                     text: row.initial
-                    color: row.roleColor
+                    color: row.roleInk
                     font.weight: Font.Bold
                 }
             }
             Label {
                 anchors.verticalCenter: parent.verticalCenter
-                width: parent.width - 42
+                // A gap of 12 before the role column, also when cut short.
+                width: parent.width - 42 - 12
                 text: row.name
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
@@ -74,12 +80,12 @@ Item {
                 width: roleText.implicitWidth + 16
                 height: roleText.implicitHeight + 8
                 radius: 6
-                color: row.tint(row.roleColor, 0.12)
+                color: row.chip
                 Label {
                     id: roleText
                     anchors.centerIn: parent
                     text: qsTr(row.roleLabelKey)
-                    color: row.roleColor
+                    color: row.roleInk
                     font.pixelSize: 12
                     font.weight: Font.Bold
                 }

@@ -9,6 +9,7 @@
 #include "app/core/router.h"
 #include "app/core/ui_text.h"
 #include "app/core/session_controller.h"
+#include "lan/lan_client.h"
 
 namespace sorvanta {
 
@@ -54,17 +55,18 @@ QCoro::Task<void> LoginController::submitPin() {
   QPointer<LoginController> self(this);
   setLoading(true);
   setError(QString());
-  // Nobody is signed in here; the shift and terminal of whoever signed in
-  // last must not reach the next user. They go before the lookup, since the
-  // sign-in restores the new user's open shift as it succeeds.
-  session_->setCurrentShift(std::nullopt);
-  session_->setCurrentDevice(std::nullopt);
   bool signedIn = false;
   QString error;
   try {
     const std::optional<User> user = co_await session_->loginWithPin(pin_);
     signedIn = user.has_value();
     if (!signedIn) error = uiText(QStringLiteral("auth.invalid_pin"));
+  } catch (const LanClientError& e) {
+    // A client PC: say why its server did not answer.
+    qCDebug(lcStaff).noquote() << "LoginController.submitPin() -> error:" << e.what();
+    error = uiText(e.status() == 0     ? QStringLiteral("lan.test_failed")
+                   : e.status() == 403 ? QStringLiteral("lan.key_refused")
+                                       : QStringLiteral("common.error"));
   } catch (const std::exception& e) {
     qCDebug(lcStaff).noquote() << "LoginController.submitPin() -> error:" << e.what();
     error = uiText(QStringLiteral("common.error"));

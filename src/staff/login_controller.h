@@ -1,9 +1,11 @@
 // LoginController: the PIN sign-in page's state. Digits come only from the
 // on-screen keypad; the fourth digit starts the sign-in by itself. A wrong
 // PIN (or an inactive member's, answered alike) clears the PIN and shows
-// "auth.invalid_pin"; any failure shows "common.error". A successful sign-in
-// replaces every route with "/home". Each attempt first drops the shift
-// and terminal left in the session by the previous user.
+// "auth.invalid_pin"; a client PC whose server cannot be reached shows
+// "lan.test_failed", one whose key the server refused "lan.key_refused";
+// any other failure shows "common.error". A successful sign-in
+// replaces every route with "/home". A failed attempt changes nothing in
+// the session.
 //
 // The controller belongs to the route "/login", so each visit starts with
 // an empty PIN and no error. A sign-in that finishes after the route has

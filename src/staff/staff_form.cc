@@ -78,6 +78,7 @@ QVariantList StaffForm::roleChoices() const {
 void StaffForm::setName(const QString& name) {
   if (name == name_) return;
   name_ = name;
+  nameError_.clear();
   emit changed();
 }
 
@@ -94,6 +95,7 @@ void StaffForm::setPin(const QString& pin) {
   }
   if (digits == pin_) return;
   pin_ = digits;
+  pinError_.clear();
   emit changed();
 }
 
@@ -153,7 +155,11 @@ bool StaffForm::validate() {
 }
 
 QCoro::Task<bool> StaffForm::submit() {
-  if (!isOpen() || saving_ || !validate()) co_return false;
+  if (!isOpen() || saving_) co_return false;
+  if (!validate()) {
+    emit invalid();
+    co_return false;
+  }
   const Opening opening = this->opening();
   saving_ = true;
   emit changed();

@@ -2,7 +2,8 @@
 // member being edited. It holds the three text fields, the role chip, the
 // checked permission keys (in the order they were checked), the saving
 // flag and whether the checklist is shown; the messages of the fields
-// appear only after a submit has validated them.
+// appear only after a submit has validated them, and a field's message
+// goes as soon as the field changes.
 //
 // The PIN field takes digits only, at most four. When editing, an empty PIN
 // keeps the member's stored digest; the PIN itself is never kept past the
@@ -98,6 +99,9 @@ class StaffForm : public sorvanta::FormState {
 
  signals:
   void changed();
+  // A submit found a field in error: the dialog moves the keyboard to the
+  // first such field.
+  void invalid();
 
  protected:
   void prepare() override;

@@ -26,8 +26,9 @@ Box::Box(Vorn* engine, std::string name, std::string valueType, std::unique_ptr<
       storage_(std::move(storage)),
       registry_(registry),
       compactionRule_(compactionRule ? std::move(compactionRule) : CompactionRule(shouldCompact)),
-      index_(std::move(order)),
-      writer_(std::in_place, registry) {}
+      index_(std::move(order), &registry),
+      writer_(std::in_place, registry),
+      valueWriter_(std::in_place, registry) {}
 
 Box::~Box() = default;
 
@@ -37,15 +38,16 @@ void Box::ensureOpen() const {
 
 void Box::load() { storage_->load(index_); }
 
-const Value* Box::get(const BoxKey& key) const {
+std::optional<Value> Box::get(const BoxKey& key) const {
   ensureOpen();
-  const Frame* frame = index_.find(key);
-  return frame ? &frame->value : nullptr;
+  const StoredFrame* frame = index_.find(key);
+  if (frame == nullptr) return std::nullopt;
+  return frame->value.view(registry_).decode();
 }
 
-const Value& Box::getAt(int64_t index) const {
+Value Box::getAt(int64_t index) const {
   ensureOpen();
-  return index_.frameAt(index).value;
+  return index_.frameAt(index).value.view(registry_).decode();
 }
 
 const BoxKey& Box::keyAt(int64_t index) const {
@@ -55,7 +57,7 @@ const BoxKey& Box::keyAt(int64_t index) const {
 
 Box::Values Box::values() const {
   ensureOpen();
-  return Values(index_.frames());
+  return Values(index_.frames(), registry_);
 }
 
 size_t Box::length() const {
@@ -63,7 +65,41 @@ size_t Box::length() const {
   return index_.length();
 }
 
-const Frame* Box::frameOf(const BoxKey& key) const {
+std::optional<ValueView> Box::view(const BoxKey& key) const {
+  ensureOpen();
+  const StoredFrame* frame = index_.find(key);
+  if (frame == nullptr) return std::nullopt;
+  return frame->value.view(registry_);
+}
+
+ValueView Box::viewAt(int64_t index) const {
+  ensureOpen();
+  return index_.frameAt(index).value.view(registry_);
+}
+
+Box::Views Box::views(int64_t from, int64_t to) const {
+  ensureOpen();
+  const auto length = static_cast<int64_t>(index_.length());
+  from = std::clamp<int64_t>(from, 0, length);
+  to = std::clamp<int64_t>(to, from, length);
+  const FrameList& frames = index_.frames();
+  return Views(Views::iterator(frames.from(static_cast<size_t>(from)), &registry_),
+               Views::iterator(frames.from(static_cast<size_t>(to)), &registry_));
+}
+
+int64_t Box::lowerBound(const BoxKey& key) const {
+  ensureOpen();
+  return index_.lowerBound(key);
+}
+
+bool Box::hasDefaultKeyOrder() const { return index_.defaultOrder(); }
+
+const std::set<BoxKey, KeyLess>& Box::nonRecordIdKeys() const {
+  ensureOpen();
+  return index_.nonRecordIdKeys();
+}
+
+const StoredFrame* Box::frameOf(const BoxKey& key) const {
   ensureOpen();
   return index_.find(key);
 }
@@ -95,10 +131,38 @@ void Box::deleteAll(const std::vector<BoxKey>& keys) {
 void Box::appendFrames(std::vector<Frame> frames) {
   ensureOpen();
   if (frames.empty()) return;
+  // Each value is encoded once, into one buffer for the batch that the
+  // frames share until the storage keeps the bytes itself (settle).
+  if (valueWriter_->capacity() > kKeptWriterCapacity) valueWriter_.emplace(registry_);
+  ByteWriter& values = *valueWriter_;
+  values.reset();
+  std::vector<size_t> starts;
+  starts.reserve(frames.size() + 1);
+  for (const Frame& frame : frames) {
+    starts.push_back(values.size());
+    if (!frame.deleted) values.write(frame.value);
+  }
+  starts.push_back(values.size());
+  auto bytes = std::make_shared<const Bytes>(values.data(), values.data() + values.size());
+  std::vector<StoredFrame> stored;
+  stored.reserve(frames.size());
+  std::vector<BoxKey> written;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    StoredFrame frame{std::move(frames[i].key), {}, frames[i].deleted, std::nullopt, -1};
+    if (!frame.deleted) {
+      const uint8_t* data = bytes->data() + starts[i];
+      const size_t size = starts[i + 1] - starts[i];
+      frame.value = EncodedValue{data, static_cast<uint32_t>(size),
+                                 ValueView::check(data, size, registry_), bytes};
+      written.push_back(frame.key);
+    }
+    stored.push_back(std::move(frame));
+  }
+
   if (writer_->capacity() > kKeptWriterCapacity) writer_.emplace(registry_);
   writer_->reset();
-  storage_->encodeBatch(frames, *writer_);
-  if (!index_.beginWrite(std::move(frames))) return;
+  storage_->encodeBatch(stored, *writer_);
+  if (!index_.beginWrite(std::move(stored))) return;
   try {
     storage_->appendBatch(*writer_);
   } catch (...) {
@@ -106,6 +170,10 @@ void Box::appendFrames(std::vector<Frame> frames) {
     throw;
   }
   index_.commitWrite();
+  for (const BoxKey& key : written) {
+    StoredFrame* frame = index_.findMutable(key);
+    if (frame != nullptr && frame->value.owner == bytes) storage_->settle(*frame);
+  }
   compactWhenDue();
 }
 

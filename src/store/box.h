@@ -3,9 +3,13 @@
 // box opened from bytes). Boxes are made by Vorn::openBox and shared: a
 // closed box stays a valid object whose every use fails.
 //
-// Reads answer from memory at once and never touch the disk. Pointers and
-// references they give point into the box and stay valid until the next
-// write to, or the close of, this box.
+// Reads answer from memory at once and never touch the disk. A box keeps
+// each value as its encoded bytes (in the mapped box file, see
+// FileBoxStorage) and decodes it when it is read: get, getAt and values
+// give a new Value on every read. view and views give the encoded bytes
+// themselves (ValueView), for readers that test a few fields of many
+// records; they, and the references that reads give, stay valid until the
+// next write to, or the close of, this box.
 //
 // A write is synchronous: it encodes the batch (a key or value the box file
 // cannot hold is refused before anything changes), applies it in memory
@@ -17,7 +21,9 @@
 // Errors: any use of a closed box throws VornError "Box has already been
 // closed."; a refused key or value throws VornError; a failed file write
 // throws std::system_error. After a failed write the box is as it was
-// before the call and stays usable.
+// before the call and stays usable. A stored value that cannot be read
+// (its frame's CRC matched, so only a faulty writer made it) fails every
+// read of it with the reader's error; the box's other values read as ever.
 //
 // After a stored batch the box asks its compaction rule whether to rewrite
 // the box file without its dead frames. Such a compaction copies a bounded
@@ -35,6 +41,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +53,7 @@
 #include "store/compaction_rule.h"
 #include "store/key_index.h"
 #include "store/value.h"
+#include "store/value_view.h"
 
 namespace vorn {
 
@@ -53,20 +62,20 @@ class Vorn;
 
 class Box {
  public:
-  // The values of a box in key order, read in place.
+  // The values of a box in key order, each decoded when it is reached.
   class Values {
    public:
     class iterator {
      public:
-      using iterator_category = std::forward_iterator_tag;
+      using iterator_category = std::input_iterator_tag;
       using value_type = Value;
       using difference_type = std::ptrdiff_t;
-      using pointer = const Value*;
-      using reference = const Value&;
+      using pointer = void;
+      using reference = Value;
       iterator() = default;
-      explicit iterator(FrameList::const_iterator it) : it_(it) {}
-      reference operator*() const { return it_->value; }
-      pointer operator->() const { return &it_->value; }
+      iterator(FrameList::const_iterator it, const AdapterRegistry* registry)
+          : it_(it), registry_(registry) {}
+      Value operator*() const { return it_->value.view(*registry_).decode(); }
       iterator& operator++() {
         ++it_;
         return *this;
@@ -76,18 +85,63 @@ class Box {
         ++it_;
         return t;
       }
-      friend bool operator==(const iterator&, const iterator&) = default;
+      friend bool operator==(const iterator& a, const iterator& b) { return a.it_ == b.it_; }
 
      private:
       FrameList::const_iterator it_;
+      const AdapterRegistry* registry_ = nullptr;
     };
-    explicit Values(const FrameList& frames) : frames_(&frames) {}
-    iterator begin() const { return iterator(frames_->begin()); }
-    iterator end() const { return iterator(frames_->end()); }
+    Values(const FrameList& frames, const AdapterRegistry& registry)
+        : frames_(&frames), registry_(&registry) {}
+    iterator begin() const { return iterator(frames_->begin(), registry_); }
+    iterator end() const { return iterator(frames_->end(), registry_); }
     size_t size() const { return frames_->length(); }
 
    private:
     const FrameList* frames_;
+    const AdapterRegistry* registry_;
+  };
+
+  // Keys and values of a range of positions in key order, the values as
+  // views of their encoded bytes.
+  class Views {
+   public:
+    class iterator {
+     public:
+      using iterator_category = std::forward_iterator_tag;
+      using value_type = ValueView;
+      using difference_type = std::ptrdiff_t;
+      using pointer = void;
+      using reference = ValueView;
+      iterator() = default;
+      iterator(FrameList::const_iterator it, const AdapterRegistry* registry)
+          : it_(it), registry_(registry) {}
+      ValueView operator*() const { return it_->value.view(*registry_); }
+      const BoxKey& key() const { return it_->key; }
+      // The value's bytes as stored, not yet checked; for fetching them
+      // into the cache ahead of reading them.
+      std::span<const uint8_t> storedBytes() const { return it_->value.bytes(); }
+      iterator& operator++() {
+        ++it_;
+        return *this;
+      }
+      iterator operator++(int) {
+        iterator t = *this;
+        ++it_;
+        return t;
+      }
+      friend bool operator==(const iterator& a, const iterator& b) { return a.it_ == b.it_; }
+
+     private:
+      FrameList::const_iterator it_;
+      const AdapterRegistry* registry_ = nullptr;
+    };
+    Views(iterator begin, iterator end) : begin_(begin), end_(end) {}
+    iterator begin() const { return begin_; }
+    iterator end() const { return end_; }
+
+   private:
+    iterator begin_, end_;
   };
 
   // Made by Vorn::openBox. engine may be null (then close() tells no
@@ -107,18 +161,38 @@ class Box {
   // Fills the box from its storage; called once by Vorn::openBox.
   void load();
 
-  // The value under key, or nullptr when the box does not hold key (a stored
-  // null value gives a pointer to a null Value).
-  const Value* get(const BoxKey& key) const;
-  // The value at index in key order (0 is the first key). Throws
+  // The value under key, decoded, or nothing when the box does not hold key
+  // (a stored null value gives a null Value).
+  std::optional<Value> get(const BoxKey& key) const;
+  // The value at index in key order (0 is the first key), decoded. Throws
   // std::out_of_range when index < 0 or index >= length().
-  const Value& getAt(int64_t index) const;
+  Value getAt(int64_t index) const;
   // The key at index in key order, as getAt.
   const BoxKey& keyAt(int64_t index) const;
-  // All values in key order.
+  // All values in key order, each decoded when the walk reaches it.
   Values values() const;
   // The number of keys.
   size_t length() const;
+
+  // The encoded value under key, or nothing when the box does not hold key.
+  std::optional<ValueView> view(const BoxKey& key) const;
+  // The encoded value at index in key order; throws as getAt.
+  ValueView viewAt(int64_t index) const;
+  // The keys and encoded values at positions from to to - 1 in key order
+  // (both clamped to 0 .. length()).
+  Views views(int64_t from, int64_t to) const;
+  Views views() const { return views(0, static_cast<int64_t>(length())); }
+  // The number of keys that sort before key (its position when present).
+  int64_t lowerBound(const BoxKey& key) const;
+  // Whether the keys are in the default order (compareBoxKeys).
+  bool hasDefaultKeyOrder() const;
+  // With the default key order: the keys that are not record ids (texts of
+  // exactly 24 lower-case hexadecimal digits), in key order. A record id
+  // begins with its creation second, so a range of seconds is a range of
+  // record-id keys; these are the keys such a range says nothing about.
+  const std::set<BoxKey, KeyLess>& nonRecordIdKeys() const;
+  // The adapters through which values are decoded.
+  const AdapterRegistry& adapters() const { return registry_; }
 
   void put(BoxKey key, Value value);
   // Stores every pair, in order, as one batch (a repeated key ends with its
@@ -147,7 +221,7 @@ class Box {
   // The number of dead frames in the box file (the compaction rule's input).
   int64_t deletedCount() const { return index_.deletedCount(); }
   // The live frame of key with its length and file offset, or nullptr.
-  const Frame* frameOf(const BoxKey& key) const;
+  const StoredFrame* frameOf(const BoxKey& key) const;
 
   // Closes the box: its change events stop, the engine forgets it and its
   // storage lets go of the file and the lock. A second close does nothing.
@@ -169,6 +243,7 @@ class Box {
   CompactionRule compactionRule_;
   KeyIndex index_;
   std::optional<ByteWriter> writer_;  // reused from batch to batch
+  std::optional<ByteWriter> valueWriter_;
   // The deleted-entry count when the compaction under way started.
   int64_t deletedAtCompactionStart_ = 0;
   // After a failed compaction: failures in a row, and writes to let pass

@@ -4,14 +4,15 @@
 // A write batch goes through two steps so that nothing reaches memory or the
 // file before the batch is known to be encodable: encodeBatch() encodes it
 // (and can refuse it), the box then applies the batch in memory, and
-// appendBatch() stores the encoded bytes.
+// appendBatch() stores the encoded bytes. Once the batch is stored,
+// settle() may move a frame's value onto the storage's own copy of it.
 #ifndef SORVANTA_STORE_BOX_STORAGE_H_
 #define SORVANTA_STORE_BOX_STORAGE_H_
 
 #include <cstddef>
 #include <vector>
 
-#include "store/frame.h"
+#include "store/stored_frame.h"
 
 namespace vorn {
 
@@ -27,13 +28,18 @@ class BoxStorage {
   // loaded, and the box then does not open.
   virtual void load(KeyIndex& index) = 0;
 
-  // Encodes the frames of one batch into out (empty when called), in order,
-  // and sets each frame's length and the offset it takes once appended.
-  // Throws, with out left empty, for a key or value the format cannot hold.
-  virtual void encodeBatch(std::vector<Frame>& frames, ByteWriter& out) = 0;
+  // Encodes the frames of one batch (their values already encoded) into out
+  // (empty when called), in order, and sets each frame's length and the
+  // offset it takes once appended. Throws, with out left empty, for a key
+  // the format cannot hold.
+  virtual void encodeBatch(std::vector<StoredFrame>& frames, ByteWriter& out) = 0;
   // Stores what encodeBatch() wrote into encoded; returns when the batch is
   // durable. On failure the error propagates and the storage is as before.
   virtual void appendBatch(const ByteWriter& encoded) = 0;
+  // Called for a frame of a stored batch that is still live: when the
+  // storage keeps the stored bytes in memory (the mapped box file), the
+  // frame's value is made to point there and lets go of its own buffer.
+  virtual void settle(StoredFrame& /*frame*/) {}
 
   // Whether compact() can rewrite this storage.
   virtual bool supportsCompaction() const = 0;

@@ -49,7 +49,9 @@ std::optional<std::string> canonicalDecimal(std::string_view text) {
     if (c < '0' || c > '9') return std::nullopt;
   const size_t first = text.find_first_not_of('0');
   if (first == std::string_view::npos) return std::string("0");
-  return (negative ? "-" : "") + std::string(text.substr(first));
+  std::string out = negative ? "-" : "";
+  out.append(text.substr(first));
+  return out;
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ Bytes ByteReader::readBytes(size_t n) {
 std::string ByteReader::readString(size_t n) {
   require(n);
   std::string text(reinterpret_cast<const char*>(data_ + position_), n);
-  if (!isValidUtf8(text)) throw FormatError("Invalid UTF-8 text.");
+  if (!checkedText_ && !isValidUtf8(text)) throw FormatError("Invalid UTF-8 text.");
   position_ += n;
   return text;
 }

@@ -40,6 +40,14 @@ class ByteReader {
   // and clears the read limit.
   void seek(size_t position);
 
+  // For bytes that passed ValueView::check: text is not checked for UTF-8
+  // again, and with distinctMaps (every map's keys are distinct texts) map
+  // keys are not searched for repeats. Reads stay bounds-checked.
+  void trustChecked(bool distinctMaps) {
+    checkedText_ = true;
+    distinctMaps_ = distinctMaps;
+  }
+
   uint8_t readByte();
   uint32_t readUint32();
   double readDouble();
@@ -68,6 +76,9 @@ class ByteReader {
 
   // One typed value: its type-id byte and payload.
   Value read();
+  // read() into out, building the value in place: the parts of a list or
+  // map are read where they stay, not moved there.
+  void readInto(Value& out);
 
   // Payload readers, without a type-id byte.
   int64_t readInt();  // binary64 truncated toward zero, saturating
@@ -84,6 +95,8 @@ class ByteReader {
  private:
   // Fails unless n bytes remain before the limit.
   void require(size_t n) const;
+  void readListInto(List& list);
+  void readMapInto(Map& map);
   // Fails unless count items of at least minItemSize bytes each can remain.
   void requireItems(uint32_t count, size_t minItemSize) const;
 
@@ -93,6 +106,8 @@ class ByteReader {
   size_t limit_;
   const AdapterRegistry& registry_;
   int depth_ = 0;
+  bool checkedText_ = false;
+  bool distinctMaps_ = false;
 };
 
 }  // namespace vorn

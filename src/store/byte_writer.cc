@@ -95,6 +95,16 @@ void ByteWriter::encodeKey(const BoxKey& key) {
   writeUint32(static_cast<uint32_t>(n));
 }
 
+uint32_t ByteWriter::closeFrame(size_t start, const BoxCipher* cipher) {
+    const size_t length = offset_ - start + 4;
+    if (length > std::numeric_limits<uint32_t>::max()) {
+      throw VornError("Cannot write a frame of more than 4294967295 bytes.");
+    }
+    storeUint32(buffer_.data() + start, static_cast<uint32_t>(length));
+    writeUint32(crc32(buffer_.data() + start, offset_ - start, cipher ? cipher->keyChecksum() : 0));
+    return static_cast<uint32_t>(length);
+}
+
 uint32_t ByteWriter::encodeFrame(const Frame& frame, const BoxCipher* cipher) {
   const size_t start = offset_;
   try {
@@ -111,15 +121,30 @@ uint32_t ByteWriter::encodeFrame(const Frame& frame, const BoxCipher* cipher) {
                                    {buffer_.data() + offset_, buffer_.size() - offset_});
       }
     }
-    const size_t length = offset_ - start + 4;
-    if (length > std::numeric_limits<uint32_t>::max()) {
-      throw VornError("Cannot write a frame of more than 4294967295 bytes.");
-    }
-    storeUint32(buffer_.data() + start, static_cast<uint32_t>(length));
-    writeUint32(crc32(buffer_.data() + start, offset_ - start, cipher ? cipher->keyChecksum() : 0));
-    return static_cast<uint32_t>(length);
+    return closeFrame(start, cipher);
   } catch (...) {
     offset_ = start;  // nothing of a refused frame stays in the buffer
+    throw;
+  }
+}
+
+uint32_t ByteWriter::encodeFrame(const BoxKey& key, std::span<const uint8_t> value, bool deleted,
+                                 const BoxCipher* cipher) {
+  const size_t start = offset_;
+  try {
+    writeUint32(0);  // the length, stored below
+    encodeKey(key);
+    if (!deleted) {
+      if (!cipher) {
+        writeBytes(value.data(), value.size());
+      } else {
+        ensure(cipher->cipherTextBound(value.size()));
+        offset_ += cipher->encrypt(value, {buffer_.data() + offset_, buffer_.size() - offset_});
+      }
+    }
+    return closeFrame(start, cipher);
+  } catch (...) {
+    offset_ = start;
     throw;
   }
 }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +52,11 @@ class ByteWriter {
   // Appends the frame (its value enciphered when cipher is set) and
   // returns its total length; the caller stores it in frame.length.
   uint32_t encodeFrame(const Frame& frame, const BoxCipher* cipher);
+  // The same for a value already encoded (its type-id byte and payload):
+  // appends the frame of key holding value (enciphered when cipher is set),
+  // or the deletion frame of key when deleted, and returns its length.
+  uint32_t encodeFrame(const BoxKey& key, std::span<const uint8_t> value, bool deleted,
+                       const BoxCipher* cipher);
 
   // One typed value: its type-id byte and payload. A refused value leaves
   // the writer as it was.
@@ -72,6 +78,9 @@ class ByteWriter {
   void writeCount(size_t count);
 
  private:
+  // Ends the frame that starts at start: stores its length there and
+  // appends its CRC.
+  uint32_t closeFrame(size_t start, const BoxCipher* cipher);
   // Makes room for n more bytes (see the growth rule in byte_writer.cc).
   void ensure(size_t n);
   void writeValue(const Value& value);

@@ -78,6 +78,8 @@ class Compaction {
   int64_t newOffset(int64_t oldOffset) const;
   // The compacted file's length. Precondition: finish() succeeded.
   int64_t length() const { return writer_->size(); }
+  // The compacted file. Precondition: replace() has not taken it.
+  File& file() { return *out_; }
 
  private:
   // Copies n bytes from the reader's read offset on.

@@ -22,10 +22,8 @@
 namespace vorn {
 namespace {
 
-// The box file is read in chunks of this size into one buffer that is
-// reused, so that a load needs memory for the decoded box and one chunk,
-// not for the whole file besides. A longer frame gets a buffer of its size.
-constexpr size_t kLoadChunk = size_t{4} << 20;
+// The damaged tail of a box file is copied aside in chunks of this size.
+constexpr size_t kCopyChunk = size_t{4} << 20;
 
 uint32_t loadUint32(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
@@ -49,11 +47,10 @@ std::string folderOf(const std::string& path) {
 }  // namespace
 
 FileBoxStorage::FileBoxStorage(FileSystem& fs, std::string path, std::unique_ptr<FileLock> lock,
-                               const AdapterRegistry& registry, Options options)
+                               Options options)
     : fs_(fs),
       path_(std::move(path)),
       lock_(std::move(lock)),
-      registry_(registry),
       options_(std::move(options)) {}
 
 FileBoxStorage::~FileBoxStorage() {
@@ -71,49 +68,53 @@ void FileBoxStorage::open() {
 }
 
 void FileBoxStorage::load(KeyIndex& index) {
-  int64_t size = file_->size();
-  std::vector<uint8_t> buffer(static_cast<size_t>(std::min<int64_t>(size, kLoadChunk)));
-  int64_t base = 0;  // the file offset of buffer[0]
-  size_t held = 0;   // the bytes of the file in buffer
-  int64_t damagedAt = -1;
-  while (base + static_cast<int64_t>(held) < size) {
-    const size_t want = static_cast<size_t>(
-        std::min<int64_t>(static_cast<int64_t>(buffer.size() - held), size - base - static_cast<int64_t>(held)));
-    const size_t got = file_->readAt(buffer.data() + held, want, base + static_cast<int64_t>(held));
-    held += got;
-    if (got < want) size = base + static_cast<int64_t>(held);  // the file ended early
-    const int64_t bad = FrameLoader::decodeFrames(buffer.data(), held, index, registry_,
-                                                  options_.cipher.get(), {}, base);
-    if (bad < 0) {
-      base += static_cast<int64_t>(held);
-      held = 0;
-      continue;
-    }
-    // The frame at bad may only be cut by the end of the chunk: then it is
-    // moved to the front and read whole with what follows.
-    const size_t at = static_cast<size_t>(bad);
-    const size_t rest = held - at;
-    const size_t need = rest < 4 ? 4 : loadUint32(buffer.data() + at);
-    const bool cutByChunk = need >= (rest < 4 ? 4u : 8u) && rest < need &&
-                            base + static_cast<int64_t>(at + need) <= size;
-    if (!cutByChunk) {
-      damagedAt = base + static_cast<int64_t>(at);
-      break;
-    }
-    std::memmove(buffer.data(), buffer.data() + at, rest);
-    base += static_cast<int64_t>(at);
-    held = rest;
-    if (buffer.size() < need) buffer.resize(need);
-  }
+  index_ = &index;
+  const int64_t size = file_->size();
+  map_ = file_->map(mappingSizeFor(size), true);
+  const int64_t damagedAt = FrameLoader::loadFrames(map_->data(), static_cast<size_t>(size), index,
+                                                    options_.cipher.get(), nullptr);
   if (damagedAt < 0) {
     writeOffset_ = size;
     return;
   }
   if (!options_.recoverCorruption ||
-      (damagedAt == 0 && looksLikeForeignKey(buffer.data(), held, size))) {
+      (damagedAt == 0 && looksLikeForeignKey(map_->data(), static_cast<size_t>(size), size))) {
     throw VornError("Wrong checksum in vorn file. Box may be corrupted.");
   }
   recover(damagedAt, size);
+}
+
+size_t FileBoxStorage::mappingSizeFor(int64_t fileSize) {
+  // Room to grow: appends are read through the mapping until they pass its
+  // end, and then the file is mapped again, twice as far.
+  constexpr size_t kPage = 4096;
+  constexpr size_t kLeast = size_t{64} << 20;
+  const size_t want = std::max(kLeast, 2 * static_cast<size_t>(fileSize));
+  return (want + kPage - 1) / kPage * kPage;
+}
+
+bool FileBoxStorage::isMapped(const EncodedValue& value) {
+  return value.owner == nullptr && value.data != nullptr;
+}
+
+void FileBoxStorage::remap(int64_t fileSize) {
+  std::unique_ptr<FileMapping> next = file_->map(mappingSizeFor(fileSize), false);
+  const uint8_t* oldBase = map_->data();
+  index_->forEachStoredFrame([&](StoredFrame& frame) {
+    if (isMapped(frame.value)) frame.value.data = next->data() + (frame.value.data - oldBase);
+  });
+  map_ = std::move(next);
+}
+
+void FileBoxStorage::settle(StoredFrame& frame) {
+  if (options_.cipher || !map_ || frame.offset < 0 || !frame.length || frame.deleted) return;
+  const int64_t end = frame.offset + *frame.length;
+  if (end > writeOffset_) return;
+  if (static_cast<uint64_t>(end) > map_->size()) remap(writeOffset_);
+  // The value field ends where the CRC begins; a frame written here holds
+  // exactly its encoded value there.
+  frame.value.data = map_->data() + end - 4 - frame.value.size;
+  frame.value.owner.reset();
 }
 
 bool FileBoxStorage::looksLikeForeignKey(const uint8_t* start, size_t held, int64_t size) const {
@@ -144,7 +145,7 @@ void FileBoxStorage::recover(int64_t damagedAt, int64_t size) {
   }
   const int64_t tailLength = size - damagedAt;
   try {
-    std::vector<uint8_t> chunk(static_cast<size_t>(std::min<int64_t>(tailLength, kLoadChunk)));
+    std::vector<uint8_t> chunk(static_cast<size_t>(std::min<int64_t>(tailLength, kCopyChunk)));
     for (int64_t done = 0; done < tailLength;) {
       const size_t n = file_->readAt(
           chunk.data(), static_cast<size_t>(std::min<int64_t>(tailLength - done, chunk.size())),
@@ -171,11 +172,12 @@ void FileBoxStorage::recover(int64_t damagedAt, int64_t size) {
   writeOffset_ = damagedAt;
 }
 
-void FileBoxStorage::encodeBatch(std::vector<Frame>& frames, ByteWriter& out) {
+void FileBoxStorage::encodeBatch(std::vector<StoredFrame>& frames, ByteWriter& out) {
   int64_t offset = writeOffset_;
   try {
-    for (Frame& frame : frames) {
-      const uint32_t length = out.encodeFrame(frame, options_.cipher.get());
+    for (StoredFrame& frame : frames) {
+      const uint32_t length =
+          out.encodeFrame(frame.key, frame.value.bytes(), frame.deleted, options_.cipher.get());
       frame.length = length;
       frame.offset = offset;
       offset += length;
@@ -249,7 +251,7 @@ bool FileBoxStorage::compact(KeyIndex& index, size_t budget) {
   try {
     if (!compaction_) {
       std::vector<Compaction::Span> frames;
-      index.forEachStoredFrame([&frames](Frame& frame) {
+      index.forEachStoredFrame([&frames](StoredFrame& frame) {
         if (frame.offset >= 0 && frame.length) {
           frames.push_back({frame.offset, static_cast<int64_t>(*frame.length)});
         }
@@ -274,9 +276,9 @@ void FileBoxStorage::switchToCompacted(KeyIndex& index) {
   std::unique_ptr<Compaction> compaction = std::move(compaction_);
   // Every frame the box reaches must have been copied; check before the
   // box file is replaced, while giving up still loses nothing.
-  std::vector<std::pair<Frame*, int64_t>> moved;
+  std::vector<std::pair<StoredFrame*, int64_t>> moved;
   moved.reserve(index.length());
-  index.forEachStoredFrame([&compaction, &moved](Frame& frame) {
+  index.forEachStoredFrame([&compaction, &moved](StoredFrame& frame) {
     if (frame.offset < 0) return;
     const int64_t offset = compaction->newOffset(frame.offset);
     if (offset < 0) {
@@ -285,10 +287,21 @@ void FileBoxStorage::switchToCompacted(KeyIndex& index) {
     }
     moved.emplace_back(&frame, offset);
   });
+  std::unique_ptr<FileMapping> newMap =
+      compaction->file().map(mappingSizeFor(compaction->length()), false);
   replaced_.reset();
   replacedSize_ = writeOffset_;
   replaced_ = std::exchange(file_, compaction->replace());
-  for (const auto& [frame, offset] : moved) frame->offset = offset;
+  // Values read from the old file are read from the new one, where their
+  // frames now lie; then the old file is unmapped before its blocks go.
+  const uint8_t* oldBase = map_->data();
+  for (const auto& [frame, offset] : moved) {
+    if (isMapped(frame->value)) {
+      frame->value.data = newMap->data() + offset + (frame->value.data - (oldBase + frame->offset));
+    }
+    frame->offset = offset;
+  }
+  map_ = std::move(newMap);
   writeOffset_ = compaction->length();
   cutPending_ = false;
 }
@@ -304,6 +317,7 @@ void FileBoxStorage::close() {
   closed_ = true;
   compaction_.reset();
   replaced_.reset();
+  map_.reset();
   file_.reset();
   if (lock_) {
     std::unique_ptr<FileLock> lock = std::move(lock_);

@@ -1,12 +1,24 @@
 // FileBoxStorage: one box kept in its append-only file of frames, the box
 // name followed by ".vorn", while the process holds the box's lock file.
 //
-// load() reads the file once, front to back in chunks of 4 MB through one
-// reused buffer, and fills the key index; a damaged tail (a frame cut short
-// by a crash, or one that fails its checksum) is copied beside the box as
-// "<name>.vorn.damaged-<milliseconds>" and then cut off, so
-// the box opens with every frame before it and later appends continue from
-// there. appendBatch() writes each batch with positioned writes at the write
+// load() maps the file into memory (read-only, shared with the file) and
+// fills the key index with frames whose values point into the mapping: the
+// values stay encoded, and the file's bytes are the box's memory. At load
+// each frame's CRC is checked and its key read; each value is checked when
+// it is first read (EncodedValue). A damaged tail (a frame cut short by a
+// crash, or one that fails its checksum) is copied beside the box as
+// "<name>.vorn.damaged-<milliseconds>" and then cut off, so the box opens
+// with every frame before it and later appends continue from there. With a
+// cipher, each value is deciphered into its own buffer instead.
+//
+// The mapping reaches beyond the file's end so that appended frames can be
+// read through it too (settle()); when they pass its end the file is mapped
+// again further out, and after a compaction the new file is mapped. Either
+// way every value that pointed into the old mapping is moved over first.
+// The box's lock keeps other instances from cutting the file short under
+// the mapping.
+//
+// appendBatch() writes each batch with positioned writes at the write
 // offset and, unless syncing is off, makes it durable before it returns; a
 // failed append cuts the file back to the write offset and (unless syncing
 // is off) syncs the cut, so that no part of a failed batch can return at
@@ -29,11 +41,12 @@
 
 namespace vorn {
 
-class AdapterRegistry;
 class BoxCipher;
 class Compaction;
 class File;
 class FileLock;
+class FileMapping;
+struct EncodedValue;
 class FileSystem;
 
 class FileBoxStorage : public BoxStorage {
@@ -48,10 +61,9 @@ class FileBoxStorage : public BoxStorage {
   };
 
   // path names the box file, which exists; lock is the box's held lock,
-  // which the storage keeps until close(). fs and registry must outlive the
-  // storage.
+  // which the storage keeps until close(). fs must outlive the storage.
   FileBoxStorage(FileSystem& fs, std::string path, std::unique_ptr<FileLock> lock,
-                 const AdapterRegistry& registry, Options options);
+                 Options options);
   ~FileBoxStorage() override;
 
   // Opens the box file; the write offset becomes its length.
@@ -67,8 +79,9 @@ class FileBoxStorage : public BoxStorage {
   // is complete but fails its checksum is taken for a file written under
   // another key: the load fails the same way and nothing is cut.
   void load(KeyIndex& index) override;
-  void encodeBatch(std::vector<Frame>& frames, ByteWriter& out) override;
+  void encodeBatch(std::vector<StoredFrame>& frames, ByteWriter& out) override;
   void appendBatch(const ByteWriter& encoded) override;
+  void settle(StoredFrame& frame) override;
   bool supportsCompaction() const override { return true; }
   // The new file is made durable before it replaces the box file, and the
   // folder after that. When only the folder sync fails, the new file is in
@@ -88,6 +101,13 @@ class FileBoxStorage : public BoxStorage {
   bool looksLikeForeignKey(const uint8_t* start, size_t held, int64_t size) const;
   // Puts the finished compaction's file in place of the box file.
   void switchToCompacted(KeyIndex& index);
+  // How much of a file of fileSize bytes is mapped.
+  static size_t mappingSizeFor(int64_t fileSize);
+  // Whether value points into the mapped file.
+  static bool isMapped(const EncodedValue& value);
+  // Maps the file again, far enough for fileSize bytes and more, and moves
+  // every value that points into the old mapping.
+  void remap(int64_t fileSize);
   void syncFolder();
   // Makes the cut-back of a failed append durable; a failure is logged.
   void syncCut() noexcept;
@@ -98,9 +118,10 @@ class FileBoxStorage : public BoxStorage {
   FileSystem& fs_;
   std::string path_;
   std::unique_ptr<FileLock> lock_;
-  const AdapterRegistry& registry_;
   Options options_;
   std::unique_ptr<File> file_;
+  std::unique_ptr<FileMapping> map_;
+  KeyIndex* index_ = nullptr;  // the box's, from load() on
   int64_t writeOffset_ = 0;
   std::unique_ptr<Compaction> compaction_;
   // The box file a compaction replaced, open but no longer named: its

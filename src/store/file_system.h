@@ -20,6 +20,19 @@
 
 namespace vorn {
 
+// A read-only mapping of the first bytes of a file into memory, shared with
+// the file: what is written to the file later, at offsets the mapping
+// covers, is read through it. Bytes at or beyond the file's end must not be
+// read (the platform faults). Destroying it unmaps them.
+class FileMapping {
+ public:
+  virtual ~FileMapping() = default;
+  // The first byte; null when the mapping covers no bytes.
+  virtual const uint8_t* data() const = 0;
+  // The bytes covered, which may reach beyond the file's end.
+  virtual size_t size() const = 0;
+};
+
 // An open file, read and written at explicit offsets.
 class File {
  public:
@@ -34,6 +47,9 @@ class File {
   virtual void truncate(int64_t length) = 0;
   // Makes the written bytes (and the length) durable (fdatasync).
   virtual void sync() = 0;
+  // Maps the file's first length bytes for reading (see FileMapping); with
+  // populate, the bytes the file holds now are read in at once.
+  virtual std::unique_ptr<FileMapping> map(size_t length, bool populate) = 0;
   // The file was renamed to path while open: later errors name path.
   virtual void renamed(const std::string& path) = 0;
 };

@@ -250,11 +250,30 @@ class IndexedSkipList {
     return node;
   }
 
+  // The number of keys that sort before key: its position from 0 when it
+  // is present, else the position it would take.
+  size_t rank(const Key& key) const {
+    const Link* cur = head_;
+    size_t pos = 0;
+    for (int l = height_ - 1; l >= 0; --l) {
+      for (Node* next = cur[-l].next; next != nullptr; next = cur[-l].next) {
+        if (compare_(key, next->key()) <= 0) break;
+        pos += next->link(l).width;
+        cur = &next->link(0);
+      }
+    }
+    return pos;
+  }
+
   // The first node in key order, or nullptr.
   Node* first() const { return head_[0].next; }
 
   const_iterator begin() const { return const_iterator(first()); }
   const_iterator end() const { return const_iterator(); }
+  // The iterator at the index-th key from 0; end() when index >= length().
+  const_iterator from(size_t index) const {
+    return index >= length_ ? end() : const_iterator(nodeAt(static_cast<int64_t>(index)));
+  }
 
   void clear() {
     Node* n = head_[0].next;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,26 @@ template <typename Node>
 class KeyHashTable {
  public:
   static uint64_t hashOf(const BoxKey& key) {
-    uint64_t h = key.isInt() ? static_cast<uint64_t>(key.asInt())
-                             : std::hash<std::string_view>()(key.asString()) ^ 0x5bd1e995ull;
+    uint64_t h;
+    if (key.isInt()) {
+      h = static_cast<uint64_t>(key.asInt());
+    } else {
+      // Eight bytes at a time: keys are record ids of 24 characters.
+      const std::string& text = key.asString();
+      h = text.size() * 0x9E3779B97F4A7C15ull ^ 0x5bd1e995ull;
+      size_t i = 0;
+      for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        h = (h ^ word) * 0xbf58476d1ce4e5b9ull;
+        h ^= h >> 29;
+      }
+      uint64_t tail = 0;
+      for (int shift = 0; i < text.size(); ++i, shift += 8) {
+        tail |= uint64_t{static_cast<uint8_t>(text[i])} << shift;
+      }
+      h = (h ^ tail) * 0x94d049bb133111ebull;
+    }
     // splitmix64 finaliser: spreads the bits that the slot index takes.
     h ^= h >> 30;
     h *= 0xbf58476d1ce4e5b9ull;
@@ -69,6 +88,19 @@ class KeyHashTable {
     }
     slots_[i] = Slot{};
     --size_;
+  }
+
+  // Makes room for n nodes without growing on the way.
+  void reserve(size_t n) {
+    size_t wanted = 16;
+    while (wanted < 2 * n) wanted *= 2;
+    if (wanted <= slots_.size()) return;
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(wanted, Slot{});
+    mask_ = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.node != nullptr) place(slot);
+    }
   }
 
   void clear() {

@@ -1,20 +1,28 @@
 #include "store/key_index.h"
 
-#include <set>
+#include "store/type_adapters.h"
 
 namespace vorn {
 namespace {
 
-struct KeyLess {
-  const KeyOrder* order;
-  bool operator()(const BoxKey& a, const BoxKey& b) const { return (*order)(a, b) < 0; }
-};
+const AdapterRegistry& builtInAdapters() {
+  static const AdapterRegistry registry = AdapterRegistry::withBuiltIns();
+  return registry;
+}
 
 }  // namespace
 
+bool isRecordIdKey(const BoxKey& key) {
+  if (!key.isString() || key.asString().size() != 24) return false;
+  for (char c : key.asString()) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
 // Transactions are searched linearly: only the undo of a failed write looks
 // at them, and batches are small.
-std::pair<BoxKey, std::optional<Frame>>* WriteTransaction::findReplaced(const KeyOrder& order,
+std::pair<BoxKey, std::optional<StoredFrame>>* WriteTransaction::findReplaced(const KeyOrder& order,
                                                                         const BoxKey& key) {
   for (auto& record : replaced) {
     if (order(record.first, key) == 0) return &record;
@@ -34,7 +42,7 @@ bool WriteTransaction::holdsAdded(const KeyOrder& order, const BoxKey& key) cons
   return false;
 }
 
-void WriteTransaction::setReplaced(const KeyOrder& order, const BoxKey& key, Frame frame) {
+void WriteTransaction::setReplaced(const KeyOrder& order, const BoxKey& key, StoredFrame frame) {
   if (auto* record = findReplaced(order, key)) {
     record->second = std::move(frame);
   } else {
@@ -46,27 +54,62 @@ void WriteTransaction::eraseReplaced(const KeyOrder& order, const BoxKey& key) {
   if (auto* record = findReplaced(order, key)) record->second.reset();
 }
 
-KeyIndex::KeyIndex(KeyOrder order)
-    : frames_(std::move(order)), hashed_(frames_.compare().isDefault()) {}
+KeyIndex::KeyIndex(KeyOrder order, const AdapterRegistry* registry)
+    : frames_(std::move(order)),
+      hashed_(frames_.compare().isDefault()),
+      nonRecordIdKeys_(KeyLess{&frames_.compare()}),
+      registry_(registry ? registry : &builtInAdapters()) {}
 
-std::optional<Frame> KeyIndex::store(Frame frame, FrameList::Node** node) {
-  std::optional<Frame> old = frames_.insert(std::move(frame), node);
-  if (hashed_ && !old) table_.insert(*node);
+FrameList::Node* KeyIndex::findNode(const BoxKey& key) const {
+  if (!hashed_) return frames_.findNode(key);
+  if (!tableMade_) {
+    table_.reserve(frames_.length());
+    for (FrameList::Node* node = frames_.first(); node != nullptr; node = node->next(0)) {
+      table_.insert(node);
+    }
+    tableMade_ = true;
+  }
+  return table_.find(key);
+}
+
+const std::set<BoxKey, KeyLess>& KeyIndex::nonRecordIdKeys() const {
+  if (hashed_ && !otherKeysMade_) {
+    for (FrameList::Node* node = frames_.first(); node != nullptr; node = node->next(0)) {
+      if (!isRecordIdKey(node->key())) nonRecordIdKeys_.insert(nonRecordIdKeys_.end(), node->key());
+    }
+    otherKeysMade_ = true;
+  }
+  return nonRecordIdKeys_;
+}
+
+std::optional<StoredFrame> KeyIndex::store(StoredFrame frame, FrameList::Node** node) {
+  std::optional<StoredFrame> old = frames_.insert(std::move(frame), node);
+  if (hashed_ && !old) {
+    if (tableMade_) table_.insert(*node);
+    if (otherKeysMade_ && !isRecordIdKey((*node)->key())) nonRecordIdKeys_.insert((*node)->key());
+  }
   return old;
 }
 
-std::optional<Frame> KeyIndex::remove(const BoxKey& key) {
+std::optional<StoredFrame> KeyIndex::remove(const BoxKey& key) {
   // The table looks at the node's key, so it lets go before the node goes.
-  if (hashed_) table_.erase(key);
+  if (tableMade_) table_.erase(key);
+  if (otherKeysMade_ && !isRecordIdKey(key)) nonRecordIdKeys_.erase(key);
   return frames_.remove(key);
 }
 
-std::optional<Frame> KeyIndex::insert(Frame frame, bool notify) {
-  std::optional<Frame> old;
+void KeyIndex::notify(const StoredFrame& frame) {
+  if (!notifier_.hasSubscribers()) return;
+  const Value value = frame.value.view(*registry_).decode();
+  notifier_.notify(frame.key, &value);
+}
+
+std::optional<StoredFrame> KeyIndex::insert(StoredFrame frame, bool notify) {
+  std::optional<StoredFrame> old;
   if (!frame.deleted) {
     FrameList::Node* node = nullptr;
     old = store(std::move(frame), &node);
-    if (notify) notifier_.notify(node->value());
+    if (notify) this->notify(node->value());
   } else {
     old = remove(frame.key);
     if (old && notify) notifier_.notify(frame.key, nullptr);
@@ -75,17 +118,17 @@ std::optional<Frame> KeyIndex::insert(Frame frame, bool notify) {
   return old;
 }
 
-bool KeyIndex::beginWrite(std::vector<Frame> frames) {
+bool KeyIndex::beginWrite(std::vector<StoredFrame> frames) {
   WriteTransaction transaction;
   // Only the frame a key held before the batch is recorded: a batch that
   // touches a key twice must undo to the state before its first touch.
   std::optional<std::set<BoxKey, KeyLess>> seen;
   if (frames.size() > 1) seen.emplace(KeyLess{&order()});
-  for (Frame& frame : frames) {
+  for (StoredFrame& frame : frames) {
     const bool firstTouch = !seen || seen->insert(frame.key).second;
     if (!frame.deleted) transaction.addedKeys.push_back(frame.key);
     BoxKey key = firstTouch ? frame.key : BoxKey();
-    std::optional<Frame> old = insert(std::move(frame), true);
+    std::optional<StoredFrame> old = insert(std::move(frame), true);
     if (old && firstTouch) transaction.replaced.emplace_back(std::move(key), std::move(old));
   }
   if (transaction.addedKeys.empty() && transaction.replaced.empty()) return false;
@@ -95,7 +138,7 @@ bool KeyIndex::beginWrite(std::vector<Frame> frames) {
 
 void KeyIndex::commitWrite() { transactions_.pop_front(); }
 
-void KeyIndex::forEachStoredFrame(const std::function<void(Frame&)>& visit) {
+void KeyIndex::forEachStoredFrame(const std::function<void(StoredFrame&)>& visit) {
   for (FrameList::Node* node = frames_.first(); node != nullptr; node = node->next(0)) {
     visit(node->value());
   }
@@ -127,7 +170,7 @@ void KeyIndex::rollbackWrite() {
     }
     FrameList::Node* node = nullptr;
     store(std::move(*frame), &node);
-    notifier_.notify(node->value());
+    notify(node->value());
   }
 
   // Pass 2: remove the keys the batch added new, unless a later batch has

@@ -1,11 +1,21 @@
 // KeyIndex: the in-memory image of one open box. For every live key it holds
-// the Frame that carries the key's current value, in the box's key order,
+// the StoredFrame that carries the key's current value (encoded), in the
+// box's key order,
 // found by key and by position. Loading fills it frame by frame; every write
 // batch changes it at once, before the batch reaches the file, and keeps a
 // WriteTransaction that can undo the batch when its write fails, even after
 // later batches changed the same keys. It counts the frames that became
 // dead (the input of the compaction rule) and posts a change event for every
-// change.
+// change (the value decoded, only when someone listens).
+//
+// With the default key order, reads by key go through a hash table of the
+// nodes, and the keys that are not record ids (texts of exactly 24
+// lower-case hexadecimal digits, whose first eight digits are the record's
+// creation second) are kept apart, so that a reader that narrows a box of
+// records to a range of creation seconds by key can visit these too. Both
+// are made at their first use, in one pass over the keys, and kept up to
+// date from then on: opening a box (a million keys and more) pays for
+// neither.
 #ifndef SORVANTA_STORE_KEY_INDEX_H_
 #define SORVANTA_STORE_KEY_INDEX_H_
 
@@ -13,20 +23,33 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "store/box_change_notifier.h"
-#include "store/frame.h"
+#include "store/stored_frame.h"
 #include "store/indexed_skip_list.h"
 #include "store/key_hash_table.h"
 #include "store/key_order.h"
 
 namespace vorn {
 
+class AdapterRegistry;
+
 struct FrameKey {
-  const BoxKey& operator()(const Frame& frame) const { return frame.key; }
+  const BoxKey& operator()(const StoredFrame& frame) const { return frame.key; }
 };
-using FrameList = IndexedSkipList<Frame, FrameKey, KeyOrder>;
+using FrameList = IndexedSkipList<StoredFrame, FrameKey, KeyOrder>;
+
+// Whether key is a record id: a text of exactly 24 lower-case hexadecimal
+// digits.
+bool isRecordIdKey(const BoxKey& key);
+
+// Orders keys by a box's key order, for ordered containers.
+struct KeyLess {
+  const KeyOrder* order;
+  bool operator()(const BoxKey& a, const BoxKey& b) const { return (*order)(a, b) < 0; }
+};
 
 // What undoes one applied batch.
 struct WriteTransaction {
@@ -35,34 +58,37 @@ struct WriteTransaction {
   // The frame each key held before the batch, one record per key, in the
   // order recorded. An empty record was taken out when an earlier batch was
   // undone (that batch had added the key); it counts as no record.
-  std::vector<std::pair<BoxKey, std::optional<Frame>>> replaced;
+  std::vector<std::pair<BoxKey, std::optional<StoredFrame>>> replaced;
 
   bool holdsReplaced(const KeyOrder& order, const BoxKey& key) const;
   bool holdsAdded(const KeyOrder& order, const BoxKey& key) const;
   // Records frame as the one key held before the batch.
-  void setReplaced(const KeyOrder& order, const BoxKey& key, Frame frame);
+  void setReplaced(const KeyOrder& order, const BoxKey& key, StoredFrame frame);
   void eraseReplaced(const KeyOrder& order, const BoxKey& key);
 
  private:
-  std::pair<BoxKey, std::optional<Frame>>* findReplaced(const KeyOrder& order, const BoxKey& key);
+  std::pair<BoxKey, std::optional<StoredFrame>>* findReplaced(const KeyOrder& order, const BoxKey& key);
 };
 
 class KeyIndex {
  public:
-  explicit KeyIndex(KeyOrder order = KeyOrder());
+  // Change events decode values through registry (the built-in adapters
+  // when null), which must outlive the index.
+  explicit KeyIndex(KeyOrder order = KeyOrder(), const AdapterRegistry* registry = nullptr);
   KeyIndex(const KeyIndex&) = delete;
   KeyIndex& operator=(const KeyIndex&) = delete;
+
 
   // Applies one frame: a live frame is stored under its key, a deletion
   // removes its key. Each frame replaced or removed adds one to the
   // deleted-entry count. With notify, posts the change (a deletion of an
   // absent key posts nothing). Gives the frame replaced or removed.
-  std::optional<Frame> insert(Frame frame, bool notify = true);
+  std::optional<StoredFrame> insert(StoredFrame frame, bool notify = true);
 
   // Applies the frames of one batch in order, with notification, and queues
   // the transaction that undoes them. Gives false, queuing nothing, when the
   // batch changed nothing (only deletions of absent keys).
-  bool beginWrite(std::vector<Frame> frames);
+  bool beginWrite(std::vector<StoredFrame> frames);
   // Drops the oldest queued transaction: its batch is stored.
   // Precondition: pendingWrites() > 0.
   void commitWrite();
@@ -75,13 +101,20 @@ class KeyIndex {
   size_t pendingWrites() const { return transactions_.size(); }
 
   // The live frame of key, or nullptr.
-  const Frame* find(const BoxKey& key) const {
-    const FrameList::Node* node = hashed_ ? table_.find(key) : frames_.findNode(key);
+  const StoredFrame* find(const BoxKey& key) const {
+    const FrameList::Node* node = findNode(key);
     return node ? &node->value() : nullptr;
   }
   // The live frame at index (0 is the first key in key order).
   // Throws std::out_of_range when index < 0 or index >= length().
-  const Frame& frameAt(int64_t index) const { return frames_.nodeAt(index)->value(); }
+  const StoredFrame& frameAt(int64_t index) const { return frames_.nodeAt(index)->value(); }
+  // The node of key for changes that keep its key (see forEachStoredFrame), or nullptr.
+  StoredFrame* findMutable(const BoxKey& key) {
+    FrameList::Node* node = findNode(key);
+    return node ? &node->value() : nullptr;
+  }
+  // The number of keys that sort before key.
+  int64_t lowerBound(const BoxKey& key) const { return static_cast<int64_t>(frames_.rank(key)); }
   // The live frames in key order.
   const FrameList& frames() const { return frames_; }
   size_t length() const { return frames_.length(); }
@@ -96,8 +129,15 @@ class KeyIndex {
   // Calls visit with every frame that the box file must keep: the live
   // frames, in key order, then the frames that queued transactions would
   // restore if their writes failed. visit may change a frame's offset
-  // (compaction moves it), nothing else.
-  void forEachStoredFrame(const std::function<void(Frame&)>& visit);
+  // (compaction moves it) and where its value's bytes lie (the same bytes
+  // elsewhere), nothing else.
+  void forEachStoredFrame(const std::function<void(StoredFrame&)>& visit);
+
+  // With the default key order: the keys that are not record ids
+  // (isRecordIdKey), in key order. Empty with another order.
+  const std::set<BoxKey, KeyLess>& nonRecordIdKeys() const;
+  // Whether the box uses the default key order (compareBoxKeys).
+  bool defaultOrder() const { return hashed_; }
 
   BoxChangeNotifier& notifier() { return notifier_; }
   // Closes the change notifier; the frames stay readable.
@@ -107,13 +147,20 @@ class KeyIndex {
   // The first queued transaction that holds key as added or replaced.
   WriteTransaction* firstHolding(const BoxKey& key);
   // Store and remove frames in the skip list and the hash table alike.
-  std::optional<Frame> store(Frame frame, FrameList::Node** node);
-  std::optional<Frame> remove(const BoxKey& key);
+  std::optional<StoredFrame> store(StoredFrame frame, FrameList::Node** node);
+  std::optional<StoredFrame> remove(const BoxKey& key);
+  void notify(const StoredFrame& frame);
+  FrameList::Node* findNode(const BoxKey& key) const;
 
   FrameList frames_;
   // With the default order, reads by key use a hash table of the nodes.
   bool hashed_;
-  KeyHashTable<FrameList::Node> table_;
+  // Made at first use (see above); mutable, as reads make them.
+  mutable bool tableMade_ = false;
+  mutable KeyHashTable<FrameList::Node> table_;
+  mutable bool otherKeysMade_ = false;
+  mutable std::set<BoxKey, KeyLess> nonRecordIdKeys_;
+  const AdapterRegistry* registry_;
   BoxChangeNotifier notifier_;
   std::deque<WriteTransaction> transactions_;
   int64_t deletedCount_ = 0;

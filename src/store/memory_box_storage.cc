@@ -6,15 +6,14 @@
 
 namespace vorn {
 
-MemoryBoxStorage::MemoryBoxStorage(Bytes bytes, std::shared_ptr<const BoxCipher> cipher,
-                                   const AdapterRegistry& registry)
-    : bytes_(std::move(bytes)), cipher_(std::move(cipher)), registry_(registry) {}
+MemoryBoxStorage::MemoryBoxStorage(Bytes bytes, std::shared_ptr<const BoxCipher> cipher)
+    : bytes_(std::make_shared<const Bytes>(std::move(bytes))), cipher_(std::move(cipher)) {}
 
 void MemoryBoxStorage::load(KeyIndex& index) {
   const int64_t damaged =
-      FrameLoader::decodeFrames(bytes_.data(), bytes_.size(), index, registry_, cipher_.get());
+      FrameLoader::loadFrames(bytes_->data(), bytes_->size(), index, cipher_.get(), bytes_);
   if (damaged >= 0) throw VornError("Wrong checksum in bytes. Box may be corrupted.");
-  Bytes().swap(bytes_);
+  bytes_.reset();
 }
 
 }  // namespace vorn

@@ -1,5 +1,7 @@
 // MemoryBoxStorage: a box loaded from bytes and kept in memory only. It
-// stores nothing, never compacts and closes without work.
+// stores nothing, never compacts and closes without work. The loaded
+// frames' values point into the given bytes, which they keep alive; values
+// written later keep their own buffers.
 #ifndef SORVANTA_STORE_MEMORY_BOX_STORAGE_H_
 #define SORVANTA_STORE_MEMORY_BOX_STORAGE_H_
 
@@ -10,19 +12,17 @@
 
 namespace vorn {
 
-class AdapterRegistry;
 class BoxCipher;
 
 class MemoryBoxStorage : public BoxStorage {
  public:
-  // registry must outlive the storage.
-  MemoryBoxStorage(Bytes bytes, std::shared_ptr<const BoxCipher> cipher,
-                   const AdapterRegistry& registry);
+  MemoryBoxStorage(Bytes bytes, std::shared_ptr<const BoxCipher> cipher);
 
   // Fails with VornError "Wrong checksum in bytes. Box may be corrupted."
-  // when the bytes hold a damaged frame. Lets go of the bytes afterwards.
+  // when the bytes hold a damaged frame. Lets go of the bytes afterwards
+  // (the frames keep what they point into).
   void load(KeyIndex& index) override;
-  void encodeBatch(std::vector<Frame>&, ByteWriter&) override {}
+  void encodeBatch(std::vector<StoredFrame>&, ByteWriter&) override {}
   void appendBatch(const ByteWriter&) override {}
   bool supportsCompaction() const override { return false; }
   bool compact(KeyIndex&, size_t) override { return true; }
@@ -30,9 +30,8 @@ class MemoryBoxStorage : public BoxStorage {
   void close() override {}
 
  private:
-  Bytes bytes_;
+  std::shared_ptr<const Bytes> bytes_;
   std::shared_ptr<const BoxCipher> cipher_;
-  const AdapterRegistry& registry_;
 };
 
 }  // namespace vorn

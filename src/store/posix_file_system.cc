@@ -3,6 +3,7 @@
 // are created 0600 and folders 0700.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,20 @@ constexpr mode_t kFolderMode = 0700;
 [[noreturn]] void fail(int error, const char* operation, const std::string& path) {
   throw std::system_error(error, std::generic_category(), std::string(operation) + " " + path);
 }
+
+class PosixMapping : public FileMapping {
+ public:
+  PosixMapping(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  ~PosixMapping() override {
+    if (data_ != nullptr) ::munmap(const_cast<uint8_t*>(data_), size_);
+  }
+  const uint8_t* data() const override { return data_; }
+  size_t size() const override { return size_; }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+};
 
 class PosixFile : public File {
  public:
@@ -65,6 +80,14 @@ class PosixFile : public File {
     if (::fdatasync(fd_) != 0) fail(errno, "sync", path_);
   }
 
+  std::unique_ptr<FileMapping> map(size_t length, bool populate) override {
+    if (length == 0) return std::make_unique<PosixMapping>(nullptr, 0);
+    // Shared, so that later writes to the file show through it. Populating
+    // stops quietly at the file's end.
+    void* p = ::mmap(nullptr, length, PROT_READ, MAP_SHARED | (populate ? MAP_POPULATE : 0), fd_, 0);
+    if (p == MAP_FAILED) fail(errno, "map", path_);
+    return std::make_unique<PosixMapping>(static_cast<const uint8_t*>(p), length);
+  }
   void renamed(const std::string& path) override { path_ = path; }
 
  private:

@@ -9,8 +9,7 @@ std::unique_ptr<FileBoxStorage> StorageOpener::open(const std::string& name,
                                                     const std::optional<std::string>& folder,
                                                     bool recoverCorruption,
                                                     std::shared_ptr<const BoxCipher> cipher,
-                                                    const std::optional<std::string>& folderSuffix,
-                                                    const AdapterRegistry& registry) {
+                                                    const std::optional<std::string>& folderSuffix) {
   if (!folder) throw VornError("You need to initialize Vorn or provide a path to store the box.");
   std::string dir = *folder;
   if (!dir.empty() && dir.back() == kSeparator) dir.pop_back();
@@ -26,7 +25,7 @@ std::unique_ptr<FileBoxStorage> StorageOpener::open(const std::string& name,
     options.cipher = std::move(cipher);
     options.log = log_;
     auto storage =
-        std::make_unique<FileBoxStorage>(fs_, path, std::move(lock), registry, std::move(options));
+        std::make_unique<FileBoxStorage>(fs_, path, std::move(lock), std::move(options));
     storage->open();
     return storage;
   } catch (...) {

@@ -17,7 +17,6 @@
 
 namespace vorn {
 
-class AdapterRegistry;
 class FileSystem;
 
 class StorageOpener {
@@ -36,13 +35,11 @@ class StorageOpener {
   // Then the lock is taken (std::system_error EWOULDBLOCK when another
   // holder has it), the box file is settled (findBoxFile) and opened. On any
   // failure after the lock, the lock is released and its file deleted.
-  // registry must outlive the storage.
   std::unique_ptr<FileBoxStorage> open(const std::string& name,
                                        const std::optional<std::string>& folder,
                                        bool recoverCorruption,
                                        std::shared_ptr<const BoxCipher> cipher,
-                                       const std::optional<std::string>& folderSuffix,
-                                       const AdapterRegistry& registry);
+                                       const std::optional<std::string>& folderSuffix);
 
   // The path of the box file of name in folder, after settling which file
   // that is: with both name.vorn and name.vornc present, the unfinished

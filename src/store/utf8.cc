@@ -1,6 +1,7 @@
 #include "store/utf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace vorn {
 namespace {
@@ -41,7 +42,14 @@ int32_t decodeOne(std::string_view text, size_t& i) {
 bool isValidUtf8(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
-    // Plain ASCII runs are the common case.
+    // Plain ASCII runs are the common case: eight bytes at a time.
+    while (text.size() - i >= 8) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      if ((word & 0x8080808080808080ull) != 0) break;
+      i += 8;
+    }
+    if (i == text.size()) break;
     if (static_cast<uint8_t>(text[i]) < 0x80) {
       ++i;
       continue;

@@ -97,6 +97,26 @@ class AdapterValue {
   virtual bool equals(const AdapterValue& other) const = 0;
 };
 
+// A value kept on the heap with value semantics (a copy copies it), so that
+// a large and rarely used kind does not widen every Value.
+template <typename T>
+class Boxed {
+ public:
+  explicit Boxed(T v) : p_(std::make_unique<T>(std::move(v))) {}
+  Boxed(const Boxed& other) : p_(std::make_unique<T>(*other.p_)) {}
+  Boxed(Boxed&&) noexcept = default;
+  Boxed& operator=(const Boxed& other) {
+    p_ = std::make_unique<T>(*other.p_);
+    return *this;
+  }
+  Boxed& operator=(Boxed&&) noexcept = default;
+  const T& get() const { return *p_; }
+  friend bool operator==(const Boxed& a, const Boxed& b) { return *a.p_ == *b.p_; }
+
+ private:
+  std::unique_ptr<T> p_;
+};
+
 class Value {
  public:
   // The kinds, in the order of the variant below.
@@ -133,7 +153,7 @@ class Value {
   Value(Bytes v) : v_(std::move(v)) {}
   Value(IntList v) : v_(std::move(v)) {}
   Value(DoubleList v) : v_(std::move(v)) {}
-  Value(BoolList v) : v_(std::move(v)) {}
+  Value(BoolList v) : v_(Boxed<BoolList>(std::move(v))) {}
   Value(StringList v) : v_(std::move(v)) {}
   Value(List v) : v_(std::move(v)) {}
   Value(Map v) : v_(std::move(v)) {}
@@ -161,7 +181,7 @@ class Value {
   const Bytes& asBytes() const { return std::get<Bytes>(v_); }
   const IntList& asIntList() const { return std::get<IntList>(v_); }
   const DoubleList& asDoubleList() const { return std::get<DoubleList>(v_); }
-  const BoolList& asBoolList() const { return std::get<BoolList>(v_); }
+  const BoolList& asBoolList() const { return std::get<Boxed<BoolList>>(v_).get(); }
   const StringList& asStringList() const { return std::get<StringList>(v_); }
   const List& asList() const { return std::get<List>(v_); }
   List& asList() { return std::get<List>(v_); }
@@ -179,12 +199,20 @@ class Value {
     return std::get<std::shared_ptr<const AdapterValue>>(v_);
   }
 
+  // Makes this value a T built in place from args, and gives the T. T is
+  // one of the held types above (a list of bools is set by assignment).
+  template <typename T, typename... Args>
+  T& emplace(Args&&... args) {
+    return v_.template emplace<T>(std::forward<Args>(args)...);
+  }
+
   // Deep equality: same kind and equal contents (maps in the same order).
   friend bool operator==(const Value& a, const Value& b);
 
  private:
+  // A list of bools (40 bytes in place) is boxed: a Value takes 40 bytes.
   std::variant<std::monostate, int64_t, double, bool, std::string, Bytes,
-               IntList, DoubleList, BoolList, StringList, List, Map,
+               IntList, DoubleList, Boxed<BoolList>, StringList, List, Map,
                std::shared_ptr<KeyList>, DateTime, ZonelessDateTime, BigInt,
                std::shared_ptr<const AdapterValue>>
       v_;

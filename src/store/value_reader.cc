@@ -62,22 +62,36 @@ size_t hashValue(const Value& v) {
 }  // namespace
 
 Value ByteReader::read() {
+  Value value;
+  readInto(value);
+  return value;
+}
+
+void ByteReader::readInto(Value& out) {
   ValueDepthGuard guard(depth_);
   const uint8_t typeId = readByte();
   switch (typeId) {
-    case 0: return Value();
-    case 1: return Value(readInt());
-    case 2: return Value(readDouble());
-    case 3: return Value(readBool());
-    case 4: return Value(readString());
-    case 5: return Value(readByteList());
-    case 6: return Value(readIntList());
-    case 7: return Value(readDoubleList());
-    case 8: return Value(readBoolList());
-    case 9: return Value(readStringList());
-    case 10: return Value(readList());
-    case 11: return Value(readMap());
-    case 12: return Value(readKeyList());
+    case 0: out = Value(); return;
+    case 1: out.emplace<int64_t>(readInt()); return;
+    case 2: out.emplace<double>(readDouble()); return;
+    case 3: out.emplace<bool>(readBool()); return;
+    case 4: {
+      const uint32_t n = readUint32();
+      require(n);
+      const std::string_view text(reinterpret_cast<const char*>(data_ + position_), n);
+      if (!checkedText_ && !isValidUtf8(text)) throw FormatError("Invalid UTF-8 text.");
+      out.emplace<std::string>(text);
+      position_ += n;
+      return;
+    }
+    case 5: out.emplace<Bytes>(readByteList()); return;
+    case 6: out.emplace<IntList>(readIntList()); return;
+    case 7: out.emplace<DoubleList>(readDoubleList()); return;
+    case 8: out = Value(readBoolList()); return;
+    case 9: out.emplace<StringList>(readStringList()); return;
+    case 10: readListInto(out.emplace<List>()); return;
+    case 11: readMapInto(out.emplace<Map>()); return;
+    case 12: out.emplace<std::shared_ptr<KeyList>>(readKeyList()); return;
     default: break;
   }
   const TypeAdapter* adapter = registry_.adapterForId(typeId);
@@ -85,7 +99,7 @@ Value ByteReader::read() {
     throw VornError("Cannot read, unknown typeId: " + std::to_string(typeId) +
                     ". Did you forget to register an adapter?");
   }
-  return adapter->read(*this);
+  out = adapter->read(*this);
 }
 
 int64_t ByteReader::readInt() {
@@ -140,54 +154,73 @@ StringList ByteReader::readStringList() {
 }
 
 List ByteReader::readList() {
-  const uint32_t count = readUint32();
-  requireItems(count, 1);  // each item has at least its type-id byte
   List list;
-  list.reserve(count);
-  for (uint32_t i = 0; i < count; ++i) list.push_back(read());
+  readListInto(list);
   return list;
 }
 
+void ByteReader::readListInto(List& list) {
+  const uint32_t count = readUint32();
+  requireItems(count, 1);  // each item has at least its type-id byte
+  list.reserve(count);
+  for (uint32_t i = 0; i < count; ++i) readInto(list.emplace_back());
+}
+
 Map ByteReader::readMap() {
+  Map map;
+  readMapInto(map);
+  return map;
+}
+
+void ByteReader::readMapInto(Map& map) {
   const uint32_t count = readUint32();
   requireItems(count, 2);  // each entry has at least two type-id bytes
+  std::vector<MapEntry>& entries = map.entries();
+  entries.reserve(count);  // no entry moves while the map is read
+  if (distinctMaps_) {
+    // Checked bytes whose maps hold no repeated key: each entry read in place.
+    for (uint32_t i = 0; i < count; ++i) {
+      MapEntry& entry = entries.emplace_back();
+      readInto(entry.key);
+      readInto(entry.value);
+    }
+    return;
+  }
   // A key met again replaces the earlier value and keeps its place. Records
   // hold a few dozen keys: their key hashes are compared in a small array on
   // the stack, and only a larger map gets a hash index (a node per entry).
   constexpr uint32_t kSmallMap = 64;
-  Map map;
-  map.entries().reserve(count);
   size_t smallHashes[kSmallMap];
   std::unordered_multimap<size_t, size_t> index;
   if (count > kSmallMap) index.reserve(count);
   for (uint32_t i = 0; i < count; ++i) {
-    Value key = read();
-    Value value = read();
-    const size_t h = hashValue(key);
-    std::vector<MapEntry>& entries = map.entries();
+    MapEntry& entry = entries.emplace_back();
+    readInto(entry.key);
+    readInto(entry.value);
+    const size_t h = hashValue(entry.key);
+    const size_t last = entries.size() - 1;
     MapEntry* earlier = nullptr;
     if (count <= kSmallMap) {
-      for (size_t j = 0; j < entries.size() && !earlier; ++j) {
-        if (smallHashes[j] == h && entries[j].key == key) earlier = &entries[j];
+      for (size_t j = 0; j < last && !earlier; ++j) {
+        if (smallHashes[j] == h && entries[j].key == entry.key) earlier = &entries[j];
       }
     } else {
-      auto [first, last] = index.equal_range(h);
-      for (auto it = first; it != last && !earlier; ++it) {
-        if (entries[it->second].key == key) earlier = &entries[it->second];
+      auto [first, end] = index.equal_range(h);
+      for (auto it = first; it != end && !earlier; ++it) {
+        if (entries[it->second].key == entry.key) earlier = &entries[it->second];
       }
     }
     if (earlier) {
-      earlier->value = std::move(value);
+      earlier->value = std::move(entry.value);
+      entries.pop_back();
       continue;
     }
     if (count <= kSmallMap) {
-      smallHashes[entries.size()] = h;
+      smallHashes[last] = h;
     } else {
-      index.emplace(h, entries.size());
+      index.emplace(h, last);
     }
-    map.append(std::move(key), std::move(value));
   }
-  return map;
 }
 
 std::shared_ptr<KeyList> ByteReader::readKeyList() {

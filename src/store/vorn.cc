@@ -18,10 +18,7 @@ class KeyListView : public KeyListBox {
  public:
   explicit KeyListView(std::shared_ptr<Box> box) : box_(std::move(box)) {}
   bool isClosed() const override { return !box_->isOpen(); }
-  std::optional<Value> get(const BoxKey& key) const override {
-    const Value* value = box_->get(key);
-    return value ? std::optional<Value>(*value) : std::nullopt;
-  }
+  std::optional<Value> get(const BoxKey& key) const override { return box_->get(key); }
 
  private:
   std::shared_ptr<Box> box_;
@@ -115,10 +112,10 @@ std::shared_ptr<Box> Vorn::box(std::string_view name, std::string_view valueType
 std::unique_ptr<BoxStorage> Vorn::makeStorage(const std::string& name, const BoxOptions& options,
                                               std::shared_ptr<const BoxCipher> cipher) {
   if (options.memoryBytes) {
-    return std::make_unique<MemoryBoxStorage>(*options.memoryBytes, std::move(cipher), registry_);
+    return std::make_unique<MemoryBoxStorage>(*options.memoryBytes, std::move(cipher));
   }
   return opener_->open(name, options.folder ? options.folder : home_, options.recoverCorruption,
-                       std::move(cipher), options.folderSuffix, registry_);
+                       std::move(cipher), options.folderSuffix);
 }
 
 std::shared_ptr<Box> Vorn::openBox(std::string_view name, const BoxOptions& options) {

@@ -100,7 +100,8 @@ class Vorn {
   // a path to store the box." with no folder at all; std::system_error when
   // the box is locked by another holder or a file operation fails; VornError
   // "Wrong checksum in vorn file. Box may be corrupted." for a damaged file
-  // with recovery off; a decoding error for a frame that cannot be read;
+  // with recovery off; the key reader's error for a frame whose key cannot
+  // be read (a value that cannot be read fails its reads instead, see Box);
   // std::invalid_argument for a bad cipherKey; the type error of box() when
   // the box is open under another value type. A failed open leaves nothing
   // behind: the name can be opened again.

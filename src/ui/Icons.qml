@@ -38,6 +38,8 @@ QtObject {
     readonly property string travelExplore: "\ue2db"
     readonly property string networkCheck: "\ue640"
     readonly property string vpnKey: "\ue0da"
+    readonly property string visibility: "\ue8f4"
+    readonly property string visibilityOff: "\ue8f5"
     readonly property string contentCopy: "\ue14d"
     readonly property string warningAmber: "\uf083"
     readonly property string dragIndicator: "\ue945"

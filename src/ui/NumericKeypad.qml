@@ -46,6 +46,24 @@ GridLayout {
         target.text = UiFormat.keypadBackspace(target.text)
     }
 
+    // Keys typed on the keyboard work like the on-screen ones while the
+    // keypad is shown, unless a text field has the keyboard (it takes
+    // them itself).
+    Instantiator {
+        model: ["0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", ","]
+        delegate: Shortcut {
+            required property string modelData
+            sequence: modelData
+            enabled: root.visible && root.enabled && root.target !== null
+            onActivated: root.press(modelData === "," ? "." : modelData)
+        }
+    }
+    Shortcut {
+        sequence: "Backspace"
+        enabled: root.visible && root.enabled && root.target !== null
+        onActivated: root.backspace()
+    }
+
     Repeater {
         model: ["1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "0", "back"]
 

@@ -82,11 +82,10 @@ Item {
         autoScroll()
     }
 
+    // The page hears of the move before the grid resets.
     function endDrag() {
-        const from = dragIndex
-        const to = dropIndex
+        grid.reordered(dragIndex, dropIndex)
         reset()
-        grid.reordered(from, to)
     }
 
     function reset() {
@@ -213,18 +212,29 @@ Item {
 
                 MouseArea {
                     id: touch
+                    property point pressedAt
                     anchors.fill: parent
                     pressAndHoldInterval: ReorderMath.holdMs
                     // Once dragging, the scroll view may not take the pointer.
                     preventStealing: cell.dragged
-                    onPressed: grid.press(cell.index)
+                    onPressed: mouse => {
+                        pressedAt = Qt.point(mouse.x, mouse.y)
+                        grid.press(cell.index)
+                    }
                     onPressAndHold: mouse => {
                         if (grid.dragIndex === cell.index && !grid.dragging)
                             grid.startDrag(cell, mouse.x, mouse.y)
                     }
                     onPositionChanged: mouse => {
-                        if (cell.dragged)
+                        if (cell.dragged) {
                             grid.moveDrag(cell, mouse.x, mouse.y)
+                        } else if (grid.dragIndex === cell.index && !grid.dragging
+                                   && Math.hypot(mouse.x - pressedAt.x, mouse.y - pressedAt.y)
+                                      > Qt.styleHints.startDragDistance) {
+                            // Moved beyond the touch slop before the hold
+                            // time, in any direction: not a drag.
+                            grid.reset()
+                        }
                     }
                     onReleased: {
                         if (cell.dragged)

@@ -37,7 +37,9 @@ std::optional<double> readAmountText(std::string_view text) {
   if (digits == 0 || points > 1) return std::nullopt;
   // from_chars reads "12." and ".5" like any decimal text but wants a digit
   // first, so a leading point gets its zero.
-  std::string number = text.front() == '.' ? "0" + std::string(text) : std::string(text);
+  std::string number;
+  if (text.front() == '.') number.push_back('0');
+  number.append(text);
   double value = 0;
   const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
   if (result.ec != std::errc() || result.ptr != number.data() + number.size()) return std::nullopt;

@@ -1,6 +1,7 @@
 #include "ui/bundled_fonts.h"
 
 #include <QDebug>
+#include <QFont>
 #include <QFontDatabase>
 
 namespace sorvanta {
@@ -11,6 +12,9 @@ bool loadBundledFonts() {
       ":/assets/fonts/Inter-Medium.otf",   ":/assets/fonts/Inter-SemiBold.otf",
       ":/assets/fonts/Inter-Bold.otf",     ":/assets/fonts/Inter-ExtraBold.otf",
       ":/assets/fonts/MaterialIcons-Regular.ttf",
+      ":/assets/fonts/SorvantaSymbols-Regular.ttf", ":/assets/fonts/SorvantaSymbols-Bold.ttf",
+      ":/assets/fonts/NotoSansBengali-Regular.ttf", ":/assets/fonts/NotoSansBengali-Bold.ttf",
+      ":/assets/fonts/NotoSansKhmer-Regular.ttf",   ":/assets/fonts/NotoSansKhmer-Bold.ttf",
   };
   bool all = true;
   for (const char* file : kFiles) {
@@ -19,6 +23,13 @@ bool loadBundledFonts() {
       all = false;
     }
   }
+  // The currency signs Inter lacks come from these fonts before any font of
+  // the system is tried, so they never show as empty boxes. Bengali and
+  // Khmer are scripts that Qt draws only from a font that declares them
+  // whole, hence the two complete fonts beside the four signs.
+  QFont::insertSubstitutions(QStringLiteral("Inter"),
+                             {QStringLiteral("Sorvanta Symbols"), QStringLiteral("Noto Sans Bengali"),
+                              QStringLiteral("Noto Sans Khmer")});
   return all;
 }
 

@@ -1,6 +1,8 @@
 // The fonts that ship inside the program: the "Inter" family for every text
 // and "Material Icons" for icon glyphs, so the window looks the same on
-// every machine. Call once, after the QGuiApplication exists.
+// every machine; "Sorvanta Symbols", "Noto Sans Bengali" and "Noto Sans
+// Khmer" stand in for Inter where Inter has no glyph (the currency signs of
+// AFN, AMD, BDT and KHR). Call once, after the QGuiApplication exists.
 #ifndef SORVANTA_UI_BUNDLED_FONTS_H_
 #define SORVANTA_UI_BUNDLED_FONTS_H_
 

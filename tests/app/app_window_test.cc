@@ -24,6 +24,15 @@ QGuiApplication& guiApp() {
   return *app;
 }
 
+// The item of that name in the visual tree under `item`, or null.
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+  if (item->objectName() == name) return item;
+  for (QQuickItem* child : item->childItems()) {
+    if (QQuickItem* found = findItem(child, name)) return found;
+  }
+  return nullptr;
+}
+
 // Whether some visible item under `item` shows `text`.
 bool showsText(QQuickItem* item, const QString& text) {
   if (!item->isVisible()) return false;
@@ -51,7 +60,20 @@ TEST(AppWindow, OpensOnTheStartRouteAndFollowsThemeAndLanguage) {
   EXPECT_EQ(window->title(), "Sorvanta");
   EXPECT_TRUE(shell.router().hasNavigator());
   EXPECT_EQ(shell.router().currentRoute(), "/");
-  EXPECT_NE(window->findChild<QQuickItem*>("splashPage"), nullptr);
+  EXPECT_NE(findItem(window->contentItem(), "splashPage"), nullptr);
+
+  // A route opened on top: its page shows, the one below stays built but
+  // hidden until every route is replaced.
+  ASSERT_TRUE(shell.router().push(QStringLiteral("/server-setup")));
+  QQuickItem* lanPage = findItem(window->contentItem(), "lanSetupPage");
+  QQuickItem* splash = findItem(window->contentItem(), "splashPage");
+  ASSERT_NE(lanPage, nullptr);
+  ASSERT_NE(splash, nullptr);
+  EXPECT_TRUE(lanPage->isVisible());
+  EXPECT_FALSE(splash->isVisible());
+  ASSERT_TRUE(shell.router().replaceAll(QStringLiteral("/")));
+  EXPECT_EQ(findItem(window->contentItem(), "lanSetupPage"), nullptr);
+  EXPECT_NE(findItem(window->contentItem(), "splashPage"), nullptr);
 
   // Portuguese by default; English as soon as the language changes.
   const QString key = QStringLiteral("app.short_description");

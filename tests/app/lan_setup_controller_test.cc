@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTest>
@@ -35,7 +37,7 @@ struct TestCall {
 // answers or not, and what was applied and where the routes went.
 struct FakeLan {
   std::optional<LanConfig> current;
-  bool reachable = true;
+  LanProbe answer = LanProbe::answered;
   bool applyFails = false;
   std::vector<TestCall> tests;
   std::vector<LanConfig> applied;
@@ -47,9 +49,9 @@ struct FakeLan {
   LanSetupActions actions() {
     LanSetupActions a;
     a.currentConfig = [this] { return current; };
-    a.testConnection = [this](std::string host, int port, std::string key) -> QCoro::Task<bool> {
+    a.probe = [this](std::string host, int port, std::string key) -> QCoro::Task<LanProbe> {
       tests.push_back({host, port, key});
-      co_return reachable;
+      co_return answer;
     };
     a.apply = [this](LanConfig config) -> QCoro::Task<void> {
       if (applyFails) throw std::runtime_error("box store not open");
@@ -167,13 +169,29 @@ TEST_F(LanSetupTest, ShownFieldsAreCheckedOnSave) {
   EXPECT_TRUE(lan_.routes.empty());
 }
 
+TEST_F(LanSetupTest, AFieldsMessageGoesWhenTheFieldChanges) {
+  LanSetupController page(lan_.actions());
+  QSignalSpy invalid(&page, &LanSetupController::invalid);
+  page.selectMode(LanMode::client);
+  page.setPort("0");
+  testing::awaitTask(page.save());
+  EXPECT_EQ(invalid.count(), 1);
+  EXPECT_EQ(page.errorKeys(),
+            (QStringList{"lan.server_ip_required", "lan.port_invalid", "lan.lan_key_required"}));
+  page.setPort("80");
+  EXPECT_EQ(page.errorKeys()[1], "");
+  page.setServerIp("1");
+  page.setLanKey("k");
+  EXPECT_EQ(page.errorKeys(), (QStringList{"", "", ""}));
+}
+
 TEST_F(LanSetupTest, ClientSaveTestsWithTheTypedKeyFirst) {
   LanSetupController page(lan_.actions());
   page.selectMode(LanMode::client);
   page.setServerIp(" 192.168.1.20 ");
   page.setPort(" 8090 ");
   page.setLanKey("0123 4567\t89ab");
-  lan_.reachable = false;
+  lan_.answer = LanProbe::unreachable;
   testing::awaitTask(page.save());
   EXPECT_TRUE(notified("lan.test_before_save"));
   ASSERT_EQ(lan_.tests.size(), 1u);
@@ -182,8 +200,14 @@ TEST_F(LanSetupTest, ClientSaveTestsWithTheTypedKeyFirst) {
   EXPECT_EQ(lan_.tests[0].key, "0123456789ab");
   EXPECT_TRUE(lan_.applied.empty());  // the role stays as it was
   EXPECT_FALSE(page.saving());
+  // A server that answers but refuses the key says so.
+  lan_.answer = LanProbe::keyRefused;
+  testing::awaitTask(page.save());
+  EXPECT_TRUE(notified("lan.key_refused"));
+  EXPECT_TRUE(lan_.applied.empty());
+  EXPECT_FALSE(page.saving());
 
-  lan_.reachable = true;
+  lan_.answer = LanProbe::answered;
   testing::awaitTask(page.save());
   ASSERT_EQ(lan_.applied.size(), 1u);
   EXPECT_EQ(lan_.applied[0], (LanConfig{LanMode::client, "192.168.1.20", 8090, "0123456789ab"}));
@@ -267,12 +291,15 @@ TEST_F(LanSetupTest, TestNeedsAddressPortAndKey) {
     EXPECT_FALSE(page.testing());
     EXPECT_TRUE(page.errorKeys() == QStringList({"", "", ""}));  // the form is not validated
   }
-  lan_.reachable = false;
+  lan_.answer = LanProbe::unreachable;
   LanSetupController page(lan_.actions());
   page.setServerIp("10.0.0.2");
   page.setLanKey("k");
   testing::awaitTask(page.test());
   EXPECT_TRUE(notified("lan.test_failed"));
+  lan_.answer = LanProbe::keyRefused;
+  testing::awaitTask(page.test());
+  EXPECT_TRUE(notified("lan.key_refused"));
 }
 
 TEST_F(LanSetupTest, ScanFillsOneHostOffersSeveralAndRunsOnceAtATime) {

@@ -63,6 +63,17 @@ class Harness {
   void click(const char* name) { window_.click(name); }
   void shoot(const char* name) { window_.shoot(name); }
 
+  // Drags the content of `item` up by `dy` pixels with the mouse.
+  void dragUp(QQuickItem* item, int dy) {
+    const QPoint from = item->mapToScene(QPointF(item->width() / 2, item->height() * 0.85)).toPoint();
+    QTest::mousePress(window(), Qt::LeftButton, {}, from);
+    for (int s = 1; s <= 10; ++s) QTest::mouseMove(window(), from - QPoint(0, dy * s / 10), 10);
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, from - QPoint(0, dy), 10);
+    QTest::qWait(400);  // the flick settles
+  }
+
+  void typeKeys(const char* text) { window_.typeText(text); }
+
   void typeInto(const char* name, const char* text) {
     click(name);
     window_.typeText(text);
@@ -168,8 +179,9 @@ TEST(ShellJourney, OwnerAndCashierSignInByRoleAndLogOut) {
   EXPECT_EQ(h.router().currentRoute(), "/login");
   h.shoot("sign_in_error");
 
-  // The owner lands on the dashboard with every entry.
-  h.pressPin("1234");
+  // The owner types the PIN on the keyboard and lands on the dashboard
+  // with every entry.
+  h.typeKeys("1234");
   ASSERT_TRUE(h.waitForRoute("/home"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return h.find("mainLayout") != nullptr; }, kWaitMs));
   auto* shell = ControllerRegistry::instance().find<ShellController>();
@@ -192,9 +204,30 @@ TEST(ShellJourney, OwnerAndCashierSignInByRoleAndLogOut) {
   EXPECT_FALSE(staff->form()->pinError().isEmpty());
   h.shoot("staff_dialog_errors");
   h.typeInto("nameField", "Carla Dias");
+  EXPECT_TRUE(staff->form()->nameError().isEmpty()) << "typing takes the message away";
   h.typeInto("pinField", "4321");
   h.shoot("staff_dialog");
-  h.click("saveButton");
+  // The body scrolls down to the last permission, the title and the
+  // buttons staying where they are.
+  const QVariantList entries =
+      staff->form()->groups().last().toMap().value("entries").toList();
+  const QByteArray lastKey = "perm_" + entries.last().toMap().value("key").toString().toLatin1();
+  QQuickItem* body = h.find("staffDialogBody");
+  QQuickItem* last = h.find(lastKey.constData());
+  QQuickItem* save = h.find("saveButton");
+  ASSERT_TRUE(body && last && save);
+  auto lastShown = [&] {
+    const QRectF shown = body->mapRectToScene(QRectF(0, 0, body->width(), body->height()));
+    return shown.contains(last->mapRectToScene(QRectF(0, 0, last->width(), last->height())));
+  };
+  EXPECT_FALSE(lastShown());
+  for (int i = 0; i < 20 && !lastShown(); ++i) h.dragUp(body, 300);
+  EXPECT_TRUE(lastShown()) << "the last permission is reachable";
+  // The buttons stay below the body, not scrolled away with it.
+  EXPECT_GE(save->mapToScene(QPointF()).y(), body->mapToScene(QPointF(0, body->height())).y());
+  h.shoot("staff_dialog_last_permission");
+  // Enter saves.
+  QTest::keyClick(h.window(), Qt::Key_Return);
   ASSERT_TRUE(QTest::qWaitFor([&] { return staff->count() == 2; }, kWaitMs));
   EXPECT_TRUE(QTest::qWaitFor([&] { return !staff->form()->isOpen(); }, kWaitMs));
   const User carla = staff->users().back();

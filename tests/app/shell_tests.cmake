@@ -5,6 +5,7 @@ sorvanta_add_gtest(NAME shell_tests
     app_features_test.cc
     shell_controller_test.cc
     startup_controller_test.cc
+    window_placement_test.cc
   LIBS sorvanta_shell Qt6::Test)
 
 if(NOT SORVANTA_WITH_UI)

@@ -83,6 +83,25 @@ TEST_F(StartupTest, NoStoreGoesToSetupAndAStoreToLogin) {
   EXPECT_EQ(registry_.find<SessionController>(), session_) << "the session outlives the route";
 }
 
+TEST_F(StartupTest, TheDataOpensDuringTheSplashAndTheRestAfterTheStartRoute) {
+  std::vector<std::string> order;
+  StartupSteps steps;
+  steps.wait = [&]() -> QCoro::Task<void> {
+    order.push_back("wait starts");
+    co_await aMoment();
+    order.push_back("wait ends");
+  };
+  steps.openData = [&]() -> QCoro::Task<void> {
+    order.push_back("open data");
+    co_return;
+  };
+  steps.loadLanConfig = [&] { order.push_back("LAN configuration"); };
+  steps.startRouteShown = [&] { order.push_back("shown " + router_->currentRoute().toStdString()); };
+  runStartup(steps);
+  EXPECT_EQ(order, (std::vector<std::string>{"wait starts", "open data", "wait ends",
+                                             "LAN configuration", "shown /setup"}));
+}
+
 TEST_F(StartupTest, ARouteReplacedByTheLanRoleStopsTheRoutine) {
   store_ = Store{.id = "s1", .name = "Corner Shop"};
   StartupSteps steps;

@@ -9,6 +9,8 @@
 #include "data/await_task.h"
 #include "data/json_codec.h"
 #include "data/value_order.h"
+#include "store/byte_writer.h"
+#include "store/type_adapters.h"
 
 namespace sorvanta {
 namespace {
@@ -17,18 +19,29 @@ using vorn::List;
 using vorn::Map;
 using vorn::Value;
 
-// A query over a fixed list of values, given in key order.
+// A query over a fixed list of values, given in key order, encoded as a
+// box holds them.
 class ListQuery : public Query {
  public:
-  explicit ListQuery(std::vector<Value> values) : Query("items"), values_(std::move(values)) {}
+  explicit ListQuery(const std::vector<Value>& values) : Query("items") {
+    for (const Value& v : values) {
+      vorn::ByteWriter writer(registry_);
+      writer.write(v);
+      encoded_.push_back(writer.toBytes());
+    }
+  }
   QCoro::Task<std::vector<Map>> get() override {
     QueryRun run(*this);
-    for (const auto& v : values_) run.offer(v);
+    for (const auto& bytes : encoded_) {
+      run.offer(vorn::ValueView(bytes.data(), bytes.size(), registry_,
+                                vorn::ValueView::check(bytes.data(), bytes.size(), registry_)));
+    }
     co_return run.finish();
   }
 
  private:
-  std::vector<Value> values_;
+  const vorn::AdapterRegistry registry_ = vorn::AdapterRegistry::withBuiltIns();
+  std::vector<vorn::Bytes> encoded_;
 };
 
 // The "id" of every map, in order; "-" for a map without one.

@@ -203,6 +203,8 @@ TEST_F(RepositoriesTest, StoreIsTheFirstValueBesideTheLanConfiguration) {
   EXPECT_EQ(awaitTask(OfflineDB::count("store")), 2);
   EXPECT_EQ(awaitTask(StoreRepository::get()), store_);
   awaitTask(OfflineDB::remove("store", store_.id));
+  // A former client PC: its LAN configuration and no store.
+  EXPECT_FALSE(awaitTask(StoreRepository::get()).has_value());
   OfflineDB::box("store")->deleteKey("_lan_config");
   EXPECT_FALSE(awaitTask(StoreRepository::get()).has_value());
 }

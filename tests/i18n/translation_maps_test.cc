@@ -189,7 +189,7 @@ const KeyGroup kGroups[] = {
     {"validation", 7,
      "required, invalid_email, min_length, max_length, numeric, positive, "
      "comment_required"},
-    {"lan", 39,
+    {"lan", 42,
      "setup_title, setup_subtitle, select_mode, mode_standalone, mode_standalone_desc, "
      "mode_server, mode_server_desc, mode_client, mode_client_desc, server_ip, "
      "server_ip_required, server_port_required, port, port_invalid, test_connection, "
@@ -197,7 +197,8 @@ const KeyGroup kGroups[] = {
      "save_and_continue, validation_error, firewall_note, network_settings, current_mode, "
      "change_settings, status_connected, status_reconnecting, status_disconnected, "
      "server_running, reconfigure, server_start_failed, scan_tooltip, scan_not_found, "
-     "scan_pick_title, lan_key, lan_key_hint, lan_key_required, lan_key_server_desc"},
+     "scan_pick_title, lan_key, lan_key_hint, lan_key_required, lan_key_server_desc, "
+     "key_refused, show_key, hide_key"},
     {"receipt", 11,
      "printing, print_success, print_failed, no_default_printer, shift_close_report, "
      "print, print_report, save_image, saved_image, save_failed, print_or_save"},
@@ -217,7 +218,7 @@ std::string str(const QString& s) { return s.toStdString(); }
 
 TEST(TranslationMapsTest, BothMapsHoldEveryKeyInTheSameOrder) {
   const QStringList expected = expectedKeys();
-  ASSERT_EQ(expected.size(), 833);
+  ASSERT_EQ(expected.size(), 836);
   for (const TranslationMap* map : {&AppTranslations::enUs(), &AppTranslations::ptBr()}) {
     const QStringList keys = map->keys();
     ASSERT_EQ(keys.size(), expected.size());
@@ -312,6 +313,8 @@ TEST(TranslationMapsTest, FixedTexts) {
       {"category.col.name", "Name", "Nome"},
       {"category.col.color", "Color", "Cor"},
       {"common.cash", "Cash", "Dinheiro"},
+      // The sidebar's role text of a cashier.
+      {"common.cashier", "Cashier", "Caixa"},
   };
   for (const Row& row : rows) {
     const QString key = QString::fromUtf8(row.key);

@@ -90,7 +90,7 @@ TEST_F(LanServiceTest, SavedConfigurationLoadsBack) {
   auto store = vorn::Vorn::instance().openBox("store");
   const LanConfig c{.mode = LanMode::server, .port = 9090, .lanKey = "key"};
   LanService::saveConfig(c);
-  ASSERT_NE(store->get("_lan_config"), nullptr);
+  ASSERT_TRUE(store->get("_lan_config").has_value());
   EXPECT_EQ(store->get("_lan_config")->asMap(), c.toJson());
   EXPECT_EQ(LanService::loadConfig(), c);
   EXPECT_EQ(LanService::config(), c);

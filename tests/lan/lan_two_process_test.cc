@@ -43,8 +43,8 @@ class LanTwoProcessTest : public ::testing::Test {
     server_->kill();
     vorn::Vorn engine;
     engine.init(server_->databaseDir().toStdString());
-    const vorn::Value* v = engine.openBox(box)->get(key);
-    if (v == nullptr) return std::nullopt;
+    const std::optional<vorn::Value> v = engine.openBox(box)->get(key);
+    if (!v) return std::nullopt;
     return v->asMap();
   }
 
@@ -422,8 +422,8 @@ TEST_F(LanTwoProcessTest, AServerWithoutAKeyMakesOneStoresItAndKeepsIt) {
   {
     vorn::Vorn engine;
     engine.init((fresh.path() + "/Sorvanta/database/vorn").toStdString());
-    const vorn::Value* config = engine.openBox("store")->get("_lan_config");
-    ASSERT_NE(config, nullptr);
+    const std::optional<vorn::Value> config = engine.openBox("store")->get("_lan_config");
+    ASSERT_TRUE(config.has_value());
     stored = config->asMap().find(std::string_view("lanKey"))->asString();
   }
   EXPECT_EQ(stored.size(), 64u);

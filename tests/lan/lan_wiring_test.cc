@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QTcpServer>
+#include <QTest>
 
 #include "app/startup_controller.h"
 #include "app/core/sync_events.h"
@@ -14,12 +15,23 @@
 #include "lan/lan_server.h"
 #include "lan/lan_service.h"
 #include "app/core/notification_center.h"
+#include "app/core/ui_text.h"
+#include "store/vorn.h"
 
 namespace sorvanta::testing {
 namespace {
 
+int freePort() {
+  QTcpServer probe;
+  EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+  return probe.serverPort();
+}
+
 TEST(LanWiringTest, TheShellHearsTheClientAndShowsTheRolesFailures) {
   ensureApplication();
+  // Notifications follow one another at once.
+  NotificationCenter& center = NotificationCenter::instance();
+  center.setTiming(0, 1);
   const StartupSteps steps = connectShellToLan();
   ASSERT_TRUE(steps.startLanRole);
 
@@ -44,9 +56,36 @@ TEST(LanWiringTest, TheShellHearsTheClientAndShowsTheRolesFailures) {
   LanService::setConfig(LanConfig{.mode = LanMode::server, .port = taken.serverPort(), .lanKey = "k"});
   awaitTask(steps.startLanRole());
   EXPECT_FALSE(LanServer::instance().isRunning());
-  const NotificationCenter& bar = NotificationCenter::instance();
-  EXPECT_TRUE(bar.atTop());
-  EXPECT_TRUE(bar.message().contains(QString::number(taken.serverPort()))) << bar.message().toStdString();
+  EXPECT_TRUE(center.atTop());
+  EXPECT_TRUE(center.message().contains(QString::number(taken.serverPort())))
+      << center.message().toStdString();
+
+  // A client whose server is not there, then one whose server refuses its
+  // key: each is told why, at the top.
+  const int port = freePort();
+  LanService::setConfig(
+      LanConfig{.mode = LanMode::client, .serverIp = "127.0.0.1", .port = port, .lanKey = "k"});
+  QStringList shown;
+  QObject::connect(&center, &NotificationCenter::changed, &context, [&] {
+    if (center.showing() && center.atTop()) shown.append(center.message());
+  });
+  auto wasShown = [&](const char* key) {
+    return QTest::qWaitFor([&] { return shown.contains(uiText(QLatin1String(key))); }, 2000);
+  };
+  awaitTask(steps.startLanRole());
+  EXPECT_TRUE(wasShown("lan.test_failed"));
+  vorn::Vorn serverEngine;
+  LanServer server;
+  server.setOptions(options);
+  server.setBoxOpener([&](const std::string& name) {
+    vorn::BoxOptions inMemory;
+    inMemory.memoryBytes = vorn::Bytes{};
+    return serverEngine.isOpen(name) ? serverEngine.box(name) : serverEngine.openBox(name, inMemory);
+  });
+  server.start(static_cast<quint16>(port), "the server's key");
+  awaitTask(steps.startLanRole());
+  EXPECT_TRUE(wasShown("lan.key_refused"));
+  server.stop();
   LanService::setConfig(std::nullopt);
 }
 

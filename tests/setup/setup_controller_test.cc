@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include <QTest>
 
 #include <QCoroTask>
@@ -44,8 +46,9 @@ TEST(SetupValidationTest, EachFieldsRules) {
       {"pin long", validatePin("12345"), "setup.validation.pin_length"},
       {"pin letters", validatePin("12a4"), "setup.validation.pin_digits_only"},
       {"pin", validatePin("0420"), ""},
-      {"confirm empty", validateConfirmPin("", "1234"), "setup.validation.pin_required"},
-      {"confirm short", validateConfirmPin("12", "1234"), "setup.validation.pin_length"},
+      {"confirm empty", validateConfirmPin("", "1234"), "setup.pin_mismatch"},
+      {"confirm short", validateConfirmPin("123", "1234"), "setup.pin_mismatch"},
+      {"both short and equal", validateConfirmPin("123", "123"), ""},
       {"confirm one digit off", validateConfirmPin("1235", "1234"), "setup.pin_mismatch"},
       {"confirm same", validateConfirmPin("1234", "1234"), ""},
   };
@@ -146,6 +149,37 @@ TEST_F(SetupControllerTest, EachStepMovesOnOnlyWhenItsFormPasses) {
   EXPECT_EQ(w.pin(), "9876");
 }
 
+TEST_F(SetupControllerTest, AFieldsMessageGoesWhenTheFieldChanges) {
+  SetupController w(&session_, data_.actions());
+  QSignalSpy invalid(&w, &SetupController::invalid);
+  w.next();
+  EXPECT_EQ(invalid.count(), 1);
+  w.setStoreName("S");
+  EXPECT_EQ(w.errorKeys()[0], "");
+  w.next();
+  w.next();
+  EXPECT_EQ(w.errorKeys()[1], "setup.validation.owner_name_required");
+  w.setOwnerName("A");
+  EXPECT_EQ(w.errorKeys()[1], "");
+  w.next();
+  w.setPin("12");
+  w.setConfirmPin("1234");
+  w.next();
+  EXPECT_EQ(invalid.count(), 3);
+  EXPECT_EQ(w.errorKeys()[2], "setup.validation.pin_length");
+  EXPECT_EQ(w.errorKeys()[3], "setup.pin_mismatch");
+  // Changing the PIN clears both: the mismatch was with the old PIN.
+  w.setPin("1234");
+  EXPECT_EQ(w.errorKeys()[2], "");
+  EXPECT_EQ(w.errorKeys()[3], "");
+  w.setConfirmPin("12");
+  w.next();
+  EXPECT_EQ(w.errorKeys()[3], "setup.pin_mismatch");
+  w.setConfirmPin("1234");
+  EXPECT_EQ(w.errorKeys()[3], "");
+  EXPECT_TRUE(data_.calls.empty());
+}
+
 TEST_F(SetupControllerTest, GoingBackAndForthKeepsEveryTextAndChecksThePinAgain) {
   SetupController w(&session_, data_.actions());
   fillAll(w);
@@ -162,9 +196,9 @@ TEST_F(SetupControllerTest, GoingBackAndForthKeepsEveryTextAndChecksThePinAgain)
   EXPECT_EQ(w.step(), 2);
   EXPECT_EQ(w.ownerName(), " Ana Lima ");
   EXPECT_EQ(w.pin(), "1234");
-  w.setConfirmPin("12");
+  w.setConfirmPin("123");
   w.next();
-  EXPECT_EQ(w.errorKeys()[3], "setup.validation.pin_length");
+  EXPECT_EQ(w.errorKeys()[3], "setup.pin_mismatch");
   EXPECT_TRUE(data_.calls.empty());
 }
 

@@ -18,6 +18,7 @@
 #include "data/await_task.h"
 #include "app/core/hash_pin.h"
 #include "app/core/session_controller.h"
+#include "lan/lan_client.h"
 
 namespace sorvanta {
 namespace {
@@ -48,7 +49,8 @@ class LoginTest : public ::testing::Test {
             t.start(5);
             co_await t;
           }
-          if (fail_) throw std::runtime_error("server down");
+          if (fail_) throw std::runtime_error("box unreadable");
+          if (lanStatus_ >= 0) throw LanClientError("LanClient.query: no reply", lanStatus_);
           if (hash == cashier.pincode) co_return cashier;
           co_return std::nullopt;
         };
@@ -87,6 +89,7 @@ class LoginTest : public ::testing::Test {
   int lookups_ = 0;
   bool slow_ = false;
   bool fail_ = false;
+  int lanStatus_ = -1;  // a LAN request that fails with this status
 };
 
 TEST_F(LoginTest, TheFourthDigitSignsInAndMovesHome) {
@@ -99,26 +102,46 @@ TEST_F(LoginTest, TheFourthDigitSignsInAndMovesHome) {
   EXPECT_EQ(registry_.find<LoginController>(), nullptr) << "gone with its route";
 }
 
-TEST_F(LoginTest, SigningInDropsThePreviousUsersShiftAndTerminal) {
+TEST_F(LoginTest, SignInReplacesTheShiftAndKeepsTheTerminal) {
+  // The owner's shift and the PC's terminal, left from the previous sign-in.
   CashRegister previous;
   previous.id = "shift-of-owner";
+  previous.userId = "owner";
+  previous.posId = "T1";
   POSDevice terminal;
   terminal.id = "T1";
   terminal.name = "Terminal 1";
   session_->setCurrentShift(previous);
   session_->setCurrentDevice(terminal);
-  type("2468");  // Carla has no open shift
-  EXPECT_FALSE(session_->currentShift());
-  EXPECT_FALSE(session_->currentDevice());
 
+  // Wrong PINs and failed reads change nothing.
+  type("1111");
+  fail_ = true;
+  type("2468");
+  fail_ = false;
+  EXPECT_EQ(session_->currentShift(), previous);
+  EXPECT_EQ(session_->currentDevice(), terminal);
+  EXPECT_FALSE(session_->signedIn());
+
+  // Carla has no open shift: the owner's shift goes at once, the terminal
+  // stays for her.
+  slow_ = true;
+  type("2468");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return session_->signedIn(); }, 1000));
+  EXPECT_FALSE(session_->currentShift()) << "never shown to the next user";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return router_->currentRoute() == "/home"; }, 1000));
+  QTest::qWait(20);
+  EXPECT_FALSE(session_->currentShift());
+  EXPECT_EQ(session_->currentDevice(), terminal);
+
+  // Now she has one on terminal T2: both are hers.
   session_->logout();
   router_->replaceAll("/login");
   login_ = registry_.put(std::make_unique<LoginController>(session_));
-  shiftOwner_ = "c1";  // now she has one, on terminal T2
+  shiftOwner_ = "c1";
   type("2468");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return session_->currentDevice().has_value(); }, 1000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return session_->deviceName() == "Terminal 2"; }, 1000));
   EXPECT_EQ(session_->currentShift()->id, "shift-of-c1");
-  EXPECT_EQ(session_->deviceName(), "Terminal 2");
 }
 
 TEST_F(LoginTest, WrongPinClearsAndShowsTheError) {
@@ -126,6 +149,19 @@ TEST_F(LoginTest, WrongPinClearsAndShowsTheError) {
     bool fail;
     const char* errorKey;
   };
+  struct LanCase {
+    int status;
+    const char* errorKey;
+  };
+  // A client PC: the server down, refusing the key, failing otherwise.
+  for (const LanCase& c : {LanCase{0, "lan.test_failed"}, LanCase{403, "lan.key_refused"},
+                           LanCase{500, "common.error"}}) {
+    lanStatus_ = c.status;
+    type("1111");
+    EXPECT_EQ(login_->pin(), "") << c.errorKey;
+    EXPECT_EQ(login_->error(), uiText(c.errorKey));
+  }
+  lanStatus_ = -1;
   for (const Case& c : {Case{false, "auth.invalid_pin"}, Case{true, "common.error"}}) {
     fail_ = c.fail;
     type("1111");

@@ -165,6 +165,19 @@ TEST_F(StaffTest, FormRules) {
   }
   form().setPin("123456");
   EXPECT_EQ(form().pin(), "1234") << "at most four digits";
+
+  // A failed submit asks for the first field in error; editing a field
+  // takes its message away.
+  form().openFor(std::nullopt);
+  QSignalSpy invalid(&form(), &StaffForm::invalid);
+  EXPECT_FALSE(awaitTask(form().submit()));
+  EXPECT_EQ(invalid.count(), 1);
+  EXPECT_FALSE(form().nameError().isEmpty());
+  form().setName("R");
+  EXPECT_TRUE(form().nameError().isEmpty());
+  EXPECT_FALSE(form().pinError().isEmpty());
+  form().setPin("1");
+  EXPECT_TRUE(form().pinError().isEmpty());
 }
 
 TEST_F(StaffTest, CreatingWithTheDefaultsGivesAnActiveCashier) {

@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "store/byte_writer.h"
+#include "store/crc32.h"
 #include "store/vorn.h"
 #include "store/vorn_error.h"
 #include "store_test_support.h"
@@ -349,6 +351,82 @@ TEST(BoxFileTest, FailedOpensLeaveTheFilesAsTheyWere) {
     auto box = engine.vorn->openBox("items");
     EXPECT_EQ(box->length(), ref.after[c.bytes == &damaged ? 3 : 6].size());
   }
+}
+
+// A frame whose CRC is right but whose value cannot be read (only a faulty
+// writer makes one) fails the reads of that value, not the open: the box
+// opens with every other value readable. A key that cannot be read still
+// fails the open.
+TEST(BoxFileTest, AnUnreadableValueFailsItsReadsOnly) {
+  const AdapterRegistry registry = AdapterRegistry::withBuiltIns();
+  const auto frame = [&](const BoxKey& key, const Bytes& value) {
+    ByteWriter w(registry);
+    w.encodeFrame(key, value, false, nullptr);
+    return w.toBytes();
+  };
+  Bytes file = frame("a", testing::encoded(Value("fine")));
+  const Bytes bad = frame("b", Bytes{13, 1, 2});  // type id 13: no adapter
+  file.insert(file.end(), bad.begin(), bad.end());
+  const Bytes after = frame("c", testing::encoded(Value(3)));
+  file.insert(file.end(), after.begin(), after.end());
+  TempDir dir;
+  writeFile(dir.file("items.vorn"), file);
+  Engine engine(dir.path());
+  auto box = engine.vorn->openBox("items");
+  EXPECT_EQ(box->length(), 3u);
+  EXPECT_EQ(box->get("a"), Value("fine"));
+  EXPECT_EQ(box->get("c"), Value(3));
+  const std::string unknown = "Cannot read, unknown typeId: 13. Did you forget to register an adapter?";
+  for (int i = 0; i < 2; ++i) {
+    try {
+      box->get("b");
+      ADD_FAILURE() << "read";
+    } catch (const VornError& e) {
+      EXPECT_EQ(std::string(e.what()), unknown);
+    }
+    EXPECT_THROW(box->getAt(1), VornError);
+    EXPECT_THROW(box->view("b"), VornError);
+  }
+  EXPECT_TRUE(engine.log.empty());
+  EXPECT_EQ(readFile(dir.file("items.vorn")), file);
+  box->close();
+
+  // A key of kind 2 behind a right CRC fails the open, the file untouched.
+  Bytes badKey = frame("a", testing::encoded(Value(1)));
+  badKey[4] = 2;
+  const uint32_t crc = crc32(badKey.data(), badKey.size() - 4);
+  for (int i = 0; i < 4; ++i) badKey[badKey.size() - 4 + i] = static_cast<uint8_t>(crc >> (8 * i));
+  TempDir other;
+  writeFile(other.file("items.vorn"), badKey);
+  Engine second(other.path());
+  EXPECT_THROW(second.vorn->openBox("items"), VornError);
+  EXPECT_EQ(readFile(other.file("items.vorn")), badKey);
+}
+
+// Appends are read through the box file's mapping, which is made anew
+// further out when they pass its end; reads stay right across that, after a
+// compaction that moves every frame, and after reopening.
+TEST(BoxFileTest, ValuesStayReadableAsTheFileGrowsPastItsMapping) {
+  TempDir dir;
+  Vorn::Options options;
+  options.syncWrites = false;
+  Vorn engine(options);
+  engine.init(dir.path());
+  auto box = engine.openBox("items");
+  const std::string big(1 << 20, 'x');
+  for (int i = 0; i < 80; ++i) box->put(i, big + std::to_string(i));  // past 64 MB
+  ASSERT_GT(fs::file_size(dir.file("items.vorn")), size_t{64} << 20);
+  for (int i = 0; i < 80; ++i) ASSERT_EQ(box->get(i)->asString(), big + std::to_string(i)) << i;
+  for (int i = 0; i < 70; ++i) box->deleteKey(i);  // starts a compaction
+  box->compact();
+  EXPECT_LT(fs::file_size(dir.file("items.vorn")), size_t{11} << 20);
+  for (int i = 70; i < 80; ++i) ASSERT_EQ(box->get(i)->asString(), big + std::to_string(i)) << i;
+  box->put("last", "one");
+  engine.close();
+  box = engine.openBox("items");
+  EXPECT_EQ(box->length(), 11u);
+  EXPECT_EQ(box->get(75)->asString(), big + "75");
+  EXPECT_EQ(box->get("last"), Value("one"));
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ class Unwritable : public AdapterValue {
   bool equals(const AdapterValue&) const override { return true; }
 };
 
+std::string valueTextOf(const Value& v) { return v.isString() ? v.asString() : std::to_string(v.asInt()); }
+
 struct BoxTest : ::testing::Test {
   BoxTest() {
     engine.init(dir.path());
@@ -42,7 +44,7 @@ struct BoxTest : ::testing::Test {
 };
 
 TEST_F(BoxTest, PutGetDelete) {
-  EXPECT_EQ(box->get("a"), nullptr);
+  EXPECT_FALSE(box->get("a").has_value());
   box->put("a", "one");
   EXPECT_EQ(box->get("a")->asString(), "one");
   EXPECT_EQ(box->length(), 1u);
@@ -50,10 +52,10 @@ TEST_F(BoxTest, PutGetDelete) {
   EXPECT_EQ(box->length(), 1u);
   EXPECT_EQ(box->deletedCount(), 1);
   box->put("n", nullptr);
-  ASSERT_NE(box->get("n"), nullptr);  // a stored null is not an absent key
+  ASSERT_TRUE(box->get("n").has_value());  // a stored null is not an absent key
   EXPECT_TRUE(box->get("n")->isNull());
   box->deleteKey("a");
-  EXPECT_EQ(box->get("a"), nullptr);
+  EXPECT_FALSE(box->get("a").has_value());
   EXPECT_EQ(box->deletedCount(), 2);
   EXPECT_EQ(events,
             (std::vector<BoxChangeEvent>{
@@ -100,7 +102,7 @@ TEST_F(BoxTest, CustomKeyOrder) {
   EXPECT_EQ(reversed->getAt(0).asString(), "3");
   EXPECT_EQ(reversed->get(2)->asString(), "2");
   reversed->deleteKey(3);
-  EXPECT_EQ(reversed->get(3), nullptr);
+  EXPECT_FALSE(reversed->get(3).has_value());
 }
 
 TEST_F(BoxTest, RefusedWritesChangeNothing) {
@@ -129,7 +131,7 @@ TEST_F(BoxTest, RefusedWritesChangeNothing) {
       EXPECT_TRUE(std::string(e.what()).starts_with(c.messageStart)) << e.what();
     }
     EXPECT_EQ(box->get("a")->asString(), "before");
-    EXPECT_EQ(box->get("b"), nullptr);
+    EXPECT_FALSE(box->get("b").has_value());
     EXPECT_EQ(box->length(), 2u);
     EXPECT_EQ(fileSize(), size);
   }
@@ -143,9 +145,9 @@ TEST_F(BoxTest, FramesGetTheirOffsetsWhenAppended) {
   box->put("first", "x");
   const int64_t start = fileSize();
   box->putAll({{"a", std::string(20, 'a')}, {"b", std::string(30, 'b')}, {"c", 1}});
-  const Frame* a = box->frameOf("a");
-  const Frame* b = box->frameOf("b");
-  const Frame* c = box->frameOf("c");
+  const StoredFrame* a = box->frameOf("a");
+  const StoredFrame* b = box->frameOf("b");
+  const StoredFrame* c = box->frameOf("c");
   EXPECT_EQ(a->offset, start);
   EXPECT_EQ(b->offset, start + *a->length);
   EXPECT_EQ(c->offset, start + *a->length + *b->length);
@@ -153,12 +155,47 @@ TEST_F(BoxTest, FramesGetTheirOffsetsWhenAppended) {
   EXPECT_EQ(box->frameOf("first")->offset, 0);
 
   // The same offsets and lengths after a reload.
-  const Frame before = *b;
+  const StoredFrame before = *b;
   const int64_t beforeOffset = b->offset;
   engine.close();
   box = engine.openBox("items");
   EXPECT_EQ(*box->frameOf("b"), before);
   EXPECT_EQ(box->frameOf("b")->offset, beforeOffset);
+}
+
+// Reads in place by position and by key range, and the keys kept apart
+// because they are no record ids: kept through writes, deletions, an undone
+// write and a reload.
+TEST_F(BoxTest, ViewsRangesAndKeysThatAreNoRecordIds) {
+  const std::string early = "6650a1c2f0e9b3d4c5a6b7c8";
+  const std::string late = "6650b000f0e9b3d4c5a6b7c8";
+  box->putAll({{late, 2}, {"_lan_config", "cfg"}, {5, "five"}, {early, 1},
+               {"6650A1C2F0E9B3D4C5A6B7C8", "capitals"}, {"6650a1c2", "short"}});
+  const auto odd = [this] {
+    return std::vector<BoxKey>(box->nonRecordIdKeys().begin(), box->nonRecordIdKeys().end());
+  };
+  EXPECT_EQ(odd(), (std::vector<BoxKey>{5, "6650A1C2F0E9B3D4C5A6B7C8", "6650a1c2", "_lan_config"}));
+  // Key order: 5, "6650A1...", "6650a1c2", early, late, "_lan_config".
+  EXPECT_EQ(box->lowerBound(BoxKey("6650a1c2")), 2);
+  EXPECT_EQ(box->lowerBound(BoxKey("6650a1c3")), 4);
+  EXPECT_EQ(box->lowerBound(BoxKey("z")), 6);
+  std::vector<std::string> seen;
+  const Box::Views range = box->views(box->lowerBound(BoxKey("6650a1c2")), 5);
+  for (auto it = range.begin(); it != range.end(); ++it) {
+    seen.push_back(it.key().asString() + "=" + valueTextOf((*it).decode()));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"6650a1c2=short", early + "=1", late + "=2"}));
+  EXPECT_EQ(box->viewAt(0).text(), "five");
+  EXPECT_EQ(box->view("_lan_config")->text(), "cfg");
+  EXPECT_FALSE(box->view("absent"));
+  EXPECT_EQ(box->views(4, 99).begin().key(), BoxKey(late));
+
+  box->deleteKey("6650a1c2");
+  box->deleteKey(early);
+  EXPECT_EQ(odd(), (std::vector<BoxKey>{5, "6650A1C2F0E9B3D4C5A6B7C8", "_lan_config"}));
+  engine.close();
+  box = engine.openBox("items");
+  EXPECT_EQ(odd(), (std::vector<BoxKey>{5, "6650A1C2F0E9B3D4C5A6B7C8", "_lan_config"}));
 }
 
 }  // namespace

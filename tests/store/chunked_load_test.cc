@@ -1,6 +1,6 @@
-// Loading a box file larger than one read chunk: frames that straddle a
-// chunk's end, a frame longer than a chunk, and damage found in a later
-// chunk, which is cut off (and kept beside the box) at its exact offset.
+// Loading a large box file (about 14 MB, read through its mapping): frames
+// of every size up to one of 5 MB, and damage deep in the file, which is
+// cut off (and kept beside the box) at its exact offset.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,7 +21,7 @@ using testing::writeFile;
 
 namespace fs = std::filesystem;
 
-struct StoredFrame {
+struct FrameSpan {
   std::string key;
   int64_t offset;
   int64_t length;
@@ -41,7 +41,7 @@ class ChunkedLoadTest : public ::testing::Test {
       const std::string key = "k" + std::to_string(1000 + i);
       const size_t size = i == 20 ? (size_t{5} << 20) : 1000 + rng() % 300000;
       box->put(key, std::string(size, static_cast<char>('a' + i % 26)));
-      const Frame* frame = box->frameOf(key);
+      const StoredFrame* frame = box->frameOf(key);
       frames.push_back({key, frame->offset, *frame->length});
     }
     engine.close();
@@ -81,7 +81,7 @@ class ChunkedLoadTest : public ::testing::Test {
   }
 
   TempDir source;
-  std::vector<StoredFrame> frames;
+  std::vector<FrameSpan> frames;
   Bytes bytes;
 };
 
@@ -90,11 +90,11 @@ TEST_F(ChunkedLoadTest, LoadsFramesAcrossChunks) {
   engine.init(source.path());
   auto box = engine.openBox("big");
   ASSERT_EQ(box->length(), frames.size());
-  for (const StoredFrame& f : frames) {
-    const Frame* frame = box->frameOf(f.key);
+  for (const FrameSpan& f : frames) {
+    const StoredFrame* frame = box->frameOf(f.key);
     ASSERT_NE(frame, nullptr) << f.key;
     EXPECT_EQ(frame->offset, f.offset);
-    EXPECT_EQ(frame->value.asString().size() + 15 + f.key.size(), static_cast<size_t>(f.length));
+    EXPECT_EQ(box->get(f.key)->asString().size() + 15 + f.key.size(), static_cast<size_t>(f.length));
   }
 }
 

@@ -7,32 +7,32 @@
 // without any recovery.
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "kill_harness.h"
 #include "store/vorn.h"
-#include "store_test_support.h"
 
 namespace vorn {
 namespace {
 
+using testing::crashFolder;
+using testing::KillPlan;
+using testing::runWriterAndKill;
+using testing::stateOf;
 using testing::TempDir;
 
 constexpr int kRounds = 240;
 constexpr int kRoundsPerFolder = 10;
 
-using State = std::map<std::string, Value>;
+using State = testing::BoxState;
 using Change = std::pair<std::string, std::optional<Value>>;  // no value: deleted
 
 // The writes of one round, the same in the writer and in the checker: puts
@@ -120,14 +120,6 @@ size_t stepOf(int round) { return round % 2 == 0 ? 0 : 6000; }
   }
 }
 
-State stateOf(const Box& box) {
-  State state;
-  for (size_t i = 0; i < box.length(); ++i) {
-    state[box.keyAt(static_cast<int64_t>(i)).asString()] = box.getAt(static_cast<int64_t>(i));
-  }
-  return state;
-}
-
 TEST(CompactionCrashTest, KilledDuringCompactionsLosesNoAcknowledgedWrite) {
   std::mt19937 rng(4242);
   std::unique_ptr<TempDir> dir;
@@ -136,33 +128,14 @@ TEST(CompactionCrashTest, KilledDuringCompactionsLosesNoAcknowledgedWrite) {
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(::testing::Message() << "round " << round);
     if (round % kRoundsPerFolder == 0) {
-      // In memory when possible: a killed process leaves the same files
-      // behind there, and syncing costs nothing, so more writes get killed.
-      dir = std::make_unique<TempDir>(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "");
+      dir = crashFolder();
       model.clear();
     }
-    int acks[2];
-    ASSERT_EQ(::pipe(acks), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(acks[0]);
-      runWriter(dir->path(), round, acks[1]);
-    }
-    ::close(acks[1]);
-    int64_t acked = -1;
-    uint32_t ack;
-    pollfd first{acks[0], POLLIN, 0};
-    if (::poll(&first, 1, 5000) == 1 && ::read(acks[0], &ack, sizeof ack) == sizeof ack) {
-      acked = ack;
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(rng() % 8000));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << status;
-    while (::read(acks[0], &ack, sizeof ack) == sizeof ack) acked = ack;
-    ::close(acks[0]);
+    const std::optional<int64_t> last =
+        runWriterAndKill([&](int ackFd) { runWriter(dir->path(), round, ackFd); }, rng,
+                         KillPlan{.afterFirstWrite = true, .maxDelay = std::chrono::microseconds(8000)});
+    ASSERT_TRUE(last.has_value());
+    const int64_t acked = *last;
 
     const std::string boxFile = dir->file("crash.vorn");
     const std::string compactedFile = dir->file("crash.vornc");

@@ -27,8 +27,12 @@
 namespace vorn {
 namespace {
 
+using testing::decoded;
 using testing::FaultyFileSystem;
 using testing::readFile;
+using testing::sameFrame;
+using testing::storedDeletion;
+using testing::storedFrame;
 using testing::TempDir;
 
 namespace fs = std::filesystem;
@@ -69,7 +73,7 @@ struct CompactionTest : ::testing::Test {
     std::map<int64_t, int64_t> spans;
     for (size_t i = 0; i < box.length(); ++i) {
       const BoxKey& key = box.keyAt(static_cast<int64_t>(i));
-      const Frame* frame = box.frameOf(key);
+      const StoredFrame* frame = box.frameOf(key);
       ByteReader reader(bytes.data(), bytes.size(), AdapterRegistry::withBuiltIns());
       reader.seek(static_cast<size_t>(frame->offset));
       const std::optional<Frame> stored = reader.decodeFrame(cipher, frame->offset);
@@ -251,13 +255,13 @@ TEST_F(CompactionTest, ReplacedFileIsGivenBackOverTheNextWrites) {
 TEST_F(CompactionTest, KeepsFramesThatAPendingWriteReplaced) {
   const AdapterRegistry registry = AdapterRegistry::withBuiltIns();
   StorageOpener opener(faulty, [this](const std::string& line) { log.push_back(line); }, true);
-  auto storage = opener.open("items", dir.path(), true, nullptr, std::nullopt, registry);
+  auto storage = opener.open("items", dir.path(), true, nullptr, std::nullopt);
   KeyIndex index;
   storage->load(index);
   for (const auto& [key, value] : std::vector<std::pair<BoxKey, Value>>{
            {"a", 1}, {"dead", 1}, {"dead", 2}, {"b", 3}}) {
     ByteWriter writer(registry);
-    std::vector<Frame> frames{Frame::live(key, value)};
+    std::vector<StoredFrame> frames{storedFrame(key, value)};
     storage->encodeBatch(frames, writer);
     index.beginWrite(frames);
     storage->appendBatch(writer);
@@ -267,11 +271,11 @@ TEST_F(CompactionTest, KeepsFramesThatAPendingWriteReplaced) {
   const int64_t bLength = *index.find("b")->length;
   const int64_t deadLength = *index.find("dead")->length;
 
-  ASSERT_TRUE(index.beginWrite({Frame::live("a", 10), Frame::deletion("b")}));
+  ASSERT_TRUE(index.beginWrite({storedFrame("a", 10), storedDeletion("b")}));
   ASSERT_TRUE(storage->compact(index, std::numeric_limits<size_t>::max()));
   EXPECT_EQ(fileSize(), aLength + deadLength + bLength);
   index.rollbackWrite();
-  EXPECT_EQ(index.find("a")->value, Value(1));
+  EXPECT_EQ(decoded(*index.find("a")), Value(1));
   EXPECT_EQ(index.find("a")->offset, 0);
   EXPECT_EQ(index.find("b")->offset, aLength + deadLength);
   storage->close();
@@ -305,11 +309,12 @@ TEST_F(CompactionTest, CompactionSpreadOverWrites) {
   EXPECT_FALSE(fs::exists(dir.file("items.vornc")));
   EXPECT_EQ(contentsOf(*box), expected);
   for (size_t i = 0; i < box->length(); ++i) {
-    const Frame* frame = box->frameOf(box->keyAt(static_cast<int64_t>(i)));
+    const StoredFrame* frame = box->frameOf(box->keyAt(static_cast<int64_t>(i)));
     const Bytes bytes = readFile(dir.file("items.vorn"));
     ByteReader reader(bytes.data(), bytes.size(), AdapterRegistry::withBuiltIns());
     reader.seek(static_cast<size_t>(frame->offset));
-    ASSERT_EQ(reader.decodeFrame(nullptr, frame->offset), *frame);
+    const std::optional<Frame> read = reader.decodeFrame(nullptr, frame->offset);
+    ASSERT_TRUE(read && sameFrame(*read, *frame));
   }
   const int64_t deleted = box->deletedCount();
   engine->close();
@@ -463,7 +468,7 @@ TEST_F(CompactionTest, AfterACompactionErrorsNameTheBoxFileInUse) {
   });
   EXPECT_NE(error.find(dir.file("items.vorn")), std::string::npos) << error;
   EXPECT_EQ(error.find("items.vornc"), std::string::npos) << error;
-  EXPECT_EQ(box->get("big"), nullptr);
+  EXPECT_FALSE(box->get("big").has_value());
 }
 
 }  // namespace

@@ -5,32 +5,31 @@
 // time without any recovery.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
-#include <map>
+#include <optional>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "kill_harness.h"
 #include "store/vorn.h"
-#include "store_test_support.h"
 
 namespace vorn {
 namespace {
 
+using testing::crashFolder;
+using testing::KillPlan;
+using testing::runWriterAndKill;
+using testing::stateOf;
 using testing::TempDir;
 
 constexpr int kRounds = 220;
 constexpr int kRoundsPerFolder = 8;  // keeps the box file, and each load, small
 
-using State = std::map<std::string, Value>;
+using State = testing::BoxState;
 
 // One write of the writer: a batch of puts, or of deletions.
 struct Write {
@@ -108,14 +107,6 @@ void applyFrame(State& state, const std::pair<std::string, std::optional<Value>>
   }
 }
 
-State stateOf(const Box& box) {
-  State state;
-  for (size_t i = 0; i < box.length(); ++i) {
-    state[box.keyAt(static_cast<int64_t>(i)).asString()] = box.getAt(static_cast<int64_t>(i));
-  }
-  return state;
-}
-
 TEST(CrashTest, KilledWriterLosesNoAcknowledgedWrite) {
   std::mt19937 rng(2024);
   std::unique_ptr<TempDir> dir;
@@ -124,38 +115,16 @@ TEST(CrashTest, KilledWriterLosesNoAcknowledgedWrite) {
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(::testing::Message() << "round " << round);
     if (round % kRoundsPerFolder == 0) {
-      // In memory when possible: a killed process leaves the same file
-      // behind there, and syncing costs nothing, so more writes get killed.
-      dir = std::make_unique<TempDir>(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "");
+      dir = crashFolder();
       model.clear();
     }
-    int acks[2];
-    ASSERT_EQ(::pipe(acks), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(acks[0]);
-      runWriter(dir->path(), round, acks[1]);
-    }
-    ::close(acks[1]);
     // Most kills come while the writer writes; some while it opens the box
     // (and perhaps recovers it).
-    int64_t acked = -1;
-    uint32_t ack;
-    if (rng() % 5 != 0) {
-      pollfd first{acks[0], POLLIN, 0};
-      if (::poll(&first, 1, 5000) == 1 && ::read(acks[0], &ack, sizeof ack) == sizeof ack)
-        acked = ack;
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(rng() % 10000));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << status;
-
-    // Every ack in the pipe is a write that had returned.
-    while (::read(acks[0], &ack, sizeof ack) == sizeof ack) acked = ack;
-    ::close(acks[0]);
+    const KillPlan plan{.afterFirstWrite = rng() % 5 != 0, .maxDelay = std::chrono::microseconds(10000)};
+    const std::optional<int64_t> last =
+        runWriterAndKill([&](int ackFd) { runWriter(dir->path(), round, ackFd); }, rng, plan);
+    ASSERT_TRUE(last.has_value());
+    const int64_t acked = *last;
 
     Script script(round);
     State expected = model;

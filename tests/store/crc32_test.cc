@@ -1,5 +1,6 @@
 // CRC-32: the standard check value, continuation from a start value, and
-// agreement with the plain byte-at-a-time walk at every length and alignment.
+// agreement with the plain byte-at-a-time walk at every length and alignment
+// (short ones through the tables, long ones folded by carry-less multiply).
 #include <gtest/gtest.h>
 
 #include <random>
@@ -25,7 +26,8 @@ TEST(Crc32Test, MatchesTheBytewiseWalk) {
   // Continuing from the CRC of a prefix gives the CRC of the whole.
   EXPECT_EQ(crc32(check + 4, 5, crc32(check, 4)), 0xCBF43926u);
   std::mt19937 rng(5);
-  std::vector<uint8_t> bytes(300);
+  // Long runs go through the folding path where the processor has one.
+  std::vector<uint8_t> bytes(5000);
   for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
   for (size_t offset = 0; offset < 8; ++offset) {
     for (size_t length = 0; length + offset <= bytes.size(); length += 1 + length / 16) {

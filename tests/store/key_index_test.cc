@@ -6,18 +6,37 @@
 #include <random>
 #include <vector>
 
+#include "store/byte_writer.h"
 #include "store/key_index.h"
+#include "store/type_adapters.h"
 
 namespace vorn {
 namespace {
 
-Frame put(BoxKey key, int64_t value) { return Frame::live(std::move(key), Value(value)); }
-Frame del(BoxKey key) { return Frame::deletion(std::move(key)); }
+const AdapterRegistry& adapters() {
+  static const AdapterRegistry registry = AdapterRegistry::withBuiltIns();
+  return registry;
+}
+
+// A live frame of key holding the integer value, encoded.
+StoredFrame put(BoxKey key, int64_t value) {
+  ByteWriter writer(adapters());
+  writer.write(Value(value));
+  auto bytes = std::make_shared<const Bytes>(writer.toBytes());
+  return StoredFrame{std::move(key),
+                     EncodedValue{bytes->data(), static_cast<uint32_t>(bytes->size()), {}, bytes},
+                     false, std::nullopt, -1};
+}
+StoredFrame del(BoxKey key) {
+  return StoredFrame{std::move(key), {}, true, std::nullopt, -1};
+}
+
+int64_t intOf(const StoredFrame& f) { return f.value.view(adapters()).decode().asInt(); }
 
 // The value under key, or -1 when absent.
 int64_t valueOf(const KeyIndex& index, const BoxKey& key) {
-  const Frame* f = index.find(key);
-  return f ? f->value.asInt() : -1;
+  const StoredFrame* f = index.find(key);
+  return f ? intOf(*f) : -1;
 }
 
 struct Recorder {
@@ -56,7 +75,7 @@ TEST(KeyIndexTest, BatchOfAbsentDeletionsQueuesNothing) {
 TEST(KeyIndexTest, CancelledBatchRestoresTheStateBeforeIt) {
   struct Case {
     const char* name;
-    std::vector<Frame> batch;
+    std::vector<StoredFrame> batch;
     std::vector<BoxChangeEvent> undoEvents;
   };
   const Case cases[] = {
@@ -121,19 +140,19 @@ struct Model {
   static bool less(const BoxKey& a, const BoxKey& b) { return compareBoxKeys(a, b) < 0; }
 
   State base{less};
-  std::deque<std::vector<Frame>> pending;
+  std::deque<std::vector<StoredFrame>> pending;
   State shown{less};  // base with the pending batches applied
   int64_t deletedCount = 0;
 
-  static int apply(State& state, const std::vector<Frame>& batch) {
+  static int apply(State& state, const std::vector<StoredFrame>& batch) {
     int hits = 0;
-    for (const Frame& f : batch) {
+    for (const StoredFrame& f : batch) {
       auto it = state.find(f.key);
       if (it != state.end()) ++hits;
       if (f.deleted) {
         if (it != state.end()) state.erase(it);
       } else {
-        state[f.key] = f.value.asInt();
+        state[f.key] = intOf(f);
       }
     }
     return hits;
@@ -167,7 +186,7 @@ TEST(KeyIndexTest, MatchesModelOverRandomBatchesCommitsAndRollbacks) {
       // Batches as a box builds them: puts, or deletions of the keys that
       // are present when the batch is built (a key may repeat).
       const Model::State& before = model.shown;
-      std::vector<Frame> batch;
+      std::vector<StoredFrame> batch;
       const int n = 1 + static_cast<int>(rng() % 5);
       const bool deletions = rng() % 3 == 0;
       for (int i = 0; i < n; ++i) {
@@ -196,6 +215,8 @@ TEST(KeyIndexTest, MatchesModelOverRandomBatchesCommitsAndRollbacks) {
     ASSERT_EQ(index.pendingWrites(), model.pending.size());
     const Model::State& expected = model.shown;
     ASSERT_EQ(index.length(), expected.size()) << "op " << op;
+    // None of these keys is a record id: every live key is kept apart.
+    ASSERT_EQ(index.nonRecordIdKeys().size(), expected.size()) << "op " << op;
     ASSERT_EQ(index.deletedCount(), model.deletedCount);
     const BoxKey probe = randomKey();
     auto it = expected.find(probe);
@@ -203,9 +224,9 @@ TEST(KeyIndexTest, MatchesModelOverRandomBatchesCommitsAndRollbacks) {
     if (!expected.empty()) {
       const size_t i = rng() % expected.size();
       auto at = std::next(expected.begin(), static_cast<std::ptrdiff_t>(i));
-      const Frame& f = index.frameAt(static_cast<int64_t>(i));
+      const StoredFrame& f = index.frameAt(static_cast<int64_t>(i));
       ASSERT_EQ(f.key, at->first);
-      ASSERT_EQ(f.value.asInt(), at->second);
+      ASSERT_EQ(intOf(f), at->second);
     }
     ASSERT_EQ(mirror, expected) << "op " << op;
   }

@@ -16,7 +16,11 @@
 #include <system_error>
 #include <vector>
 
+#include "store/byte_writer.h"
 #include "store/file_system.h"
+#include "store/frame.h"
+#include "store/stored_frame.h"
+#include "store/type_adapters.h"
 #include "store/value.h"
 
 namespace vorn::testing {
@@ -47,6 +51,43 @@ class TempDir {
   std::string path_;
 };
 
+inline const AdapterRegistry& builtInAdapters() {
+  static const AdapterRegistry registry = AdapterRegistry::withBuiltIns();
+  return registry;
+}
+
+// The encoded bytes of value.
+inline Bytes encoded(const Value& value) {
+  ByteWriter writer(builtInAdapters());
+  writer.write(value);
+  return writer.toBytes();
+}
+
+// A live frame of key holding value, encoded into a buffer of its own.
+inline StoredFrame storedFrame(BoxKey key, const Value& value) {
+  ByteWriter writer(builtInAdapters());
+  writer.write(value);
+  auto bytes = std::make_shared<const Bytes>(writer.toBytes());
+  return StoredFrame{std::move(key),
+                     EncodedValue{bytes->data(), static_cast<uint32_t>(bytes->size()), {}, bytes},
+                     false, std::nullopt, -1};
+}
+inline StoredFrame storedDeletion(BoxKey key) {
+  return StoredFrame{std::move(key), {}, true, std::nullopt, -1};
+}
+
+// The value of a stored frame, decoded.
+inline Value decoded(const StoredFrame& frame) {
+  return frame.value.view(builtInAdapters()).decode();
+}
+
+// Whether a frame read back from a file is the one the box holds: same key,
+// length, deletion and value.
+inline bool sameFrame(const Frame& read, const StoredFrame& held) {
+  return read.key == held.key && read.length == held.length && read.deleted == held.deleted &&
+         (read.deleted || read.value == decoded(held));
+}
+
 inline Bytes readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -71,10 +112,10 @@ inline std::vector<std::string> filesStartingWith(const std::string& folder,
 }
 
 // The real file system with hooks: fault() runs before every operation
-// (named "open", "create", "write", "sync", "truncate", "rename", "remove",
-// "lock", "makeDirectory", "syncDirectory") with the path it names, and may
-// throw or record it; writeCap limits every write to that many bytes (short
-// writes).
+// (named "open", "create", "write", "sync", "truncate", "map", "rename",
+// "remove", "lock", "makeDirectory", "syncDirectory") with the path it names,
+// and may throw or record it; writeCap limits every write to that many bytes
+// (short writes).
 class FaultyFileSystem : public FileSystem {
  public:
   std::function<void(std::string_view operation, const std::string& path)> fault;
@@ -135,6 +176,10 @@ class FaultyFileSystem : public FileSystem {
     void sync() override {
       fs_.check("sync", path_);
       file_->sync();
+    }
+    std::unique_ptr<FileMapping> map(size_t length, bool populate) override {
+      fs_.check("map", path_);
+      return file_->map(length, populate);
     }
     void renamed(const std::string& path) override {
       path_ = path;

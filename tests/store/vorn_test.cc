@@ -34,7 +34,7 @@ struct EngineTest : ::testing::Test {
     engine->init(dir.path());
   }
   std::string text(const Box& box, const BoxKey& key) {
-    const Value* v = box.get(key);
+    const std::optional<Value> v = box.get(key);
     return v ? v->asString() : "<absent>";
   }
   // The bytes of a box file holding "a" -> value.
@@ -204,7 +204,7 @@ TEST_F(EngineTest, CloseAndReopen) {
   ASSERT_EQ(again->length(), 2u);
   EXPECT_EQ(again->getAt(0).asString(), "one");
   EXPECT_EQ(again->getAt(1).asString(), "three");
-  EXPECT_EQ(again->get("b"), nullptr);
+  EXPECT_FALSE(again->get("b").has_value());
   EXPECT_EQ(text(*engine->openBox("users"), "u"), "owner");
 }
 
@@ -250,7 +250,7 @@ TEST_F(EngineTest, CipherKeys) {
   writeFile(dir.file("secret.vorn"), torn);
   auto recovered = engine->openBox("secret", ciphered);
   EXPECT_EQ(text(*recovered, "a"), "hidden");
-  EXPECT_EQ(recovered->get("b"), nullptr);
+  EXPECT_FALSE(recovered->get("b").has_value());
   EXPECT_EQ(filesStartingWith(dir.path(), "secret.vorn.damaged-").size(), 1u);
 }
 

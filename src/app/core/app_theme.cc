@@ -1,5 +1,8 @@
 #include "app/core/app_theme.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/core/app_settings_controller.h"
 
 namespace sorvanta {
@@ -57,6 +60,36 @@ QColor AppTheme::inputFill() const {
 }
 QColor AppTheme::primaryContainer() const {
   return isDark_ ? kDarkContainer : QColor(0xDB, 0xE1, 0xFF);
+}
+
+namespace {
+
+double channel(double v) {
+  return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor& c) {
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+}  // namespace
+
+double AppTheme::contrastRatio(const QColor& a, const QColor& b) {
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor AppTheme::readableInk(const QColor& ink, const QColor& background, double minRatio) {
+  const QColor toward = luminance(background) < 0.18 ? QColor(Qt::white) : QColor(Qt::black);
+  QColor mixed = ink;
+  for (int step = 1; step <= 20 && contrastRatio(mixed, background) < minRatio; ++step) {
+    const double t = step * 0.05;
+    mixed = QColor::fromRgbF(ink.redF() * (1 - t) + toward.redF() * t,
+                             ink.greenF() * (1 - t) + toward.greenF() * t,
+                             ink.blueF() * (1 - t) + toward.blueF() * t);
+  }
+  return mixed;
 }
 
 }  // namespace sorvanta

@@ -90,6 +90,15 @@ class AppTheme : public QObject {
   QColor inputFill() const;
   QColor primaryContainer() const;
 
+  // `ink` made readable on `background`: unchanged when their contrast
+  // ratio is at least `minRatio` (4.5, what body text needs), else mixed
+  // toward white on a dark background or black on a light one, in steps of
+  // 5 %, until it is.
+  Q_INVOKABLE static QColor readableInk(const QColor& ink, const QColor& background,
+                                        double minRatio = 4.5);
+  // The contrast ratio of two opaque colours (1 to 21).
+  static double contrastRatio(const QColor& a, const QColor& b);
+
   static int iconSize() { return 28; }
   static int headlineSmallSize() { return 24; }
   static int titleLargeSize() { return 18; }

@@ -16,7 +16,17 @@ Router::Router(std::vector<RouteDescriptor> routes, QString initialRoute,
   for (RouteDescriptor& route : routes) routes_.insert(route.name, std::move(route));
 }
 
-QObject* Router::currentController() const { return controller_; }
+QString Router::currentRoute() const { return stack_.empty() ? QString() : stack_.back().name; }
+
+QObject* Router::currentController() const {
+  return stack_.empty() ? nullptr : stack_.back().controller;
+}
+
+QStringList Router::stackNames() const {
+  QStringList names;
+  for (const Entry& e : stack_) names << e.name;
+  return names;
+}
 
 Router* Router::instance() { return g_router; }
 void Router::setInstance(Router* router) { g_router = router; }
@@ -25,7 +35,7 @@ void Router::attachNavigator() {
   if (hasNavigator_) return;
   hasNavigator_ = true;
   emit hasNavigatorChanged();
-  show(initialRoute_);
+  replaceAll(initialRoute_);
 }
 
 bool Router::replaceAll(const QString& route) {
@@ -34,24 +44,38 @@ bool Router::replaceAll(const QString& route) {
     qCWarning(lcCore).noquote() << "Router: no route named" << route;
     return false;
   }
-  show(route);
+  // The leaving pages' controllers stop before the new page is built, the
+  // top route's first, so a page that registers a controller of the same
+  // type gets a fresh one.
+  std::vector<Entry> leaving;
+  leaving.swap(stack_);
+  if (registry_) {
+    for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) registry_->removeRoute(it->serial);
+  }
+  stack_.push_back(enter(route));
+  emit routeReplaced();
+  emit currentRouteChanged();
   return true;
 }
 
-void Router::show(const QString& route) {
-  // The leaving page's controllers stop before the new page is built, so a
-  // page that registers a controller of the same type gets a fresh one.
-  const quint64 leaving = serial_;
-  ++serial_;
-  if (registry_) {
-    registry_->removeRoute(leaving);
-    registry_->setCurrentRoute(serial_);
+bool Router::push(const QString& route) {
+  if (!hasNavigator_) return false;
+  if (!routes_.contains(route)) {
+    qCWarning(lcCore).noquote() << "Router: no route named" << route;
+    return false;
   }
-  currentRoute_ = route;
-  controller_ = nullptr;
+  stack_.push_back(enter(route));
+  emit routePushed();
+  emit currentRouteChanged();
+  return true;
+}
+
+Router::Entry Router::enter(const QString& route) {
+  Entry entry{route, ++serial_, nullptr};
+  if (registry_) registry_->setCurrentRoute(entry.serial);
   const RouteDescriptor& descriptor = routes_[route];
-  if (descriptor.controller && registry_) controller_ = descriptor.controller(*registry_);
-  emit routeReplaced();
+  if (descriptor.controller && registry_) entry.controller = descriptor.controller(*registry_);
+  return entry;
 }
 
 }  // namespace sorvanta

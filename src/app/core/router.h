@@ -1,7 +1,9 @@
-// Named routes that replace the whole stack. The application has one page
-// on screen at a time; a move to a route removes the current page (stopping
-// the controllers that belong to it), registers the new route's controller
-// and builds the named page, which is handed that controller.
+// The stack of named routes. A move replaces every route on the stack with
+// one route: the pages go, and the controllers that belong to them stop
+// (the top route's first). A push opens a route on top of the current one:
+// the routes below stay, with their pages and controllers, under it. Either
+// move registers the new route's controller and builds the named page, which
+// is handed that controller; the top route's page is the one on screen.
 //
 // Before the root window has attached its navigator a move does nothing,
 // like a move without a navigator. Single-threaded.
@@ -11,6 +13,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <vector>
@@ -27,10 +30,12 @@ class Router : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(QString currentRoute READ currentRoute NOTIFY routeReplaced)
-  Q_PROPERTY(QUrl currentPage READ currentPage NOTIFY routeReplaced)
-  // The controller the current route registered for its page, or null.
-  Q_PROPERTY(QObject* currentController READ currentController NOTIFY routeReplaced)
+  // The top route of the stack.
+  Q_PROPERTY(QString currentRoute READ currentRoute NOTIFY currentRouteChanged)
+  Q_PROPERTY(QUrl currentPage READ currentPage NOTIFY currentRouteChanged)
+  // The controller the top route registered for its page, or null.
+  Q_PROPERTY(QObject* currentController READ currentController NOTIFY currentRouteChanged)
+  Q_PROPERTY(int depth READ depth NOTIFY currentRouteChanged)
   Q_PROPERTY(bool hasNavigator READ hasNavigator NOTIFY hasNavigatorChanged)
 
  public:
@@ -45,9 +50,13 @@ class Router : public QObject {
   // QML's view of the one instance (see qml_singleton.h).
   static Router* create(QQmlEngine*, QJSEngine*) { return qmlSingletonInstance(instance()); }
 
-  const QString& currentRoute() const { return currentRoute_; }
-  QUrl currentPage() const { return routes_.value(currentRoute_).page; }
+  QString currentRoute() const;
+  QUrl currentPage() const { return routes_.value(currentRoute()).page; }
   QObject* currentController() const;
+  // The number of routes on the stack (0 before the navigator).
+  int depth() const { return static_cast<int>(stack_.size()); }
+  // The names on the stack, bottom first.
+  QStringList stackNames() const;
   bool hasNavigator() const { return hasNavigator_; }
 
   // Called once by the root window when it can show pages: shows the
@@ -58,21 +67,35 @@ class Router : public QObject {
   // navigator changes nothing and returns false.
   Q_INVOKABLE bool replaceAll(const QString& route);
 
+  // Opens `route` on top of the current one, which stays on the stack with
+  // its controllers until a replaceAll(). An unknown name or a move without
+  // a navigator changes nothing and returns false.
+  Q_INVOKABLE bool push(const QString& route);
+
  signals:
-  // The page of currentRoute() must be built afresh, also when the name is
-  // the one already shown.
+  // The stack now holds only currentRoute(), whose page must be built
+  // afresh, also when the name is the one shown before.
   void routeReplaced();
+  // currentRoute() was opened on top; the pages below stay.
+  void routePushed();
+  void currentRouteChanged();
   void hasNavigatorChanged();
 
  private:
-  void show(const QString& route);
+  struct Entry {
+    QString name;
+    quint64 serial;
+    Controller* controller;
+  };
+
+  // Registers `route`'s controller under a new route serial.
+  Entry enter(const QString& route);
 
   QHash<QString, RouteDescriptor> routes_;
   QString initialRoute_;
   ControllerRegistry* registry_;
-  QString currentRoute_;
+  std::vector<Entry> stack_;
   quint64 serial_ = 0;
-  Controller* controller_ = nullptr;
   bool hasNavigator_ = false;
 };
 

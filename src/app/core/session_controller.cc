@@ -59,6 +59,10 @@ QCoro::Task<std::optional<User>> SessionController::loginWithPin(QString pin) {
   std::string digest = hashPin(pin);
   std::optional<User> user = co_await lookups_.findActiveUserByPinHash(std::move(digest));
   if (user) {
+    // No page may show the previous user's shift to this one while the
+    // restore below runs; the terminal stays, the PC's own until a shift
+    // of this user names another.
+    if (currentShift_ && currentShift_->userId != user->id) setCurrentShift(std::nullopt);
     setCurrentUser(user);
     restoreOpenShift();  // not awaited: pages see the shift when it arrives
   }

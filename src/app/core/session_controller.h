@@ -78,9 +78,11 @@ class SessionController : public sorvanta::Controller {
   QCoro::Task<void> loadStore();
 
   // Signs in the active user whose PIN digest matches `pin` and starts
-  // restoreOpenShift() without waiting for it. Returns the user, or none
-  // for a wrong PIN or an inactive user (they are answered alike). A
-  // failing read passes to the caller.
+  // restoreOpenShift() without waiting for it. A shift of another user
+  // held from before is dropped at once; the terminal is kept. Returns the
+  // user, or none for a wrong PIN or an inactive user (they are answered
+  // alike, and change nothing). A failing read passes to the caller and
+  // changes nothing.
   QCoro::Task<std::optional<User>> loginWithPin(QString pin);
 
   // currentShift becomes the signed-in user's open shift (or none); when

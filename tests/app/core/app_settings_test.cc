@@ -1,4 +1,5 @@
 #include "app/core/app_settings_controller.h"
+#include "app/core/app_theme.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,34 @@ TEST_F(AppSettingsTest, ChangesBeforeTheStartHookAreNotStoredAndEqualValuesNotif
   EXPECT_EQ(localeSpy.count(), 1);
   EXPECT_FALSE(stored("locale").isValid());
   EXPECT_EQ(AppSettingsController::instance(), &settings);
+}
+
+}  // namespace
+}  // namespace sorvanta
+
+namespace sorvanta {
+namespace {
+
+TEST(AppThemeTest, ReadableInkReachesTheContrastOfBodyText) {
+  const QColor darkCard(0x1B, 0x2A, 0x47);
+  const QColor white(Qt::white);
+  // The role colours of the staff table on their 12 % chips, both themes.
+  for (const QColor& role : {QColor(0x9C, 0x27, 0xB0), QColor(0x0A, 0x5A, 0xFF),
+                             QColor(0xFF, 0x98, 0x00), QColor(0x4C, 0xAF, 0x50)}) {
+    for (const QColor& card : {darkCard, white}) {
+      const QColor chip = QColor::fromRgbF(card.redF() * 0.88 + role.redF() * 0.12,
+                                           card.greenF() * 0.88 + role.greenF() * 0.12,
+                                           card.blueF() * 0.88 + role.blueF() * 0.12);
+      const QColor ink = AppTheme::readableInk(role, chip);
+      EXPECT_GE(AppTheme::contrastRatio(ink, chip), 4.5) << role.name().toStdString();
+      if (AppTheme::contrastRatio(role, chip) >= 4.5) {
+        EXPECT_EQ(ink, role) << "a readable colour stays";
+      }
+    }
+  }
+  // The owner's purple on the dark card was about 2:1.
+  EXPECT_LT(AppTheme::contrastRatio(QColor(0x9C, 0x27, 0xB0), darkCard), 2.5);
+  EXPECT_NEAR(AppTheme::contrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
 }
 
 }  // namespace

@@ -75,6 +75,50 @@ TEST_F(RegistryTest, RouteReplacementStopsTheLeavingRoutesControllersButNotPerma
   EXPECT_EQ(replaced.count(), 3);
 }
 
+TEST_F(RegistryTest, APushedRouteLiesOverTheRoutesBelowUntilEveryRouteIsReplaced) {
+  // "/home" registers controller 1 for its page and 2 beside it; the LAN
+  // setup page, opened on top, registers 3.
+  auto factory = [](auto probe) -> ControllerFactory {
+    return [](ControllerRegistry& r) -> Controller* {
+      return r.put(std::make_unique<decltype(probe)>());
+    };
+  };
+  Router router({{"/", QUrl("qrc:/a.qml"), {}},
+                 {"/home", QUrl("qrc:/home.qml"), factory(Probe<1>())},
+                 {"/server-setup", QUrl("qrc:/lan.qml"), factory(Probe<3>())}},
+                "/", &registry_);
+  QSignalSpy pushed(&router, &Router::routePushed);
+  QSignalSpy replaced(&router, &Router::routeReplaced);
+  EXPECT_FALSE(router.push("/server-setup")) << "no navigator yet";
+  router.attachNavigator();
+  ASSERT_TRUE(router.replaceAll("/home"));
+  auto* home = router.currentController();
+  registry_.put(std::make_unique<Probe<2>>());
+
+  EXPECT_FALSE(router.push("/nowhere"));
+  ASSERT_TRUE(router.push("/server-setup"));
+  EXPECT_EQ(pushed.count(), 1);
+  EXPECT_EQ(router.stackNames(), (QStringList{"/home", "/server-setup"}));
+  EXPECT_EQ(router.currentRoute(), "/server-setup");
+  EXPECT_EQ(router.currentPage(), QUrl("qrc:/lan.qml"));
+  EXPECT_EQ(router.currentController(), registry_.find<Probe<3>>());
+  // The route below keeps its controllers, started once and not stopped.
+  EXPECT_EQ(registry_.find<Probe<1>>(), home);
+  EXPECT_NE(registry_.find<Probe<2>>(), nullptr);
+  EXPECT_EQ(g_log, (QStringList{"start 1", "start 2", "start 3"}));
+
+  // Saving the LAN setup replaces every route: the top route's controllers
+  // stop first, then those of "/home".
+  g_log.clear();
+  ASSERT_TRUE(router.replaceAll("/"));
+  EXPECT_EQ(g_log, (QStringList{"stop 3", "stop 2", "stop 1"}));
+  EXPECT_EQ(router.stackNames(), QStringList{"/"});
+  EXPECT_EQ(router.depth(), 1);
+  EXPECT_EQ(registry_.find<Probe<1>>(), nullptr);
+  EXPECT_EQ(registry_.find<Probe<3>>(), nullptr);
+  EXPECT_EQ(replaced.count(), 3);
+}
+
 TEST_F(RegistryTest, FindsControllersByClassNameForQml) {
   auto* held = registry_.put(std::make_unique<Probe<1>>());
   EXPECT_EQ(registry_.byClassName(QLatin1String(held->metaObject()->className())), held);

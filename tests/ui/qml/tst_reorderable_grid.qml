@@ -11,6 +11,8 @@ Item {
     height: 130
 
     property var moves: []
+    // Whether the drag was still on when the page heard of it.
+    property var draggingAtCallback: []
 
     ReorderableGrid {
         id: grid
@@ -29,7 +31,10 @@ Item {
             radius: 6
             Text { anchors.centerIn: parent; text: parent.index; color: "white" }
         }
-        onReordered: (from, to) => page.moves.push([from, to])
+        onReordered: (from, to) => {
+            page.moves.push([from, to])
+            page.draggingAtCallback.push(grid.dragging && grid.dragIndex === from)
+        }
     }
 
     TestCase {
@@ -46,6 +51,7 @@ Item {
 
         function init() {
             page.moves = []
+            page.draggingAtCallback = []
             grid.view.contentY = 0
         }
 
@@ -78,6 +84,7 @@ Item {
             compare(shiftOf(5).x, 0)
             mouseRelease(grid, end.x, end.y)
             compare(page.moves, [[1, 4]])
+            compare(page.draggingAtCallback, [true], "called before the grid resets")
             // Every shift is cleared at once.
             for (let i = 0; i < 6; ++i) {
                 compare(shiftOf(i).x, 0)
@@ -133,6 +140,14 @@ Item {
             wait(600)
             verify(!grid.dragging)
             mouseRelease(grid, a.x + 40, a.y + 60)
+            // Moved sideways within the card, which the scroll view leaves
+            // alone: still no drag.
+            mousePress(grid, a.x, a.y)
+            mouseMove(grid, a.x + 10, a.y)
+            mouseMove(grid, a.x + 20, a.y + 1)
+            wait(600)
+            verify(!grid.dragging)
+            mouseRelease(grid, a.x + 20, a.y + 1)
             compare(page.moves, [])
         }
 

@@ -1,0 +1,66 @@
+// StoredFrame: what an open box holds in memory for one key: the key, the
+// key's value as its encoded bytes (decoded only when read), and where the
+// frame lies in the box file. A deletion frame has no value.
+//
+// The value's bytes lie in the box's mapped file, or in a buffer that the
+// frame shares ownership of (a value written since the box was opened, a
+// box opened from bytes, a deciphered value). length is set once the frame
+// is encoded or read; offset is the frame's first byte in the box file, -1
+// until the frame has been written or read.
+#ifndef SORVANTA_STORE_STORED_FRAME_H_
+#define SORVANTA_STORE_STORED_FRAME_H_
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "store/box_key.h"
+#include "store/value_view.h"
+
+namespace vorn {
+
+// The encoded bytes of one value (type-id byte and payload) and what
+// ValueView::check found out about them. A value loaded from a file is
+// checked when it is first read, not when its box opens: a value that
+// cannot be read (only a faulty writer makes one, since its frame's CRC
+// matched) fails the reads of that value and nothing else.
+struct EncodedValue {
+  const uint8_t* data = nullptr;
+  uint32_t size = 0;
+  // Filled by the first view(); written by the writer for new values.
+  mutable ValueView::Facts facts;
+  // Keeps data alive when it is not the box's mapped file; null otherwise.
+  std::shared_ptr<const void> owner;
+
+  std::span<const uint8_t> bytes() const { return {data, size}; }
+  // The value to read, checked first if it was not yet: fails with the
+  // error that decoding it would give.
+  ValueView view(const AdapterRegistry& registry) const {
+    if (!facts.checked) facts = ValueView::check(data, size, registry);
+    return ValueView(data, size, registry, facts);
+  }
+  // Equal bytes: the same value.
+  friend bool operator==(const EncodedValue& a, const EncodedValue& b) {
+    return a.size == b.size && (a.size == 0 || std::memcmp(a.data, b.data, a.size) == 0);
+  }
+};
+
+struct StoredFrame {
+  BoxKey key;
+  EncodedValue value;  // empty in a deletion frame
+  bool deleted = false;
+  std::optional<uint32_t> length;
+  int64_t offset = -1;
+
+  // Equal keys, values, lengths and deleted flags; the offset takes no part.
+  friend bool operator==(const StoredFrame& a, const StoredFrame& b) {
+    return a.key == b.key && a.value == b.value && a.length == b.length &&
+           a.deleted == b.deleted;
+  }
+};
+
+}  // namespace vorn
+
+#endif  // SORVANTA_STORE_STORED_FRAME_H_
