@@ -107,6 +107,8 @@ Item {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         anchors.right: cart.left
+        // On a narrow window nothing of it runs under the cart.
+        clip: true
 
         ColumnLayout {
             anchors.fill: parent

@@ -204,6 +204,10 @@ class Harness {
   // Signs in with the PIN and waits for the point of sale.
   PosController* signIn(const char* pin) {
     window_.start();
+    // The shell fits the window to the screen, which is small offscreen:
+    // a shop's screen instead, so every chip and card is in view.
+    window()->showNormal();
+    window()->resize(1366, 768);
     if (!window_.waitForRoute("/login")) return nullptr;
     if (!waitFor([&] { return find("pinLoginPage") != nullptr; })) return nullptr;
     for (const char* d = pin; *d; ++d) click((std::string("key_") + *d).c_str());
