@@ -121,7 +121,7 @@ Item {
                 SearchField {
                     id: searchBox
                     objectName: "searchBox"
-                    width: Math.max(140, Math.min(350, catalogue.width - 265))
+                    width: Math.max(140, Math.min(350, catalogue.width - 280))
                     hint: qsTr("pos.search_products")
                     text: root.controller.searchQuery
                     onEdited: (text) => root.controller.searchQuery = text
