@@ -132,12 +132,9 @@ void runCheckouts(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    auto pos = std::make_unique<PosController>(PosServices{.session = &s.session,
-                                                           .records = {},
-                                                           .notify = {},
-                                                           .random = {},
-                                                           .searchTimer = nullptr,
-                                                           .printReceipt = {}});
+    PosServices services;
+    services.session = &s.session;
+    auto pos = std::make_unique<PosController>(std::move(services));
     for (int i = 0; i < lines; ++i) {
       const Item& item = s.items[static_cast<size_t>(i % kProducts)];
       if (item.soldBy == SoldBy::fraction) {

@@ -22,7 +22,7 @@ std::vector<Feature> appFeatures(const AppContext& app) {
   // made; its controller asks for them when the main layout opens.
   auto tabs = std::make_shared<std::vector<SettingsTabDescriptor>>();
   std::vector<Feature> features = {
-      posFeature(app, saleReceiptPrinter()),
+      posFeature(app, saleReceiptPrinter(), activePaymentMethods(app.registry)),
       staffFeature(app),
       shiftsFeature(app, shiftServices(app.registry)),
       settingsFeature(app, [tabs] { return *tabs; }),

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "printing/receipt_print_service.h"
+#include "settings/payment_methods_controller.h"
 #include "settings/pos_devices_controller.h"
 
 namespace sorvanta {
@@ -12,6 +13,13 @@ ReceiptPrinter saleReceiptPrinter() {
   // Capture-free: nothing of the caller is reached while the print runs.
   return [](Sale sale) -> QCoro::Task<void> {
     co_await ReceiptPrintService::instance().printReceipt(std::move(sale));
+  };
+}
+
+PaymentMethodSource activePaymentMethods(const ControllerRegistry* registry) {
+  return [registry] {
+    const PaymentMethodsController* methods = registry->find<PaymentMethodsController>();
+    return methods ? methods->activeMethods() : std::vector<PaymentMethod>{};
   };
 }
 

@@ -3,6 +3,8 @@
 //   - the point of sale's receipt print and the shift report's print go to
 //     the process's print service (ReceiptPrintService), whose default
 //     printer is the one PrintersController marks while it is registered;
+//   - the payment dialog offers the active methods of
+//     PaymentMethodsController, found in the registry when asked;
 //   - the open-shift dialog offers the active terminals of
 //     POSDevicesController, found in the registry when asked (the main
 //     layout registers it; before that, and after, there are none).
@@ -16,6 +18,10 @@
 namespace sorvanta {
 
 ReceiptPrinter saleReceiptPrinter();
+
+// The active methods of the registered PaymentMethodsController when asked
+// (none while it is not registered). `registry` must outlive the source.
+PaymentMethodSource activePaymentMethods(const ControllerRegistry* registry);
 
 // `registry` must outlive the services.
 ShiftServices shiftServices(const ControllerRegistry* registry);

@@ -1,11 +1,13 @@
 #include "pos/pos_controller.h"
 
+#include <QColor>
 #include <QDebug>
 #include <QPointer>
 
 #include <exception>
 #include <stdexcept>
 
+#include "app/core/confirm_dialog_service.h"
 #include "app/core/notification_center.h"
 #include "app/core/session_controller.h"
 #include "app/core/ui_text.h"
@@ -13,6 +15,7 @@
 #include "pos/checkout.h"
 #include "pos/counter_catalog.h"
 #include "pos/sale_builder.h"
+#include "ui/discounts_labels.h"
 
 namespace sorvanta {
 namespace {
@@ -20,6 +23,15 @@ namespace {
 constexpr int64_t kNewestProducts = 100;
 // A balance this small (a rounding remainder) still lets the sale through.
 constexpr double kBalanceTolerance = 0.01;
+
+QCoro::Task<bool> askClearCartQuestion() {
+  const std::optional<bool> answer =
+      co_await showConfirmDialog(uiText(QStringLiteral("pos.clear_cart")),
+                                 uiText(QStringLiteral("pos.clear_cart_confirm")),
+                                 uiText(QStringLiteral("common.confirm")), QString(),
+                                 QColor(0xF4, 0x43, 0x36));
+  co_return answer.value_or(false);
+}
 
 }  // namespace
 
@@ -32,13 +44,24 @@ PosController::PosController(PosServices services, QObject* parent)
                                    const QString& key) { showNotification(type, uiText(key)); }),
       random_(services.random ? std::move(services.random) : processRandomSource()),
       printReceipt_(std::move(services.printReceipt)),
+      confirmClearCart_(services.confirmClearCart ? std::move(services.confirmClearCart)
+                                                  : askClearCartQuestion),
       cartModel_(new CartModel(cart_, this)),
+      productModel_(new ProductListModel(this)),
+      categoryModel_(new CategoryListModel(this)),
+      dialogs_(new PosDialogs(*this, std::move(services.paymentMethods),
+                              std::move(services.loadPresets), this)),
       checkout_(std::make_shared<Checkout>(records_, random_)) {
   searchDebouncer_ = debounceObservable(
       this, &PosController::searchQueryChanged, [this](const QString&) { loadProducts(); },
       std::move(services.searchTimer));
   if (session_) {
-    connect(session_, &SessionController::currentStoreChanged, this, &PosController::updateTotals);
+    connect(session_, &SessionController::currentStoreChanged, this, [this] {
+      emit storeChanged();
+      // A fixed preset's label is money in the store's currency.
+      if (cart_.discountPreset()) emit discountChanged();
+      updateTotals();
+    });
   }
   updateTotals();
 }
@@ -95,7 +118,7 @@ QCoro::Task<void> PosController::loadProducts() {
     co_return;
   }
   if (!self || load != productLoads_) co_return;
-  products_ = counterProducts(std::move(items), categoryId);
+  productModel_->setItems(counterProducts(std::move(items), categoryId));
   emit productsChanged();
   setLoading(false);
 }
@@ -106,6 +129,7 @@ QCoro::Task<void> PosController::loadCategories() {
     std::vector<Category> all = co_await records_.allCategories();
     if (!self) co_return;
     categories_ = counterCategories(std::move(all));
+    categoryModel_->setCategories(categories_);
     emit categoriesChanged();
   } catch (const std::exception& e) {
     if (self) qDebug().noquote() << "PosController.loadCategories() -> error:" << e.what();
@@ -122,6 +146,22 @@ void PosController::setSelectedCategoryId(std::optional<std::string> categoryId)
   if (categoryId == selectedCategoryId_) return;
   selectedCategoryId_ = std::move(categoryId);
   emit selectedCategoryIdChanged();
+}
+
+void PosController::selectCategory(const QString& categoryId) {
+  setSelectedCategoryIdText(categoryId);
+  loadProducts();
+}
+
+void PosController::tapProduct(int row) {
+  const std::optional<Item> item = productModel_->at(row);
+  if (!item) return;
+  if (item->trackStock && item->stock < 1) return;
+  if (item->soldBy == SoldBy::fraction) {
+    dialogs_->openQuantity(*item);
+  } else {
+    addProduct(*item);
+  }
 }
 
 QString PosController::selectedCategoryIdText() const {
@@ -173,10 +213,30 @@ void PosController::updateTotals() {
   const bool haveStore = store && store->has_value();
   const CartTotals next = cart_.totals(haveStore ? (*store)->taxType : TaxType::exclusive,
                                        haveStore ? (*store)->currencyCode : std::string());
+  int count = 0;
+  for (const SaleItem& line : cart_.lines()) count += int(line.quantity);
+  productModel_->setCartLines(cart_.lines());
   // NaN never equals itself; such totals count as changed each time.
-  if (next == totals_) return;
+  if (next == totals_ && count == cartCount_) return;
   totals_ = next;
+  cartCount_ = count;
   emit totalsChanged();
+}
+
+CurrencyFormat PosController::currency() const {
+  if (!session_ || !session_->currentStore()) return {};
+  const Store& store = *session_->currentStore();
+  return CurrencyFormat{.code = store.currencyCode, .symbol = store.currencySymbol};
+}
+
+QString PosController::taxName() const {
+  if (!session_ || !session_->currentStore()) return {};
+  return QString::fromStdString(session_->currentStore()->taxName);
+}
+
+QString PosController::discountPresetLabel() const {
+  if (!cart_.discountPreset()) return {};
+  return QString::fromStdString(sorvanta::discountPresetLabel(*cart_.discountPreset(), currency()));
 }
 
 void PosController::addProduct(const Item& item) {
@@ -215,6 +275,15 @@ void PosController::clearCart() {
   if (hadCustomer) emit selectedCustomerChanged();
   if (hadDiscount) emit discountChanged();
   updateTotals();
+}
+
+QCoro::Task<void> PosController::askToClearCart() {
+  if (cart_.empty()) co_return;
+  QPointer<PosController> self(this);
+  // A copy in this frame: the controller may go while the question waits.
+  const auto ask = confirmClearCart_;
+  const bool confirmed = co_await ask();
+  if (self && confirmed) clearCart();
 }
 
 void PosController::setDiscountPreset(Discount preset) {
@@ -290,6 +359,10 @@ QCoro::Task<void> PosController::printSaleReceipt(Sale sale) {
 
 void PosController::printLastSale() {
   if (lastSale_) printSaleReceipt(*lastSale_);
+}
+
+QString PosController::lastSaleNumber() const {
+  return lastSale_ ? QString::fromStdString(lastSale_->saleNumber) : QString();
 }
 
 void PosController::setLastSale(std::optional<Sale> sale) {

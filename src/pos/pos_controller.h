@@ -37,6 +37,8 @@
 #include "data/store_records.h"
 #include "pos/cart.h"
 #include "pos/cart_model.h"
+#include "pos/catalog_models.h"
+#include "pos/pos_dialogs.h"
 #include "pos/pos_records.h"
 #include "pos/sale_number.h"
 
@@ -65,6 +67,13 @@ struct PosServices {
   std::unique_ptr<DebounceTimer> searchTimer;
   // Empty: "receipt.no_default_printer" is shown.
   ReceiptPrinter printReceipt;
+  // The payment dialog's methods. Empty: none (the dialog says so).
+  PaymentMethodSource paymentMethods;
+  // The cart discount dialog's presets. None: the stored presets.
+  std::optional<CartDiscountForm::PresetLoader> loadPresets;
+  // Asks whether to clear the cart. Empty: the confirmation dialog with
+  // "pos.clear_cart", "pos.clear_cart_confirm" and "common.confirm" in red.
+  std::function<QCoro::Task<bool>()> confirmClearCart;
 };
 
 class PosController : public sorvanta::Controller {
@@ -72,6 +81,11 @@ class PosController : public sorvanta::Controller {
   QML_ELEMENT
   QML_UNCREATABLE("registered by the main layout")
   Q_PROPERTY(sorvanta::CartModel* cart READ cartModel CONSTANT)
+  Q_PROPERTY(sorvanta::ProductListModel* products READ productModel CONSTANT)
+  Q_PROPERTY(sorvanta::CategoryListModel* categories READ categoryModel CONSTANT)
+  Q_PROPERTY(sorvanta::PosDialogs* dialogs READ dialogs CONSTANT)
+  // The sum of the cart lines' quantities (a weighed line counts its own).
+  Q_PROPERTY(int cartCount READ cartCount NOTIFY totalsChanged)
   Q_PROPERTY(double subtotal READ subtotal NOTIFY totalsChanged)
   Q_PROPERTY(double itemDiscountTotal READ itemDiscountTotal NOTIFY totalsChanged)
   Q_PROPERTY(double cartDiscount READ cartDiscount NOTIFY totalsChanged)
@@ -81,6 +95,11 @@ class PosController : public sorvanta::Controller {
   Q_PROPERTY(double balanceDue READ balanceDue NOTIFY totalsChanged)
   Q_PROPERTY(bool hasDiscount READ hasDiscount NOTIFY discountChanged)
   Q_PROPERTY(double manualDiscount READ manualDiscount NOTIFY discountChanged)
+  // The discount row's label for a preset ("Promo (12.5%)"); "" for a
+  // typed amount or none.
+  Q_PROPERTY(QString discountPresetLabel READ discountPresetLabel NOTIFY discountChanged)
+  // The current store's tax name, for the tax row.
+  Q_PROPERTY(QString taxName READ taxName NOTIFY storeChanged)
   Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
   // "" when every category is shown.
   Q_PROPERTY(QString selectedCategoryId READ selectedCategoryIdText WRITE setSelectedCategoryIdText
@@ -89,6 +108,8 @@ class PosController : public sorvanta::Controller {
   Q_PROPERTY(bool isProcessing READ isProcessing NOTIFY isProcessingChanged)
   Q_PROPERTY(bool isPrinting READ isPrinting WRITE setPrinting NOTIFY isPrintingChanged)
   Q_PROPERTY(bool hasLastSale READ hasLastSale NOTIFY lastSaleChanged)
+  Q_PROPERTY(QString lastSaleNumber READ lastSaleNumber NOTIFY lastSaleChanged)
+  Q_PROPERTY(double lastSaleTotal READ lastSaleTotal NOTIFY lastSaleChanged)
 
  public:
   explicit PosController(PosServices services = {}, QObject* parent = nullptr);
@@ -100,8 +121,10 @@ class PosController : public sorvanta::Controller {
   void onStop() override;
 
   // Catalogue.
-  const std::vector<Item>& products() const { return products_; }
+  const std::vector<Item>& products() const { return productModel_->items(); }
   const std::vector<Category>& categories() const { return categories_; }
+  ProductListModel* productModel() const { return productModel_; }
+  CategoryListModel* categoryModel() const { return categoryModel_; }
   QString searchQuery() const { return searchQuery_; }
   const std::optional<std::string>& selectedCategoryId() const { return selectedCategoryId_; }
   bool isLoading() const { return isLoading_; }
@@ -121,6 +144,13 @@ class PosController : public sorvanta::Controller {
   void setSearchQuery(const QString& text);
   // Sets the filter; the caller reloads the products (the page's chips do).
   void setSelectedCategoryId(std::optional<std::string> categoryId);
+  // A category chip ("" for every category): sets the filter and reloads.
+  Q_INVOKABLE void selectCategory(const QString& categoryId);
+
+  // A tap on the product card at `row`: a product that tracks stock and has
+  // less than 1 is ignored; one sold by fraction opens the quantity dialog;
+  // any other is added.
+  Q_INVOKABLE void tapProduct(int row);
 
   // A scanned code or a submitted search text: exactly one active product
   // among those whose name, SKU or barcode contains the trimmed text is
@@ -141,6 +171,17 @@ class PosController : public sorvanta::Controller {
   // Empties the cart, its payments, note, customer and discount, forgets
   // the last sale and the stored sale of the checkout; keeps the catalogue.
   Q_INVOKABLE void clearCart();
+  // The cart's clear button: clears the cart once the question is
+  // confirmed.
+  QCoro::Task<void> askToClearCart();
+  Q_INVOKABLE void requestClearCart() { askToClearCart(); }
+  int cartCount() const { return cartCount_; }
+
+  // The dialogs of the counter.
+  PosDialogs* dialogs() const { return dialogs_; }
+  // The current store's currency (none: no code, no symbol).
+  CurrencyFormat currency() const;
+  QString taxName() const;
 
   void setDiscountPreset(Discount preset);
   Q_INVOKABLE void setManualDiscount(double amount);
@@ -148,6 +189,7 @@ class PosController : public sorvanta::Controller {
   bool hasDiscount() const { return cart_.hasDiscount(); }
   double manualDiscount() const { return cart_.manualDiscount(); }
   const std::optional<Discount>& discountPreset() const { return cart_.discountPreset(); }
+  QString discountPresetLabel() const;
 
   void setSelectedCustomer(std::optional<Customer> customer);
   const std::optional<Customer>& selectedCustomer() const { return cart_.customer(); }
@@ -192,6 +234,8 @@ class PosController : public sorvanta::Controller {
   void setPrinting(bool printing);
   const std::optional<Sale>& lastSale() const { return lastSale_; }
   bool hasLastSale() const { return lastSale_.has_value(); }
+  QString lastSaleNumber() const;
+  double lastSaleTotal() const { return lastSale_ ? lastSale_->total : 0.0; }
 
  signals:
   void totalsChanged();
@@ -205,6 +249,8 @@ class PosController : public sorvanta::Controller {
   void isProcessingChanged();
   void isPrintingChanged();
   void lastSaleChanged();
+  // The session's store changed (tax name, currency).
+  void storeChanged();
   // The hidden barcode field should be emptied and focused again.
   void barcodeFieldReset();
 
@@ -224,17 +270,21 @@ class PosController : public sorvanta::Controller {
   std::function<void(SnackType, const QString&)> notify_;
   RandomSource random_;
   ReceiptPrinter printReceipt_;
+  std::function<QCoro::Task<bool>()> confirmClearCart_;
   Debouncer* searchDebouncer_ = nullptr;
 
   Cart cart_;
   CartModel* cartModel_;
+  ProductListModel* productModel_;
+  CategoryListModel* categoryModel_;
+  PosDialogs* dialogs_;
   CartTotals totals_;
+  int cartCount_ = 0;
   std::shared_ptr<Checkout> checkout_;
   std::optional<Sale> lastSale_;
   bool isProcessing_ = false;
   bool isPrinting_ = false;
 
-  std::vector<Item> products_;
   std::vector<Category> categories_;
   QString searchQuery_;
   std::optional<std::string> selectedCategoryId_;

@@ -4,15 +4,17 @@
 
 namespace sorvanta {
 
-Feature posFeature(const AppContext& app, ReceiptPrinter printReceipt) {
+Feature posFeature(const AppContext& app, ReceiptPrinter printReceipt,
+                   PaymentMethodSource paymentMethods) {
   SessionController* session = app.session;
   Feature feature;
   feature.name = "pos";
   feature.controllers = {
-      controllerFactory<PosController>([session, printReceipt] {
+      controllerFactory<PosController>([session, printReceipt, paymentMethods] {
         PosServices services;
         services.session = session;
         services.printReceipt = printReceipt;
+        services.paymentMethods = paymentMethods;
         return std::make_unique<PosController>(std::move(services));
       }),
   };
@@ -22,7 +24,7 @@ Feature posFeature(const AppContext& app, ReceiptPrinter printReceipt) {
   page.labelKey = QStringLiteral("nav.pos");
   page.icon = QStringLiteral("\uf17e");  // point of sale
   page.permissionKeys = {"sales.create"};
-  // No QML page yet: the entry shows "coming soon".
+  page.page = QUrl(QStringLiteral("qrc:/Sorvanta/Pos/PosPage.qml"));
   page.controller = findController<PosController>;
   page.reload = [](Controller& c) { static_cast<PosController&>(c).refresh(); };
   page.reloadBoxes = {"items", "categories"};

@@ -9,8 +9,11 @@
 namespace sorvanta {
 
 // `printReceipt`: the sale-complete view's print, which the application
-// routes to the print service.
-Feature posFeature(const AppContext& app, ReceiptPrinter printReceipt = {});
+// routes to the print service. `paymentMethods`: the methods the payment
+// dialog offers, which the application takes from the payment methods'
+// list.
+Feature posFeature(const AppContext& app, ReceiptPrinter printReceipt = {},
+                   PaymentMethodSource paymentMethods = {});
 
 }  // namespace sorvanta
 

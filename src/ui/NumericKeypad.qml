@@ -10,9 +10,15 @@ import Sorvanta.Ui
 // A 4 x 3 keypad that types into `target` (any item with a `text`
 // property). The target's text is its only state; `replaceOnNextKey`, when
 // the caller sets it, makes the next digit or point replace the text.
+// Without a target the keypad only reports its keys (keyPressed,
+// backspacePressed, clearPressed: a long press on backspace), for a form
+// that keeps the text and its rules itself.
 GridLayout {
     id: root
     property Item target
+    signal keyPressed(string key)
+    signal backspacePressed()
+    signal clearPressed()
     property int decimals: 2
     property int maxLength: 10
     property real keyHeight: 50
@@ -23,12 +29,20 @@ GridLayout {
     columnSpacing: 0
 
     function press(key) {
+        if (!target) {
+            keyPressed(key)
+            return
+        }
         const next = UiFormat.keypadPress(target.text, key, decimals, maxLength, replaceOnNextKey)
         replaceOnNextKey = next.replaceOnNextKey
         target.text = next.text
     }
 
     function backspace() {
+        if (!target) {
+            backspacePressed()
+            return
+        }
         target.text = UiFormat.keypadBackspace(target.text)
     }
 
@@ -65,8 +79,12 @@ GridLayout {
 
             onClicked: key.isBackspace ? root.backspace() : root.press(key.modelData)
             onPressAndHold: {
-                if (isBackspace)
+                if (!key.isBackspace)
+                    return
+                if (root.target)
                     root.target.text = ""
+                else
+                    root.clearPressed()
             }
 
             background: Item {

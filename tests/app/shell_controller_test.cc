@@ -71,10 +71,11 @@ TEST(PageTable, FeaturePagesTakeTheirPlacesAndTheOthersComeSoon) {
   ASSERT_EQ(table.pages.size(), 11u);
   EXPECT_EQ(pageForIndex(table, 11), pageForIndex(table, 0));
   EXPECT_EQ(pageForIndex(table, -1), pageForIndex(table, 0));
+  EXPECT_EQ(pageForIndex(table, 1), QUrl("qrc:/Sorvanta/Pos/PosPage.qml"));
   EXPECT_EQ(pageForIndex(table, 7), QUrl("qrc:/Sorvanta/Staff/StaffPage.qml"));
   EXPECT_EQ(pageForIndex(table, 8), QUrl("qrc:/Sorvanta/Shifts/ShiftsPage.qml"));
   EXPECT_EQ(pageForIndex(table, 10), QUrl("qrc:/Sorvanta/Settings/SettingsPage.qml"));
-  for (int i : {1, 2, 3, 4, 5, 6, 9}) {
+  for (int i : {2, 3, 4, 5, 6, 9}) {
     EXPECT_EQ(pageForIndex(table, i), comingSoonPage()) << "page " << i;
   }
 

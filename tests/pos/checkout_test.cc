@@ -68,12 +68,12 @@ class CheckoutTest : public testing::TempDataFolder {
 
   std::unique_ptr<PosController> controller(PosRecords records = {},
                                             RandomSource random = draws({10, 30, 16})) {
-    return std::make_unique<PosController>(PosServices{.session = &session_,
-                                                       .records = std::move(records),
-                                                       .notify = notices_.sink(),
-                                                       .random = std::move(random),
-                                                       .searchTimer = nullptr,
-                                                       .printReceipt = {}});
+    PosServices services;
+    services.session = &session_;
+    services.records = std::move(records);
+    services.notify = notices_.sink();
+    services.random = std::move(random);
+    return std::make_unique<PosController>(std::move(services));
   }
 
   // Pays the cart's total as the payment dialog does before each press.
@@ -233,6 +233,51 @@ TEST_F(CheckoutTest, WithoutShiftOrTerminalNothingIsStored) {
   EXPECT_EQ(count("sales"), 0);
   EXPECT_EQ(count("inventory"), 0);
   EXPECT_EQ(stored(apples_), apples_);
+}
+
+// The payment dialog of the counter: a press that stored nothing leaves its
+// payment in the cart (as the dialog's failure path says), and the next
+// press pays again from scratch, so the stored sale carries one payment.
+TEST_F(CheckoutTest, APressAfterAFailedOneStoresOnePayment) {
+  testing::fillSession(session_, /*withShift=*/false);
+  PosServices services;
+  services.session = &session_;
+  services.notify = notices_.sink();
+  services.random = draws({10, 30, 16});
+  services.paymentMethods = [] {
+    return std::vector<PaymentMethod>{PaymentMethod{
+        .id = "default", .type = PaymentType::cash, .name = "Dinheiro", .isActive = true}};
+  };
+  PosController pos(std::move(services));
+  pos.addProduct(soda_);
+  PaymentForm& form = *pos.dialogs()->payment();
+  pos.dialogs()->openPayment();
+  ASSERT_TRUE(form.isOpen());
+  form.pressKey("1");
+  form.pressKey("0");
+
+  EXPECT_FALSE(awaitTask(form.complete()));
+  EXPECT_EQ(notices_.shown, (std::vector<std::string>{"error:common.error_occurred"}));
+  EXPECT_EQ(pos.cart().payments().size(), 1u);
+  EXPECT_TRUE(form.isOpen());
+  EXPECT_FALSE(form.isCompleted());
+
+  testing::fillSession(session_);
+  ASSERT_TRUE(awaitTask(form.complete()));
+  EXPECT_TRUE(form.isCompleted());
+  const std::vector<Sale> sales = awaitTask(SaleRepository::latest());
+  ASSERT_EQ(sales.size(), 1u);
+  ASSERT_EQ(sales[0].payments.size(), 1u);
+  EXPECT_EQ(sales[0].payments[0].amount, 5.8);  // 5 and 16 % tax
+  EXPECT_EQ(sales[0].payments[0].type, "cash");
+  EXPECT_EQ(sales[0].amountReceived, 10);
+  EXPECT_EQ(sales[0].change, 4.2);
+
+  // New sale: the cart is empty and the dialog closed.
+  pos.dialogs()->newSale();
+  EXPECT_FALSE(form.isOpen());
+  EXPECT_TRUE(pos.cart().empty());
+  EXPECT_FALSE(pos.hasLastSale());
 }
 
 // Run with the local box store's batches (all or nothing) and with one

@@ -108,12 +108,12 @@ class PosControllerTest : public ::testing::Test {
   std::unique_ptr<PosController> make(std::function<QCoro::Task<void>(Sale)> print = {}) {
     auto timer = std::make_unique<testing::ManualTimer>();
     timer_ = timer.get();
-    PosServices services{.session = &session_,
-                         .records = shop_.records(),
-                         .notify = notices_.sink(),
-                         .random = {},
-                         .searchTimer = std::move(timer),
-                         .printReceipt = std::move(print)};
+    PosServices services;
+    services.session = &session_;
+    services.records = shop_.records();
+    services.notify = notices_.sink();
+    services.searchTimer = std::move(timer);
+    services.printReceipt = std::move(print);
     return std::make_unique<PosController>(std::move(services));
   }
 
@@ -375,6 +375,114 @@ TEST_F(PosControllerTest, PrintingACompletedSalesReceipt) {
   awaitTask(make()->printSaleReceipt(*sale));
   EXPECT_EQ(notices_.shown, (std::vector<std::string>{"error:common.error_occurred",
                                                       "error:receipt.no_default_printer"}));
+}
+
+// The page's side: what a tap on a card does, the grid's rows with the
+// quantity of each product's cart line, the header's count and the rows'
+// labels.
+TEST_F(PosControllerTest, TapsFollowStockAndHowTheProductIsSold) {
+  Item tracked0 = product("11", "Milk", 5);
+  tracked0.trackStock = true;
+  tracked0.stock = 0;
+  Item untracked0 = product("12", "Water", 2);
+  untracked0.trackStock = false;
+  untracked0.stock = 0;
+  Item apples = product("13", "Apples", 4);
+  apples.soldBy = SoldBy::fraction;
+  apples.unitDisplay = UnitDisplay::kg;
+  Item rope = product("14", "Rope", 2.5);
+  rope.soldBy = SoldBy::fraction;  // no unit: weighed in kg
+  shop_.items = {tracked0, untracked0, apples, rope};
+  auto pos = make();
+  ProductListModel* grid = pos->productModel();
+  QAbstractItemModelTester tester(grid, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  awaitTask(pos->loadProducts());
+  ASSERT_EQ(names(pos->products()), "Apples|Milk|Rope|Water");
+  const QHash<int, QByteArray> roles = grid->roleNames();
+  const auto value = [&](int row, const char* role) {
+    return grid->data(grid->index(row), roles.key(role));
+  };
+  EXPECT_TRUE(value(1, "outOfStock").toBool());
+  EXPECT_FALSE(value(3, "outOfStock").toBool());
+  EXPECT_EQ(value(2, "unitSuffix").toString(), "kg");
+
+  pos->tapProduct(1);  // Milk: tracked, none left
+  pos->tapProduct(7);  // no such card
+  EXPECT_TRUE(pos->cart().empty());
+  pos->tapProduct(3);  // Water: untracked
+  pos->tapProduct(3);
+  ASSERT_EQ(pos->cart().lines().size(), 1u);
+  EXPECT_EQ(value(3, "cartQuantity").toInt(), 2);
+
+  QuantityForm& quantity = *pos->dialogs()->quantity();
+  pos->tapProduct(0);  // Apples: sold by fraction
+  ASSERT_TRUE(quantity.isOpen());
+  EXPECT_EQ(quantity.productName(), "Apples");
+  EXPECT_EQ(quantity.unitSuffix(), "kg");
+  for (const char* key : {"1", ".", "5"}) quantity.pressKey(key);
+  EXPECT_EQ(quantity.previewText(), "1.5 kg × R$4.00/kg = R$6.00");
+  quantity.requestConfirm();
+  EXPECT_FALSE(quantity.isOpen());
+  ASSERT_EQ(pos->cart().lines().size(), 2u);
+  EXPECT_EQ(pos->cart().lines()[1].itemName, "Apples (1.5 kg)");
+  EXPECT_EQ(value(0, "cartQuantity").toInt(), 1) << "a weighed line's badge shows 1";
+  EXPECT_EQ(pos->cartCount(), 3);
+
+  pos->tapProduct(0);  // weighed again, then cancelled: nothing changes
+  quantity.pressKey("2");
+  quantity.closeForm();
+  EXPECT_EQ(pos->cart().lines().size(), 2u);
+
+  // A scan adds the out-of-stock product; its badge follows.
+  awaitTask(pos->submitBarcode("Milk"));
+  EXPECT_EQ(value(1, "cartQuantity").toInt(), 1);
+  pos->setLineQuantity(0, 3);
+  EXPECT_EQ(pos->cartCount(), 5) << "2 + 3 counted as quantities, not lines";
+  EXPECT_EQ(value(3, "cartQuantity").toInt(), 3);
+  pos->clearCart();
+  for (int row = 0; row < grid->rowCount(); ++row) EXPECT_EQ(value(row, "cartQuantity").toInt(), 0);
+}
+
+TEST_F(PosControllerTest, CategoryChipsFilterAndTheRowsLabelTheDiscountAndTax) {
+  shop_.items[0].categoryId = "c1";
+  shop_.items[1].categoryId = "c2";
+  auto pos = make();
+  CategoryListModel* chips = pos->categoryModel();
+  QAbstractItemModelTester tester(chips, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  awaitTask(pos->loadCategories());
+  ASSERT_EQ(chips->rowCount(), 2);
+  EXPECT_EQ(chips->data(chips->index(0), chips->roleNames().key("name")).toString(), "Drinks");
+  pos->selectCategory("c1");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(names(pos->products()), "banana");
+  pos->selectCategory("");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(names(pos->products()), "Apple|Avocado|banana");
+
+  struct Case {
+    Discount preset;
+    const char* label;
+  } cases[] = {
+      {{.id = "d1", .name = "Promo", .value = 12.5, .type = DiscountType::percentage},
+       "Promo (12.5%)"},
+      {{.id = "d2", .name = "Promo", .value = 10, .type = DiscountType::percentage},
+       "Promo (10.0%)"},
+      {{.id = "d3", .name = "Promo", .value = 5, .type = DiscountType::fixed}, "Promo (R$5.00)"},
+  };
+  for (const Case& c : cases) {
+    pos->setDiscountPreset(c.preset);
+    EXPECT_EQ(pos->discountPresetLabel(), c.label);
+  }
+  pos->setManualDiscount(3);
+  EXPECT_EQ(pos->discountPresetLabel(), "") << "a typed amount: the row says \"pos.discount\"";
+
+  Store store = testing::testStore();
+  store.taxName = "ICMS";
+  session_.setStore(store);
+  EXPECT_EQ(pos->taxName(), "ICMS");
+  store.taxName = "";
+  session_.setStore(store);
+  EXPECT_EQ(pos->taxName(), "");
 }
 
 }  // namespace

@@ -54,16 +54,25 @@ void RowListModel::replaceRows(QList<Row> rows) {
     endRemoveRows();
     i = first;
   }
-  // Then each new row in turn: already in place, further down, or new.
+  // Then each new row in turn: already in place, further down, or new. A
+  // run of new keys goes in as one insertion (a search that lists
+  // thousands of rows reports one change, not thousands).
+  QSet<QString> present;
+  present.reserve(rows_.size());
+  for (const Row& row : rows_) present.insert(row.value(0).toString());
   for (int i = 0; i < rows.size(); ++i) {
-    Row& row = rows[i];
-    const int at = indexOfKey(row.value(0), i);
-    if (at < 0) {
-      beginInsertRows({}, i, i);
-      rows_.insert(i, std::move(row));
+    if (!present.contains(rows[i].value(0).toString())) {
+      int end = i + 1;
+      while (end < rows.size() && !present.contains(rows[end].value(0).toString())) ++end;
+      beginInsertRows({}, i, end - 1);
+      rows_.insert(i, end - i, Row());
+      for (int k = i; k < end; ++k) rows_[k] = std::move(rows[k]);
       endInsertRows();
+      i = end - 1;
       continue;
     }
+    Row& row = rows[i];
+    const int at = indexOfKey(row.value(0), i);
     if (at != i) {
       beginMoveRows({}, at, at, {}, i);
       rows_.move(at, i);

@@ -69,6 +69,21 @@ TEST(RowListModel, ReplacingRowsKeepsTheUnchangedOnesAndNeverResets) {
   EXPECT_EQ(count.count(), 2) << "only the first load and the emptying change the count";
 }
 
+TEST(RowListModel, ARunOfNewRowsGoesInAsOneInsertion) {
+  testing::qtApp();
+  RowListModel model({"id", "qty"});
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  model.replaceRows(rowsOf({{"d", 4}, {"c", 3}, {"a", 1}}));
+  QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+  model.replaceRows(rowsOf({{"x", 0}, {"y", 0}, {"d", 4}, {"c", 3}, {"z", 0}, {"a", 1}, {"w", 0}}));
+  EXPECT_EQ(keysOf(model), (std::vector<std::string>{"x", "y", "d", "c", "z", "a", "w"}));
+  ASSERT_EQ(inserted.count(), 3);
+  const auto range = [&](int n) { return std::pair(inserted[n][1].toInt(), inserted[n][2].toInt()); };
+  EXPECT_EQ(range(0), std::pair(0, 1));
+  EXPECT_EQ(range(1), std::pair(4, 4));
+  EXPECT_EQ(range(2), std::pair(6, 6));
+}
+
 TEST(RowListModel, RolesComeFromTheTable) {
   testing::qtApp();
   RowListModel model({"page", "labelKey"});

@@ -1,0 +1,516 @@
+// Journeys through the real window at the counter, on real boxes in a
+// temporary HOME: a shop with products, categories, discount presets, a
+// card payment method, a terminal, an open shift for one cashier and a
+// network receipt printer (a TCP server of the test) marked default.
+//
+// With SORVANTA_SHOTS_DIR set, the journeys also save screenshots of the
+// page (empty cart, full cart with the tax row, no shift), each dialog and
+// the sale-complete view, in both themes at 1024 x 700 and 1366 x 768 (run
+// under Xvfb with the xcb platform for faithful pictures).
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QCoroTask>
+#include <algorithm>
+#include <memory>
+
+#include "app/app_shell.h"
+#include "app/core/confirm_dialog_service.h"
+#include "app/core/controller_registry.h"
+#include "app/core/hash_pin.h"
+#include "app/core/notification_center.h"
+#include "app/core/session_controller.h"
+#include "app/data_wiring.h"
+#include "app/journey/journey_window.h"
+#include "data/catalog_repositories.h"
+#include "data/offline_db.h"
+#include "data/record_id.h"
+#include "data/sales_repositories.h"
+#include "data/setup_repositories.h"
+#include "pos/pos_controller.h"
+#include "printing/receipt_builder.h"
+#include "printing/receipt_context.h"
+#include "ui/amount_text.h"
+
+namespace sorvanta {
+namespace {
+
+constexpr int kWaitMs = 15000;
+
+// A receipt printer on the network: every connection's bytes, kept once
+// the connection closed (the print service opens one per receipt and a
+// probe that sends nothing).
+class PrinterServer : public QObject {
+ public:
+  PrinterServer() {
+    server_.listen(QHostAddress::LocalHost, 0);
+    connect(&server_, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        auto* bytes = new QByteArray;
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, bytes] { *bytes += socket->readAll(); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket, bytes] {
+          *bytes += socket->readAll();
+          if (!bytes->isEmpty()) jobs.push_back(*bytes);
+          delete bytes;
+          socket->deleteLater();
+        });
+      }
+    });
+  }
+  quint16 port() const { return server_.serverPort(); }
+  std::vector<QByteArray> jobs;
+
+ private:
+  QTcpServer server_;
+};
+
+// The shop of the journeys.
+struct Shop {
+  Store store;
+  User bruna;  // a cashier with an open shift
+  User davi;   // a cashier without one
+  POSDevice terminal;
+  CashRegister shift;
+  Category bakery, fruit, drinks;
+  Item bread, coffee, apples, water, milk;
+  Discount promo, loyalty;
+  PaymentMethod card;
+  Printer printer;
+
+  void fill(quint16 printerPort) {
+    const Instant t = now();
+    store = Store{.id = generateId(),
+                  .ownerId = generateId(),
+                  .name = "Mercadinho Boa Vista",
+                  .taxRate = 10,
+                  .taxType = TaxType::exclusive,
+                  .taxName = "ICMS",
+                  .countryCode = "BR",
+                  .currencyCode = "BRL",
+                  .currencySymbol = "R$",
+                  .createdAt = t};
+    const std::vector<std::string> cashierKeys = {"sales.create", "sales.view", "shifts.open",
+                                                  "shifts.close"};
+    bruna = User{.id = generateId(), .storeId = store.id, .name = "Bruna Lima",
+                 .pincode = hashPin(QStringLiteral("1111")), .role = UserRole::cashier,
+                 .isActive = true, .permissions = cashierKeys, .createdAt = t};
+    davi = User{.id = generateId(), .storeId = store.id, .name = "Davi Rocha",
+                .pincode = hashPin(QStringLiteral("2222")), .role = UserRole::cashier,
+                .isActive = true, .permissions = cashierKeys, .createdAt = t};
+    terminal = POSDevice{.id = generateId(), .name = "Caixa 1", .storeId = store.id,
+                         .isActive = true, .createdAt = t};
+    shift = CashRegister{.id = generateId(), .storeId = store.id, .posId = terminal.id,
+                         .posName = terminal.name, .userId = bruna.id, .userName = bruna.name,
+                         .initialCash = 100, .status = ShiftStatus::open, .openedAt = t};
+    bakery = Category{.id = generateId(), .storeId = store.id, .name = "Padaria",
+                      .colorInt = 0xFFFE9901, .sortOrder = 0, .createdAt = t};
+    fruit = Category{.id = generateId(), .storeId = store.id, .name = "Hortifruti",
+                     .colorInt = 0xFF4CAF50, .sortOrder = 1, .createdAt = t};
+    drinks = Category{.id = generateId(), .storeId = store.id, .name = "Bebidas",
+                      .sortOrder = 2, .createdAt = t};
+    auto item = [&](const char* name, double price, const Category& category, int64_t stock,
+                    bool track, const char* barcode, int64_t color) {
+      return Item{.id = generateId(), .storeId = store.id, .name = name, .colorInt = color,
+                  .categoryId = category.id, .barcode = std::string(barcode), .price = price,
+                  .cost = price / 2, .stock = stock, .trackStock = track, .isActive = true,
+                  .createdAt = t};
+    };
+    bread = item("Pão Francês", 0.75, bakery, 100, true, "7891000100103", 0xFFB8860B);
+    bread.isFavorite = true;
+    coffee = item("Café Torrado 500g", 18.90, drinks, 20, true, "7891000200200", 0xFF6D4C41);
+    apples = item("Maçã Gala", 8.99, fruit, 50000, true, "2000000000011", 0xFFE53935);
+    apples.soldBy = SoldBy::fraction;
+    apples.unitDisplay = UnitDisplay::kg;
+    water = item("Água Mineral 500ml", 2.50, drinks, 0, false, "7891000400400", 0xFF1E88E5);
+    milk = item("Leite Integral 1L", 5.49, drinks, 0, true, "7891000300300", 0xFF90A4AE);
+    promo = Discount{.id = generateId(), .storeId = store.id, .name = "Promo", .value = 10,
+                     .type = DiscountType::percentage};
+    loyalty = Discount{.id = generateId(), .storeId = store.id, .name = "Fidelidade", .value = 5,
+                       .type = DiscountType::fixed};
+    card = PaymentMethod{.id = generateId(), .storeId = store.id, .type = PaymentType::card,
+                         .name = "Cartão", .isActive = true, .sortOrder = 1};
+    printer = Printer{.id = generateId(), .storeId = store.id, .name = "Balcão",
+                      .protocol = PrinterProtocol::ethernet, .paperSize = PaperSize::mm80,
+                      .address = std::string("127.0.0.1"), .port = printerPort,
+                      .isDefault = true, .createdAt = t};
+
+    QCoro::waitFor(StoreRepository::save(store));
+    QCoro::waitFor(saveUser(bruna));
+    QCoro::waitFor(saveUser(davi));
+    QCoro::waitFor(POSDeviceRepository::save(terminal));
+    QCoro::waitFor(ShiftRepository::save(shift));
+    for (const Category& c : {bakery, fruit, drinks}) QCoro::waitFor(CategoryRepository::save(c));
+    for (const Item& i : {bread, coffee, apples, water, milk}) QCoro::waitFor(ItemRepository::save(i));
+    // More of the catalogue, so the grid is a grid.
+    const char* more[] = {"Queijo Minas", "Presunto Fatiado", "Banana Prata", "Suco de Laranja",
+                          "Bolo de Fubá", "Iogurte Natural", "Manteiga 200g"};
+    int n = 0;
+    for (const char* name : more) {
+      const Category& c = n % 3 == 0 ? bakery : (n % 3 == 1 ? fruit : drinks);
+      QCoro::waitFor(ItemRepository::save(
+          item(name, 3.2 + n * 1.7, c, 40, true, "78900000000", n % 2 ? 0xFF8E24AA : 0xFF00897B)));
+      ++n;
+    }
+    QCoro::waitFor(DiscountRepository::save(promo));
+    QCoro::waitFor(DiscountRepository::save(loyalty));
+    QCoro::waitFor(PaymentMethodRepository::save(card));
+    QCoro::waitFor(PrinterRepository::save(printer));
+  }
+};
+
+// One application per process (each test runs in a process of its own), on
+// a HOME of its own holding the shop.
+class Harness {
+  // The application comes first: the printer's server and the shop need it.
+  std::unique_ptr<QTemporaryDir> home_;
+  QGuiApplication* app_;
+
+ public:
+  static Harness& get() {
+    if (!instance_) instance_ = new Harness;
+    return *instance_;
+  }
+  static void shutdown() {
+    if (!instance_) return;
+    instance_->window_.forget();
+    instance_->shell_.reset();
+  }
+
+  Shop shop;
+  PrinterServer printerServer;
+
+  QQuickWindow* window() { return window_.window(); }
+  testing::JourneyWindow& journey() { return window_; }
+  QQuickItem* find(const char* name, QObject* in = nullptr) { return window_.find(name, in); }
+  void click(const char* name, QObject* in = nullptr) { window_.click(name, in); }
+
+  bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, kWaitMs); }
+  bool visible(const char* name, QObject* in = nullptr) {
+    QQuickItem* item = find(name, in);
+    return item && item->isVisible();
+  }
+  QString text(const char* name, QObject* in = nullptr) {
+    QQuickItem* item = find(name, in);
+    return item ? item->property("text").toString() : QString();
+  }
+
+  // Signs in with the PIN and waits for the point of sale.
+  PosController* signIn(const char* pin) {
+    window_.start();
+    // The shell fits the window to the screen, which is small offscreen:
+    // a shop's screen instead, so every chip and card is in view.
+    window()->showNormal();
+    window()->resize(1366, 768);
+    if (!window_.waitForRoute("/login")) return nullptr;
+    if (!waitFor([&] { return find("pinLoginPage") != nullptr; })) return nullptr;
+    for (const char* d = pin; *d; ++d) click((std::string("key_") + *d).c_str());
+    if (!window_.waitForRoute("/home")) return nullptr;
+    if (!waitFor([&] { return visible("posPage"); })) return nullptr;
+    return ControllerRegistry::instance().find<PosController>();
+  }
+
+  // A scanner: the code typed into the window, then Enter.
+  void scan(const std::string& code) {
+    window_.typeText(code.c_str());
+    QTest::keyClick(window(), Qt::Key_Return);
+  }
+
+  // Screenshots in both themes at both window sizes.
+  void shoot(const char* name) {
+    if (qEnvironmentVariableIsEmpty("SORVANTA_SHOTS_DIR")) return;
+    for (const QSize size : {QSize(1024, 700), QSize(1366, 768)}) {
+      window()->resize(size);
+      QTest::qWait(150);
+      window_.shoot(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(size.width()).toUtf8().constData());
+    }
+  }
+
+  // Waits until the dialog whose content is named `name` is shown and
+  // done with its opening animation (a press during it may miss).
+  bool waitOpened(const char* name) {
+    return waitFor([&] {
+      QQuickItem* content = find(name);
+      QQuickItem* popup = content;
+      while (popup && qstrcmp(popup->metaObject()->className(), "QQuickPopupItem") != 0) {
+        popup = popup->parentItem();
+      }
+      // The animation may stop a hair short of 1.
+      return content && content->isVisible() && popup && popup->opacity() > 0.999 &&
+             popup->scale() > 0.999;
+    });
+  }
+
+  // Waits until no notification floats over the bottom of the window.
+  void waitForQuietSnackbar() {
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return !NotificationCenter::instance().active(); }, 10000));
+  }
+
+ private:
+  Harness()
+      : home_(std::make_unique<QTemporaryDir>()),
+        app_(makeApp(home_->path())),
+        shell_(std::make_unique<AppShell>(dataSessionLookups())),
+        window_(*shell_, kWaitMs, /*settleMs=*/400) {
+    QCoro::waitFor(OfflineDB::init());
+    shop.fill(printerServer.port());
+  }
+
+  static QGuiApplication* makeApp(const QString& home) {
+    testing::useJourneyHome(home);
+    static int argc = 1;
+    static char name[] = "pos_journey_test";
+    static char* argv[] = {name, nullptr};
+    auto* app = new QGuiApplication(argc, argv);
+    prepareApplication(*app);
+    return app;
+  }
+
+  static inline Harness* instance_ = nullptr;
+  std::unique_ptr<AppShell> shell_;
+  testing::JourneyWindow window_;
+};
+
+class JourneyEnvironment : public ::testing::Environment {
+ public:
+  void TearDown() override { Harness::shutdown(); }
+};
+const ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new JourneyEnvironment);
+
+std::string cardName(const Item& item) { return "product_" + item.id; }
+
+std::optional<Item> stored(const Item& item) {
+  return QCoro::waitFor(ItemRepository::getById(item.id));
+}
+
+TEST(PosJourney, WithoutAnOpenShiftTheNoticeShowsAndAScanStillAdds) {
+  Harness& h = Harness::get();
+  PosController* pos = h.signIn("2222");
+  ASSERT_NE(pos, nullptr);
+  ASSERT_TRUE(h.waitFor([&] { return h.visible("noShiftNotice"); }));
+  EXPECT_FALSE(h.visible("productGrid"));
+  EXPECT_FALSE(h.visible("categoryBar"));
+  EXPECT_FALSE(h.visible("inlineItemButton"));
+  EXPECT_TRUE(h.visible("openShiftButton"));
+  EXPECT_TRUE(h.visible("cartPanel"));
+
+  h.scan(h.shop.coffee.barcode.value());
+  ASSERT_TRUE(h.waitFor([&] { return pos->cart().lines().size() == 1; }));
+  EXPECT_EQ(pos->cart().lines()[0].productId, h.shop.coffee.id);
+  h.waitForQuietSnackbar();
+  h.shoot("pos_no_shift");
+
+  // The notice's button opens the shift dialog; once a shift is open the
+  // catalogue shows, and the cart is still there.
+  h.click("openShiftButton");
+  ASSERT_TRUE(h.waitOpened("openShiftDialogTitle"));
+  h.shoot("open_shift_from_pos");
+  h.click("terminalChoice");
+  h.click("terminal_0");
+  h.click("openShiftDialogConfirm");
+  ASSERT_TRUE(h.waitFor([&] { return h.visible("productGrid"); }));
+  EXPECT_FALSE(h.visible("noShiftNotice"));
+  EXPECT_TRUE(h.visible("categoryBar"));
+  EXPECT_EQ(pos->cart().lines().size(), 1u);
+  ASSERT_TRUE(h.waitFor([&] { return !h.visible("openShiftDialogTitle"); }));
+  h.scan(h.shop.bread.barcode.value());
+  ASSERT_TRUE(h.waitFor([&] { return pos->cart().lines().size() == 2; }));
+}
+
+TEST(PosJourney, ASaleFromTheFirstTapToTheNextSale) {
+  Harness& h = Harness::get();
+  const Shop& shop = h.shop;
+  PosController* pos = h.signIn("1111");
+  ASSERT_NE(pos, nullptr);
+  ASSERT_TRUE(h.waitFor([&] { return h.visible(cardName(shop.bread).c_str()); }));
+  EXPECT_FALSE(h.visible("noShiftNotice"));
+  EXPECT_TRUE(h.visible("categoryBar"));
+  h.waitForQuietSnackbar();
+  h.shoot("pos_empty_cart");
+
+  // A category chip filters the grid; "All" brings every product back.
+  h.click(("category_" + shop.fruit.id).c_str());
+  ASSERT_TRUE(h.waitFor([&] { return !h.visible(cardName(shop.bread).c_str()); }));
+  EXPECT_TRUE(h.visible(cardName(shop.apples).c_str()));
+  h.click("categoryAll");
+  ASSERT_TRUE(h.waitFor([&] { return h.visible(cardName(shop.bread).c_str()); }));
+
+  // Taps: bread twice, the out-of-stock milk ignored. The first tap comes
+  // right after one in the search box: it takes the keyboard back.
+  h.click("searchBox");
+  h.click(cardName(shop.bread).c_str());
+  h.click(cardName(shop.bread).c_str());
+  QQuickItem* milkCard = h.find(cardName(shop.milk).c_str());
+  ASSERT_NE(milkCard, nullptr);
+  EXPECT_FALSE(milkCard->isEnabled());
+  h.journey().clickItem(milkCard);
+  ASSERT_EQ(pos->cart().lines().size(), 1u);
+  EXPECT_EQ(pos->cart().lines()[0].quantity, 2);
+
+  // Scans right after the taps: the milk (out of stock, but a scan adds it)
+  // and the coffee.
+  h.scan(shop.milk.barcode.value());
+  ASSERT_TRUE(h.waitFor([&] { return pos->cart().lines().size() == 2; }));
+  h.scan(shop.coffee.barcode.value());
+  ASSERT_TRUE(h.waitFor([&] { return pos->cart().lines().size() == 3; }));
+  EXPECT_EQ(pos->cart().lines()[1].productId, shop.milk.id);
+  EXPECT_EQ(pos->cart().lines()[2].productId, shop.coffee.id);
+  EXPECT_EQ(pos->searchQuery(), "") << "the scans went to the scan field";
+
+  // A weighed product through the quantity dialog.
+  h.click(cardName(shop.apples).c_str());
+  ASSERT_TRUE(h.waitOpened("quantityDialog"));
+  QObject* qdialog = h.find("quantityDialog");
+  for (const char* key : {"key1", "keyPoint", "key5"}) h.click(key, qdialog);
+  ASSERT_TRUE(h.waitFor([&] { return h.text("quantityPreview", qdialog).startsWith("1.5 kg"); }));
+  EXPECT_EQ(h.text("quantityPreview", qdialog), "1.5 kg × R$8.99/kg = R$13.49");
+  h.shoot("quantity_dialog");
+  h.click("quantityConfirmButton", qdialog);
+  ASSERT_TRUE(h.waitFor([&] { return pos->cart().lines().size() == 4; }));
+  ASSERT_TRUE(h.waitFor([&] { return !h.visible("quantityDialog"); }));
+  EXPECT_EQ(pos->cart().lines()[3].itemName, "Maçã Gala (1.5 kg)");
+  EXPECT_EQ(pos->cart().lines()[3].fractionQty, 1.5);
+
+  // An inline item: the name typed, the price keyed.
+  h.click("inlineItemButton");
+  QObject* idialog = h.find("inlineItemDialog");
+  ASSERT_TRUE(h.waitOpened("inlineItemDialog"));
+  ASSERT_TRUE(h.waitFor([&] {
+    auto* input = h.find("inlineNameField", idialog)->property("input").value<QQuickItem*>();
+    return input && input->hasActiveFocus();
+  }));
+  h.journey().typeText("Embalagem presente ");
+  for (const char* key : {"key3", "keyPoint", "key5", "key0"}) h.click(key, idialog);
+  h.shoot("inline_item_dialog");
+  h.click("inlineAddButton", idialog);
+  ASSERT_TRUE(h.waitFor([&] { return pos->cart().lines().size() == 5; }));
+  ASSERT_TRUE(h.waitFor([&] { return !h.visible("inlineItemDialog"); }));
+  EXPECT_EQ(pos->cart().lines()[4].itemName, "Embalagem presente");
+  EXPECT_EQ(pos->cart().lines()[4].price, 3.5);
+  EXPECT_EQ(pos->cart().lines()[4].productId, "");
+
+  // A scan still works once the dialogs have closed.
+  h.scan(shop.bread.barcode.value());
+  ASSERT_TRUE(h.waitFor([&] { return pos->cart().lines()[0].quantity == 3; }));
+  EXPECT_EQ(h.text("cartTitle"), QStringLiteral("Carrinho (7)"));
+  EXPECT_TRUE(h.visible("taxRow"));
+  h.waitForQuietSnackbar();
+  h.shoot("pos_full_cart");
+
+  // The preset discount.
+  h.click("addDiscountButton");
+  QObject* ddialog = h.find("discountDialog");
+  ASSERT_TRUE(h.waitOpened("discountDialog"));
+  ASSERT_TRUE(h.waitFor([&] { return h.visible("preset_0", ddialog); }));
+  h.click("preset_0", ddialog);
+  h.shoot("discount_dialog");
+  h.click("applyDiscountButton", ddialog);
+  ASSERT_TRUE(h.waitFor([&] { return pos->hasDiscount(); }));
+  ASSERT_TRUE(h.waitFor([&] { return !h.visible("discountDialog"); }));
+  ASSERT_TRUE(h.waitFor([&] { return h.visible("discountRow"); }));
+  EXPECT_EQ(h.text("discountLabel"), "Promo (10.0%)");
+  EXPECT_FALSE(h.visible("addDiscountButton"));
+  h.shoot("pos_cart_discount");
+
+  // Cash on the keypad, with change.
+  const double total = pos->total();
+  ASSERT_GT(total, 0);
+  ASSERT_LT(total, 100);
+  h.click("chargeButton");
+  QObject* pdialog = h.find("paymentDialog");
+  ASSERT_TRUE(h.waitOpened("paymentDialog"));
+  ASSERT_TRUE(h.visible("paymentForm", pdialog));
+  for (const char* key : {"key1", "key0", "key0"}) h.click(key, pdialog);
+  ASSERT_TRUE(h.waitFor([&] { return h.visible("changeBox", pdialog); }));
+  h.shoot("payment_dialog");
+
+  // A double press of complete: one sale.
+  QQuickItem* complete = h.find("completeSaleButton", pdialog);
+  ASSERT_NE(complete, nullptr);
+  h.journey().clickItem(complete);
+  h.journey().clickItem(complete);
+  ASSERT_TRUE(h.waitFor([&] { return h.visible("saleCompleteView", pdialog); }));
+  ASSERT_TRUE(pos->lastSale().has_value());
+  const Sale sale = *pos->lastSale();
+  EXPECT_EQ(h.text("saleNumber", pdialog), QString::fromStdString("#" + sale.saleNumber));
+  const double change = sale.change;
+  EXPECT_NEAR(change, 100 - total, 1e-9);
+  EXPECT_EQ(h.text("completedChange", pdialog).toStdString(),
+            formatMoneyText(100 - total, CurrencyFormat{"BRL", "R$"}));
+  QTest::qWait(300);
+  EXPECT_TRUE(h.printerServer.jobs.empty()) << "nothing prints on its own";
+  h.shoot("sale_complete");
+
+  // The box "sales" holds exactly that sale.
+  const std::vector<Sale> sales = QCoro::waitFor(SaleRepository::latest());
+  ASSERT_EQ(sales.size(), 1u);
+  EXPECT_EQ(sales[0].toJson(), sale.toJson());
+  EXPECT_EQ(sale.payments.size(), 1u);
+  EXPECT_EQ(sale.payments[0].type, "cash");
+  EXPECT_EQ(sale.payments[0].amount, total);
+  EXPECT_EQ(sale.amountReceived, 100);
+  EXPECT_EQ(sale.items.size(), 5u);
+  EXPECT_EQ(sale.shiftId, shop.shift.id);
+  EXPECT_EQ(sale.posId, shop.terminal.id);
+
+  // Printing, twice: each receipt is the stored sale's layout with the
+  // drawer's opening.
+  const QByteArray expected =
+      ReceiptBuilder::buildSaleReceipt(receiptContextFor(shop.store, QStringLiteral("pt")),
+                                       sales[0], shop.printer, /*isReprint=*/false);
+  for (size_t copy = 1; copy <= 2; ++copy) {
+    h.click("printReceiptButton", pdialog);
+    ASSERT_TRUE(h.waitFor([&] { return h.printerServer.jobs.size() == copy; })) << copy;
+    EXPECT_EQ(h.printerServer.jobs.back(), expected) << copy;
+    ASSERT_TRUE(h.waitFor([&] { return !pos->isPrinting(); }));
+  }
+
+  // Stock and movements as checkout took them.
+  EXPECT_EQ(stored(shop.bread)->stock, 97);
+  EXPECT_EQ(stored(shop.coffee)->stock, 19);
+  EXPECT_EQ(stored(shop.apples)->stock, 48500);
+  EXPECT_EQ(stored(shop.milk)->stock, -1);
+  EXPECT_EQ(stored(shop.water)->stock, 0);
+  const std::vector<std::pair<const Item*, int64_t>> moved = {
+      {&shop.bread, 3}, {&shop.coffee, 1}, {&shop.apples, 1500}, {&shop.milk, 1}};
+  for (const auto& [item, quantity] : moved) {
+    const std::vector<Inventory> movements = QCoro::waitFor(InventoryRepository::byItem(item->id));
+    ASSERT_EQ(movements.size(), 1u) << item->name;
+    EXPECT_EQ(movements[0].quantity, quantity) << item->name;
+    EXPECT_EQ(movements[0].reference, sale.id) << item->name;
+    EXPECT_EQ(movements[0].type, InventoryType::stockOut) << item->name;
+  }
+  EXPECT_TRUE(QCoro::waitFor(InventoryRepository::byItem(shop.water.id)).empty());
+
+  // The next sale.
+  h.click("newSaleButton", pdialog);
+  ASSERT_TRUE(h.waitFor([&] { return !h.visible("paymentDialog"); }));
+  EXPECT_TRUE(pos->cart().empty());
+  EXPECT_FALSE(pos->hasLastSale());
+  EXPECT_FALSE(pos->hasDiscount());
+  ASSERT_TRUE(h.waitFor([&] { return h.visible("cartEmpty"); }));
+  // The grid shows the new stock: the milk is still out.
+  EXPECT_FALSE(h.find(cardName(shop.milk).c_str())->isEnabled());
+  // And the scan field has the keyboard again.
+  h.scan(shop.water.barcode.value());
+  ASSERT_TRUE(h.waitFor([&] { return pos->cart().lines().size() == 1; }));
+  EXPECT_EQ(QCoro::waitFor(SaleRepository::latest()).size(), 1u);
+
+  // Clearing the cart asks first; the scan field has the keyboard after.
+  h.click("clearCartButton");
+  h.click("confirmAccept");
+  ASSERT_TRUE(h.waitFor([&] { return pos->cart().empty(); }));
+  h.scan(shop.coffee.barcode.value());
+  ASSERT_TRUE(h.waitFor([&] { return pos->cart().lines().size() == 1; }));
+}
+
+}  // namespace
+}  // namespace sorvanta
