@@ -8,8 +8,8 @@ import Sorvanta.Settings
 // tiles of the reorderable grid, the built-in cash method first; a tile
 // held and dragged asks the controller to move it (the controller never
 // moves the first). The floating button opens the dialog for a new method.
-// (No bound components here: the grid's loaders make the tiles from `card`
-// in their own context.)
+// (The grid's loaders make the tiles from `card` in their own context, so
+// the tab hands each tile its controller once it is made.)
 Item {
     id: root
     objectName: "paymentMethodsTab"
@@ -44,10 +44,12 @@ Item {
         maxCellWidth: 280
         aspectRatio: 2.2
         card: Component {
-            PaymentMethodCard {
-                controller: root.controller
-                revision: root.revision
-            }
+            PaymentMethodCard {}
+        }
+        onCardLoaded: item => {
+            const tile = item as PaymentMethodCard
+            tile.controller = Qt.binding(() => root.controller)
+            tile.revision = Qt.binding(() => root.revision)
         }
         onReordered: (from, to) => root.controller.requestReorder(from, to)
         // Room under the last row for the floating button.

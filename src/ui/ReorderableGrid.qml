@@ -28,6 +28,8 @@ Item {
     property real aspectRatio: 2.2
 
     signal reordered(int from, int to)
+    // A card was made from `card` for a cell (its `index` already bound).
+    signal cardLoaded(Item item)
 
     // The enclosing scroll view, for pages and tests.
     readonly property alias view: view
@@ -207,7 +209,10 @@ Item {
                     sourceComponent: grid.card
                     // The dragged card's cell shows an empty space.
                     visible: !cell.dragged
-                    onLoaded: item.index = Qt.binding(() => cell.index)
+                    onLoaded: {
+                        item.index = Qt.binding(() => cell.index)
+                        grid.cardLoaded(item)
+                    }
                 }
 
                 // Under the card, so a button on the card takes its own
