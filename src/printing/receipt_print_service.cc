@@ -39,8 +39,10 @@ ReceiptPrintService::ReceiptPrintService(Deps deps) : deps_(std::move(deps)) {
 }
 
 ReceiptPrintService& ReceiptPrintService::instance() {
-  static ReceiptPrintService service;
-  return service;
+  // Never destroyed: the printers' controller withdraws its default-printer
+  // source from it when the registry stops it, which may be at process end.
+  static ReceiptPrintService* service = new ReceiptPrintService();
+  return *service;
 }
 
 void ReceiptPrintService::setDefaultPrinterSource(DefaultPrinterSource source) {

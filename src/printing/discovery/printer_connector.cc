@@ -3,8 +3,10 @@
 namespace sorvanta::discovery {
 
 PrinterConnector& PrinterConnector::instance() {
-  static PrinterConnector connector(PrinterManager::instance());
-  return connector;
+  // Never destroyed, like the manager: controllers that the registry stops
+  // when the process ends still reach it.
+  static PrinterConnector* connector = new PrinterConnector(PrinterManager::instance());
+  return *connector;
 }
 
 QMetaObject::Connection PrinterConnector::devicesStream(
