@@ -29,6 +29,7 @@
 #include "app/core/session_controller.h"
 #include "app/core/ui_text.h"
 #include "app/data_wiring.h"
+#include "app/journey/journey_fixtures.h"
 #include "app/journey/journey_window.h"
 #include "data/await_task.h"
 #include "data/clock.h"
@@ -299,25 +300,7 @@ class Driver {
 };
 
 // A data folder holding a store and its owner (PIN 1234).
-void storeAndOwner() {
-  Store store;
-  store.id = generateId();
-  store.ownerId = generateId();
-  store.name = "Padaria Central";
-  store.countryCode = "BR";
-  store.currencyCode = "BRL";
-  store.currencySymbol = "R$";
-  store.createdAt = now();
-  User owner;
-  owner.id = store.ownerId;
-  owner.storeId = store.id;
-  owner.name = "Olga Souza";
-  owner.pincode = hashPin(QStringLiteral("1234"));
-  owner.role = UserRole::owner;
-  owner.createdAt = now();
-  QCoro::waitFor(StoreRepository::save(store));
-  QCoro::waitFor(saveUser(owner));
-}
+void storeAndOwner() { QCoro::waitFor(testing::saveStoreAndOwner()); }
 
 // Signs the owner in and opens the settings page on its first tab.
 void openSettings(testing::JourneyWindow& w, Driver& d, QSize size) {

@@ -31,6 +31,7 @@
 #include "staff/staff_controller.h"
 #include "app/core/confirm_dialog_service.h"
 #include "app/core/notification_center.h"
+#include "app/journey/journey_fixtures.h"
 #include "app/journey/journey_window.h"
 
 namespace sorvanta {
@@ -146,24 +147,8 @@ TEST(ShellJourney, AFreshMachineStartsTheSetupWizard) {
 
 TEST(ShellJourney, OwnerAndCashierSignInByRoleAndLogOut) {
   Harness& h = Harness::get();
-  // A data folder holding a store and its owner.
-  Store store;
-  store.id = generateId();
-  store.ownerId = generateId();
-  store.name = "Padaria Central";
-  store.countryCode = "BR";
-  store.currencyCode = "BRL";
-  store.currencySymbol = "R$";
-  store.createdAt = now();
-  User owner;
-  owner.id = store.ownerId;
-  owner.storeId = store.id;
-  owner.name = "olga Souza";
-  owner.pincode = hashPin(QStringLiteral("1234"));
-  owner.role = UserRole::owner;
-  owner.createdAt = now();
-  QCoro::waitFor(StoreRepository::save(store));
-  QCoro::waitFor(saveUser(owner));
+  // A data folder holding a store and its owner (a name typed in lower case).
+  QCoro::waitFor(testing::saveStoreAndOwner(QStringLiteral("olga Souza")));
 
   h.start();
   ASSERT_TRUE(h.waitForRoute("/login"));

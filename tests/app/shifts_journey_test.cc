@@ -25,6 +25,7 @@
 #include "app/core/notification_center.h"
 #include "app/core/shared_dialogs.h"
 #include "app/data_wiring.h"
+#include "app/journey/journey_fixtures.h"
 #include "app/journey/journey_window.h"
 #include "app/shell_controller.h"
 #include "data/offline_db.h"
@@ -141,24 +142,8 @@ class Harness {
   // A store in reais, its owner (PIN 1234), a cashier who may also close
   // shifts (PIN 4321) and the default printer on the test's listener.
   QCoro::Task<void> saveFixture() {
-    Store store;
-    store.id = generateId();
-    store.ownerId = generateId();
-    store.name = "Padaria Central";
-    store.countryCode = "BR";
-    store.currencyCode = "BRL";
-    store.currencySymbol = "R$";
-    store.createdAt = now();
-    co_await StoreRepository::save(store);
-
-    User owner;
-    owner.id = store.ownerId;
-    owner.storeId = store.id;
-    owner.name = "Olga Souza";
-    owner.pincode = hashPin(QStringLiteral("1234"));
-    owner.role = UserRole::owner;
-    owner.createdAt = now();
-    co_await saveUser(owner);
+    const testing::StoreAndOwner fixture = co_await testing::saveStoreAndOwner();
+    const Store& store = fixture.store;
 
     User& cashier = cashier_;
     cashier.id = generateId();
