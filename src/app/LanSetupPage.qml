@@ -5,10 +5,9 @@ import Sorvanta.Core
 import Sorvanta.Shell
 import Sorvanta.Ui
 
-// The page of the route "/server-setup": how this PC takes part in the
-// shop's network (standalone, server or client). Its state lives in the
-// LAN setup controller, which belongs to this route; the page has no back
-// action of its own, the user leaves it by saving.
+// "/server-setup": chooses whether this PC works alone, serves the shop's
+// data or uses another PC's. All state is in the route's controller; there
+// is deliberately no back button, a save is the only way out.
 Rectangle {
     id: page
     objectName: "lanSetupPage"

@@ -95,11 +95,11 @@ class Query {
   std::optional<std::string> keyTimeField_;
 };
 
-// Reads a query body into `query` (appending its conditions and searches,
-// setting its order and window). Throws QueryTypeError on an element of the
-// wrong kind: a condition that is not a map, a "field" that is not a text,
-// an "offset" that is not an integer, and so on. "descending" is read only
-// when "orderBy" is given.
+// Fills `query` from a query body sent over the LAN: its conditions and
+// searches are added, its order and window set. Any element of an
+// unexpected type (say a non-text "field" or a non-integer "offset") throws
+// QueryTypeError rather than being guessed at; "descending" only counts
+// together with "orderBy".
 void readQueryBody(const vorn::Map& body, Query& query);
 
 // One run of a query's filters, order and window over the values of a box.

@@ -1,23 +1,20 @@
-// LanServer: on the PC in server mode, serves this PC's boxes to the
-// client PCs (lan_api.h) and keeps a change socket open to each of them,
-// over which it sends a change event after every write, whether the write
-// came from a client or from this PC's own pages through the data layer
-// (notifyChange).
+// LanServer: the server PC's side of the shop network. It exposes the local
+// boxes to client PCs (lan_api.h) and pushes a change event over each
+// client's change socket after every write, both writes clients send and
+// writes this PC's own pages make (notifyChange).
 //
-// The server answers on the one event loop; a write a client sends is made
-// on the box store directly, not through the data layer. It needs a LAN
-// key and never starts without one. It caps the open connections (in all
-// and per peer address), closes a connection after a refused request and
-// one that is idle or not authorised in time (see LanHttpServer), caps the
-// change sockets and what one may send (clients send nothing that matters;
-// it is ignored), closes a change socket whose client breaks the protocol
-// (an unmasked frame, for one), and drops one that stops answering its
-// pings.
+// Single-threaded, on the event loop; client writes go straight to the box
+// store. Without a LAN key it refuses to start. Defences against a hostile
+// or broken peer: connection caps overall and per address, a refused
+// request ends its connection, idle and never-authorised connections are
+// closed (LanHttpServer), change sockets are capped and what a client sends
+// on them is size-limited and otherwise ignored, a protocol breach (such as
+// an unmasked frame) closes the socket, and a socket that stops answering
+// pings is dropped.
 //
-// Log lines: "LanServer: started on port <port>", "LanServer: stopped",
-// and one line per request naming the method, the path without its query,
-// and the status (logging category "sorvanta.lan.requests"). Neither the
-// key nor a token is ever logged.
+// Logging: start and stop lines, and one line per request with method,
+// path (query stripped) and status under "sorvanta.lan.requests". The key
+// and tokens never appear in a log.
 #ifndef SORVANTA_LAN_LAN_SERVER_H_
 #define SORVANTA_LAN_LAN_SERVER_H_
 

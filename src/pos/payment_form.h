@@ -1,16 +1,13 @@
-// PaymentForm: the state of the payment dialog and of the sale-complete
-// view it turns into. One payment method pays the whole sale: the dialog
-// records exactly one payment of the sale's total, whatever amount was
-// received.
+// PaymentForm: the payment dialog and the sale-complete view that replaces
+// it. A sale is paid by one method, and the stored payment is always the
+// sale's total; the amount received only decides the change.
 //
-// Opening clears the cart's payments, prefills the amount received with
-// the total written with exactly two decimals ("25.00", a 3-decimal total
-// 1.234 as "1.23") and selects the first active method. The first keypad
-// digit or point replaces the prefilled text; backspace shortens it and
-// keeps that rule for the next key. The amount received is the text read
-// as a number (0 when it reads as none). Complete is enabled while the
-// amount received is at least the total, a method is selected and no
-// completion is running.
+// On open, earlier payments are dropped, the received amount starts as the
+// total at two decimals ("25.00"; 1.234 shows "1.23") and the first active
+// method is chosen. The first key replaces that prefill, so typing "50"
+// gives 50, not 25.0050; backspace edits it instead and keeps the next key
+// replacing. Unreadable text counts as 0. Complete is possible only with a
+// method chosen, enough received and no checkout already running.
 #ifndef SORVANTA_POS_PAYMENT_FORM_H_
 #define SORVANTA_POS_PAYMENT_FORM_H_
 

@@ -1,22 +1,19 @@
-// PosController: the counter's state. It holds the catalogue shown at the
-// counter (products and categories, the search text, the selected
-// category) and the cart of the sale being rung up, computes its totals,
-// and runs checkout. One instance lives as long as the main layout; the
-// cart lives in memory only and survives moving between pages.
+// PosController: everything the counter page shows and does. The catalogue
+// view (search, category, product rows) and the sale in progress belong
+// here; the sums are Cart's (cart.h) and storing a sale is Checkout's
+// (checkout.h). The sale in progress is kept in memory for as long as the
+// main layout exists, so leaving the page and coming back loses nothing.
 //
-// The arithmetic is Cart's (cart.h) and the checkout Checkout's
-// (checkout.h); this class forwards to them, keeps the totals as
-// properties recomputed after every change of the cart, of its discount or
-// payments, or of the session's store, and reports outcomes.
+// Totals are properties: any change to the lines, the discount, the
+// payments or the store's tax settings recomputes them before the change
+// is announced, so QML never reads a stale total.
 //
-// What it reaches outside itself comes in through PosServices: the session
-// (user, store, open shift, terminal), the record operations, the
-// notification sink, the random source of sale numbers and the receipt
-// printer; time comes from the records' clock (data/clock.h).
-//
-// The page's reload (refresh) runs when the page is shown and, in LAN client
-// mode, at every change to "items" or "categories" (the main layout follows
-// those events).
+// Every outside dependency arrives in PosServices (session, record
+// operations, notifications, the sale-number random source, the receipt
+// printer), which is what lets the tests run checkout on fakes or on real
+// boxes alike. refresh() reloads the catalogue; the main layout calls it
+// on show and, for a LAN client, when another PC changes products or
+// categories.
 #ifndef SORVANTA_POS_POS_CONTROLLER_H_
 #define SORVANTA_POS_POS_CONTROLLER_H_
 

@@ -1,15 +1,15 @@
-// ReceiptPrintService: the one road from a layout to a printer. It finds
-// the default configured printer, lays out the bytes, turns the configured
-// printer record into a device of the discovery layer and connects, sends
-// and disconnects through the PrinterConnector.
+// ReceiptPrintService: the only place that turns a layout into bytes on a
+// printer and tells the user how it went. It picks the default printer
+// record, builds the bytes, maps the record to a discovery-layer device and
+// drives the connector (connect, send, disconnect).
 //
-// A send answers true only when the device took every byte; any failure
-// (no connection, a job the print system refused, a short write, a missing
-// queue or address) shows an error notification and answers false. What
-// the user sees of printing comes from here; the discovery layer only logs.
+// A print reports success only if the device accepted all of its bytes.
+// Anything else (connection refused, spooler refusal, partial write, no
+// queue or address) produces one error notification and a false result;
+// the discovery layer below never notifies, it only logs.
 //
-// Runs on the UI thread's event loop. Sends may overlap: each builds its
-// own device and connects on its own.
+// Event-loop thread only. Concurrent prints are fine: each one makes and
+// connects its own device.
 #ifndef SORVANTA_PRINTING_RECEIPT_PRINT_SERVICE_H_
 #define SORVANTA_PRINTING_RECEIPT_PRINT_SERVICE_H_
 

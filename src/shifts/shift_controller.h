@@ -1,27 +1,26 @@
-// ShiftController: the shift state of the shifts page and every change to
-// shifts: opening a shift for the session, cash in and cash out, closing the
-// session's shift or any open shift from its details, and the history. One
-// instance while the main layout is shown; sales are only read here.
+// ShiftController: the shifts page's data and every write to a shift
+// (open, cash in/out, close the session's shift or another open one, the
+// history). It reads sales but never writes them. One instance per main
+// layout.
 //
-// The session holds the signed-in user's open shift and its terminal; this
-// controller sets them when it opens a shift and clears them when the
-// session's shift turns out closed. The live figures (cashInTotal ...
-// expectedCash) follow the lists as last loaded (shift_figures.h).
+// The session owns the signed-in user's shift and terminal; opening a
+// shift sets them, and finding the session's shift already closed clears
+// them. The figures shown live (cashInTotal to expectedCash) come from the
+// lists of the last load (shift_figures.h).
 //
-// Closes count what is stored, not what a page loaded: both closes read the
-// shift and then its sales and cash movements fresh from the boxes before
-// they compute, and a shift found closed already is never closed again (its
-// first count stays). A failed read stores nothing.
+// A close computes from storage, never from what the page happens to hold:
+// it re-reads the shift, its sales and its movements first, so a sale made
+// after the page loaded still counts. A shift that is already closed is
+// left alone, keeping the first count; a failed read writes nothing.
 //
-// Keys are checked where each action runs: "shifts.close" for a close (a
-// cashier only their own shift), "shifts.cash_in" / "shifts.cash_out" for a
-// movement. A refused action changes nothing and is only logged (the pages
-// do not offer it).
+// Permissions are checked again inside each action, not only by hiding
+// buttons: closing needs "shifts.close" (cashiers: their own shift only),
+// movements need "shifts.cash_in" / "shifts.cash_out". A refusal writes
+// nothing and is logged.
 //
-// reload() is the page's reload: on show and, in LAN client mode, for every
-// change to "shifts", "sales" or "cash_movements" on any PC (the main
-// layout follows those events). Reloads asked for while one runs queue one
-// more reload, however many they are.
+// reload() runs on show and, for a LAN client, on changes to shifts, sales
+// or cash movements made elsewhere. Requests arriving during a reload
+// collapse into a single follow-up reload.
 #ifndef SORVANTA_SHIFTS_SHIFT_CONTROLLER_H_
 #define SORVANTA_SHIFTS_SHIFT_CONTROLLER_H_
 

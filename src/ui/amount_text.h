@@ -1,7 +1,7 @@
-// The texts of amount fields and of the on-screen keypad, in plain C++.
-// Amounts are typed with "." as the decimal point whatever the interface
-// language; a text that does not read as a number counts as 0 wherever a
-// field does not refuse it.
+// Reading and editing the text of money and quantity fields, without Qt.
+// The decimal separator is always "." so a typed amount means the same in
+// every language the interface offers. Text that is not a number reads as
+// 0 unless the field itself rejects it.
 #ifndef SORVANTA_UI_AMOUNT_TEXT_H_
 #define SORVANTA_UI_AMOUNT_TEXT_H_
 
