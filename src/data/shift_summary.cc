@@ -1,6 +1,7 @@
 #include "data/shift_summary.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "data/record_forms.h"
@@ -66,6 +67,15 @@ ShiftSummary computeShiftSummary(const std::vector<CashMovement>& movements,
 
 bool isBalanced(double difference) {
   return difference == 0 || std::round(std::fabs(difference) * 1e9) < 1e7;
+}
+
+std::string shiftLengthText(Instant from, Instant to) {
+  using namespace std::chrono;
+  const auto minutesTotal = duration_cast<minutes>(to - from).count();  // towards zero
+  const auto hours = minutesTotal / 60;
+  const auto mins = minutesTotal - 60 * hours;
+  if (hours >= 1) return std::to_string(hours) + "h " + std::to_string(mins) + "m";
+  return std::to_string(mins) + "m";
 }
 
 }  // namespace sorvanta

@@ -49,6 +49,11 @@ ShiftSummary computeShiftSummary(const std::vector<CashMovement>& movements,
 // -0.0099999999999909) is a cent, not balanced. NaN is not balanced.
 bool isBalanced(double difference);
 
+// How long a shift ran, the same on the shifts screens and the printed
+// report: whole minutes cut towards zero, "2h 5m" from an hour up, "45m"
+// below.
+std::string shiftLengthText(Instant from, Instant to);
+
 }  // namespace sorvanta
 
 #endif  // SORVANTA_DATA_SHIFT_SUMMARY_H_

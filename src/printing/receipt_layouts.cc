@@ -1,9 +1,9 @@
 // The receipt context, the test ticket and the shift duration text.
 #include "printing/receipt_layouts.h"
 
-#include <chrono>
 #include <exception>
 
+#include "data/shift_summary.h"
 #include "printing/receipt_builder.h"
 #include "ui/money.h"
 
@@ -41,12 +41,7 @@ QByteArray buildTestTicket(const ReceiptContext& ctx, PaperSize paperSize) {
 }
 
 QString formatShiftDuration(Instant from, Instant to) {
-  using namespace std::chrono;
-  const auto minutesTotal = duration_cast<minutes>(to - from).count();  // towards zero
-  const auto hours = minutesTotal / 60;
-  const auto mins = minutesTotal - 60 * hours;
-  if (hours >= 1) return QStringLiteral("%1h %2m").arg(hours).arg(mins);
-  return QStringLiteral("%1m").arg(mins);
+  return QString::fromStdString(shiftLengthText(from, to));
 }
 
 QString formatShiftDuration(const CashRegister& shift) {

@@ -4,6 +4,7 @@
 
 #include "app/core/session_controller.h"
 #include "app/core/ui_text.h"
+#include "data/shift_summary.h"
 #include "data/time_zone.h"
 #include "ui/formatting.h"
 
@@ -30,12 +31,7 @@ QString signedMoneyText(const SessionController* session, double amount) {
 }
 
 QString durationText(Instant from, Instant to) {
-  using namespace std::chrono;
-  const auto minutesTotal = duration_cast<minutes>(to - from).count();  // towards zero
-  const auto hours = minutesTotal / 60;
-  const auto mins = minutesTotal - 60 * hours;
-  if (hours >= 1) return QStringLiteral("%1h %2m").arg(hours).arg(mins);
-  return QStringLiteral("%1m").arg(mins);
+  return QString::fromStdString(shiftLengthText(from, to));
 }
 
 QString shiftDurationText(const CashRegister& shift) {

@@ -77,7 +77,7 @@ class Harness {
  private:
   Harness()
       : home_(std::make_unique<QTemporaryDir>()),
-        app_(makeApp(home_->path())),
+        app_(testing::makeJourneyApp(home_->path())),
         cupsStarted_(startCupsd()),
         shell_(std::make_unique<AppShell>(dataSessionLookups())),
         window_(*shell_, kWaitMs, /*settleMs=*/450) {
@@ -90,16 +90,6 @@ class Harness {
       }
     });
     QCoro::waitFor(OfflineDB::init());
-  }
-
-  static QGuiApplication* makeApp(const QString& home) {
-    testing::useJourneyHome(home);
-    static int argc = 1;
-    static char name[] = "settings_journey_test";
-    static char* argv[] = {name, nullptr};
-    auto* app = new QGuiApplication(argc, argv);
-    prepareApplication(*app);
-    return app;
   }
 
   // The application's spooler asks the user's configured server, which
@@ -124,12 +114,8 @@ class Harness {
   testing::JourneyWindow window_;
 };
 
-class JourneyEnvironment : public ::testing::Environment {
- public:
-  void TearDown() override { Harness::shutdown(); }
-};
-const ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new JourneyEnvironment);
+const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(
+    new testing::ShutdownAfterTests<&Harness::shutdown>);
 
 template <class T>
 T& registered() {

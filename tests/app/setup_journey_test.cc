@@ -112,12 +112,7 @@ class Journey {
       if (fresh) QDir(home).removeRecursively();
       QDir().mkpath(home);
     }
-    testing::useJourneyHome(home);
-    static int argc = 1;
-    static char name[] = "setup_journey_test";
-    static char* argv[] = {name, nullptr};
-    app_ = new QGuiApplication(argc, argv);
-    prepareApplication(*app_);
+    app_ = testing::makeJourneyApp(home);
     shell_ = std::make_unique<AppShell>(dataSessionLookups(), connectShellToLan());
     shell_->settings().setLocale(QStringLiteral("en"));
     window_ = std::make_unique<testing::JourneyWindow>(*shell_, kWaitMs, /*settleMs=*/450);
@@ -144,12 +139,8 @@ class Journey {
   QStringList messages_;
 };
 
-class JourneyEnvironment : public ::testing::Environment {
- public:
-  void TearDown() override { Journey::tearDown(); }
-};
 [[maybe_unused]] ::testing::Environment* const kJourneyEnvironment =
-    ::testing::AddGlobalTestEnvironment(new JourneyEnvironment);
+    ::testing::AddGlobalTestEnvironment(new testing::ShutdownAfterTests<&Journey::tearDown>);
 
 SessionController& session() { return *SessionController::instance(); }
 

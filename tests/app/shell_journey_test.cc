@@ -102,20 +102,10 @@ class Harness {
  private:
   Harness()
       : home_(std::make_unique<QTemporaryDir>()),
-        app_(makeApp(home_->path())),
+        app_(testing::makeJourneyApp(home_->path())),
         shell_(std::make_unique<AppShell>(dataSessionLookups())),
         window_(*shell_, kWaitMs, /*settleMs=*/400) {
     QCoro::waitFor(OfflineDB::init());
-  }
-
-  static QGuiApplication* makeApp(const QString& home) {
-    testing::useJourneyHome(home);
-    static int argc = 1;
-    static char name[] = "shell_journey_test";
-    static char* argv[] = {name, nullptr};
-    auto* app = new QGuiApplication(argc, argv);
-    prepareApplication(*app);
-    return app;
   }
 
   static inline Harness* instance_ = nullptr;
@@ -125,12 +115,8 @@ class Harness {
   testing::JourneyWindow window_;
 };
 
-class JourneyEnvironment : public ::testing::Environment {
- public:
-  void TearDown() override { Harness::shutdown(); }
-};
-const ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new JourneyEnvironment);
+const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(
+    new testing::ShutdownAfterTests<&Harness::shutdown>);
 
 std::vector<int> navIndexes() {
   auto* shell = ControllerRegistry::instance().find<ShellController>();

@@ -121,22 +121,12 @@ class Harness {
  private:
   Harness()
       : home_(std::make_unique<QTemporaryDir>()),
-        app_(makeApp(home_->path())),
+        app_(testing::makeJourneyApp(home_->path())),
         shell_(std::make_unique<AppShell>(dataSessionLookups())),
         window_(*shell_, kWaitMs, /*settleMs=*/400),
         printer_(std::make_unique<testing::RawSink>()) {
     QCoro::waitFor(OfflineDB::init());
     QCoro::waitFor(saveFixture());
-  }
-
-  static QGuiApplication* makeApp(const QString& home) {
-    testing::useJourneyHome(home);
-    static int argc = 1;
-    static char name[] = "shifts_journey_test";
-    static char* argv[] = {name, nullptr};
-    auto* app = new QGuiApplication(argc, argv);
-    prepareApplication(*app);
-    return app;
   }
 
   // A store in reais, its owner (PIN 1234), a cashier who may also close
@@ -204,12 +194,8 @@ QCoro::Task<CashRegister> saveOpenShiftOf(const User& cashier) {
   co_return shift;
 }
 
-class JourneyEnvironment : public ::testing::Environment {
- public:
-  void TearDown() override { Harness::shutdown(); }
-};
-const ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new JourneyEnvironment);
+const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(
+    new testing::ShutdownAfterTests<&Harness::shutdown>);
 
 // A page of another feature opens the open-shift dialog by its name, as
 // the point of sale does; the dialog goes once closed and opens again.

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
@@ -32,6 +33,28 @@ inline void useJourneyHome(const QString& home) {
                         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   qputenv("XDG_RUNTIME_DIR", h + "/run");
 }
+
+// The process's application for a journey on `home` (useJourneyHome),
+// prepared as the application prepares its own. Call once; it lives until
+// the process ends.
+inline QGuiApplication* makeJourneyApp(const QString& home) {
+  useJourneyHome(home);
+  static int argc = 1;
+  static char name[] = "sorvanta_journey";
+  static char* argv[] = {name, nullptr};
+  auto* app = new QGuiApplication(argc, argv);
+  prepareApplication(*app);
+  return app;
+}
+
+// Calls `Shutdown` once every test of the process has run, so a journey's
+// window and shell go before the process's static objects (the controller
+// registry among them) and no page is left to redraw while they go.
+template <void (*Shutdown)()>
+class ShutdownAfterTests : public ::testing::Environment {
+ public:
+  void TearDown() override { Shutdown(); }
+};
 
 class JourneyWindow {
  public:
