@@ -1,6 +1,7 @@
 #include "data/query.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "data/value_order.h"
 #include "store/key_order.h"
@@ -56,11 +57,11 @@ QueryRun::QueryRun(const Query& query) : query_(query) {
   if (query.limitCount() && *query.limitCount() < 0)
     throw std::out_of_range("Query limit must not be negative: " +
                             std::to_string(*query.limitCount()));
-  const auto fieldIndex = [this](const std::string& name) {
-    for (size_t i = 0; i < fields_.size(); ++i)
-      if (fields_[i] == name) return i;
-    fields_.push_back(name);
-    return fields_.size() - 1;
+  std::unordered_map<std::string_view, size_t> places;
+  const auto fieldIndex = [this, &places](const std::string& name) {
+    const auto [it, added] = places.emplace(name, fields_.size());
+    if (added) fields_.push_back(name);
+    return it->second;
   };
   for (const auto& c : query.conditions()) {
     conditionField_.push_back(fieldIndex(c.field));
@@ -69,27 +70,54 @@ QueryRun::QueryRun(const Query& query) : query_(query) {
   for (const auto& s : query.contains()) {
     needles_.push_back(lowerText(s.query));
     std::vector<size_t> fields;
-    for (const auto& f : s.fields) fields.push_back(fieldIndex(f));
+    for (const auto& f : s.fields) {
+      const size_t place = fieldIndex(f);
+      if (std::find(fields.begin(), fields.end(), place) == fields.end()) fields.push_back(place);
+    }
     searchFields_.push_back(std::move(fields));
   }
   found_.resize(fields_.size());
+  decoded_.resize(fields_.size());
+  lowered_.resize(fields_.size());
+}
+
+const vorn::Value& QueryRun::decoded(size_t field) {
+  std::optional<vorn::Value>& v = decoded_[field];
+  if (!v) v = found_[field]->decode();
+  return *v;
+}
+
+bool QueryRun::fieldContains(size_t field, std::string_view needle) {
+  const std::optional<vorn::ValueView>& v = found_[field];
+  if (!v || v->isNull() || v->isString()) return fieldTextContains(v, needle);
+  std::optional<std::string>& text = lowered_[field];
+  if (!text) text = lowerText(valueText(decoded(field)));
+  return text->find(needle) != std::string::npos;
 }
 
 void QueryRun::offer(const vorn::ValueView& value) {
   if (!value.isMap()) throw QueryTypeError("A value of box \"" + query_.box() + "\" is not a map");
   value.findAll(fields_, found_);
+  for (auto& d : decoded_) d.reset();
+  for (auto& t : lowered_) t.reset();
   const auto& conditions = query_.conditions();
   for (size_t i = 0; i < conditions.size(); ++i) {
-    const std::optional<vorn::ValueView>& field = found_[conditionField_[i]];
-    const bool pass = conditionTexts_[i] && field && field->isString()
-                          ? conditions[i].matchesText(field->text())
-                          : conditions[i].matchesView(field);
+    const size_t place = conditionField_[i];
+    const std::optional<vorn::ValueView>& field = found_[place];
+    bool pass = false;
+    if (!field || field->isNull()) {
+      pass = conditions[i].matchesValue(nullptr);
+    } else if (conditionTexts_[i] && field->isString()) {
+      pass = conditions[i].matchesText(field->text());
+    } else {
+      pass = conditions[i].matchesValue(&decoded(place));
+    }
     if (!pass) return;
   }
   for (size_t i = 0; i < needles_.size(); ++i) {
     bool any = false;
     for (size_t f : searchFields_[i]) {
-      if ((any = fieldTextContains(found_[f], needles_[i]))) break;
+      if ((any = fieldContains(f, needles_[i]))) break;
     }
     if (!any) return;
   }

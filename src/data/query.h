@@ -105,7 +105,8 @@ void readQueryBody(const vorn::Map& body, Query& query);
 // One run of a query's filters, order and window over the values of a box.
 // Offer every value in key order, as it is stored (encoded), then finish.
 // A value is decoded only when it is selected; the conditions and searches
-// read just the fields they name. Offered bytes are not copied: they must
+// read just the fields they name, each field of a value once however many
+// conditions and searches name it. Offered bytes are not copied: they must
 // stay alive and unchanged until finish returns.
 class QueryRun {
  public:
@@ -119,15 +120,24 @@ class QueryRun {
   std::vector<vorn::Map> finish();
 
  private:
+  // The offered value's field, decoded once (precondition: found).
+  const vorn::Value& decoded(size_t field);
+  // Whether the lower-cased text form of the offered value's field holds
+  // needle; a field that is not a text has its text form made once.
+  bool fieldContains(size_t field, std::string_view needle);
+
   const Query& query_;
   // The fields that conditions and searches read, each once, looked up in
   // one walk over a map.
   std::vector<std::string_view> fields_;
   std::vector<size_t> conditionField_;  // per condition, its place in fields_
   std::vector<bool> conditionTexts_;    // per condition, comparesTexts()
-  std::vector<std::vector<size_t>> searchFields_;
+  std::vector<std::vector<size_t>> searchFields_;  // per search, distinct places
   std::vector<std::string> needles_;  // the lower-cased search texts
   std::vector<std::optional<vorn::ValueView>> found_;
+  // Per field, for the value being offered: decoded, and text form.
+  std::vector<std::optional<vorn::Value>> decoded_;
+  std::vector<std::optional<std::string>> lowered_;
   std::vector<vorn::ValueView> kept_;
 };
 

@@ -1,8 +1,11 @@
 // Queries: conditions, null handling, mixed kinds, text search, order,
 // window, the query body and the errors of reading one.
 #include "data/query.h"
+#include "data/query_bounds.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <QCoroTask>
 
@@ -115,6 +118,20 @@ TEST(QueryTest, EveryConditionAndSearchMustHold) {
       .where({.field = "price", .isLessThan = 2})
       .search({"name"}, "an");
   EXPECT_EQ(ids(run(q)), "b");
+}
+
+TEST(QueryTest, AFieldNamedManyTimesCountsOnceAndIsReadAfreshForEachMap) {
+  ListQuery q(fixture());
+  for (int i = 0; i < 3; ++i) q.where({.field = "price", .isGreaterThanOrEqualTo = 1});
+  q.where({.field = "price", .isLessThan = 2}).search({"name", "name", "sku", "name"}, "an");
+  EXPECT_EQ(ids(run(q)), "b");
+
+  // A number's text form and a decoded value belong to one map only.
+  for (const auto& [text, expected] : {std::pair{"10", "b,c"}, std::pair{"23", "e"}}) {
+    ListQuery numbers(fixture());
+    numbers.search({"qty", "qty"}, text).search({"qty"}, text).where({.field = "qty", .isNotEqualTo = 9});
+    EXPECT_EQ(ids(run(numbers)), expected) << text;
+  }
 }
 
 struct SearchCase {
@@ -339,6 +356,58 @@ TEST(QueryBodyTest, WrongKindsFailTheReading) {
   for (const char* body : bodies) {
     ListQuery q({});
     EXPECT_THROW(readQueryBody(decodeJsonMap(body), q), QueryTypeError) << body;
+  }
+}
+
+TEST(QueryBoundsTest, AQueryAtItsBoundsPassesAndOneBeyondIsRefused) {
+  QueryBounds b;
+  b.maxConditions = 3;
+  b.maxSearches = 2;
+  b.maxSearchFields = 2;
+  b.maxConditionValues = 4;
+  b.maxTextBytes = 8;
+  const std::string longest(8, 'x');
+  const struct {
+    const char* name;
+    std::function<void(Query&)> build;  // a query one step beyond its bound
+    std::function<void(Query&)> atBound;
+  } cases[] = {
+      {"conditions",
+       [](Query& q) { for (int i = 0; i < 4; ++i) q.where({.field = "a"}); },
+       [](Query& q) { for (int i = 0; i < 3; ++i) q.where({.field = "a"}); }},
+      {"searches",
+       [](Query& q) { for (int i = 0; i < 3; ++i) q.search({"a"}, "x"); },
+       [](Query& q) { for (int i = 0; i < 2; ++i) q.search({"a"}, "x"); }},
+      {"fields of one search, repeats counted",
+       [](Query& q) { q.search({"a", "a", "a"}, "x"); },
+       [](Query& q) { q.search({"a", "a"}, "x"); }},
+      {"list values over all conditions",
+       [](Query& q) {
+         q.where({.field = "a", .whereIn = List{1, 2, 3}}).where({.field = "b", .whereNotIn = List{1, 2}});
+       },
+       [](Query& q) {
+         q.where({.field = "a", .whereIn = List{1, 2}}).where({.field = "b", .whereNotIn = List{1, 2}});
+       }},
+      {"values nested in a comparison value",
+       [](Query& q) { q.where({.field = "a", .isEqualTo = List{List{1, 2}, Map{{"k", 1}}}}); },
+       [](Query& q) { q.where({.field = "a", .isEqualTo = List{List{1, 2}}}); }},
+      {"a long field name",
+       [&](Query& q) { q.where({.field = longest + "x"}); },
+       [&](Query& q) { q.where({.field = longest}); }},
+      {"a long search text",
+       [&](Query& q) { q.search({"a"}, longest + "x"); },
+       [&](Query& q) { q.search({"a"}, longest); }},
+      {"a long text value",
+       [&](Query& q) { q.where({.field = "a", .whereIn = List{longest + "x"}}); },
+       [&](Query& q) { q.where({.field = "a", .isLessThan = longest}); }},
+  };
+  for (const auto& c : cases) {
+    ListQuery beyond({});
+    c.build(beyond);
+    EXPECT_THROW(checkQueryBounds(beyond, b), QueryTooLarge) << c.name;
+    ListQuery at({});
+    c.atBound(at);
+    EXPECT_NO_THROW(checkQueryBounds(at, b)) << c.name;
   }
 }
 
