@@ -13,9 +13,11 @@
 //   peer), 0 never reading. Counters: the server's resident memory before
 //   and at its peak (MB), and whether and when it dropped the client.
 // - BM_QueryOverShopSales/<query>: a query body answered by the LAN API
-//   over the 2,000 sales of a generated shop: 0 one condition (the peer),
-//   1 the heaviest query within every bound, 2 a search over 10,000
-//   repeated field names (refused). Time per query.
+//   over the 2,000 sales of a generated shop: 0 one condition selecting
+//   most of them (the peer: the cost of answering them), 1 the heaviest
+//   query within every bound selecting the same, 2 the same cut to the
+//   first 100, 3 a search over 10,000 repeated field names (refused). Time
+//   per query.
 // - BM_RequestHeadByteAtATime/<reader>: an 8 KiB request head arriving one
 //   byte at a time: 0 the incremental reader, 1 reading the head again
 //   from its start on every byte (as the server once did).
@@ -275,49 +277,51 @@ std::string repeat(const std::string& item, int n) {
 }
 
 // The heaviest query within every bound that still selects most sales, so
-// that no condition or search ends a sale's test early: 31 conditions
+// that no condition or search ends a sale's test early: 15 conditions
 // comparing fields of every kind (lists and maps by their text forms),
-// one with 1,000 values, and 8 searches over 16 fields each, found only in
-// the last one.
-std::string heaviestQuery() {
+// one with the rest of the 1,000 values, and 4 searches over 8 fields
+// each, found only in the last one; sorted, cut to `limit` when given.
+std::string heaviestQuery(const char* limit) {
+  // Fields every sale holds, so that the ordered conditions hold too.
   const char* fields[] = {"items", "payments", "total", "subtotal", "createdAt", "updatedAt",
-                          "saleNumber", "userName", "posName", "customerName", "notes", "taxTotal",
+                          "saleNumber", "userName", "posName", "storeId", "id", "taxTotal",
                           "discountTotal", "amountReceived", "change", "shiftId"};
   std::vector<std::string> conditions;
-  for (int i = 0; i < 31; ++i)
-    conditions.push_back(std::string(R"({"field":")") + fields[i % 16] + R"(","isNotEqualTo":[0,"x",{"a":1}]})");
-  conditions.push_back(R"({"field":"total","whereNotIn":[)" + repeat("-1", 995) + "]}");
+  for (int i = 0; i < 15; ++i) {
+    // Half by equality with a list and a map, half ordered against a text
+    // (lists, maps and numbers then compare by their text forms).
+    conditions.push_back(std::string(R"({"field":")") + fields[i % 16] +
+                         (i % 2 == 0 ? R"(","isNotEqualTo":[0,"x",{"a":1}]})" : R"(","isGreaterThanOrEqualTo":""})"));
+  }
+  conditions.push_back(R"({"field":"total","whereNotIn":[)" + repeat("-1", 900) + "]}");
   std::string searchFields;
-  for (int i = 0; i < 15; ++i) searchFields += std::string("\"") + fields[i] + "\",";
+  for (int i = 0; i < 7; ++i) searchFields += std::string("\"") + fields[i] + "\",";
   searchFields += R"("status")";
   std::string searches;
-  for (int i = 0; i < 8; ++i)
-    searches += (i ? "," : "") + std::string(R"({"fields":[)") + searchFields + R"(],"query":"aid"})";
+  const char* needles[] = {"paid", "aid", "pai", "ai"};  // of the status "paid"
+  for (int i = 0; i < 4; ++i)
+    searches += (i ? "," : "") + std::string(R"({"fields":[)") + searchFields + R"(],"query":")" + needles[i] + "\"}";
   std::string conditionList;
   for (size_t i = 0; i < conditions.size(); ++i) conditionList += (i ? "," : "") + conditions[i];
   return R"({"conditions":[)" + conditionList + R"(],"contains":[)" + searches +
-         R"(],"orderBy":"total","descending":true})";
+         R"(],"orderBy":"total","descending":true)" + (limit ? std::string(",\"limit\":") + limit : "") + "}";
 }
 
 void BM_QueryOverShopSales(benchmark::State& state) {
   static ShopApi api;
   const std::string bodies[] = {
       R"({"conditions":[{"field":"status","isEqualTo":"paid"}]})",
-      heaviestQuery(),
+      heaviestQuery(nullptr),
+      heaviestQuery("100"),
       R"({"contains":[{"fields":[)" + repeat(R"("saleNumber")", 10000) + R"(],"query":"zz"}]})",
   };
   const std::string& body = bodies[state.range(0)];
-  size_t selected = 0;
-  int status = 0;
-  for (auto _ : state) {
-    const sorvanta::HttpResponse r = api.query(body);
-    status = r.status;
-    selected = r.status == 200 ? sorvanta::decodeJson(r.body).asList().size() : 0;
-  }
-  state.counters["status"] = status;
-  state.counters["selected"] = static_cast<double>(selected);
+  sorvanta::HttpResponse r;
+  for (auto _ : state) r = api.query(body);
+  state.counters["status"] = r.status;
+  state.counters["selected"] = r.status == 200 ? static_cast<double>(sorvanta::decodeJson(r.body).asList().size()) : 0;
 }
-BENCHMARK(BM_QueryOverShopSales)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueryOverShopSales)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 void BM_RequestHeadByteAtATime(benchmark::State& state) {
   std::string head = std::string("GET /api/items HTTP/1.1\r\nAuthorization: Bearer ") + kKey + "\r\n";

@@ -19,9 +19,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "data/query_filters.h"
@@ -120,10 +122,19 @@ class QueryRun {
   std::vector<vorn::Map> finish();
 
  private:
+  class FieldCache;
+  struct ListIndex;
+
   // The offered value's field, decoded once (precondition: found).
   const vorn::Value& decoded(size_t field);
+  // Its text form, made once (precondition: found).
+  const std::string& textForm(size_t field);
+  // The text form of a comparison value of a condition, made once per run.
+  const std::string& boundText(const vorn::Value& bound);
+  // Whether a whereIn or whereNotIn list holds v; indexed at its first use.
+  bool listHolds(const vorn::List& list, const vorn::Value& v);
   // Whether the lower-cased text form of the offered value's field holds
-  // needle; a field that is not a text has its text form made once.
+  // needle; lower-cased once unless it is ASCII text, searched in place.
   bool fieldContains(size_t field, std::string_view needle);
 
   const Query& query_;
@@ -131,13 +142,17 @@ class QueryRun {
   // one walk over a map.
   std::vector<std::string_view> fields_;
   std::vector<size_t> conditionField_;  // per condition, its place in fields_
-  std::vector<bool> conditionTexts_;    // per condition, comparesTexts()
+  std::vector<bool> conditionTexts_;    // per condition, tested on text in place
   std::vector<std::vector<size_t>> searchFields_;  // per search, distinct places
   std::vector<std::string> needles_;  // the lower-cased search texts
   std::vector<std::optional<vorn::ValueView>> found_;
-  // Per field, for the value being offered: decoded, and text form.
+  // Per field, for the value being offered: decoded, its text form, and
+  // that lower-cased.
   std::vector<std::optional<vorn::Value>> decoded_;
+  std::vector<std::optional<std::string>> texts_;
   std::vector<std::optional<std::string>> lowered_;
+  std::unordered_map<const vorn::Value*, std::string> boundTexts_;
+  std::unordered_map<const vorn::List*, std::shared_ptr<const ListIndex>> lists_;
   std::vector<vorn::ValueView> kept_;
 };
 

@@ -15,9 +15,9 @@
 namespace sorvanta {
 
 struct QueryBounds {
-  size_t maxConditions = 32;
-  size_t maxSearches = 8;
-  size_t maxSearchFields = 16;  // field names of one search
+  size_t maxConditions = 16;
+  size_t maxSearches = 4;
+  size_t maxSearchFields = 8;  // field names of one search
   // Values inside the conditions' values, in all: the items of whereIn and
   // whereNotIn lists, and every list item and map entry nested in a
   // comparison value.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include <QCoroTask>
@@ -132,6 +133,49 @@ TEST(QueryTest, AFieldNamedManyTimesCountsOnceAndIsReadAfreshForEachMap) {
     numbers.search({"qty", "qty"}, text).search({"qty"}, text).where({.field = "qty", .isNotEqualTo = 9});
     EXPECT_EQ(ids(run(numbers)), expected) << text;
   }
+}
+
+TEST(QueryTest, ListsOfManyValuesFindEqualNumbersAndTexts) {
+  // Long lists are looked up by value: every number kind, texts by their
+  // bytes, other values one by one; NaN equals nothing.
+  List many;
+  for (int i = 0; i < 500; ++i) many.emplace_back(100000 + i);
+  List in = many;
+  in.insert(in.end(), {Value(2.5), Value(1234.0), Value("9"), Value(std::nan("")), Value(nullptr)});
+  const struct {
+    const char* field;
+    bool notIn;
+    const char* expected;
+  } cases[] = {
+      {"price", false, "c,d,e"},  // 2.5, null, 1234 as a real
+      {"qty", false, "d,e"},      // the text "9", 1234 as an integer
+      {"price", true, "a,b"},
+      {"name", false, ""},
+  };
+  for (const auto& c : cases) {
+    ListQuery q(fixture());
+    FieldFilter f{.field = c.field};
+    (c.notIn ? f.whereNotIn : f.whereIn) = in;
+    q.where(f);
+    EXPECT_EQ(ids(run(q)), c.expected) << c.field << (c.notIn ? " not in" : " in");
+  }
+}
+
+TEST(ValueOrderTest, LowerTextLowersEveryCharacterAsQtDoes) {
+  // Every code point, in runs that also mix in capitals and ASCII.
+  std::string run;
+  for (char32_t cp = 0; cp <= 0x10ffff; ++cp) {
+    if (cp >= 0xd800 && cp <= 0xdfff) continue;
+    run += QString::fromUcs4(&cp, 1).toStdString();
+    if (cp % 7 == 0) run += "Ab";
+    if (run.size() > 8192 || cp == 0x10ffff) {
+      ASSERT_EQ(lowerText(run), QString::fromStdString(run).toLower().toStdString()) << "near U+" << std::hex << static_cast<uint32_t>(cp);
+      run.clear();
+    }
+  }
+  // Text that is not UTF-8 is read as Qt reads it.
+  for (const char* bad : {"A\xff", "\xc3", "\xe0\x80\x80" "B", "\xed\xa0\x80"})
+    EXPECT_EQ(lowerText(bad), QString::fromUtf8(bad).toLower().toStdString()) << bad;
 }
 
 struct SearchCase {

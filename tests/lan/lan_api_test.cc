@@ -227,9 +227,9 @@ TEST_F(LanApiTest, AQueryBeyondItsBoundsIsRefusedBeforeItRuns) {
     std::string body;
     int status;
   } cases[] = {
-      {R"({"conditions":[)" + repeat(R"({"field":"n","isGreaterThan":-1})", 32) + "]}", 200},
-      {R"({"conditions":[)" + repeat(R"({"field":"n","isGreaterThan":-1})", 33) + "]}", 400},
-      {R"({"contains":[{"fields":[)" + repeat(R"("n")", 16) + R"(],"query":""}]})", 200},
+      {R"({"conditions":[)" + repeat(R"({"field":"n","isGreaterThan":-1})", 16) + "]}", 200},
+      {R"({"conditions":[)" + repeat(R"({"field":"n","isGreaterThan":-1})", 60000) + "]}", 400},
+      {R"({"contains":[{"fields":[)" + repeat(R"("n")", 8) + R"(],"query":""}]})", 200},
       {R"({"contains":[{"fields":[)" + repeat(R"("n")", 10000) + R"(],"query":""}]})", 400},
       {R"({"conditions":[{"field":"n","whereIn":[)" + repeat("1", 1000) + "]}]}", 200},
       {R"({"conditions":[{"field":"n","whereIn":[)" + repeat("1", 400000) + "]}]}", 400},

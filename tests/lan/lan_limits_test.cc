@@ -299,8 +299,8 @@ TEST_F(LanLimitsTest, AFrameBegunAndNotFinishedIsDroppedAfterTheFrameTime) {
   ASSERT_TRUE(partial.send(maskedFrame(0x81, "hello").substr(0, 4)));
   EXPECT_TRUE(partial.waitForEnd(3000));
   // A socket with nothing begun is not a partial frame: it stays.
+  EXPECT_TRUE(waitUntil([&] { return server_.changeSockets() == 1; }));
   EXPECT_TRUE(idle.readNow());
-  EXPECT_EQ(server_.changeSockets(), 1);
 }
 
 TEST_F(LanLimitsTest, StopClosesEverythingAndAllowsAStartAgain) {
