@@ -140,8 +140,10 @@ class LanHostilePeerTest : public ::testing::Test {
     ensureApplication();
     ASSERT_TRUE(documents_.isValid());
     server_ = std::make_unique<ServerProcess>(documents_.path(), freeLoopbackPort());
-    ASSERT_TRUE(server_->start({"SORVANTA_LAN_AUTH_MS=" + QString::number(kAuthMs)}));
+    ASSERT_TRUE(server_->start(environment()));
   }
+  // A short authorisation time, so that closing the silent is seen soon.
+  virtual QStringList environment() const { return {"SORVANTA_LAN_AUTH_MS=" + QString::number(kAuthMs)}; }
 
   static constexpr int kAuthMs = 600;
   QTemporaryDir documents_;
@@ -225,11 +227,18 @@ void expectKeyedClientsServedDuringFlood(int port, const char* mode) {
   }
 }
 
-TEST_F(LanHostilePeerTest, KeyedClientsGetInWhileTwentyAddressesHoldEveryPlaceSilently) {
+// A server with the real limits: a silent connection holds its place for
+// the whole authorisation time.
+class LanFloodTest : public LanHostilePeerTest {
+ protected:
+  QStringList environment() const override { return {}; }
+};
+
+TEST_F(LanFloodTest, KeyedClientsGetInWhileTwentyAddressesHoldEveryPlaceSilently) {
   expectKeyedClientsServedDuringFlood(server_->port(), "silent");
 }
 
-TEST_F(LanHostilePeerTest, KeyedClientsGetInWhileTwentyAddressesAskWithoutTheKey) {
+TEST_F(LanFloodTest, KeyedClientsGetInWhileTwentyAddressesAskWithoutTheKey) {
   expectKeyedClientsServedDuringFlood(server_->port(), "keyless");
 }
 
