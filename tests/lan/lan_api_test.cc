@@ -228,11 +228,11 @@ TEST_F(LanApiTest, AQueryBeyondItsBoundsIsRefusedBeforeItRuns) {
     int status;
   } cases[] = {
       {R"({"conditions":[)" + repeat(R"({"field":"n","isGreaterThan":-1})", 16) + "]}", 200},
-      {R"({"conditions":[)" + repeat(R"({"field":"n","isGreaterThan":-1})", 60000) + "]}", 400},
+      {R"({"conditions":[)" + repeat(R"({"field":"n","isGreaterThan":-1})", 17) + "]}", 400},
       {R"({"contains":[{"fields":[)" + repeat(R"("n")", 8) + R"(],"query":""}]})", 200},
-      {R"({"contains":[{"fields":[)" + repeat(R"("n")", 10000) + R"(],"query":""}]})", 400},
+      {R"({"contains":[{"fields":[)" + repeat(R"("n")", 9) + R"(],"query":""}]})", 400},
       {R"({"conditions":[{"field":"n","whereIn":[)" + repeat("1", 1000) + "]}]}", 200},
-      {R"({"conditions":[{"field":"n","whereIn":[)" + repeat("1", 400000) + "]}]}", 400},
+      {R"({"conditions":[{"field":"n","whereIn":[)" + repeat("1", 1001) + "]}]}", 400},
   };
   for (const auto& c : cases) {
     const HttpResponse r = api_.handle(request("POST", "/api/sales?action=query", c.body)).response;

@@ -263,23 +263,7 @@ class RawChangeSocket {
 
   // A frame as a client sends it (masked unless told otherwise).
   void send(uint8_t firstByte, const std::string& payload, bool masked = true) {
-    std::string frame(1, static_cast<char>(firstByte));
-    const char maskBit = masked ? '\x80' : '\0';
-    if (payload.size() < 126) {
-      frame += static_cast<char>(maskBit | static_cast<char>(payload.size()));
-    } else {
-      frame += static_cast<char>(maskBit | 126);
-      frame += static_cast<char>(payload.size() >> 8);
-      frame += static_cast<char>(payload.size() & 0xff);
-    }
-    std::string body = payload;
-    if (masked) {
-      const char mask[4] = {'\x12', '\x34', '\x56', '\x78'};
-      frame.append(mask, 4);
-      for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(body[i] ^ mask[i % 4]);
-    }
-    socket_.write((frame + body).data(), static_cast<qint64>(frame.size() + body.size()));
-    socket_.flush();
+    sendRaw(clientFrame(firstByte, payload, masked));
   }
   // Sends raw bytes.
   void sendRaw(const std::string& bytes) {

@@ -174,7 +174,7 @@ TEST_F(LanLimitsTest, AChangeSocketThatSendsTooMuchOrStopsAnsweringIsDropped) {
   RawPeer unasked(port_);
   ASSERT_TRUE(unasked.upgrade());
   QTimer pongs;
-  QObject::connect(&pongs, &QTimer::timeout, [&] { unasked.trySend(maskedFrame(0x8a, "alive")); });
+  QObject::connect(&pongs, &QTimer::timeout, [&] { unasked.trySend(clientFrame(0x8a, "alive")); });
   pongs.start(50);
   ASSERT_TRUE(waitUntil([&] { return server_.changeSockets() == 3; }));
   ASSERT_TRUE(waitUntil([&] { return server_.changeSockets() == 1; }, 3000));
@@ -224,7 +224,7 @@ TEST_F(LanLimitsTest, AChangeSocketThatDoesNotReadIsDroppedAtItsCapAndAllOfThemA
   RawPeer pinger(port_, "127.0.0.1", 4096);
   ASSERT_TRUE(pinger.upgrade());
   ASSERT_TRUE(waitUntil([&] { return server_.changeSockets() == 1; }));
-  const std::string ping = maskedFrame(0x89, std::string(125, 'p'));
+  const std::string ping = clientFrame(0x89, std::string(125, 'p'));
   std::string pending;
   size_t mostQueued = 0;
   EXPECT_TRUE(waitUntil([&] {
@@ -296,7 +296,7 @@ TEST_F(LanLimitsTest, AFrameBegunAndNotFinishedIsDroppedAfterTheFrameTime) {
   ASSERT_TRUE(partial.upgrade());
   RawPeer idle(port_, "127.0.0.2");
   ASSERT_TRUE(idle.upgrade());
-  ASSERT_TRUE(partial.send(maskedFrame(0x81, "hello").substr(0, 4)));
+  ASSERT_TRUE(partial.send(clientFrame(0x81, "hello").substr(0, 4)));
   EXPECT_TRUE(partial.waitForEnd(3000));
   // A socket with nothing begun is not a partial frame: it stays.
   EXPECT_TRUE(waitUntil([&] { return server_.changeSockets() == 1; }));

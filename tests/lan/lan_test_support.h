@@ -201,16 +201,19 @@ inline std::string upgradeRequest(const std::string& key = kTestKey) {
          "Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n";
 }
 
-// A frame as a client sends it: FIN and opcode in firstByte, masked.
-inline std::string maskedFrame(uint8_t firstByte, const std::string& payload) {
+// A frame as a client sends it: FIN and opcode in firstByte, masked
+// unless told otherwise.
+inline std::string clientFrame(uint8_t firstByte, const std::string& payload, bool masked = true) {
   std::string frame(1, static_cast<char>(firstByte));
+  const char maskBit = masked ? '\x80' : '\0';
   if (payload.size() < 126) {
-    frame += static_cast<char>(0x80 | payload.size());
+    frame += static_cast<char>(maskBit | static_cast<char>(payload.size()));
   } else {
-    frame += static_cast<char>(0x80 | 126);
+    frame += static_cast<char>(maskBit | 126);
     frame += static_cast<char>(payload.size() >> 8);
     frame += static_cast<char>(payload.size() & 0xff);
   }
+  if (!masked) return frame + payload;
   const char mask[4] = {'\x12', '\x34', '\x56', '\x78'};
   frame.append(mask, 4);
   for (size_t i = 0; i < payload.size(); ++i) frame += static_cast<char>(payload[i] ^ mask[i % 4]);
