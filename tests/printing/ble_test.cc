@@ -163,7 +163,7 @@ TEST_F(BleTest, FailedSendsThrow) {
       EXPECT_STREQ(e.what(), c.error);
     }
     EXPECT_EQ(ble_.writes.size(), c.writes);
-    ble_.writeGate.release();
+    EXPECT_TRUE(ble_.settle());
   }
   // No address: nothing to write to.
   EXPECT_THROW(awaitTask(connector_->printData(Printer(std::nullopt, ConnectionType::BLE, QStringLiteral("P")),

@@ -3,6 +3,7 @@
 #ifndef SORVANTA_TESTS_PRINTING_DISCOVERY_FAKES_H_
 #define SORVANTA_TESTS_PRINTING_DISCOVERY_FAKES_H_
 
+#include <QTest>
 #include <QTimer>
 
 #include <chrono>
@@ -50,7 +51,8 @@ class FakeSpooler final : public discovery::Spooler {
   FakeSpoolerState* s_;
 };
 
-// Holds the fake's operations while closed; release() lets them all go.
+// Holds the fake's operations while closed; release() lets them all go
+// (each resumes from the event loop).
 struct FakeGate {
   bool open = true;
   std::vector<discovery::Waker*> waiting;
@@ -106,6 +108,15 @@ struct FakeBleState {
   std::vector<FakeWrite> writes;
   int failWriteAt = -1;  // the write of this index throws
   FakeGate writeGate;    // a write is confirmed once it passes
+
+  // Opens both gates and lets every held operation finish (a waiting
+  // coroutine resumes from the event loop). True when none is left.
+  bool settle() {
+    systemGate.release();
+    writeGate.release();
+    return QTest::qWaitFor(
+        [this] { return systemGate.waiting.empty() && writeGate.waiting.empty(); }, 5000);
+  }
 
   // The device's connection changed: every listener hears it.
   void report(const QString& id, bool on) {

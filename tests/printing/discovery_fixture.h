@@ -32,6 +32,8 @@ class DiscoveryTest : public ::testing::Test {
     makeManager();
   }
 
+  void TearDown() override { EXPECT_TRUE(ble_.settle()); }
+
   // `adjust` changes the test's options before the manager is made.
   void makeManager(std::function<void(ManagerOptions&)> adjust = {}) {
     using namespace std::chrono_literals;

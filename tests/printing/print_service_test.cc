@@ -220,7 +220,7 @@ TEST_F(PrintServiceTest, FailuresAnswerFalseWithTheNotification) {
                             : awaitTask(service_->sendToPrinter(*defaultPrinter_, c.payload));
     EXPECT_FALSE(answer);
     EXPECT_EQ(notes_, (std::vector<Note>{{SnackType::error, c.key, 3}}));
-    ble_.writeGate.release();
+    EXPECT_TRUE(ble_.settle());
   }
   EXPECT_TRUE(spooler_.jobs.empty());
 }

@@ -9,7 +9,8 @@
 //   }
 //
 // One thread, one event loop: a wake can only come while the coroutine
-// waits, so none is lost between two looks. The loop is spelled out at each
+// waits, so none is lost between two looks; the coroutine resumes from the
+// event loop, never inside the call that woke it. The loop is spelled out at each
 // wait rather than taking the condition as an argument: gcc 12 destroys a
 // temporary made inside a co_await expression twice.
 #ifndef SORVANTA_PRINTING_DISCOVERY_WAKER_H_
