@@ -14,6 +14,7 @@ PACKAGES=(
   cups-daemon cups-client cups  # cups: the socket and usb backends of print queues
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libleveldb-dev
   fonts-inter xvfb xauth libgl1-mesa-dri
+  python3-openpyxl  # a second reader of the workbooks we write, in the tests
 )
 
 missing=()

@@ -20,8 +20,8 @@ namespace sorvanta::testing {
 struct CellStyle {
   bool bold = false;
   bool italic = false;
-  std::string fontColor;  // ARGB hex as stored, "" when none
-  std::string fillColor;  // the solid fill's ARGB, "" when none
+  std::string fontColor{};  // ARGB hex as stored, "" when none
+  std::string fillColor{};  // the solid fill's ARGB, "" when none
   friend bool operator==(const CellStyle&, const CellStyle&) = default;
 };
 

@@ -164,6 +164,8 @@ TEST(XlsxReader, RefusesHostileOrBrokenFiles) {
       {"too many cells", sheet("<row><c><v>1</v></c><c><v>2</v></c><c><v>3</v></c><c><v>4</v></c></row>"), small},
       {"part inflating beyond its limit", zipParts(padded), small},
       {"file beyond its limit", zipParts(padded), ReadLimits{.maxFileBytes = 512}},
+      {"parts together beyond the archive's limit", sheet("<row><c><v>1</v></c></row>"),
+       ReadLimits{.zip = ZipLimits{.maxTotalBytes = 600}}},
   };
   for (const Case& c : cases) {
     EXPECT_THROW(readWorkbook(c.bytes, {}, c.limits), WorkbookFormatError) << c.what;

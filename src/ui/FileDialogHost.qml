@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Dialogs
+import Sorvanta.Core
+
+// Shows the request of FileDialogService on screen, one at a time: an
+// open-file or save-file dialog for one file type, in the Documents folder,
+// proposing a file name when saving. Place one in the window.
+Item {
+    id: root
+    property int requestId: 0
+
+    function sync() {
+        if (!FileDialogs.open || FileDialogs.requestId === root.requestId)
+            return
+        root.requestId = FileDialogs.requestId
+        dialog.title = FileDialogs.title
+        dialog.fileMode = FileDialogs.saving ? FileDialog.SaveFile : FileDialog.OpenFile
+        dialog.nameFilters = [FileDialogs.nameFilter]
+        dialog.defaultSuffix = FileDialogs.extension
+        dialog.currentFolder = FileDialogs.folder
+        if (FileDialogs.saving)
+            dialog.selectedFile = FileDialogs.proposedFile
+        dialog.open()
+    }
+
+    Connections {
+        target: FileDialogs
+        function onChanged() { root.sync() }
+    }
+
+    FileDialog {
+        id: dialog
+        objectName: "fileDialog"
+        onAccepted: FileDialogs.accept(root.requestId, dialog.selectedFile)
+        onRejected: FileDialogs.cancel(root.requestId)
+    }
+}
