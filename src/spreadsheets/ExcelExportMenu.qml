@@ -25,12 +25,22 @@ Item {
         id: button
         objectName: "excelExportMenuButton"
         anchors.fill: parent
+        menuOpen: menu.visible
         visible: !root.actions.isExporting
-        onClicked: menu.popup(button, 0, button.height)
+        // Right edges aligned: the menu opens under the button, inward.
+        onClicked: menu.popup(button, button.width - menu.width, button.height)
     }
 
     Menu {
         id: menu
+        // As wide as its longest entry (the style's menus keep a fixed width).
+        width: Math.max(implicitWidth, entryWidth)
+        readonly property real entryWidth: {
+            let widest = 0
+            for (let i = 0; i < count; ++i)
+                widest = Math.max(widest, itemAt(i).implicitWidth)
+            return widest
+        }
         WorkbookMenuItem {
             objectName: "excelEntry"
             text: qsTr("common.export_excel")

@@ -76,6 +76,7 @@ Dialog {
                 objectName: "dialogTitle"
                 Layout.fillWidth: true
                 text: qsTr(root.entityKey + "." + root.mode + ".dialog.title")
+                color: AppTheme.text
                 wrapMode: Text.WordWrap
                 font.pixelSize: AppTheme.titleMediumSize
                 font.weight: Font.Bold

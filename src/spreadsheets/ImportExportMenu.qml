@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Sorvanta.Core
-import Sorvanta.Ui
 
 // The workbook menu of the products, categories and customers pages:
 // import, export and template. Each entry first opens the dialog that says
@@ -33,11 +32,21 @@ Item {
         id: button
         objectName: "importExportMenuButton"
         anchors.fill: parent
-        onClicked: menu.popup(button, 0, button.height)
+        menuOpen: menu.visible
+        // Right edges aligned: the menu opens under the button, inward.
+        onClicked: menu.popup(button, button.width - menu.width, button.height)
     }
 
     Menu {
         id: menu
+        // As wide as its longest entry (the style's menus keep a fixed width).
+        width: Math.max(implicitWidth, entryWidth)
+        readonly property real entryWidth: {
+            let widest = 0
+            for (let i = 0; i < count; ++i)
+                widest = Math.max(widest, itemAt(i).implicitWidth)
+            return widest
+        }
         WorkbookMenuItem {
             objectName: "importEntry"
             text: qsTr(root.entityKey + ".import")

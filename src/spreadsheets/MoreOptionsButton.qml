@@ -7,12 +7,14 @@ import Sorvanta.Ui
 // thin outline of the primary colour, with its tooltip.
 AbstractButton {
     id: root
+    // The menu the button opens is on screen: no tooltip over it.
+    property bool menuOpen: false
     implicitWidth: 40
     implicitHeight: 40
     focusPolicy: Qt.NoFocus
     hoverEnabled: true
 
-    ToolTip.visible: hovered
+    ToolTip.visible: hovered && visible && !menuOpen
     ToolTip.delay: 500
     ToolTip.text: qsTr("common.more_options")
 

@@ -10,11 +10,19 @@ Item {
     property int requestId: 0
 
     function sync() {
-        if (!FileDialogs.open || FileDialogs.requestId === root.requestId)
+        if (FileDialogs.requestId === root.requestId)
+            return
+        // The request on screen was answered elsewhere: its dialog goes.
+        if (dialog.visible)
+            dialog.close()
+        root.requestId = 0
+        if (!FileDialogs.open)
             return
         root.requestId = FileDialogs.requestId
         dialog.title = FileDialogs.title
         dialog.fileMode = FileDialogs.saving ? FileDialog.SaveFile : FileDialog.OpenFile
+        dialog.acceptLabel = FileDialogs.saving ? qsTr("common.save") : qsTr("common.select")
+        dialog.rejectLabel = qsTr("common.cancel")
         dialog.nameFilters = [FileDialogs.nameFilter]
         dialog.defaultSuffix = FileDialogs.extension
         dialog.currentFolder = FileDialogs.folder
