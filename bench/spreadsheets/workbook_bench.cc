@@ -208,7 +208,12 @@ void BM_ImportProducts(benchmark::State& state) {
         contextFor(QString::fromStdString(file), {}), "store"));
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (!counts || counts->imported != kProducts || counts->categoriesCreated != 40) {
-      state.SkipWithError("the import did not create every product");
+      const std::string what =
+          counts ? "imported " + std::to_string(counts->imported) + ", updated " +
+                       std::to_string(counts->updated) + ", categories " +
+                       std::to_string(counts->categoriesCreated)
+                 : std::string("cancelled");
+      state.SkipWithError(("the import did not create every product: " + what).c_str());
       return;
     }
     state.SetIterationTime(seconds);
@@ -304,6 +309,21 @@ void BM_ExportSales(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ExportSales)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The worker's part of the export alone, on one thread: the 100,000 sales
+// (read untimed) sorted, formatted and written as an xlsx file's bytes.
+void BM_SalesWorkbookOnly(benchmark::State& state) {
+  openSalesShop();
+  const std::vector<Sale> sales = awaitTask(SalesRecords::data().getAll());
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    const std::string bytes = SalesExportService::exportWorkbook(sales, "Sales", "Sale Items",
+                                                                 ExportFormat{"en", "BRL", "R$"});
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    state.counters["file_mb"] = static_cast<double>(bytes.size()) / 1e6;
+  }
+}
+BENCHMARK(BM_SalesWorkbookOnly)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "spreadsheets/category_workbook.h"
 
-#include <QDate>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,7 +11,7 @@
 #include "data/clock.h"
 #include "data/record_id.h"
 #include "i18n/translate.h"
-#include "spreadsheets/spreadsheets_log.h"
+#include "spreadsheets/import_rows.h"
 #include "spreadsheets/worker.h"
 
 namespace sorvanta {
@@ -31,6 +30,8 @@ std::function<std::string()> exportBuilder(std::vector<Category> categories, She
     return CategoryImportExportService::exportWorkbook(std::move(records), std::move(sheet));
   };
 }
+
+const EntityFiles kFiles{QStringLiteral("category"), QStringLiteral("categories")};
 
 }  // namespace
 
@@ -104,25 +105,20 @@ std::string CategoryImportExportService::exportWorkbook(std::vector<Category> ca
 }
 
 QCoro::Task<bool> CategoryImportExportService::saveTemplate(WorkbookContext context) {
-  co_return co_await saveWorkbook(
-      context.dialogs, translate(QStringLiteral("category.template.save_dialog"), context.language),
-      templateFileName(QStringLiteral("categories")), templateBuilder(sheetTexts(context.language)));
+  return kFiles.saveTemplate(context, templateBuilder(sheetTexts(context.language)));
 }
 
 QCoro::Task<bool> CategoryImportExportService::exportToFile(WorkbookContext context,
                                                             CategoryRecords records) {
   std::vector<Category> categories = co_await records.getAll();
-  co_return co_await saveWorkbook(
-      context.dialogs, translate(QStringLiteral("category.export.save_dialog"), context.language),
-      exportFileName(QStringLiteral("categories"), QDate::currentDate()),
-      exportBuilder(std::move(categories), sheetTexts(context.language)));
+  co_return co_await kFiles.saveExport(
+      context, exportBuilder(std::move(categories), sheetTexts(context.language)));
 }
 
 QCoro::Task<std::optional<CategoryImportResult>> CategoryImportExportService::importFromFile(
     WorkbookContext context, std::string storeId, CategoryRecords records) {
-  std::optional<xlsx::Workbook> workbook = co_await pickWorkbook(
-      context.dialogs, translate(QStringLiteral("category.import.pick_dialog"), context.language),
-      importSheetFilter(layout(), context.language));
+  std::optional<xlsx::Workbook> workbook = co_await kFiles.pick(
+      context, importSheetFilter(layout(), context.language));
   if (!workbook) co_return std::nullopt;
   co_return co_await importWorkbook(std::move(*workbook), std::move(storeId), context.language,
                                     std::move(records));
@@ -172,14 +168,8 @@ QCoro::Task<CategoryImportResult> CategoryImportExportService::importWorkbook(
                           .createdAt = now(),
                           .updatedAt = std::nullopt};
     }
-    try {
-      co_await records.save(category);
-    } catch (const std::exception& e) {
-      ++result.skipped;
-      qCDebug(lcSpreadsheets).noquote()
-          << QStringLiteral("CategoryImportExportService: row %1 error: %2")
-                 .arg(row.index + 1)
-                 .arg(QString::fromUtf8(e.what()));
+    if (!co_await saveImportedRow(records.save, category, "CategoryImportExportService",
+                                  row.index + 1, &result)) {
       continue;
     }
     if (update) {

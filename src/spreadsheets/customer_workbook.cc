@@ -1,9 +1,6 @@
 #include "spreadsheets/customer_workbook.h"
 
-#include <QDate>
 
-#include <exception>
-#include <unordered_map>
 #include <utility>
 
 #include "data/catalog_repositories.h"
@@ -11,7 +8,7 @@
 #include "data/record_access.h"
 #include "data/record_id.h"
 #include "i18n/translate.h"
-#include "spreadsheets/spreadsheets_log.h"
+#include "spreadsheets/import_rows.h"
 #include "spreadsheets/worker.h"
 
 namespace sorvanta {
@@ -34,11 +31,6 @@ constexpr WorkbookColumn kColumns[] = {
 };
 
 
-std::u16string key(const QString& text) { return text.toLower().toStdU16String(); }
-std::u16string key(const std::optional<std::string>& text) {
-  return text ? key(QString::fromStdString(*text)) : std::u16string();
-}
-
 // The row's value, or none when its cell is empty.
 std::optional<std::string> given(const QString& value) {
   if (value.isEmpty()) return std::nullopt;
@@ -50,37 +42,13 @@ std::optional<std::string> orKept(const QString& value, const std::optional<std:
   return value.isEmpty() ? kept : value.toStdString();
 }
 
-// The customers an import knows, with the three look-ups into them.
-class CustomerIndex {
- public:
-  void add(Customer customer) {
-    const size_t at = known_.size();
-    if (customer.phone && !customer.phone->empty()) byPhone_[key(customer.phone)] = at;
-    if (customer.email && !customer.email->empty()) byEmail_[key(customer.email)] = at;
-    byName_[key(QString::fromStdString(customer.name))] = at;
-    known_.push_back(std::move(customer));
-  }
-  const Customer* match(const QString& phone, const QString& email, const QString& name) const {
-    if (!phone.isEmpty()) {
-      if (auto it = byPhone_.find(key(phone)); it != byPhone_.end()) return &known_[it->second];
-    }
-    if (!email.isEmpty()) {
-      if (auto it = byEmail_.find(key(email)); it != byEmail_.end()) return &known_[it->second];
-    }
-    if (auto it = byName_.find(key(name)); it != byName_.end()) return &known_[it->second];
-    return nullptr;
-  }
-
- private:
-  std::vector<Customer> known_;
-  std::unordered_map<std::u16string, size_t> byPhone_, byEmail_, byName_;
-};
-
 std::function<std::string()> exportBuilder(std::vector<Customer> customers, SheetTexts texts) {
   return [records = std::move(customers), sheet = std::move(texts)]() mutable {
     return CustomerImportExportService::exportWorkbook(std::move(records), std::move(sheet));
   };
 }
+
+const EntityFiles kFiles{QStringLiteral("customer"), QStringLiteral("customers")};
 
 }  // namespace
 
@@ -120,25 +88,20 @@ std::string CustomerImportExportService::exportWorkbook(std::vector<Customer> cu
 }
 
 QCoro::Task<bool> CustomerImportExportService::saveTemplate(WorkbookContext context) {
-  co_return co_await saveWorkbook(
-      context.dialogs, translate(QStringLiteral("customer.template.save_dialog"), context.language),
-      templateFileName(QStringLiteral("customers")), templateBuilder(sheetTexts(context.language)));
+  return kFiles.saveTemplate(context, templateBuilder(sheetTexts(context.language)));
 }
 
 QCoro::Task<bool> CustomerImportExportService::exportToFile(WorkbookContext context,
                                                             CustomerRecords records) {
   std::vector<Customer> customers = co_await records.getAll();
-  co_return co_await saveWorkbook(
-      context.dialogs, translate(QStringLiteral("customer.export.save_dialog"), context.language),
-      exportFileName(QStringLiteral("customers"), QDate::currentDate()),
-      exportBuilder(std::move(customers), sheetTexts(context.language)));
+  co_return co_await kFiles.saveExport(
+      context, exportBuilder(std::move(customers), sheetTexts(context.language)));
 }
 
 QCoro::Task<std::optional<CustomerImportResult>> CustomerImportExportService::importFromFile(
     WorkbookContext context, std::string storeId, CustomerRecords records) {
-  std::optional<xlsx::Workbook> workbook = co_await pickWorkbook(
-      context.dialogs, translate(QStringLiteral("customer.import.pick_dialog"), context.language),
-      importSheetFilter(layout(), context.language));
+  std::optional<xlsx::Workbook> workbook = co_await kFiles.pick(
+      context, importSheetFilter(layout(), context.language));
   if (!workbook) co_return std::nullopt;
   co_return co_await importWorkbook(std::move(*workbook), std::move(storeId), context.language,
                                     std::move(records));
@@ -147,7 +110,7 @@ QCoro::Task<std::optional<CustomerImportResult>> CustomerImportExportService::im
 QCoro::Task<CustomerImportResult> CustomerImportExportService::importWorkbook(
     xlsx::Workbook workbook, std::string storeId, QString language, CustomerRecords records) {
   const ImportSheet sheet(workbook, layout(), language);
-  CustomerIndex index;
+  MatchIndex<Customer> index(&Customer::phone, &Customer::email);
   for (Customer& c : co_await records.getAll()) index.add(std::move(c));
   CustomerImportResult result;
   RowPacer pacer;
@@ -192,14 +155,8 @@ QCoro::Task<CustomerImportResult> CustomerImportExportService::importWorkbook(
                           .createdAt = now(),
                           .updatedAt = std::nullopt};
     }
-    try {
-      co_await records.save(customer);
-    } catch (const std::exception& e) {
-      ++result.skipped;
-      qCDebug(lcSpreadsheets).noquote()
-          << QStringLiteral("CustomerImportExportService: row %1 error: %2")
-                 .arg(row.index + 1)
-                 .arg(QString::fromUtf8(e.what()));
+    if (!co_await saveImportedRow(records.save, customer, "CustomerImportExportService",
+                                  row.index + 1, &result)) {
       continue;
     }
     // A match keeps the customer as loaded; a new one is known from now on.

@@ -105,9 +105,10 @@ QCoro::Task<void> yieldToEventLoop() {
 }
 
 QCoro::Task<void> RowPacer::step() {
-  if (++count_ < every_) co_return;
+  if (++count_ < every_ && sinceTurn_.elapsed() < maxMs_) co_return;
   count_ = 0;
   co_await yieldToEventLoop();
+  sinceTurn_.restart();
 }
 
 }  // namespace sorvanta

@@ -23,6 +23,7 @@
 #ifndef SORVANTA_SPREADSHEETS_IMPORT_SHEET_H_
 #define SORVANTA_SPREADSHEETS_IMPORT_SHEET_H_
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -85,16 +86,22 @@ class ImportSheet {
   uint32_t firstDataRow_ = 1;
 };
 
-// Gives the event loop a turn every `every` calls of step(), so that the
-// window keeps answering while a long import or load runs.
+// Gives the event loop a turn every `every` calls of step(), or sooner
+// once `maxMs` have passed since the last turn (a slow disk makes each save
+// of a row take longer), so that the window keeps answering while a long
+// import runs.
 class RowPacer {
  public:
-  explicit RowPacer(int every = 200) : every_(every) {}
+  explicit RowPacer(int every = 200, int maxMs = 20) : every_(every), maxMs_(maxMs) {
+    sinceTurn_.start();
+  }
   QCoro::Task<void> step();
 
  private:
   int every_;
+  int maxMs_;
   int count_ = 0;
+  QElapsedTimer sinceTurn_;
 };
 
 // One turn of the event loop: input and drawing that wait are served.

@@ -19,7 +19,7 @@
 namespace sorvanta {
 
 template <typename R>
-QCoro::Task<std::vector<R>> allRecordsInPages(std::string box, int64_t pageSize = 2000) {
+QCoro::Task<std::vector<R>> allRecordsInPages(std::string box, int64_t pageSize = 1000) {
   std::vector<R> all;
   for (int64_t offset = 0;; offset += pageSize) {
     std::unique_ptr<Query> query = OfflineDB::collection(box);

@@ -1,6 +1,5 @@
 #include "spreadsheets/product_workbook.h"
 
-#include <QDate>
 #include <QRegularExpression>
 
 #include <exception>
@@ -14,7 +13,7 @@
 #include "data/record_id.h"
 #include "i18n/translate.h"
 #include "spreadsheets/cell_numbers.h"
-#include "spreadsheets/spreadsheets_log.h"
+#include "spreadsheets/import_rows.h"
 #include "spreadsheets/worker.h"
 #include "ui/amount_text.h"
 #include "ui/category_palette.h"
@@ -63,33 +62,6 @@ bool isNonFiniteNumber(const QString& text) {
   return decimal.match(t).hasMatch() && !xlsx::readDecimalText(t.toStdString());
 }
 
-// The products an import knows (as loaded, and those it created), with
-// the three look-ups into them.
-class ProductIndex {
- public:
-  void add(Item item) {
-    const size_t at = known_.size();
-    if (item.barcode && !item.barcode->empty()) byBarcode_[key(QString::fromStdString(*item.barcode))] = at;
-    if (item.sku && !item.sku->empty()) bySku_[key(QString::fromStdString(*item.sku))] = at;
-    byName_[key(QString::fromStdString(item.name))] = at;
-    known_.push_back(std::move(item));
-  }
-  const Item* match(const QString& barcode, const QString& sku, const QString& name) const {
-    if (!barcode.isEmpty()) {
-      if (auto it = byBarcode_.find(key(barcode)); it != byBarcode_.end()) return &known_[it->second];
-    }
-    if (!sku.isEmpty()) {
-      if (auto it = bySku_.find(key(sku)); it != bySku_.end()) return &known_[it->second];
-    }
-    if (auto it = byName_.find(key(name)); it != byName_.end()) return &known_[it->second];
-    return nullptr;
-  }
-
- private:
-  std::vector<Item> known_;
-  std::unordered_map<std::u16string, size_t> byBarcode_, bySku_, byName_;
-};
-
 std::function<std::string()> exportBuilder(std::vector<Item> items, std::vector<Category> categories,
                                            SheetTexts texts, ProductImportExportService::YesNo yesNo) {
   return [records = std::move(items), named = std::move(categories), sheet = std::move(texts),
@@ -98,6 +70,8 @@ std::function<std::string()> exportBuilder(std::vector<Item> items, std::vector<
                                                       std::move(sheet), std::move(flags));
   };
 }
+
+const EntityFiles kFiles{QStringLiteral("product"), QStringLiteral("products")};
 
 }  // namespace
 
@@ -195,27 +169,22 @@ std::string ProductImportExportService::exportWorkbook(std::vector<Item> items,
 }
 
 QCoro::Task<bool> ProductImportExportService::saveTemplate(WorkbookContext context) {
-  co_return co_await saveWorkbook(
-      context.dialogs, translate(QStringLiteral("product.template.save_dialog"), context.language),
-      templateFileName(QStringLiteral("products")), templateBuilder(sheetTexts(context.language)));
+  return kFiles.saveTemplate(context, templateBuilder(sheetTexts(context.language)));
 }
 
 QCoro::Task<bool> ProductImportExportService::exportToFile(WorkbookContext context,
                                                            ProductRecords records) {
   std::vector<Item> items = co_await records.getAllItems();
   std::vector<Category> categories = co_await records.getAllCategories();
-  co_return co_await saveWorkbook(
-      context.dialogs, translate(QStringLiteral("product.export.save_dialog"), context.language),
-      exportFileName(QStringLiteral("products"), QDate::currentDate()),
-      exportBuilder(std::move(items), std::move(categories), sheetTexts(context.language),
+  co_return co_await kFiles.saveExport(
+      context, exportBuilder(std::move(items), std::move(categories), sheetTexts(context.language),
                     yesNoTexts(context.language)));
 }
 
 QCoro::Task<std::optional<ProductImportResult>> ProductImportExportService::importFromFile(
     WorkbookContext context, std::string storeId, ProductRecords records) {
-  std::optional<xlsx::Workbook> workbook = co_await pickWorkbook(
-      context.dialogs, translate(QStringLiteral("product.import.pick_dialog"), context.language),
-      importSheetFilter(layout(context.language), context.language));
+  std::optional<xlsx::Workbook> workbook = co_await kFiles.pick(
+      context, importSheetFilter(layout(context.language), context.language));
   if (!workbook) co_return std::nullopt;
   co_return co_await importWorkbook(std::move(*workbook), std::move(storeId), context.language,
                                     std::move(records));
@@ -232,7 +201,7 @@ QCoro::Task<ProductImportResult> ProductImportExportService::importWorkbook(
   for (const Category& c : co_await records.getAllCategories()) {
     categoryIds[key(QString::fromStdString(c.name))] = c.id;
   }
-  ProductIndex index;
+  MatchIndex<Item> index(&Item::barcode, &Item::sku);
   for (Item& item : co_await records.getAllItems()) index.add(std::move(item));
 
   ProductImportResult result;
@@ -314,14 +283,8 @@ QCoro::Task<ProductImportResult> ProductImportExportService::importWorkbook(
     item.trackStock = trackStock;
     item.soldBy = fraction ? SoldBy::fraction : SoldBy::each;
     item.synced = false;
-    try {
-      co_await records.saveItem(item);
-    } catch (const std::exception& e) {
-      ++result.skipped;
-      qCDebug(lcSpreadsheets).noquote()
-          << QStringLiteral("ProductImportExportService: row %1 error: %2")
-                 .arg(row.index + 1)
-                 .arg(QString::fromUtf8(e.what()));
+    if (!co_await saveImportedRow(records.saveItem, item, "ProductImportExportService",
+                                  row.index + 1, &result)) {
       continue;
     }
     if (match) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/core/file_dialog_service.h"
+#include "i18n/translate.h"
 #include "spreadsheets/spreadsheets_log.h"
 #include "spreadsheets/worker.h"
 
@@ -71,6 +72,24 @@ QCoro::Task<bool> saveWorkbook(WorkbookDialogs dialogs, QString title, QString p
   if (!path || path->isEmpty()) co_return false;
   co_await writeOnWorker(*path, std::move(bytes));
   co_return true;
+}
+
+QCoro::Task<bool> EntityFiles::saveTemplate(const WorkbookContext& context,
+                                             std::function<std::string()> build) const {
+  return saveWorkbook(context.dialogs, translate(key + QStringLiteral(".template.save_dialog"), context.language),
+                      templateFileName(part), std::move(build));
+}
+
+QCoro::Task<bool> EntityFiles::saveExport(const WorkbookContext& context,
+                                           std::function<std::string()> build) const {
+  return saveWorkbook(context.dialogs, translate(key + QStringLiteral(".export.save_dialog"), context.language),
+                      exportFileName(part, QDate::currentDate()), std::move(build));
+}
+
+QCoro::Task<std::optional<xlsx::Workbook>> EntityFiles::pick(const WorkbookContext& context,
+                                                             xlsx::SheetFilter wanted) const {
+  return pickWorkbook(context.dialogs, translate(key + QStringLiteral(".import.pick_dialog"), context.language),
+                      std::move(wanted));
 }
 
 xlsx::Workbook readWorkbookFile(const QString& path, const xlsx::SheetFilter& wanted,

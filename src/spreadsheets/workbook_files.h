@@ -72,6 +72,25 @@ QCoro::Task<bool> saveWorkbook(WorkbookDialogs dialogs, QString title, QString p
 QCoro::Task<std::optional<xlsx::Workbook>> pickWorkbook(WorkbookDialogs dialogs, QString title,
                                                         xlsx::SheetFilter wanted);
 
+// The file side of one kind of record's workbooks: the first part of its
+// translation keys ("category") and the plural in its file names
+// ("categories"). Save dialogs are titled "<key>.template.save_dialog" or
+// "<key>.export.save_dialog", open dialogs "<key>.import.pick_dialog".
+struct EntityFiles {
+  QString key;
+  QString part;
+
+  // saveWorkbook with the template's title and name.
+  QCoro::Task<bool> saveTemplate(const WorkbookContext& context,
+                                 std::function<std::string()> build) const;
+  // saveWorkbook with the export's title and today's dated name.
+  QCoro::Task<bool> saveExport(const WorkbookContext& context,
+                               std::function<std::string()> build) const;
+  // pickWorkbook with the import's title.
+  QCoro::Task<std::optional<xlsx::Workbook>> pick(const WorkbookContext& context,
+                                                  xlsx::SheetFilter wanted) const;
+};
+
 // Reads and decodes the file at `path` (on the calling thread); the same
 // failures as pickWorkbook.
 xlsx::Workbook readWorkbookFile(const QString& path, const xlsx::SheetFilter& wanted,

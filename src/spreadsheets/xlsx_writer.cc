@@ -126,36 +126,57 @@ void XlsxWriter::addSheet(std::string_view name, std::span<const double> widths)
   nextRow_ = 0;
 }
 
-void XlsxWriter::writeCell(uint32_t column, std::string_view text, lxw_format* format) {
+// True when the text goes into the file as it is: valid UTF-8 short enough
+// for a cell (bytes bound the UTF-16 units) with no "_x" that could read
+// as an escape.
+static bool writtenAsIs(const std::string& text) {
+  return text.size() <= XlsxWriter::kMaxCellChars && text.find("_x") == std::string::npos &&
+         isValidUtf8(text);
+}
+
+void XlsxWriter::writeCell(uint32_t column, const std::string& text, lxw_format* format) {
   lxw_error error;
+  const auto col = static_cast<lxw_col_t>(column);
   if (text.empty()) {
     if (!format) return;
-    error = worksheet_write_blank(sheet_, nextRow_, static_cast<lxw_col_t>(column), format);
+    error = worksheet_write_blank(sheet_, nextRow_, col, format);
+  } else if (writtenAsIs(text)) {
+    error = worksheet_write_string(sheet_, nextRow_, col, text.c_str(), format);
   } else {
-    scratch_ = cellSafeText(text);
-    escapeLiteralEscapes(scratch_);
-    error = worksheet_write_string(sheet_, nextRow_, static_cast<lxw_col_t>(column),
-                                   scratch_.c_str(), format);
+    std::string safe = cellSafeText(text);
+    escapeLiteralEscapes(safe);
+    error = worksheet_write_string(sheet_, nextRow_, col, safe.c_str(), format);
   }
   if (error != LXW_NO_ERROR) fail(std::string("cannot write a cell: ") + lxw_strerror(error));
 }
 
-void XlsxWriter::writeRow(RowStyle style, std::span<const std::string_view> cells) {
+lxw_format* XlsxWriter::formatOf(RowStyle style) const {
+  switch (style) {
+    case RowStyle::kHeader:
+      return header_;
+    case RowStyle::kHint:
+      return hint_;
+    case RowStyle::kExample:
+      return example_;
+    case RowStyle::kRecord:
+      break;
+  }
+  return nullptr;
+}
+
+void XlsxWriter::writeRow(RowStyle style, std::span<const std::string> cells) {
   if (!sheet_) fail("no sheet to write into");
   if (nextRow_ >= LXW_ROW_MAX) fail("too many rows for one sheet");
-  lxw_format* format = style == RowStyle::kHeader    ? header_
-                       : style == RowStyle::kHint    ? hint_
-                       : style == RowStyle::kExample ? example_
-                                                     : nullptr;
+  lxw_format* format = formatOf(style);
   for (size_t col = 0; col < cells.size(); ++col) {
     writeCell(static_cast<uint32_t>(col), cells[col], format);
   }
   ++nextRow_;
 }
 
-void XlsxWriter::writeRow(RowStyle style, std::span<const std::string> cells) {
-  std::vector<std::string_view> views(cells.begin(), cells.end());
-  writeRow(style, std::span<const std::string_view>(views));
+void XlsxWriter::writeRow(RowStyle style, std::span<const std::string_view> cells) {
+  std::vector<std::string> texts(cells.begin(), cells.end());
+  writeRow(style, std::span<const std::string>(texts));
 }
 
 std::string XlsxWriter::finish() {

@@ -67,7 +67,9 @@ class XlsxWriter {
   std::string finish();
 
  private:
-  void writeCell(uint32_t column, std::string_view text, lxw_format* format);
+  // `text` must stay alive and unchanged during the call.
+  void writeCell(uint32_t column, const std::string& text, lxw_format* format);
+  lxw_format* formatOf(RowStyle style) const;
 
   std::filesystem::path folder_;
   lxw_workbook* workbook_ = nullptr;
@@ -76,7 +78,6 @@ class XlsxWriter {
   lxw_format* hint_ = nullptr;
   lxw_format* example_ = nullptr;
   uint32_t nextRow_ = 0;
-  std::string scratch_;
 };
 
 // `text` as a cell may hold it: invalid UTF-8 replaced with U+FFFD, then
