@@ -43,6 +43,7 @@
 #include "spreadsheets/cell_numbers.h"
 #include "spreadsheets/product_workbook.h"
 #include "spreadsheets/sales_export.h"
+#include "spreadsheets/xlsx_writer.h"
 #include "store/byte_reader.h"
 #include "store/type_adapters.h"
 #include "store/vorn.h"
@@ -197,11 +198,15 @@ double sqliteImport(const std::string& folder, const std::vector<Item>& rows) {
 void BM_ImportProducts(benchmark::State& state) {
   const std::string file = productFile();
   const std::vector<Item> rows = productRows();
-  int round = 0;
+  static int round = 0;  // each repetition runs this function anew
   for (auto _ : state) {
     const std::string documents = g_base + "/import-" + std::to_string(round++);
     fs::create_directories(documents);
     openDataFolder(documents);
+    if (awaitTask(OfflineDB::count("items")) != 0) {
+      state.SkipWithError(("the store is not empty: " + StorageService::databaseDir().toStdString()).c_str());
+      return;
+    }
     StallWatch watch;
     const auto start = Clock::now();
     const std::optional<ImportCounts> counts = awaitTask(ProductImportExportService::importFromFile(
@@ -324,6 +329,26 @@ void BM_SalesWorkbookOnly(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SalesWorkbookOnly)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The floor under it: libxlsxwriter alone writing as many text cells (the
+// 100,000 sales' 15 and their 300,000 lines' 10) of one short money text,
+// through our writer, with no record read or formatted.
+void BM_WriterFloor(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    xlsx::XlsxWriter writer;
+    const std::vector<std::string> sale(15, "R$123.45");
+    const std::vector<std::string> line(10, "R$123.45");
+    writer.addSheet("Sales", {});
+    for (int r = 0; r < 100000; ++r) writer.writeRow(xlsx::RowStyle::kRecord, sale);
+    writer.addSheet("Sale Items", {});
+    for (int r = 0; r < 300000; ++r) writer.writeRow(xlsx::RowStyle::kRecord, line);
+    const std::string bytes = writer.finish();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    state.counters["file_mb"] = static_cast<double>(bytes.size()) / 1e6;
+  }
+}
+BENCHMARK(BM_WriterFloor)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
