@@ -1,6 +1,7 @@
 #include "printing/discovery/ble_adapter.h"
 
-#include <QDebug>
+#include "printing/discovery/discovery_log.h"
+
 
 namespace sorvanta::discovery {
 namespace {
@@ -41,12 +42,12 @@ std::unique_ptr<Subscription> NoBleAdapter::connectionState(QString, std::functi
 }
 
 QCoro::Task<bool> NoBleAdapter::connectDevice(QString, QString name) {
-  qDebug().noquote() << "Bluetooth LE is not available: cannot connect to" << name;
+  qCDebug(lcPrinterDiscovery).noquote() << "Bluetooth LE is not available: cannot connect to" << name;
   co_return false;
 }
 
 QCoro::Task<void> NoBleAdapter::writeData(QString, QByteArray) {
-  qDebug().noquote() << "Bluetooth LE is not available: nothing sent";
+  qCDebug(lcPrinterDiscovery).noquote() << "Bluetooth LE is not available: nothing sent";
   co_return;
 }
 

@@ -1,6 +1,5 @@
 #include "printing/discovery/printer_manager.h"
 
-#include <QDebug>
 #include <QPointer>
 
 #include <algorithm>
@@ -8,11 +7,12 @@
 #include <set>
 
 #include "printing/discovery/cups_spooler.h"
+#include "printing/discovery/discovery_log.h"
 
 namespace sorvanta::discovery {
 namespace {
 
-void log(const QString& line) { qDebug().noquote() << line; }
+void log(const QString& line) { qCDebug(lcPrinterDiscovery).noquote() << line; }
 
 QString errorText(const std::exception& e) { return QString::fromStdString(e.what()); }
 
