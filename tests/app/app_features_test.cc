@@ -99,11 +99,12 @@ TEST_F(AppFeaturesTest, TheMainLayoutRegistersTheControllersInTheFeaturesOrder) 
 }
 
 TEST_F(AppFeaturesTest, TheFeaturesTogetherHoldTheApplicationsBoxesAndKeys) {
+  // Every box of the application, each once (the layers below test with
+  // these); a new feature may add its own.
   const std::vector<std::string> boxes = features_.boxes();
-  EXPECT_EQ(std::set<std::string>(boxes.begin(), boxes.end()),
-            std::set<std::string>(testing::applicationBoxes().begin(),
-                                  testing::applicationBoxes().end()));
-  EXPECT_EQ(boxes.size(), testing::applicationBoxes().size()) << "each box once";
+  const std::set<std::string> held(boxes.begin(), boxes.end());
+  for (const std::string& box : testing::applicationBoxes()) EXPECT_TRUE(held.count(box)) << box;
+  EXPECT_EQ(held.size(), boxes.size()) << "each box once";
   EXPECT_EQ(std::vector<std::string>(boxes.begin(), boxes.begin() + 2),
             (std::vector<std::string>{"store", "users"}))
       << "the boxes of the start and the sign-in first";

@@ -35,6 +35,17 @@ const AppFeatures& app() {
 // The application's page table, as the route "/home" builds it.
 ShellTable appTable() { return buildShellTable(app().features()); }
 
+// An index no page of `table` declares.
+int unusedIndex(const ShellTable& table) { return table.pages.back().index + 1; }
+
+// The entries `user` sees among the main layout's pages 0 to 10, those the
+// shell and the dashboard name (a feature may add pages after them).
+std::vector<int> entriesAmongTheFirstPages(const User& user) {
+  std::vector<int> entries = buildNavEntries(appTable(), user);
+  std::erase_if(entries, [](int index) { return index > 10; });
+  return entries;
+}
+
 std::vector<std::string> defaultPermissionsFor(UserRole role) {
   return app().tables().permissions.defaultsFor(role);
 }
@@ -70,13 +81,13 @@ TEST(NavEntries, FollowTheRoleAndTheKeys) {
       {"admin with an emptied list", member(UserRole::admin, {}), {0}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(buildNavEntries(appTable(), c.user), c.pages) << c.what;
+    EXPECT_EQ(entriesAmongTheFirstPages(c.user), c.pages) << c.what;
   }
 }
 
 TEST(PageTable, FeaturePagesTakeTheirPlacesAndTheOthersComeSoon) {
   const ShellTable table = appTable();
-  EXPECT_EQ(pageForIndex(table, 11), pageForIndex(table, 0));
+  EXPECT_EQ(pageForIndex(table, unusedIndex(table)), pageForIndex(table, 0));
   EXPECT_EQ(pageForIndex(table, -1), pageForIndex(table, 0));
   EXPECT_EQ(pageForIndex(table, 0), comingSoonPage()) << "the dashboard is not built yet";
   EXPECT_EQ(pageForIndex(table, 1), QUrl("qrc:/Sorvanta/Pos/PosPage.qml"));
@@ -250,7 +261,7 @@ TEST_F(ShellTest, NavigateToTheShownPageReloadsWithoutARebuild) {
   EXPECT_EQ(refreshed_, (std::vector<int>{7, 7}));
   shell->navigateTo(0);
   EXPECT_EQ(refreshed_.back(), 0);
-  shell->refreshPage(11);
+  shell->refreshPage(unusedIndex(table_));
   shell->refreshPage(-1);
   EXPECT_EQ(refreshed_.size(), 3u);
   // "Coming soon" is handed no controller, though the page has one.
@@ -291,11 +302,13 @@ TEST_F(ShellTest, NavEntriesFollowTheSessionUser) {
   auto shell = start(UserRole::owner);
   QAbstractItemModelTester tester(shell->navEntries(),
                                  QAbstractItemModelTester::FailureReportingMode::Fatal);
-  EXPECT_EQ(shell->navEntries()->count(), 11);
+  EXPECT_EQ(shell->navEntries()->count(), static_cast<int>(table_.pages.size()));
   QSignalSpy spy(shell.get(), &ShellController::navEntriesChanged);
   session_.setCurrentUser(member(UserRole::cashier, defaultPermissionsFor(UserRole::cashier)));
   EXPECT_EQ(spy.count(), 1);
-  EXPECT_EQ(shell->navIndexes(), (std::vector<int>{1, 2, 4, 5, 8}));
+  EXPECT_EQ(shell->navIndexes(),
+            buildNavEntries(table_, member(UserRole::cashier,
+                                           defaultPermissionsFor(UserRole::cashier))));
   EXPECT_EQ(shell->navEntries()->value(0, "labelKey").toString(), "nav.pos");
   EXPECT_TRUE(shell->allowed("sales.create"));
   EXPECT_FALSE(shell->allowed("staff.view"));
