@@ -2,27 +2,14 @@
 
 namespace sorvanta {
 
-namespace {
-
-PageDescriptor comingSoon(int index, const char* labelKey, char16_t icon, const char* key) {
-  PageDescriptor page;
-  page.index = index;
-  page.labelKey = QString::fromLatin1(labelKey);
-  page.icon = QString(QChar(icon));
-  page.permissionKeys = {key};
-  return page;
-}
-
-}  // namespace
-
 Feature catalogFeature(const AppContext&) {
   const UserRole admin = UserRole::admin, manager = UserRole::manager,
                  cashier = UserRole::cashier;
   Feature feature;
   feature.name = "catalog";
   feature.order = 20;
-  feature.pages = {comingSoon(2, "nav.products", 0xf1cc, "items.view"),
-                   comingSoon(3, "nav.categories", 0xe574, "categories.view")};
+  feature.pages = {upcomingPage(2, "nav.products", 0xf1cc, {"items.view"}),
+                   upcomingPage(3, "nav.categories", 0xe574, {"categories.view"})};
   feature.boxes = {"items", "categories"};
   // First and second in the staff dialog.
   feature.permissions = {

@@ -8,12 +8,7 @@ Feature customersFeature(const AppContext&) {
   Feature feature;
   feature.name = "customers";
   feature.order = 40;
-  PageDescriptor page;
-  page.index = 4;
-  page.labelKey = QStringLiteral("nav.customers");
-  page.icon = QStringLiteral("\ue7fb");  // group
-  page.permissionKeys = {"customers.view"};
-  feature.pages = {page};
+  feature.pages = {upcomingPage(4, "nav.customers", 0xe7fb, {"customers.view"})};
   feature.boxes = {"customers"};
   // Fifth in the staff dialog.
   feature.permissions = {

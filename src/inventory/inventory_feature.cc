@@ -7,12 +7,7 @@ Feature inventoryFeature(const AppContext&) {
   Feature feature;
   feature.name = "inventory";
   feature.order = 60;
-  PageDescriptor page;
-  page.index = 6;
-  page.labelKey = QStringLiteral("nav.inventory");
-  page.icon = QStringLiteral("\ue1a1");  // inventory
-  page.permissionKeys = {"inventory.view"};
-  feature.pages = {page};
+  feature.pages = {upcomingPage(6, "nav.inventory", 0xe1a1, {"inventory.view"})};
   feature.boxes = {"inventory", "items"};
   // Fourth in the staff dialog.
   feature.permissions = {

@@ -37,13 +37,7 @@ Feature reportsFeature(const AppContext&) {
   dashboard.reload = [](Controller& c) { static_cast<DashboardController&>(c).reload(); };
   dashboard.reloadBoxes = {"sales", "items"};
 
-  PageDescriptor reports;
-  reports.index = 9;
-  reports.labelKey = QStringLiteral("nav.reports");
-  reports.icon = QStringLiteral("\ue26b");  // bar chart
-  reports.permissionKeys = {"reports.view"};
-
-  feature.pages = {dashboard, reports};
+  feature.pages = {dashboard, upcomingPage(9, "nav.reports", 0xe26b, {"reports.view"})};
   feature.boxes = {"sales", "items"};
   feature.permissions = {reportPermissions()};
   return feature;

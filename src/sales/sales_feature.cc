@@ -6,12 +6,7 @@ Feature salesFeature(const AppContext&) {
   Feature feature;
   feature.name = "sales";
   feature.order = 50;
-  PageDescriptor page;
-  page.index = 5;
-  page.labelKey = QStringLiteral("nav.sales_history");
-  page.icon = QStringLiteral("\uef6e");  // receipt
-  page.permissionKeys = {"sales.view"};
-  feature.pages = {page};
+  feature.pages = {upcomingPage(5, "nav.sales_history", 0xef6e, {"sales.view"})};
   feature.boxes = {"sales"};
   return feature;
 }

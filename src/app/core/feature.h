@@ -90,6 +90,18 @@ struct PageDescriptor {
   std::vector<std::string> reloadBoxes;
 };
 
+// A page whose QML page is still to come: its sidebar entry opens "coming
+// soon".
+inline PageDescriptor upcomingPage(int index, const char* labelKey, char16_t icon,
+                                   std::vector<std::string> permissionKeys) {
+  PageDescriptor page;
+  page.index = index;
+  page.labelKey = QString::fromLatin1(labelKey);
+  page.icon = QString(QChar(icon));
+  page.permissionKeys = std::move(permissionKeys);
+  return page;
+}
+
 // The page numbers that the shell itself relies on: the first page of
 // every role but cashier (and the page of an index no feature declares),
 // and the cashier's first page.
