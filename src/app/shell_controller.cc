@@ -12,6 +12,7 @@
 #include "app/core/shared_dialogs.h"
 #include "app/core/ui_text.h"
 #include "app/shell_log.h"
+#include "data/box_names.h"
 
 namespace sorvanta {
 
@@ -45,7 +46,7 @@ void ShellController::onStart() {
   auto follow = [this](std::unique_ptr<SyncSubscription> subscription) {
     if (subscription) subscriptions_.push_back(std::move(subscription));
   };
-  follow(subscribeToSyncEvents(this, {"sales", "items"},
+  follow(subscribeToSyncEvents(this, {boxes::kSales, boxes::kItems},
                                [this](const LanEvent&) { loadDashboard(); }));
   for (int i = 0; i < static_cast<int>(table_.pages.size()); ++i) {
     const PageDescriptor& page = table_.pages[static_cast<size_t>(i)];

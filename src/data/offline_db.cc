@@ -9,6 +9,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "data/box_names.h"
 #include "data/local_query.h"
 #include "data/remote_query.h"
 #include "data/storage_service.h"
@@ -72,9 +73,10 @@ QCoro::Task<> OfflineDB::openRemaining() {
 
 const std::vector<std::string>& OfflineDB::boxNames() {
   static const std::vector<std::string> names = {
-      "store",      "items",         "users",       "customers",      "shifts",
-      "sales",      "inventory",     "pos_devices", "cash_movements", "payment_methods",
-      "categories", "notifications", "discounts",   "printers"};
+      boxes::kStore,         boxes::kItems,          boxes::kUsers,      boxes::kCustomers,
+      boxes::kShifts,        boxes::kSales,          boxes::kInventory,  boxes::kPosDevices,
+      boxes::kCashMovements, boxes::kPaymentMethods, boxes::kCategories, boxes::kNotifications,
+      boxes::kDiscounts,     boxes::kPrinters};
   return names;
 }
 

@@ -1,5 +1,7 @@
 #include "pos/pos_feature.h"
 
+#include "data/box_names.h"
+
 #include <memory>
 
 namespace sorvanta {
@@ -27,7 +29,7 @@ Feature posFeature(const AppContext& app, ReceiptPrinter printReceipt,
   page.page = QUrl(QStringLiteral("qrc:/Sorvanta/Pos/PosPage.qml"));
   page.controller = findController<PosController>;
   page.reload = [](Controller& c) { static_cast<PosController&>(c).refresh(); };
-  page.reloadBoxes = {"items", "categories"};
+  page.reloadBoxes = {boxes::kItems, boxes::kCategories};
   feature.pages = {page};
   return feature;
 }
