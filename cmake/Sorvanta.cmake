@@ -205,8 +205,8 @@ endfunction()
 # Precompiled headers, by default for every target: sorvanta_precompile_all()
 # runs once the whole tree is declared (at the end of the root's
 # CMakeLists.txt) and gives each C++ library and program of ours with at
-# least three sources, and each module's QML compiled to C++, a precompiled
-# header of what its sources mostly include: the standard library's common headers, and the headers of Qt,
+# least three sources a precompiled header of what its sources mostly
+# include: the standard library's common headers, and the headers of Qt,
 # QCoro, Qt Test and GoogleTest as far as the target links them. A target
 # opts out with the property SORVANTA_NO_PCH; -DSORVANTA_PCH=OFF turns them
 # all off.
@@ -221,10 +221,6 @@ set(SORVANTA_PCH_Qt6::Qml <QtQml/QQmlEngine>)
 set(SORVANTA_PCH_QCoro6::Core <QCoroTask>)
 set(SORVANTA_PCH_Qt6::Test <QtTest/QTest> <QtTest/QSignalSpy>)
 set(SORVANTA_PCH_GTest::gtest <gtest/gtest.h>)
-# The QML files compiled ahead of time (Qt's <module>_qmlcache targets,
-# whose sources are added after the tree is declared).
-set(SORVANTA_PCH_QMLCACHE <QtQml/qqmlprivate.h> <QtQml/qjsengine.h> <QtQml/qjsvalue.h>
-    <QtCore/qvariant.h> <QtCore/qdatetime.h>)
 
 # The targets that `target` links, directly or through others, into `out`.
 function(sorvanta_link_closure out target)
@@ -282,7 +278,9 @@ function(sorvanta_precompile_all)
   sorvanta_targets_under(targets ${PROJECT_SOURCE_DIR})
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
-    if(NOT type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
+    # Not an object library: CMake 3.25 hands its precompiled header to the
+    # linker of the targets that take its objects.
+    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
       continue()
     endif()
     get_target_property(opt_out ${target} SORVANTA_NO_PCH)
@@ -294,10 +292,7 @@ function(sorvanta_precompile_all)
     list(FILTER sources INCLUDE REGEX "\\.(cc|cpp)$")
     list(FILTER sources EXCLUDE REGEX "(^|/)qrc_[^/]*\\.cpp$")
     list(LENGTH sources count)
-    if(target MATCHES "_qmlcache$")
-      target_precompile_headers(${target} PRIVATE ${SORVANTA_PCH_QMLCACHE})
-      continue()
-    elseif(count LESS 3)
+    if(count LESS 3)
       continue()
     endif()
     sorvanta_link_closure(linked ${target})
