@@ -211,7 +211,7 @@ endfunction()
 # QCoro, Qt Test and GoogleTest as far as the target links them. A target
 # opts out with the property SORVANTA_NO_PCH; -DSORVANTA_PCH=OFF turns them
 # all off.
-option(SORVANTA_PCH "Precompiled headers for the project's targets" ON)
+option(SORVANTA_PCH "Precompiled headers for the project's targets" OFF)
 
 set(SORVANTA_PCH_STD <algorithm> <chrono> <cstdint> <functional> <memory> <optional>
     <stdexcept> <string> <string_view> <vector>)
