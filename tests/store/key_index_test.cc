@@ -24,7 +24,7 @@ StoredFrame put(BoxKey key, int64_t value) {
   writer.write(Value(value));
   auto bytes = std::make_shared<const Bytes>(writer.toBytes());
   return StoredFrame{std::move(key),
-                     EncodedValue{bytes->data(), static_cast<uint32_t>(bytes->size()), {}, bytes},
+                     EncodedValue{bytes->data(), static_cast<uint32_t>(bytes->size()), {}, FrameCheck::kHeld, bytes},
                      false, std::nullopt, -1};
 }
 StoredFrame del(BoxKey key) {

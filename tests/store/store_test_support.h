@@ -69,7 +69,7 @@ inline StoredFrame storedFrame(BoxKey key, const Value& value) {
   writer.write(value);
   auto bytes = std::make_shared<const Bytes>(writer.toBytes());
   return StoredFrame{std::move(key),
-                     EncodedValue{bytes->data(), static_cast<uint32_t>(bytes->size()), {}, bytes},
+                     EncodedValue{bytes->data(), static_cast<uint32_t>(bytes->size()), {}, FrameCheck::kHeld, bytes},
                      false, std::nullopt, -1};
 }
 inline StoredFrame storedDeletion(BoxKey key) {
