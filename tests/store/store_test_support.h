@@ -115,11 +115,13 @@ inline std::vector<std::string> filesStartingWith(const std::string& folder,
 // (named "open", "create", "write", "sync", "truncate", "map", "rename",
 // "remove", "lock", "makeDirectory", "syncDirectory") with the path it names,
 // and may throw or record it; writeCap limits every write to that many bytes
-// (short writes).
+// (short writes); mapCap limits every mapping to that many bytes beyond the
+// file's length when it is made, so that appends soon pass its end.
 class FaultyFileSystem : public FileSystem {
  public:
   std::function<void(std::string_view operation, const std::string& path)> fault;
   size_t writeCap = 0;
+  size_t mapCap = 0;
 
   static std::system_error error(int code, std::string_view what) {
     return std::system_error(code, std::generic_category(), std::string(what));
@@ -179,6 +181,9 @@ class FaultyFileSystem : public FileSystem {
     }
     std::unique_ptr<FileMapping> map(size_t length, bool populate) override {
       fs_.check("map", path_);
+      if (fs_.mapCap != 0) {
+        length = std::min(length, static_cast<size_t>(file_->size()) + fs_.mapCap);
+      }
       return file_->map(length, populate);
     }
     void renamed(const std::string& path) override {
