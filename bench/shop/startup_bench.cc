@@ -80,7 +80,8 @@ const Shop& shopOf(int64_t sales) {
   } else {
     shopdata::ShopOptions options;
     options.sales = sales;
-    shop.database = shopdata::writeShop(g_base + "/shop-" + std::to_string(sales), options).databaseFolder;
+    shop.database =
+        shopdata::writeShop(g_base + "/shop-" + std::to_string(sales), options).databaseFolder;
   }
   for (const std::string& file : boxFiles(shop.database)) {
     shop.megabytes += static_cast<double>(fs::file_size(file)) / 1e6;
@@ -143,19 +144,22 @@ double openInChild(const std::string& folder, int64_t sales) {
   if (child == 0) {
     ::dup2(out[1], STDOUT_FILENO);
     ::close(out[0]);
-    ::execl("/proc/self/exe", "startup_bench", "--open-child", folder.c_str(), static_cast<char*>(nullptr));
+    ::execl("/proc/self/exe", "startup_bench", "--open-child", folder.c_str(),
+            static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(out[1]);
   char text[128] = {};
   size_t got = 0;
-  for (ssize_t r; (r = ::read(out[0], text + got, sizeof text - 1 - got)) > 0;) got += static_cast<size_t>(r);
+  for (ssize_t r; (r = ::read(out[0], text + got, sizeof text - 1 - got)) > 0;)
+    got += static_cast<size_t>(r);
   ::close(out[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
   double seconds = 0;
   long rssKb = 0;
-  if (std::sscanf(text, "%lf %ld", &seconds, &rssKb) != 2) throw std::runtime_error("open child failed");
+  if (std::sscanf(text, "%lf %ld", &seconds, &rssKb) != 2)
+    throw std::runtime_error("open child failed");
   g_peakMb[sales] = std::max(g_peakMb[sales], static_cast<double>(rssKb) / 1024);
   return seconds;
 }
@@ -192,21 +196,24 @@ double median(std::vector<double> v) {
 
 void printTable() {
   const std::vector<int64_t> all = sizes();
-  std::printf("\n| Sales | Box files | Open warm (median) | Open cold (median) | Files read cold, front to back | "
-              "Cold open / read | Peak RSS of the open |\n|---|---|---|---|---|---|---|\n");
+  std::printf(
+      "\n| Sales | Box files | Open warm (median) | Open cold (median) "
+      "| Files read cold, front to back | Cold open / read | Peak RSS of the open |\n"
+      "|---|---|---|---|---|---|---|\n");
   for (int64_t sales : all) {
     const double warm = median(g_seconds["open warm"][sales]);
     const double cold = median(g_seconds["open cold"][sales]);
     const double read = median(g_seconds["read cold"][sales]);
-    std::printf("| %lld | %.0f MB | %.1f ms | %.1f ms | %.1f ms | %.2f× | %.0f MB |\n", static_cast<long long>(sales),
-                g_shops[sales].megabytes, warm * 1e3, cold * 1e3, read * 1e3, read > 0 ? cold / read : 0.0,
-                g_peakMb[sales]);
+    std::printf("| %lld | %.0f MB | %.1f ms | %.1f ms | %.1f ms | %.2f× | %.0f MB |\n",
+                static_cast<long long>(sales), g_shops[sales].megabytes, warm * 1e3, cold * 1e3,
+                read * 1e3, read > 0 ? cold / read : 0.0, g_peakMb[sales]);
   }
   if (all.size() >= 2) {
     const double small = median(g_seconds["open warm"][all.front()]);
     const double large = median(g_seconds["open warm"][all.back()]);
-    std::printf("\nWarm open at %lld sales / at %lld sales: %.2f×\n", static_cast<long long>(all.back()),
-                static_cast<long long>(all.front()), small > 0 ? large / small : 0.0);
+    std::printf("\nWarm open at %lld sales / at %lld sales: %.2f×\n",
+                static_cast<long long>(all.back()), static_cast<long long>(all.front()),
+                small > 0 ? large / small : 0.0);
   }
 }
 
@@ -228,13 +235,21 @@ int main(int argc, char** argv) {
   // The sizes take turns, so that both meet the same machine.
   for (int round = 0; round < 5; ++round) {
     for (int64_t n : sizes()) {
-      benchmark::RegisterBenchmark("open_warm", BM_OpenWarm)->Arg(n)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark("open_warm", BM_OpenWarm)
+          ->Arg(n)
+          ->Iterations(1)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond);
     }
   }
   for (int round = 0; round < 3; ++round) {
     for (int64_t n : sizes()) {
-      benchmark::RegisterBenchmark("open_cold_beside_sequential_read", BM_OpenColdBesideSequentialRead)
-          ->Arg(n)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark("open_cold_beside_sequential_read",
+                                   BM_OpenColdBesideSequentialRead)
+          ->Arg(n)
+          ->Iterations(1)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond);
     }
   }
   benchmark::RunSpecifiedBenchmarks();

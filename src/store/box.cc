@@ -36,7 +36,8 @@ Box::~Box() = default;
 void Box::ensureOpen() const {
   if (!open_) throw VornError("Box has already been closed.");
   // A Box is never defined const, so the reload below is allowed here.
-  if (MappingGuard::totalFaults() != faultsSeen_) const_cast<Box*>(this)->reloadIfChangedOutside(false);
+  if (MappingGuard::totalFaults() != faultsSeen_)
+    const_cast<Box*>(this)->reloadIfChangedOutside(false);
 }
 
 void Box::reloadIfChangedOutside(bool checkLength) {
@@ -46,7 +47,17 @@ void Box::reloadIfChangedOutside(bool checkLength) {
   faultsSeen_ = MappingGuard::totalFaults();
   if (!storage_->changedOutside(checkLength)) return;
   damaged_.clear();
-  storage_->reload(index_);
+  try {
+    storage_->reload(index_);
+  } catch (...) {
+    // Half loaded is no box to serve: closed, it is opened again from its
+    // file at its next open (the data layer opens a box that is not open).
+    try {
+      close();
+    } catch (...) {
+    }
+    throw;
+  }
 }
 
 uint64_t Box::faultCount() const { return MappingGuard::totalFaults(); }

@@ -84,7 +84,8 @@ void FileBoxStorage::load(KeyIndex& index) {
     return;
   }
   if (!options_.recoverCorruption ||
-      (loaded.firstDamage() == 0 && looksLikeForeignKey(map_->data(), static_cast<size_t>(size), size))) {
+      (loaded.firstDamage() == 0 &&
+       looksLikeForeignKey(map_->data(), static_cast<size_t>(size), size))) {
     throw VornError("Wrong checksum in vorn file. Box may be corrupted.");
   }
   recover(loaded, size);
@@ -361,8 +362,9 @@ bool FileBoxStorage::compact(KeyIndex& index, size_t budget) {
           frames.push_back({frame.offset, static_cast<int64_t>(*frame.length)});
         }
       });
-      compaction_ = std::make_unique<Compaction>(fs_, path_, *file_, std::move(frames), writeOffset_,
-                                                 options_.cipher ? options_.cipher->keyChecksum() : 0);
+      compaction_ =
+          std::make_unique<Compaction>(fs_, path_, *file_, std::move(frames), writeOffset_,
+                                       options_.cipher ? options_.cipher->keyChecksum() : 0);
     }
     if (!compaction_->copy(budget)) {
       compaction_->sync();
@@ -400,7 +402,8 @@ void FileBoxStorage::switchToCompacted(KeyIndex& index) {
   });
   if (!compaction->dropped().empty()) {
     writeLog(options_.log, "Recovering corrupted box.");
-    for (const Compaction::Span& span : compaction->dropped()) keepAsideQuietly(span.offset, span.length);
+    for (const Compaction::Span& span : compaction->dropped())
+      keepAsideQuietly(span.offset, span.length);
   }
   std::unique_ptr<FileMapping> newMap =
       compaction->file().map(mappingSizeFor(compaction->length()), false);
@@ -415,7 +418,8 @@ void FileBoxStorage::switchToCompacted(KeyIndex& index) {
     if (isMapped(frame->value)) {
       frame->value.data = newMap->data() + offset + (frame->value.data - (oldBase + frame->offset));
     }
-    if (frame->value.frameCheck == FrameCheck::kPending) frame->value.frameCheck = FrameCheck::kHeld;
+    if (frame->value.frameCheck == FrameCheck::kPending)
+      frame->value.frameCheck = FrameCheck::kHeld;
     frame->offset = offset;
   }
   for (const auto& [key, offset] : damaged) index.dropFrameAt(key, offset, false);

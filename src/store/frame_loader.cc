@@ -118,12 +118,16 @@ class Walk {
     if (deletion) {
       stored.deleted = true;
     } else if (!cipher_) {
-      stored.value = EncodedValue{value, static_cast<uint32_t>(valueSize), {},
-                                  check ? FrameCheck::kHeld : FrameCheck::kPending, owner_};
+      stored.value = EncodedValue{value,
+                                  static_cast<uint32_t>(valueSize),
+                                  {},
+                                  check ? FrameCheck::kHeld : FrameCheck::kPending,
+                                  owner_};
     } else {
       auto plain = std::make_shared<std::vector<uint8_t>>(valueSize);
       const size_t n = cipher_->decrypt({value, valueSize}, *plain);
-      stored.value = EncodedValue{plain->data(), static_cast<uint32_t>(n), {}, FrameCheck::kHeld, plain};
+      stored.value =
+          EncodedValue{plain->data(), static_cast<uint32_t>(n), {}, FrameCheck::kHeld, plain};
     }
     index_.insert(std::move(stored), false);
     remember({at, length, check ? Kind::kChecked : Kind::kUnchecked});

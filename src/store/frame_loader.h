@@ -52,9 +52,7 @@ class FrameLoader {
 
     bool clean() const { return damaged.empty() && tailAt < 0; }
     // The first damaged byte, or -1 when clean.
-    int64_t firstDamage() const {
-      return !damaged.empty() ? damaged.front().offset : tailAt;
-    }
+    int64_t firstDamage() const { return !damaged.empty() ? damaged.front().offset : tailAt; }
   };
 
   // Inserts every sound frame of data, in order, into index without change

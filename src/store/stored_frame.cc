@@ -21,9 +21,4 @@ bool StoredFrame::checkFrame() const {
   return value.frameCheck == FrameCheck::kHeld;
 }
 
-ValueView StoredFrame::view(const AdapterRegistry& registry) const {
-  if (!sound()) throw VornError(kDamagedMessage);
-  return value.view(registry);
-}
-
 }  // namespace vorn

@@ -52,7 +52,7 @@ struct EncodedValue {
   bool mapped() const { return owner == nullptr && data != nullptr; }
   // The value to read, checked first if it was not yet: fails with the
   // error that decoding it would give. Precondition: frameCheck is kHeld
-  // (see StoredFrame::view).
+  // (see StoredFrame::sound).
   ValueView view(const AdapterRegistry& registry) const {
     if (!facts.checked) facts = ValueView::check(data, size, registry);
     return ValueView(data, size, registry, facts);
@@ -77,20 +77,18 @@ struct StoredFrame {
   // did not hold the bytes (MappingGuard counted a fault while they were
   // read).
   bool sound() const {
-    return value.frameCheck == FrameCheck::kHeld || (value.frameCheck == FrameCheck::kPending && checkFrame());
+    return value.frameCheck == FrameCheck::kHeld ||
+           (value.frameCheck == FrameCheck::kPending && checkFrame());
   }
-  // The value to read: fails with VornError kDamagedMessage when the frame
-  // is not sound, else as EncodedValue::view.
-  ValueView view(const AdapterRegistry& registry) const;
-
   // Equal keys, values, lengths and deleted flags; the offset takes no part.
   friend bool operator==(const StoredFrame& a, const StoredFrame& b) {
     return a.key == b.key && a.value == b.value && a.length == b.length &&
            a.deleted == b.deleted;
   }
 
-  // The read of a frame whose checksum is wrong.
-  static constexpr const char* kDamagedMessage = "Wrong checksum in vorn file. Box may be corrupted.";
+  // A read by position of a frame whose checksum is wrong.
+  static constexpr const char* kDamagedMessage =
+      "Wrong checksum in vorn file. Box may be corrupted.";
   // A read that found no bytes in the mapped box file.
   static constexpr const char* kUnreadableMessage =
       "Box file was cut short or could not be read. Box may be corrupted.";

@@ -72,7 +72,9 @@ struct Reference {
         },
         [](Box& box) { box.put("b", std::string(90, 'b')); },
         [](Box& box) { box.deleteKey(1); },
-        [](Box& box) { box.put("a", IntList{1, 2, 3}); },
+        [](Box& box) {
+          box.put("a", IntList{1, 2, 3});
+        },
         [](Box& box) { box.put(4294967295u, true); },
     };
     TempDir dir;
@@ -176,8 +178,9 @@ TEST(BoxFileTest, ABitFlipCostsTheFrameThatHoldsIt) {
       flipped[pos] ^= static_cast<uint8_t>(1 << bit);
       size_t last = frame;
       if (lengthField) {
-        const size_t end = start + (flipped[start] | flipped[start + 1] << 8 |
-                                    flipped[start + 2] << 16 | static_cast<size_t>(flipped[start + 3]) << 24);
+        const size_t end =
+            start + (flipped[start] | flipped[start + 1] << 8 | flipped[start + 2] << 16 |
+                     static_cast<size_t>(flipped[start + 3]) << 24);
         for (size_t k = frame; k < ref.frameEnds.size(); ++k) {
           if (ref.frameEnds[k] == end) last = k;
         }
@@ -199,8 +202,9 @@ TEST(BoxFileTest, ABitFlipCostsTheFrameThatHoldsIt) {
         EXPECT_EQ(kept.empty(), !mentionsRecovery(engine.log));
         if (!lengthField && !kept.empty()) {
           ASSERT_EQ(kept.size(), 1u);
-          EXPECT_EQ(readFile(kept[0]), Bytes(flipped.begin() + static_cast<std::ptrdiff_t>(start),
-                                             flipped.begin() + static_cast<std::ptrdiff_t>(ref.frameEnds[frame])));
+          EXPECT_EQ(readFile(kept[0]),
+                    Bytes(flipped.begin() + static_cast<std::ptrdiff_t>(start),
+                          flipped.begin() + static_cast<std::ptrdiff_t>(ref.frameEnds[frame])));
         }
         box->put("z", 26);
         engine.vorn->close();

@@ -113,8 +113,8 @@ TEST_F(ChunkedLoadTest, DamageInALaterChunkCostsItsFrameOnly) {
     size_t victim;
     bool lengthField;
   };
-  for (const Case c : {Case{straddling, false}, Case{large, false}, Case{later, false},
-                       Case{later, true}}) {
+  for (const Case c :
+       {Case{straddling, false}, Case{large, false}, Case{later, false}, Case{later, true}}) {
     const FrameSpan& victim = frames[c.victim];
     SCOPED_TRACE(victim.key + (c.lengthField ? " length" : " value"));
     Bytes damaged = bytes;

@@ -40,7 +40,8 @@ constexpr size_t kPage = 4096;
 
 std::string keyOf(int i) {
   std::string key = "k000";
-  for (int at = 3; at > 0; --at, i /= 10) key[static_cast<size_t>(at)] = static_cast<char>('0' + i % 10);
+  for (int at = 3; at > 0; --at, i /= 10)
+    key[static_cast<size_t>(at)] = static_cast<char>('0' + i % 10);
   return key;
 }
 std::string valueOf(int i) { return std::string(1000, static_cast<char>('a' + i % 26)); }
@@ -165,7 +166,8 @@ TEST(DamagedFileTest, AValueDamagedAfterTheOpenCostsItsFrameOnly) {
   const auto kept = filesStartingWith(dir.path(), "items.vorn.damaged-");
   ASSERT_EQ(kept.size(), 1u);
   const Bytes file = readFile(dir.file("items.vorn"));
-  EXPECT_EQ(readFile(kept[0]), Bytes(file.begin() + offset, file.begin() + offset + static_cast<int64_t>(length)));
+  EXPECT_EQ(readFile(kept[0]),
+            Bytes(file.begin() + offset, file.begin() + offset + static_cast<int64_t>(length)));
   size_t walked = 0;
   for (const Value& v : box->values()) walked += v.asString().size() == 1000 ? 1 : 0;
   EXPECT_EQ(walked, static_cast<size_t>(n - 1));

@@ -68,9 +68,11 @@ inline StoredFrame storedFrame(BoxKey key, const Value& value) {
   ByteWriter writer(builtInAdapters());
   writer.write(value);
   auto bytes = std::make_shared<const Bytes>(writer.toBytes());
-  return StoredFrame{std::move(key),
-                     EncodedValue{bytes->data(), static_cast<uint32_t>(bytes->size()), {}, FrameCheck::kHeld, bytes},
-                     false, std::nullopt, -1};
+  return StoredFrame{
+      std::move(key),
+      EncodedValue{
+          bytes->data(), static_cast<uint32_t>(bytes->size()), {}, FrameCheck::kHeld, bytes},
+      false, std::nullopt, -1};
 }
 inline StoredFrame storedDeletion(BoxKey key) {
   return StoredFrame{std::move(key), {}, true, std::nullopt, -1};
