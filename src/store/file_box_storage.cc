@@ -17,6 +17,7 @@
 #include "store/file_system.h"
 #include "store/frame_loader.h"
 #include "store/key_index.h"
+#include "store/key_snapshot.h"
 #include "store/vorn_error.h"
 
 namespace vorn {
@@ -24,6 +25,8 @@ namespace {
 
 // The damaged tail of a box file is copied aside in chunks of this size.
 constexpr size_t kCopyChunk = size_t{4} << 20;
+// An open that walks more of the box file than this keeps the keys at once.
+constexpr int64_t kSnapshotAfterWalking = int64_t{16} << 20;
 
 uint32_t loadUint32(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
@@ -55,6 +58,7 @@ FileBoxStorage::FileBoxStorage(FileSystem& fs, std::string path, std::unique_ptr
 
 FileBoxStorage::~FileBoxStorage() {
   if (closed_) return;
+  index_ = nullptr;  // may be gone already: no snapshot from here
   try {
     close();
   } catch (...) {
@@ -69,26 +73,42 @@ void FileBoxStorage::open() {
 
 void FileBoxStorage::load(KeyIndex& index) {
   index_ = &index;
+  loaded_ = false;
   const int64_t size = file_->size();
-  map_ = file_->map(mappingSizeFor(size), true);
   // Without a cipher and with recovery on, checksums wait for each value's
-  // first read; otherwise every frame is checked here.
-  const FrameLoader::Checks checks = options_.cipher || !options_.recoverCorruption
-                                         ? FrameLoader::Checks::kEveryFrame
-                                         : FrameLoader::Checks::kOnFirstRead;
+  // first read, and the keys may come from the snapshot written at the last
+  // close: only the frames appended since are walked. Otherwise every frame
+  // is read and checked here.
+  const bool lazy = !options_.cipher && options_.recoverCorruption;
+  std::optional<KeySnapshot> snapshot;
+  if (lazy) snapshot = KeySnapshot::read(fs_, path_, *file_);
+  // Pages of the file are read in at once only when the whole file is walked.
+  map_ = file_->map(mappingSizeFor(size), !snapshot);
+  int64_t covered = 0;
+  if (snapshot && snapshot->loadInto(index, map_->data())) {
+    covered = snapshot->covered();
+    damageInFile_ = snapshot->damaged();
+  }
   const FrameLoader::Result loaded = FrameLoader::loadFrames(
-      map_->data(), static_cast<size_t>(size), index, options_.cipher.get(), nullptr, checks);
+      map_->data() + covered, static_cast<size_t>(size - covered), index, options_.cipher.get(),
+      nullptr, lazy ? FrameLoader::Checks::kOnFirstRead : FrameLoader::Checks::kEveryFrame,
+      covered);
   faultsSeen_ = map_->faults();
-  if (loaded.clean()) {
+  snapshotFits_ = covered > 0 && covered == size && loaded.clean();
+  if (!loaded.clean()) {
+    if (!options_.recoverCorruption ||
+        (loaded.firstDamage() == 0 &&
+         looksLikeForeignKey(map_->data(), static_cast<size_t>(size), size))) {
+      throw VornError("Wrong checksum in vorn file. Box may be corrupted.");
+    }
+    recover(loaded, size);
+  } else {
     writeOffset_ = size;
-    return;
   }
-  if (!options_.recoverCorruption ||
-      (loaded.firstDamage() == 0 &&
-       looksLikeForeignKey(map_->data(), static_cast<size_t>(size), size))) {
-    throw VornError("Wrong checksum in vorn file. Box may be corrupted.");
-  }
-  recover(loaded, size);
+  loaded_ = true;
+  // A process that ends without closing its boxes leaves no snapshot: one
+  // written now spares the next open most of this walk.
+  if (lazy && size - covered > kSnapshotAfterWalking) writeSnapshot();
 }
 
 size_t FileBoxStorage::mappingSizeFor(int64_t fileSize) {
@@ -276,6 +296,7 @@ void FileBoxStorage::keepDamaged(const StoredFrame& frame) {
   }
   keepAsideQuietly(frame.offset, *frame.length);
   damageInFile_ = true;
+  snapshotFits_ = false;
 }
 
 void FileBoxStorage::encodeBatch(std::vector<StoredFrame>& frames, ByteWriter& out) {
@@ -318,6 +339,7 @@ void FileBoxStorage::appendBatch(const ByteWriter& encoded) {
     throw;
   }
   writeOffset_ += static_cast<int64_t>(encoded.size());
+  snapshotFits_ = false;
   if (replaced_) shrinkReplaced();
 }
 
@@ -428,6 +450,7 @@ void FileBoxStorage::switchToCompacted(KeyIndex& index) {
   writeOffset_ = compaction->length();
   cutPending_ = false;
   damageInFile_ = false;
+  snapshotFits_ = false;
 }
 
 void FileBoxStorage::syncFolder() {
@@ -436,8 +459,30 @@ void FileBoxStorage::syncFolder() {
   folderSyncPending_ = false;
 }
 
+void FileBoxStorage::writeSnapshot() noexcept {
+  // Only a box loaded whole, whose file holds what the index says.
+  if (!loaded_ || snapshotFits_ || options_.cipher || !options_.recoverCorruption || !file_ ||
+      !map_ || cutPending_ || index_ == nullptr || index_->pendingWrites() > 0 ||
+      map_->faults() != faultsSeen_) {
+    return;
+  }
+  try {
+    if (file_->size() != writeOffset_) return;
+    // The snapshot may only describe bytes that are durable.
+    if (!options_.syncWrites) file_->sync();
+    KeySnapshot::write(fs_, path_, *file_, *index_, writeOffset_, damageInFile_);
+    snapshotFits_ = true;
+  } catch (const std::exception& e) {
+    try {
+      writeLog(options_.log, "Could not keep the keys of " + path_ + " for the next open: " + e.what());
+    } catch (...) {
+    }
+  }
+}
+
 void FileBoxStorage::close() {
   if (closed_) return;
+  writeSnapshot();
   closed_ = true;
   compaction_.reset();
   replaced_.reset();

@@ -29,6 +29,12 @@
 // mapping with its access revoked until the box closes, so that a reader
 // still holding a view into it fails at once.
 //
+// Opening: the keys come from the snapshot the last close kept beside the
+// box file (KeySnapshot, "<name>.keys") when it fits the file, and only
+// the frames appended since are walked; closing writes it again, and so
+// does an open that had to walk much of the file (a process that ends
+// without closing its boxes writes none).
+//
 // Another program may cut the file short while the box is open (the box's
 // lock only keeps other instances of the store away). Reads through the
 // mapping then find no bytes: MappingGuard turns that into zeros and a
@@ -128,6 +134,10 @@ class FileBoxStorage : public BoxStorage {
   void keepAsideQuietly(int64_t offset, int64_t length) noexcept;
   // Lets go of a mapping no longer used (see above).
   void retire(std::unique_ptr<FileMapping> mapping);
+  // Keeps the keys for the next open (KeySnapshot) unless the snapshot on
+  // disk already fits or the box is not in a state to describe; a failure
+  // is logged.
+  void writeSnapshot() noexcept;
   // remap() for settle(): false, logged once, when it fails.
   bool tryRemap();
   // Whether a file of size bytes, whose first frame (held bytes of it at
@@ -164,6 +174,10 @@ class FileBoxStorage : public BoxStorage {
   KeyIndex* index_ = nullptr;  // the box's, from load() on
   // The file holds damaged frames that the next compaction leaves out.
   bool damageInFile_ = false;
+  // load() finished (nothing half loaded is ever described in a snapshot).
+  bool loaded_ = false;
+  // The key snapshot on disk describes the file and the index as they are.
+  bool snapshotFits_ = false;
   bool remapFailureLogged_ = false;
   int64_t writeOffset_ = 0;
   std::unique_ptr<Compaction> compaction_;

@@ -42,12 +42,21 @@ class FileMapping {
   virtual void revokeAccess() = 0;
 };
 
+// Which file an open file is: equal for two handles of one file, and
+// different for a file that replaced it under the same name.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 // An open file, read and written at explicit offsets.
 class File {
  public:
   virtual ~File() = default;
 
   virtual int64_t size() = 0;
+  virtual FileIdentity identity() = 0;
   // Reads up to n bytes at offset into buffer; fewer only at the end of the file.
   virtual size_t readAt(uint8_t* buffer, size_t n, int64_t offset) = 0;
   // Writes up to n bytes at offset. May write fewer (a short write) and

@@ -56,6 +56,12 @@ class PosixFile : public File {
     return st.st_size;
   }
 
+  FileIdentity identity() override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) fail(errno, "stat", path_);
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+  }
+
   size_t readAt(uint8_t* buffer, size_t n, int64_t offset) override {
     size_t done = 0;
     while (done < n) {

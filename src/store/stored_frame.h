@@ -72,7 +72,8 @@ struct StoredFrame {
 
   // Whether the frame is sound: a frame loaded unchecked has its CRC-32
   // checked now, once (frames loaded this way belong to boxes without a
-  // cipher, whose CRC starts from 0). Fails with VornError
+  // cipher, whose CRC starts from 0), and that it holds this key (the
+  // key may come from a snapshot of the keys). Fails with VornError
   // kUnreadableMessage, leaving the frame unchecked, when the mapped file
   // did not hold the bytes (MappingGuard counted a fault while they were
   // read).
@@ -95,6 +96,8 @@ struct StoredFrame {
 
  private:
   bool checkFrame() const;
+  // Whether the n bytes at p are this frame's key as a frame holds it.
+  bool holdsKey(const uint8_t* p, size_t n) const;
 };
 
 }  // namespace vorn

@@ -165,6 +165,7 @@ class FaultyFileSystem : public FileSystem {
     FaultyFile(FaultyFileSystem& fs, std::unique_ptr<File> file, std::string path)
         : fs_(fs), file_(std::move(file)), path_(std::move(path)) {}
     int64_t size() override { return file_->size(); }
+    FileIdentity identity() override { return file_->identity(); }
     size_t readAt(uint8_t* buffer, size_t n, int64_t offset) override {
       return file_->readAt(buffer, n, offset);
     }
