@@ -44,18 +44,7 @@ bool mentionsRecovery(const std::vector<std::string>& log) {
   return false;
 }
 
-// An engine over a folder that records its diagnostic lines.
-struct Engine {
-  explicit Engine(const std::string& folder, FileSystem* fileSystem = nullptr) {
-    Vorn::Options options;
-    options.fileSystem = fileSystem;
-    options.log = [this](const std::string& line) { log.push_back(line); };
-    vorn = std::make_unique<Vorn>(options);
-    vorn->init(folder);
-  }
-  std::vector<std::string> log;
-  std::unique_ptr<Vorn> vorn;
-};
+using Engine = testing::LoggedEngine;
 
 // A box file of single-frame writes, with the box's contents after each.
 struct Reference {

@@ -63,12 +63,9 @@ class ChunkedLoadTest : public ::testing::Test {
   void expectCutAt(const Bytes& damaged, size_t firstLost) {
     TempDir dir;
     writeFile(dir.file("big.vorn"), damaged);
-    std::vector<std::string> log;
-    Vorn::Options options;
-    options.log = [&log](const std::string& line) { log.push_back(line); };
-    Vorn engine(options);
-    engine.init(dir.path());
-    auto box = engine.openBox("big");
+    testing::LoggedEngine engine(dir.path());
+    const std::vector<std::string>& log = engine.log;
+    auto box = engine.vorn->openBox("big");
     ASSERT_EQ(box->length(), firstLost);
     for (size_t i = 0; i < firstLost; i += 7) {
       EXPECT_EQ(box->frameOf(frames[i].key)->offset, frames[i].offset);
@@ -125,12 +122,9 @@ TEST_F(ChunkedLoadTest, DamageInALaterChunkCostsItsFrameOnly) {
     }
     TempDir dir;
     writeFile(dir.file("big.vorn"), damaged);
-    std::vector<std::string> log;
-    Vorn::Options options;
-    options.log = [&log](const std::string& line) { log.push_back(line); };
-    Vorn engine(options);
-    engine.init(dir.path());
-    auto box = engine.openBox("big");
+    testing::LoggedEngine engine(dir.path());
+    const std::vector<std::string>& log = engine.log;
+    auto box = engine.vorn->openBox("big");
     for (const FrameSpan& f : frames) {
       const std::optional<Value> value = box->get(f.key);
       if (&f == &victim) {

@@ -46,30 +46,24 @@ std::string keyOf(int i) {
 }
 std::string valueOf(int i) { return std::string(1000, static_cast<char>('a' + i % 26)); }
 
-bool logged(const std::vector<std::string>& log, std::string_view start) {
-  for (const std::string& line : log) {
-    if (line.starts_with(start)) return true;
-  }
-  return false;
-}
-
-// An engine over a folder that records its diagnostic lines.
-struct Engine {
-  explicit Engine(const std::string& folder, FileSystem* fileSystem = nullptr, bool sync = false) {
-    Vorn::Options options;
-    options.fileSystem = fileSystem;
-    options.syncWrites = sync;
-    options.log = [this](const std::string& line) { log.push_back(line); };
-    vorn = std::make_unique<Vorn>(options);
-    vorn->init(folder);
-  }
-  std::vector<std::string> log;
-  std::unique_ptr<Vorn> vorn;
+// An engine over a folder that records its diagnostic lines; unsynced
+// unless asked.
+struct Engine : testing::LoggedEngine {
+  explicit Engine(const std::string& folder, FileSystem* fileSystem = nullptr, bool sync = false)
+      : LoggedEngine(folder, fileSystem, sync) {}
 };
 
 // A box "items" of n keys of 1,000-byte values, one frame each, in file order.
 void fill(Box& box, int n) {
   for (int i = 0; i < n; ++i) box.put(keyOf(i), valueOf(i));
+}
+
+// The box "items" filled with n keys, closed and opened again, so that its
+// values are read from the box file.
+std::shared_ptr<Box> filledAndReopened(Engine& engine, int n) {
+  fill(*engine.vorn->openBox("items"), n);
+  engine.vorn->close();
+  return engine.vorn->openBox("items");
 }
 
 // The keys whose frames lie wholly within the first length bytes.
@@ -101,10 +95,7 @@ TEST(DamagedFileTest, AFileCutShortWhileOpenFailsItsReadsNotTheProcess) {
     SCOPED_TRACE(path);
     TempDir dir;
     Engine engine(dir.path());
-    auto box = engine.vorn->openBox("items");
-    fill(*box, n);
-    engine.vorn->close();
-    box = engine.vorn->openBox("items");
+    auto box = filledAndReopened(engine, n);
     const int kept = keysWithin(*box, n, cut);
     ASSERT_GT(kept, 10);
     for (int i = 0; i < n; i += 2) ASSERT_EQ(box->get(keyOf(i))->asString(), valueOf(i));
@@ -127,7 +118,7 @@ TEST(DamagedFileTest, AFileCutShortWhileOpenFailsItsReadsNotTheProcess) {
     EXPECT_EQ(box->length(), static_cast<size_t>(kept) + (path_ == "write" ? 1 : 0));
     for (int i = 0; i < kept; ++i) ASSERT_EQ(box->get(keyOf(i))->asString(), valueOf(i)) << i;
     EXPECT_FALSE(box->get(keyOf(kept)).has_value());
-    EXPECT_TRUE(logged(engine.log, "The box file "));
+    EXPECT_TRUE(engine.logged("The box file "));
     EXPECT_EQ(filesStartingWith(dir.path(), "items.vorn.damaged-").size(), 1u);
     box->put("last", "write");
     engine.vorn->close();
@@ -136,7 +127,7 @@ TEST(DamagedFileTest, AFileCutShortWhileOpenFailsItsReadsNotTheProcess) {
     auto reopened = again.vorn->openBox("items");
     EXPECT_EQ(reopened->length(), static_cast<size_t>(kept) + (path_ == "write" ? 2 : 1));
     EXPECT_EQ(reopened->get("last"), Value("write"));
-    EXPECT_FALSE(logged(again.log, "Recovering corrupted box."));
+    EXPECT_FALSE(again.logged("Recovering corrupted box."));
   }
 }
 
@@ -148,10 +139,7 @@ TEST(DamagedFileTest, AValueDamagedAfterTheOpenCostsItsFrameOnly) {
   constexpr int n = 250;
   TempDir dir;
   Engine engine(dir.path());
-  auto box = engine.vorn->openBox("items");
-  fill(*box, n);
-  engine.vorn->close();
-  box = engine.vorn->openBox("items");
+  auto box = filledAndReopened(engine, n);
   const StoredFrame* victim = box->frameOf(keyOf(100));
   const int64_t offset = victim->offset;
   const size_t length = *victim->length;
@@ -162,7 +150,7 @@ TEST(DamagedFileTest, AValueDamagedAfterTheOpenCostsItsFrameOnly) {
   }
   EXPECT_FALSE(box->get(keyOf(100)).has_value());
   EXPECT_THROW(box->getAt(100), VornError);
-  EXPECT_TRUE(logged(engine.log, "Recovering corrupted box."));
+  EXPECT_TRUE(engine.logged("Recovering corrupted box."));
   const auto kept = filesStartingWith(dir.path(), "items.vorn.damaged-");
   ASSERT_EQ(kept.size(), 1u);
   const Bytes file = readFile(dir.file("items.vorn"));
@@ -187,7 +175,7 @@ TEST(DamagedFileTest, AValueDamagedAfterTheOpenCostsItsFrameOnly) {
   auto clean = third.vorn->openBox("items");
   EXPECT_EQ(clean->length(), static_cast<size_t>(n));
   for (int i = 0; i < n; i += 7) EXPECT_EQ(clean->get(keyOf(i)).has_value(), i != 100) << i;
-  EXPECT_FALSE(logged(third.log, "Recovering corrupted box."));
+  EXPECT_FALSE(third.logged("Recovering corrupted box."));
 }
 
 // A compaction checks every frame it copies: a damaged frame nobody read is
@@ -258,8 +246,8 @@ TEST(DamagedFileTest, NoRoomForTheCopyOfTheDamage) {
       auto box = engine.vorn->openBox("items");
       EXPECT_EQ(box->length(), bytes == &both ? 8u : 9u);
       EXPECT_EQ(fs::file_size(dir.file("items.vorn")), static_cast<uintmax_t>(lastStart));
-      EXPECT_TRUE(logged(engine.log, "No room to keep the 9"));
-      EXPECT_EQ(logged(engine.log, "No room to keep the 1"), bytes == &both);
+      EXPECT_TRUE(engine.logged("No room to keep the 9"));
+      EXPECT_EQ(engine.logged("No room to keep the 1"), bytes == &both);
       EXPECT_TRUE(filesStartingWith(dir.path(), "items.vorn.damaged-").empty());
       box->put(keyOf(9), valueOf(9));
       EXPECT_EQ(box->get(keyOf(9)), Value(valueOf(9)));
@@ -282,7 +270,7 @@ TEST(DamagedFileTest, AMappingThatCannotGrowNeverFailsAStoredWrite) {
     if (op == "map" && mapFails) throw FaultyFileSystem::error(ENOMEM, op);
   };
   for (int i = 0; i < 12; ++i) EXPECT_NO_THROW(box->put(keyOf(i), valueOf(i))) << i;
-  EXPECT_TRUE(logged(engine.log, "Could not map "));
+  EXPECT_TRUE(engine.logged("Could not map "));
   for (int i = 0; i < 12; ++i) EXPECT_EQ(box->get(keyOf(i)), Value(valueOf(i))) << i;
   EXPECT_FALSE(box->frameOf(keyOf(11))->value.mapped());
 

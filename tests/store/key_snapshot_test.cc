@@ -39,22 +39,9 @@ Contents contentsOf(const Box& box) {
   return out;
 }
 
-struct Engine {
-  explicit Engine(const std::string& folder) {
-    Vorn::Options options;
-    options.syncWrites = false;
-    options.log = [this](const std::string& line) { log.push_back(line); };
-    vorn = std::make_unique<Vorn>(options);
-    vorn->init(folder);
-  }
-  bool recovered() const {
-    for (const std::string& line : log) {
-      if (line == "Recovering corrupted box.") return true;
-    }
-    return false;
-  }
-  std::vector<std::string> log;
-  std::unique_ptr<Vorn> vorn;
+struct Engine : testing::LoggedEngine {
+  explicit Engine(const std::string& folder) : LoggedEngine(folder, nullptr, false) {}
+  bool recovered() const { return logged("Recovering corrupted box."); }
 };
 
 // A box of 40 text keys of 500-byte values and two integer keys, some

@@ -22,6 +22,7 @@
 #include "store/stored_frame.h"
 #include "store/type_adapters.h"
 #include "store/value.h"
+#include "store/vorn.h"
 
 namespace vorn::testing {
 
@@ -112,6 +113,28 @@ inline std::vector<std::string> filesStartingWith(const std::string& folder,
   std::sort(found.begin(), found.end());
   return found;
 }
+
+// An engine over a folder that records its diagnostic lines.
+struct LoggedEngine {
+  explicit LoggedEngine(const std::string& folder, FileSystem* fileSystem = nullptr,
+                        bool syncWrites = true) {
+    Vorn::Options options;
+    options.fileSystem = fileSystem;
+    options.syncWrites = syncWrites;
+    options.log = [this](const std::string& line) { log.push_back(line); };
+    vorn = std::make_unique<Vorn>(options);
+    vorn->init(folder);
+  }
+  // Whether a line logged so far starts with start.
+  bool logged(std::string_view start) const {
+    for (const std::string& line : log) {
+      if (line.starts_with(start)) return true;
+    }
+    return false;
+  }
+  std::vector<std::string> log;
+  std::unique_ptr<Vorn> vorn;
+};
 
 // The real file system with hooks: fault() runs before every operation
 // (named "open", "create", "write", "sync", "truncate", "map", "rename",
