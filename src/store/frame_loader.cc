@@ -209,7 +209,11 @@ class Walk {
         index_.dropFrameAt(readKey(data_ + r.at + 4, r.length - 8, &keySize),
                            fileOffset_ + static_cast<int64_t>(r.at), false);
       } else {
-        result_.damaged.pop_back();
+        // The damage noted last ends here (contiguous damage is noted as
+        // one range): take this part off it.
+        FrameLoader::Span& last = result_.damaged.back();
+        last.length -= static_cast<int64_t>(r.length);
+        if (last.length == 0) result_.damaged.pop_back();
       }
       recent_.pop_back();
       end = r.at;
