@@ -216,9 +216,10 @@ TEST(BoxFileTest, StrayBytesAtTheEndAreCutOff) {
   }
 }
 
-// Damaged frames right before a torn tail belong to it: two deletions with
-// a wrong checksum (found at the open, one after the other) and a last
-// frame cut short are cut off together, and the box keeps what came before.
+// Damaged frames right before a torn tail belong to it: deletions with a
+// wrong checksum (each found at the open, one after the other) and a last
+// frame cut short, or whole with a wrong checksum, are cut off together,
+// and the box keeps what came before.
 TEST(BoxFileTest, DamageRightBeforeATornTailJoinsIt) {
   const AdapterRegistry& registry = testing::builtInAdapters();
   const auto encoded = [&](const Frame& frame) {
@@ -226,24 +227,32 @@ TEST(BoxFileTest, DamageRightBeforeATornTailJoinsIt) {
     w.encodeFrame(frame, nullptr);
     return w.toBytes();
   };
-  Bytes file = encoded(Frame::live("a", Value("tea")));
-  const size_t good = file.size();
-  for (int i = 0; i < 2; ++i) {
-    Bytes deletion = encoded(Frame::deletion("a"));
-    deletion.back() ^= 0x01;
-    file.insert(file.end(), deletion.begin(), deletion.end());
+  for (const bool lastCutShort : {true, false}) {
+    SCOPED_TRACE(lastCutShort ? "last frame cut short" : "last frame damaged");
+    Bytes file = encoded(Frame::live("a", Value("tea")));
+    const size_t good = file.size();
+    for (int i = 0; i < 2; ++i) {
+      Bytes deletion = encoded(Frame::deletion("a"));
+      deletion.back() ^= 0x01;
+      file.insert(file.end(), deletion.begin(), deletion.end());
+    }
+    Bytes last = encoded(Frame::live("b", Value(std::string(50, 'b'))));
+    if (lastCutShort) {
+      last.resize(last.size() - 10);
+    } else {
+      last.back() ^= 0x01;
+    }
+    file.insert(file.end(), last.begin(), last.end());
+    TempDir dir;
+    writeFile(dir.file("items.vorn"), file);
+    Engine engine(dir.path());
+    auto box = engine.vorn->openBox("items");
+    EXPECT_EQ(contentsOf(*box), (Contents{{"a", Value("tea")}}));
+    EXPECT_EQ(fs::file_size(dir.file("items.vorn")), good);
+    const auto kept = filesStartingWith(dir.path(), "items.vorn.damaged-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(readFile(kept[0]), Bytes(file.begin() + static_cast<std::ptrdiff_t>(good), file.end()));
   }
-  const Bytes torn = encoded(Frame::live("b", Value(std::string(50, 'b'))));
-  file.insert(file.end(), torn.begin(), torn.end() - 10);
-  TempDir dir;
-  writeFile(dir.file("items.vorn"), file);
-  Engine engine(dir.path());
-  auto box = engine.vorn->openBox("items");
-  EXPECT_EQ(contentsOf(*box), (Contents{{"a", Value("tea")}}));
-  EXPECT_EQ(fs::file_size(dir.file("items.vorn")), good);
-  const auto kept = filesStartingWith(dir.path(), "items.vorn.damaged-");
-  ASSERT_EQ(kept.size(), 1u);
-  EXPECT_EQ(readFile(kept[0]), Bytes(file.begin() + static_cast<std::ptrdiff_t>(good), file.end()));
 }
 
 // A file system fault during a write: the write fails, memory and file stay
