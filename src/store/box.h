@@ -192,19 +192,22 @@ class Box {
   void load();
 
   // The value under key, decoded, or nothing when the box does not hold key
-  // (a stored null value gives a null Value).
+  // or its frame is damaged (a stored null value gives a null Value).
   std::optional<Value> get(const BoxKey& key) const;
   // The value at index in key order (0 is the first key), decoded. Throws
-  // std::out_of_range when index < 0 or index >= length().
+  // std::out_of_range when index < 0 or index >= length(), and VornError
+  // StoredFrame::kDamagedMessage when its frame is damaged.
   Value getAt(int64_t index) const;
   // The key at index in key order, as getAt.
   const BoxKey& keyAt(int64_t index) const;
   // All values in key order, each decoded when the walk reaches it.
   Values values() const;
-  // The number of keys.
+  // The number of keys (a key whose frame a read found damaged counts until
+  // the next write drops it).
   size_t length() const;
 
-  // The encoded value under key, or nothing when the box does not hold key.
+  // The encoded value under key, or nothing when the box does not hold key
+  // or its frame is damaged.
   std::optional<ValueView> view(const BoxKey& key) const;
   // The encoded value at index in key order; throws as getAt.
   ValueView viewAt(int64_t index) const;
