@@ -82,7 +82,7 @@ struct Reference {
   // The contents when the frames from first to last (inclusive) are lost.
   Contents without(size_t first, size_t last) const {
     TempDir dir;
-    Engine engine(dir.path());
+    Engine engine(dir.path(), nullptr, false);
     auto box = engine.vorn->openBox("items");
     for (size_t k = 0; k < writes.size(); ++k) {
       if (k < first || k > last) writes[k](*box);
@@ -177,10 +177,12 @@ TEST(BoxFileTest, ABitFlipCostsTheFrameThatHoldsIt) {
       const Contents expected = ref.without(frame, last);
       const bool tail = last + 1 == ref.frameEnds.size();
 
+      // Unsynced: a few hundred files are written, and syncing them tells
+      // nothing here.
       TempDir dir;
       writeFile(dir.file("items.vorn"), flipped);
       {
-        Engine engine(dir.path());
+        Engine engine(dir.path(), nullptr, false);
         auto box = engine.vorn->openBox("items");
         ASSERT_EQ(contentsOf(*box), expected);
         if (tail) {
@@ -198,7 +200,7 @@ TEST(BoxFileTest, ABitFlipCostsTheFrameThatHoldsIt) {
         box->put("z", 26);
         engine.vorn->close();
       }
-      Engine again(dir.path());
+      Engine again(dir.path(), nullptr, false);
       Contents after = expected;
       after.emplace_back("z", 26);
       EXPECT_EQ(contentsOf(*again.vorn->openBox("items")), after);
