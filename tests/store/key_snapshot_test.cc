@@ -136,9 +136,11 @@ TEST(KeySnapshotTest, ASnapshotThatDoesNotFitIsNotUsed) {
   const Case cases[] = {
       {"the box file was replaced by a copy",
        [](const Shop& s) {
-         const Bytes bytes = readFile(s.box());
-         fs::remove(s.box());
-         writeFile(s.box(), bytes);
+         // Written beside it and renamed over it, as a restore does (the
+         // copy is made while the old file still holds its inode, so the
+         // two cannot share one).
+         writeFile(s.box() + ".copy", readFile(s.box()));
+         fs::rename(s.box() + ".copy", s.box());
        }},
       {"the snapshot is damaged",
        [](const Shop& s) {
