@@ -80,10 +80,6 @@ int64_t integerParameter(const HttpRequest& request, std::string_view name, int6
   return value;
 }
 
-bool isValidKey(const std::string& key) {
-  return !key.empty() && key.size() <= kMaxKeyBytes && vorn::isValidUtf8(key);
-}
-
 std::string what(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
@@ -101,6 +97,10 @@ LanApi::LanApi(std::string key, BoxOpener opener)
   if (key_.empty()) throw std::invalid_argument("LanApi: the LAN key must not be empty");
 }
 
+bool LanApi::isValidKey(std::string_view key) {
+  return !key.empty() && key.size() <= kMaxKeyBytes && vorn::isValidUtf8(key);
+}
+
 bool LanApi::isServedBox(std::string_view name) {
   const auto& names = OfflineDB::boxNames();
   return std::find(names.begin(), names.end(), name) != names.end();
@@ -115,6 +115,7 @@ LanApi::Route LanApi::routeOf(const HttpRequest& request) {
     if (s[0] == "ping") return Route::kPing;
     if (s[0] == "ws") return Route::kSocket;
   }
+  if (s.size() == 1 && m == "POST" && s[0] == "batch") return Route::kBatch;
   if (s.size() == 2 && s[0] == "api") {
     if (m == "GET") return Route::kList;
     if (m == "POST") return Route::kQuery;
@@ -140,7 +141,7 @@ LanApi::Screening LanApi::screen(const HttpRequest& head) const {
 
   if (!lanKeysEqual(head.header("authorization").value_or(""), bearer_))
     return respond(jsonResponse(403, R"({"error":"Unauthorized"})"));
-  if (route == Route::kPing) return {};
+  if (route == Route::kPing || route == Route::kBatch) return {};
 
   if (!isServedBox(head.segments[1])) return respond(notFound());
   if (route == Route::kQuery && head.queryValue("action") != "query") {
@@ -174,6 +175,8 @@ LanApi::Result LanApi::handle(const HttpRequest& request) {
         return put(request.segments[1], request.segments[2], request);
       case Route::kDelete:
         return remove(request.segments[1], request.segments[2]);
+      case Route::kBatch:
+        return batch(request);
       default:
         return {.response = jsonError(404, "no such route")};
     }

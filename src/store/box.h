@@ -58,6 +58,7 @@
 namespace vorn {
 
 class BoxStorage;
+class GroupWrite;
 class Vorn;
 
 class Box {
@@ -228,8 +229,23 @@ class Box {
   void close();
 
  private:
+  friend class GroupWrite;
+
+  // A batch encoded for the storage (in writer_), not yet applied.
+  struct EncodedBatch {
+    std::vector<StoredFrame> frames;
+    std::vector<BoxKey> written;  // keys of the live frames
+    std::shared_ptr<const Bytes> values;
+  };
+
   void ensureOpen() const;
   void appendFrames(std::vector<Frame> frames);
+  // Encodes frames into writer_; refuses (throws) before anything changes.
+  EncodedBatch encodeBatch(std::vector<Frame> frames);
+  // After the batch's transaction began and the batch is stored: commits
+  // it, moves its values onto the file's bytes when inFile, and asks the
+  // compaction rule.
+  void finishWrite(const EncodedBatch& batch, bool inFile);
   void compactWhenDue();
   // Runs one step of a compaction (starting one when none is under way) of
   // about budget bytes; gives whether the compaction finished.
