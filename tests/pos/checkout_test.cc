@@ -304,7 +304,8 @@ TEST_F(CheckoutTest, AFailedWriteStoresNothingAndTheNextPressStoresTheSaleOnce) 
   EXPECT_EQ(count("inventory"), 0);
   EXPECT_EQ(stored(apples_).stock, 10000);
 
-  // Pressed again: the dialog records its payment again first.
+  // Pressed again: the payment dialog pays from scratch (nothing was stored).
+  pos->clearPayments();
   const std::optional<Sale> sale = pay(*pos, 50);
   ASSERT_TRUE(sale.has_value());
   EXPECT_EQ(sale->saleNumber, "260307-K4Q");
