@@ -1,6 +1,7 @@
 #include "store/group_journal.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <system_error>
@@ -14,9 +15,12 @@
 namespace vorn {
 namespace {
 
+constexpr char kHeaderMagic[4] = {'V', 'G', 'R', 'J'};
 constexpr char kMagic[4] = {'V', 'G', 'R', 'P'};
-// length, magic, part count and CRC.
-constexpr size_t kRecordOverhead = 4 + 4 + 4 + 4;
+// magic, epoch, CRC.
+constexpr size_t kHeaderSize = 4 + 8 + 4;
+// length, magic, epoch, part count and CRC.
+constexpr size_t kRecordOverhead = 4 + 4 + 8 + 4 + 4;
 
 void put32(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -46,13 +50,7 @@ GroupJournal::GroupJournal(FileSystem& fs, std::string folder, Options options)
 
 GroupJournal::~GroupJournal() {
   if (!owned()) return;
-  try {
-    const bool remove = file_ && end_ == 0 && !keepForReplay_;
-    file_.reset();
-    if (remove) fs_.remove(folder_ + "/" + kFileName);
-  } catch (...) {
-    // An empty journal left behind is read as empty at the next open.
-  }
+  file_.reset();
   try {
     lock_->releaseAndDelete();
   } catch (...) {
@@ -81,7 +79,7 @@ bool GroupJournal::acquire() {
   return true;
 }
 
-std::vector<uint8_t> GroupJournal::encodeRecord(const std::vector<Part>& parts) {
+std::vector<uint8_t> GroupJournal::encodeRecord(const std::vector<Part>& parts, uint64_t epoch) {
   std::vector<uint8_t> out;
   size_t size = kRecordOverhead;
   for (const Part& part : parts) size += 1 + part.box.size() + 8 + 4 + part.bytes.size();
@@ -89,6 +87,7 @@ std::vector<uint8_t> GroupJournal::encodeRecord(const std::vector<Part>& parts) 
   out.reserve(size);
   put32(out, static_cast<uint32_t>(size));
   out.insert(out.end(), kMagic, kMagic + 4);
+  put64(out, epoch);
   put32(out, static_cast<uint32_t>(parts.size()));
   for (const Part& part : parts) {
     if (part.box.empty() || part.box.size() > 255) {
@@ -107,16 +106,21 @@ std::vector<uint8_t> GroupJournal::encodeRecord(const std::vector<Part>& parts) 
 std::vector<std::vector<GroupJournal::Batch>> GroupJournal::decodeRecords(
     const std::vector<uint8_t>& bytes) {
   std::vector<std::vector<Batch>> records;
-  size_t at = 0;
+  if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kHeaderMagic, 4) != 0 ||
+      crc32(bytes.data(), 12) != get32(bytes.data() + 12)) {
+    return records;
+  }
+  const uint64_t epoch = get64(bytes.data() + 4);
+  size_t at = kHeaderSize;
   while (bytes.size() - at >= kRecordOverhead) {
     const uint8_t* record = bytes.data() + at;
     const uint32_t length = get32(record);
     if (length < kRecordOverhead || length > bytes.size() - at) break;
-    if (std::memcmp(record + 4, kMagic, 4) != 0) break;
+    if (std::memcmp(record + 4, kMagic, 4) != 0 || get64(record + 8) != epoch) break;
     if (crc32(record, length - 4) != get32(record + length - 4)) break;
-    const uint32_t count = get32(record + 8);
+    const uint32_t count = get32(record + 16);
     std::vector<Batch> batches;
-    size_t p = 12;
+    size_t p = 20;
     const size_t end = length - 4;
     bool whole = true;
     for (uint32_t i = 0; i < count && whole; ++i) {
@@ -152,21 +156,30 @@ std::vector<std::vector<GroupJournal::Batch>> GroupJournal::decodeRecords(
   return records;
 }
 
+size_t GroupJournal::committedRecords(const std::vector<uint8_t>& file) { return decodeRecords(file).size(); }
+
 void GroupJournal::replay() {
   const std::string path = folder_ + "/" + kFileName;
-  end_ = 0;
-  if (!fs_.exists(path)) return;
+  if (!fs_.exists(path)) return;  // made by the first group
   file_ = fs_.open(path);
   const int64_t size = file_->size();
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
   if (size > 0 && file_->readAt(bytes.data(), bytes.size(), 0) != bytes.size()) {
     throw std::system_error(EIO, std::generic_category(), "read " + path + " (cut short)");
   }
-  const std::vector<std::vector<Batch>> records = decodeRecords(bytes);
-  if (records.empty()) {
-    if (size > 0) empty();
+  const bool headed = size >= static_cast<int64_t>(kHeaderSize) &&
+                      std::memcmp(bytes.data(), kHeaderMagic, 4) == 0 &&
+                      crc32(bytes.data(), 12) == get32(bytes.data() + 12);
+  if (!headed) {
+    // Never a header, or one cut short while an epoch began (the boxes were
+    // durable by then): nothing in the file counts.
+    reset(1);
     return;
   }
+  epoch_ = get64(bytes.data() + 4);
+  end_ = static_cast<int64_t>(kHeaderSize);
+  const std::vector<std::vector<Batch>> records = decodeRecords(bytes);
+  if (records.empty()) return;
 
   // The boxes the journal names are held by nobody (their last holder also
   // held this lock); each is locked while its file is put right.
@@ -238,10 +251,25 @@ void GroupJournal::replay() {
   empty();
 }
 
-void GroupJournal::empty() {
+void GroupJournal::reset(uint64_t epoch) {
   file_->truncate(0);
+  epoch_ = epoch - 1;
+  empty();
+}
+
+void GroupJournal::empty() {
+  std::vector<uint8_t> header(kHeaderMagic, kHeaderMagic + 4);
+  put64(header, epoch_ + 1);
+  put32(header, crc32(header.data(), header.size()));
+  const std::string path = folder_ + "/" + kFileName;
+  writeFullyAt(*file_, header.data(), header.size(), 0, path);
+  // A file that one large group made large is not kept at that size.
+  if (file_->size() > 4 * static_cast<int64_t>(std::max<size_t>(options_.checkpointBytes, 1 << 20))) {
+    file_->truncate(static_cast<int64_t>(kHeaderSize));
+  }
   if (options_.syncWrites) file_->sync();
-  end_ = 0;
+  ++epoch_;
+  end_ = static_cast<int64_t>(kHeaderSize);
   cutPending_ = false;
 }
 
@@ -250,13 +278,14 @@ void GroupJournal::commit(const std::vector<Part>& parts) {
     throw std::system_error(EWOULDBLOCK, std::generic_category(),
                             "group journal of " + folder_ + " (held by another process)");
   }
-  const std::vector<uint8_t> record = encodeRecord(parts);
   const std::string path = folder_ + "/" + kFileName;
   if (!file_) {
     file_ = fs_.exists(path) ? fs_.open(path) : fs_.create(path);
+    reset(epoch_ + 1);
     // The record's sync keeps its bytes; the folder keeps the file's name.
     if (options_.syncWrites) fs_.syncDirectory(folder_);
   }
+  const std::vector<uint8_t> record = encodeRecord(parts, epoch_);
   if (cutPending_) {
     file_->truncate(end_);
     cutPending_ = false;
@@ -279,7 +308,7 @@ void GroupJournal::commit(const std::vector<Part>& parts) {
 }
 
 void GroupJournal::afterCommit() noexcept {
-  if (end_ < static_cast<int64_t>(options_.checkpointBytes)) return;
+  if (end_ - static_cast<int64_t>(kHeaderSize) < static_cast<int64_t>(options_.checkpointBytes)) return;
   try {
     checkpoint();
   } catch (...) {
@@ -295,7 +324,7 @@ void GroupJournal::checkpoint() {
   if (!owned() || !file_) return;
   for (FileBoxStorage* storage : written_) storage->makeDurable();
   written_.clear();
-  if (keepForReplay_ || end_ == 0) return;
+  if (keepForReplay_ || end_ == static_cast<int64_t>(kHeaderSize)) return;
   empty();
 }
 

@@ -8,18 +8,24 @@
 // sync of their own. Box files keep their format: a reader that knows
 // nothing of the journal reads every box.
 //
-// Record (integers little-endian):
-//   length  u32  the record's bytes, this field and the CRC included
-//   magic   4    "VGRP"
-//   parts   u32  the number of boxes written
-//   then per box:
-//     name    u8 n, then n bytes (the box's lower-cased name)
-//     offset  u64  where the batch starts in the box file
-//     size    u32  the batch's length, then its bytes: the frames exactly
-//                  as they are appended to the box file
-//   crc     u32  CRC-32 of every byte before it
-// A record cut short or failing its CRC ends the journal (a crash while it
-// was written: that group was never committed).
+// File (integers little-endian): a header, then records.
+//   header  magic "VGRJ", epoch u64, CRC-32 of those 12 bytes
+//   record  length  u32  the record's bytes, this field and the CRC included
+//           magic   4    "VGRP"
+//           epoch   u64  the header's epoch when it was written
+//           parts   u32  the number of boxes written
+//           then per box:
+//             name    u8 n, then n bytes (the box's lower-cased name)
+//             offset  u64  where the batch starts in the box file
+//             size    u32  the batch's length, then its bytes: the frames
+//                          exactly as they are appended to the box file
+//           crc     u32  CRC-32 of every byte of the record before it
+// The committed records are those of the header's epoch from the header
+// on, up to the first record that is cut short, fails its CRC or carries
+// another epoch (a crash while it was written, or a record of an earlier
+// epoch that the journal has not overwritten yet). Emptying the journal
+// writes the header with the next epoch: the file's blocks are reused, so
+// a record's sync only writes data, as appending to a longer file would not.
 //
 // Replay: the first open of a box in the folder takes the journal's lock
 // and, before any box file is loaded, puts every committed batch in place:
@@ -86,7 +92,7 @@ class GroupJournal {
 
   // folder holds the box files; fs must outlive the journal.
   GroupJournal(FileSystem& fs, std::string folder, Options options);
-  // Deletes an empty journal's file and lets go of the lock.
+  // Lets go of the lock (the file stays, for its blocks to be reused).
   ~GroupJournal();
   GroupJournal(const GroupJournal&) = delete;
   GroupJournal& operator=(const GroupJournal&) = delete;
@@ -117,11 +123,9 @@ class GroupJournal {
   void release(FileBoxStorage& storage, bool closing);
 
   const std::string& folder() const { return folder_; }
-  // The journal's length in bytes (0: empty).
-  int64_t size() const { return end_; }
 
-  // A group's record as it is written: exposed for tests.
-  static std::vector<uint8_t> encodeRecord(const std::vector<Part>& parts);
+  // The number of committed records in the bytes of a journal file.
+  static size_t committedRecords(const std::vector<uint8_t>& file);
 
  private:
   struct Batch {
@@ -129,17 +133,22 @@ class GroupJournal {
     int64_t offset;
     std::vector<uint8_t> bytes;
   };
-  // The records of bytes, up to the first one cut short or damaged.
-  static std::vector<std::vector<Batch>> decodeRecords(const std::vector<uint8_t>& bytes);
+  static std::vector<uint8_t> encodeRecord(const std::vector<Part>& parts, uint64_t epoch);
+  // The committed records of a journal file's bytes (none without a valid
+  // header).
+  static std::vector<std::vector<Batch>> decodeRecords(const std::vector<uint8_t>& file);
   void replay();
-  // Empties the journal file (and makes that durable).
+  // Starts a new epoch (making it durable): every record so far is void.
   void empty();
+  // Makes the journal file a header of a new epoch and nothing else.
+  void reset(uint64_t epoch);
 
   FileSystem& fs_;
   std::string folder_;
   Options options_;
   std::unique_ptr<FileLock> lock_;
   std::unique_ptr<File> file_;
+  uint64_t epoch_ = 0;
   int64_t end_ = 0;  // where the next record goes
   // A failed write may have left bytes after end_; cut them first.
   bool cutPending_ = false;

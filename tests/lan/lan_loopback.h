@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -19,6 +21,17 @@
 namespace sorvanta::testing {
 
 inline constexpr char kLoopbackKey[] = "0123456789abcdef0123456789abcdef";
+
+// Runs the event loop until done() holds or timeoutMs pass; whether it held.
+template <typename Done>
+bool runLoopUntil(Done done, int timeoutMs = 5000) {
+  const QDeadlineTimer deadline(timeoutMs);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+  }
+  return true;
+}
 
 class LoopbackServer {
  public:

@@ -1,9 +1,10 @@
 // Two client PCs sell the same product at the same moment through a real
 // LAN server on 127.0.0.1, round after round: no decrement is lost, every
-// sale keeps its movement, and the race did happen (the server refused
-// stale stock writes).
+// sale keeps its movement, the race did happen (the server refused stale
+// stock writes), and a third PC hears every stored write.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,11 @@ TEST(CheckoutLanTest, TwoPcsSellingOneProductAtOnceLoseNoDecrement) {
   int conflicts = 0;
   Pc first(server, &conflicts);
   Pc second(server, &conflicts);
+  const std::unique_ptr<LanClient> third = server.client();
+  std::map<std::string, int> heard;  // change events by box
+  QObject::connect(third.get(), &LanClient::eventReceived, [&heard](const LanEvent& e) { ++heard[e.box]; });
+  third->connect();
+  ASSERT_TRUE(testing::runLoopUntil([&] { return third->status() == LanConnectionStatus::connected; }));
 
   constexpr int kRounds = 40;
   int64_t sold = 0;
@@ -86,6 +92,9 @@ TEST(CheckoutLanTest, TwoPcsSellingOneProductAtOnceLoseNoDecrement) {
   EXPECT_EQ(moved, sold);
   EXPECT_EQ(server.box("inventory")->length(), 2u * kRounds);
   EXPECT_GT(conflicts, 0) << "the two PCs never raced";
+  ASSERT_TRUE(testing::runLoopUntil([&] { return heard["inventory"] == 2 * kRounds; }));
+  EXPECT_EQ(heard["sales"], 2 * kRounds);
+  EXPECT_EQ(heard["items"], 2 * kRounds);
   EXPECT_TRUE(first.notices.shown.empty());
   EXPECT_TRUE(second.notices.shown.empty());
 }

@@ -63,6 +63,7 @@ std::map<std::string, Value> contents(Box& box) {
 }
 
 std::string journalPath(const TempDir& dir) { return dir.file(GroupJournal::kFileName); }
+size_t journalRecords(const TempDir& dir) { return GroupJournal::committedRecords(readFile(journalPath(dir))); }
 
 TEST(GroupWriteTest, StoresEveryBoxWholeInFilesThatReadWithoutTheJournal) {
   TempDir dir;
@@ -77,10 +78,9 @@ TEST(GroupWriteTest, StoresEveryBoxWholeInFilesThatReadWithoutTheJournal) {
                 {e.box("inventory"), "absent", std::nullopt}});
     EXPECT_FALSE(e.box("items")->get("tmp"));
     EXPECT_FALSE(e.box("sales")->get("s1"));
-    EXPECT_GT(fs::file_size(journalPath(dir)), 0u);
-    // Emptied at close, and gone with the last box of the folder.
-    e.vorn->close();
-    EXPECT_FALSE(fs::exists(journalPath(dir)));
+    EXPECT_EQ(journalRecords(dir), 3u);
+    e.vorn->close();  // the box files are durable: the journal is emptied
+    EXPECT_EQ(journalRecords(dir), 0u);
   }
 
   // Every box file is plain frames, as any reader of the format reads them.
@@ -102,7 +102,7 @@ TEST(GroupWriteTest, OneSyncPerGroupAndAnOrdinaryWriteKeepsItsOwn) {
   std::map<std::string, int> calls;
   counting.fault = [&calls](std::string_view op, const std::string&) { ++calls[std::string(op)]; };
   Engine e(dir.path(), &counting);
-  writeGroup(sale(e, 1, 9));  // creates the journal: its name is synced once
+  writeGroup(sale(e, 1, 9));  // creates the journal: its header and name are synced once
   calls.clear();
   for (int n = 2; n <= 6; ++n) writeGroup(sale(e, n, 10 - n));
   EXPECT_EQ(calls["sync"], 5);
@@ -177,7 +177,7 @@ TEST(GroupWriteTest, ACommittedGroupIsCompletedFromTheJournal) {
     EXPECT_EQ(next.box("items")->get("apple"), Value(Map{{"stock", 8}}));
     EXPECT_EQ(next.box("items")->get("pear"), Value(Map{{"stock", 16}}));
     EXPECT_TRUE(next.box("sales")->get("s2"));
-    EXPECT_FALSE(fs::exists(journalPath(killed)) && fs::file_size(journalPath(killed)) > 0);
+    EXPECT_EQ(journalRecords(killed), 0u);
   }
 
   // The living engine writes the kept bytes before its next batch.
@@ -195,18 +195,18 @@ TEST(GroupWriteTest, TheJournalIsEmptiedPastItsSizeAndBeforeACompaction) {
   {
     Engine e(dir.path(), nullptr, /*journalBytes=*/600);
     writeGroup(sale(e, 1, 9));
-    const auto oneRecord = fs::file_size(journalPath(dir));
-    ASSERT_GT(oneRecord, 300u);
+    ASSERT_GT(fs::file_size(journalPath(dir)), 300u);  // one record of a sale
+    EXPECT_EQ(journalRecords(dir), 1u);
     writeGroup(sale(e, 2, 8));  // passes 600 bytes
-    EXPECT_EQ(fs::file_size(journalPath(dir)), 0u);
+    EXPECT_EQ(journalRecords(dir), 0u);
     writeGroup(sale(e, 3, 7));
-    EXPECT_EQ(fs::file_size(journalPath(dir)), oneRecord);
+    EXPECT_EQ(journalRecords(dir), 1u);
   }
   Engine e(dir.path());
   writeGroup(sale(e, 4, 6));
-  EXPECT_GT(fs::file_size(journalPath(dir)), 0u);
+  EXPECT_EQ(journalRecords(dir), 1u);
   e.box("items")->compact();
-  EXPECT_EQ(fs::file_size(journalPath(dir)), 0u);
+  EXPECT_EQ(journalRecords(dir), 0u);
   e.vorn->close();
   Engine reopened(dir.path());
   EXPECT_EQ(reopened.box("items")->get("apple"), Value(Map{{"stock", 6}}));
