@@ -179,15 +179,7 @@ void FileBoxStorage::encodeBatch(std::vector<StoredFrame>& frames, ByteWriter& o
 }
 
 void FileBoxStorage::appendBatch(const ByteWriter& encoded) {
-  if (closed_ || !file_) {
-    throw std::system_error(EBADF, std::generic_category(), "write " + path_);
-  }
-  if (folderSyncPending_) syncFolder();
-  if (cutPending_) {
-    file_->truncate(writeOffset_);
-    cutPending_ = false;
-  }
-  writeKept();
+  prepareAppend();
   try {
     writeFullyAt(*file_, encoded.data(), encoded.size(), writeOffset_, path_);
     if (options_.syncWrites) {
@@ -326,7 +318,7 @@ void FileBoxStorage::close() {
   }
 }
 
-void FileBoxStorage::prepareGroupAppend() {
+void FileBoxStorage::prepareAppend() {
   if (closed_ || !file_) {
     throw std::system_error(EBADF, std::generic_category(), "write " + path_);
   }

@@ -106,10 +106,11 @@ class FileBoxStorage : public BoxStorage {
   // The group journal of the box's folder, or null (no group writes).
   void setJournal(std::shared_ptr<GroupJournal> journal) { journal_ = std::move(journal); }
   GroupJournal* journal() const { return journal_.get(); }
-  // Before a group record naming this box is committed: finishes what an
-  // earlier failure left undone (the folder's sync, a cut-back, committed
-  // bytes not yet written). Throws when it cannot; nothing is committed then.
-  void prepareGroupAppend();
+  // Before an append, and before a group record naming this box is
+  // committed: finishes what an earlier failure left undone (the folder's
+  // sync, a cut-back, committed bytes not yet written). Throws when it
+  // cannot; nothing is appended or committed then.
+  void prepareAppend();
   // Appends a committed batch (what encodeBatch() wrote) without syncing.
   // Never throws: bytes that do not reach the file are kept and written
   // before anything else (and the journal replays them at the next open

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <system_error>
 #include <utility>
 
@@ -32,16 +31,6 @@ uint32_t get32(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 uint64_t get64(const uint8_t* p) { return uint64_t{get32(p)} | uint64_t{get32(p + 4)} << 32; }
-
-std::string what(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 }  // namespace
 
@@ -311,12 +300,13 @@ void GroupJournal::afterCommit() noexcept {
   if (end_ - static_cast<int64_t>(kHeaderSize) < static_cast<int64_t>(options_.checkpointBytes)) return;
   try {
     checkpoint();
-  } catch (...) {
+  } catch (const std::exception& e) {
     try {
       writeLog(options_.log, "Group journal: could not empty " + folder_ + "/" + kFileName + ": " +
-                                 what(std::current_exception()) + " It is tried again after a later group.");
+                                 e.what() + " It is tried again after a later group.");
     } catch (...) {
     }
+  } catch (...) {
   }
 }
 
@@ -330,15 +320,23 @@ void GroupJournal::checkpoint() {
 
 void GroupJournal::release(FileBoxStorage& storage, bool closing) {
   if (written_.count(&storage) == 0) return;
+  if (!closing) {
+    checkpoint();
+    return;
+  }
+  std::string error;
   try {
     checkpoint();
+    return;
+  } catch (const std::exception& e) {
+    error = e.what();
   } catch (...) {
-    if (!closing) throw;
-    keepForReplay_ = true;
-    written_.erase(&storage);
-    writeLog(options_.log, "Group journal: a box file closed before its committed writes were durable (" +
-                               what(std::current_exception()) + "); they are completed at the next open.");
+    error = "unknown error";
   }
+  keepForReplay_ = true;
+  written_.erase(&storage);
+  writeLog(options_.log, "Group journal: a box file closed before its committed writes were durable (" +
+                             error + "); they are completed at the next open.");
 }
 
 std::shared_ptr<GroupJournal> GroupJournals::forFolder(const std::string& folder) {

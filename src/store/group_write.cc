@@ -90,7 +90,7 @@ void GroupWrite::run(std::vector<GroupChange> changes) {
                               "group journal of " + journal->folder() + " (held by another process)");
     }
     for (Part& part : parts) {
-      if (part.file) part.file->prepareGroupAppend();
+      if (part.file) part.file->prepareAppend();
     }
   }
   for (Part& part : parts) part.batch = part.box->encodeBatch(std::move(part.frames));
