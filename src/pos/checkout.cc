@@ -38,8 +38,8 @@ QCoro::Task<void> Checkout::storeSale(Sale draft) {
       co_return;
     } catch (const WriteConflict& conflict) {
       if (conflict.box() == "sales") {
-        // An earlier attempt stored the sale and its stock steps, but its
-        // answer was lost: that sale is the one stored.
+        // An earlier attempt stored the sale with its stock, but its answer
+        // was lost: that sale is the one stored.
         if (!conflict.stored()) throw;
         sale_ = Sale::fromJson(*conflict.stored());
         co_return;

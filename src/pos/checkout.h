@@ -55,7 +55,7 @@ class Checkout : public std::enable_shared_from_this<Checkout> {
 
   // Precondition: no sale stored yet. Gives `draft` a free sale number of
   // its createdAt day (or the id, number and time of an earlier failed
-  // attempt) and stores it with its stock steps; the stored sale is kept.
+  // attempt) and stores it with its stock taken off; the stored sale is kept.
   // Throws, with nothing stored by this call, when every draw is taken, a
   // read or the write fails, or products kept changing.
   QCoro::Task<void> storeSale(Sale draft);
