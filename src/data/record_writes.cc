@@ -13,16 +13,27 @@
 namespace sorvanta {
 namespace {
 
-// Whether box holds exactly `expected` under key (none: nothing).
-bool holdsExactly(const vorn::Box& box, const std::string& key, const std::optional<vorn::Map>& expected) {
+// Whether box holds `expected` under key (none: nothing): the same bytes,
+// or else the same JSON form. A record read over the LAN came as JSON,
+// which has one kind of list where the box store has typed ones (a list of
+// texts written here is a text list); its JSON form says whether it is
+// still the stored record, doubles, key order and all.
+bool holdsRecord(const vorn::Box& box, const std::string& key, const std::optional<vorn::Map>& expected) {
   const vorn::StoredFrame* frame = box.frameOf(key);
   if (!expected) return frame == nullptr;
   if (frame == nullptr) return false;
   vorn::ByteWriter writer(box.adapters());
   writer.write(vorn::Value(*expected));
   const std::span<const uint8_t> stored = frame->value.bytes();
-  return stored.size() == writer.size() &&
-         (writer.size() == 0 || std::memcmp(stored.data(), writer.data(), writer.size()) == 0);
+  if (stored.size() == writer.size() &&
+      (writer.size() == 0 || std::memcmp(stored.data(), writer.data(), writer.size()) == 0)) {
+    return true;
+  }
+  try {
+    return encodeJson(frame->value.view(box.adapters()).decode()) == encodeJson(*expected);
+  } catch (const std::exception&) {
+    return false;  // a value without a JSON form: the bytes decide
+  }
 }
 
 std::optional<vorn::Map> storedRecord(const vorn::Box& box, const std::string& key) {
@@ -77,7 +88,7 @@ std::vector<LanEvent> applyRecordWrites(const BoxOpener& opener, const std::vect
   for (const RecordWrite& w : writes) boxes.push_back(opener(w.box));
   for (size_t i = 0; i < writes.size(); ++i) {
     const RecordWrite& w = writes[i];
-    if (w.conditional && !holdsExactly(*boxes[i], w.key, w.expected)) {
+    if (w.conditional && !holdsRecord(*boxes[i], w.key, w.expected)) {
       throw WriteConflict(w.box, w.key, storedRecord(*boxes[i], w.key));
     }
   }

@@ -2,7 +2,7 @@
 // nothing, each write optionally conditional.
 //
 // A conditional write is applied only while the stored record is still the
-// one the caller read: the same map, compared by the bytes the box stores
+// one the caller read: the same map, compared by its whole stored content
 // (two writes can share an updatedAt, so a time stamp would not tell them
 // apart), or no record at all when the caller found none. When a condition
 // fails, nothing of the batch is written and the caller gets a

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "data/json_codec.h"
 #include "data/local_query.h"
 #include "data/record_id.h"
 #include "data/remote_query.h"
@@ -310,6 +311,18 @@ TEST_F(OfflineDBTest, ABatchIsStoredWholeOrNotAtAllAndInClientModeIsOneRequest) 
   }
   EXPECT_EQ(awaitTask(OfflineDB::count("sales")), 1);
   EXPECT_TRUE(told.empty());
+
+  // A record read over the LAN came as JSON, where a list of texts has no
+  // kind of its own: it is still the record stored, and nothing else is.
+  awaitTask(OfflineDB::put("users", "u1", Map{{"permissions", vorn::StringList{"a", "b"}}, {"n", 1.0}}));
+  const Map overTheLan = decodeJsonMap(encodeJson(*awaitTask(OfflineDB::get("users", "u1"))));
+  Map otherNumber = overTheLan;
+  otherNumber.set("n", 1);
+  EXPECT_THROW(awaitTask(OfflineDB::write({RecordWrite::put("users", "u1", Map{}).ifStored(otherNumber)})),
+               WriteConflict);
+  awaitTask(OfflineDB::write({RecordWrite::put("users", "u1", Map{{"k", "u1"}}).ifStored(overTheLan)}));
+  EXPECT_EQ(awaitTask(OfflineDB::get("users", "u1")), (Map{{"k", "u1"}}));
+  told.clear();
 
   LanService::setConfig(LanConfig{.mode = LanMode::client, .serverIp = "127.0.0.1"});
   FakeRemote remote;
