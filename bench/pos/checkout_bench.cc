@@ -145,9 +145,13 @@ Shop& shop() {
 }
 
 // A cart of `lines` lines as the benchmark rings it up.
-std::unique_ptr<PosController> ringUp(Shop& s, int lines) {
+// Without the look-up: every drawn sale number counts as free.
+std::unique_ptr<PosController> ringUp(Shop& s, int lines, bool lookUpNumber = true) {
   PosServices services;
   services.session = &s.session;
+  if (!lookUpNumber) {
+    services.records.saleNumberTaken = [](std::string, Instant, Instant) -> QCoro::Task<bool> { co_return false; };
+  }
   auto pos = std::make_unique<PosController>(std::move(services));
   for (int i = 0; i < lines; ++i) {
     const Item& item = s.items[static_cast<size_t>(i % kCartProducts)];
@@ -169,13 +173,13 @@ void reportSyncs(benchmark::State& state, const benchsync::SyncCount& before) {
   state.counters["fsync/sale"] = static_cast<double>(after.fsyncs - before.fsyncs) / n;
 }
 
-void runCheckouts(benchmark::State& state) {
+void runCheckouts(benchmark::State& state, bool lookUpNumber = true) {
   Shop& s = shop();
   const int lines = static_cast<int>(state.range(0));
   const benchsync::SyncCount before = benchsync::syncCount();
   for (auto _ : state) {
     state.PauseTiming();
-    auto pos = ringUp(s, lines);
+    auto pos = ringUp(s, lines, lookUpNumber);
     state.ResumeTiming();
     const std::optional<Sale> sale = awaitTask(pos->completeSale(pos->total(), 0));
     if (!sale) state.SkipWithError("checkout failed");
@@ -189,6 +193,12 @@ void runCheckouts(benchmark::State& state) {
 
 void BM_CompleteSale(benchmark::State& state) { runCheckouts(state); }
 BENCHMARK(BM_CompleteSale)->Arg(3)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The sale's write alone: the products read and the group written, the
+// sale-number look-up left out (its cost grows with the day's sales until
+// sales are indexed by number).
+void BM_StoreSale(benchmark::State& state) { runCheckouts(state, false); }
+BENCHMARK(BM_StoreSale)->Arg(3)->Arg(20)->Unit(benchmark::kMillisecond);
 
 void BM_CompleteSaleAfterAYearOfSales(benchmark::State& state) {
   shop().addYearOfSales();
@@ -254,11 +264,11 @@ class SqliteShop {
   }
 
   // The checkout of `sale` as one transaction.
-  void checkout(const Sale& sale) {
+  void checkout(const Sale& sale, bool lookUpNumber) {
     exec("BEGIN IMMEDIATE");
     sqlite3_reset(numberTaken_);
     bindText(numberTaken_, 1, sale.saleNumber);
-    if (sqlite3_step(numberTaken_) == SQLITE_ROW) throw std::runtime_error("sale number taken");
+    if (lookUpNumber && sqlite3_step(numberTaken_) == SQLITE_ROW) throw std::runtime_error("sale number taken");
     for (const SaleItem& line : sale.items) {
       sqlite3_reset(readItem_);
       bindText(readItem_, 1, line.productId);
@@ -326,7 +336,7 @@ SqliteShop& sqliteShop() {
   return s;
 }
 
-void runSqliteCheckouts(benchmark::State& state) {
+void runSqliteCheckouts(benchmark::State& state, bool lookUpNumber = true) {
   Shop& s = shop();
   SqliteShop& db = sqliteShop();
   const int lines = static_cast<int>(state.range(0));
@@ -344,7 +354,7 @@ void runSqliteCheckouts(benchmark::State& state) {
     std::snprintf(number, sizeof number, "260307-%06lld", static_cast<long long>(n++));
     sale.saleNumber = number;
     state.ResumeTiming();
-    db.checkout(sale);
+    db.checkout(sale, lookUpNumber);
   }
   reportSyncs(state, before);
   state.counters["records"] = 1 + 2 * lines;
@@ -352,6 +362,9 @@ void runSqliteCheckouts(benchmark::State& state) {
 
 void BM_SqliteCheckout(benchmark::State& state) { runSqliteCheckouts(state); }
 BENCHMARK(BM_SqliteCheckout)->Arg(3)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_SqliteStoreSale(benchmark::State& state) { runSqliteCheckouts(state, false); }
+BENCHMARK(BM_SqliteStoreSale)->Arg(3)->Arg(20)->Unit(benchmark::kMillisecond);
 
 void BM_SqliteCheckoutAfterAYearOfSales(benchmark::State& state) {
   shop().addYearOfSales();
