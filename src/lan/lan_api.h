@@ -17,6 +17,9 @@
 //                             event per write; 409 with the stored record
 //                             when a condition fails (nothing written)
 //
+// A query body beyond the size a client may ask for (data/query_bounds.h)
+// is refused with 400 before it runs.
+//
 // Every route needs the LAN key ("Authorization: Bearer <key>", or the
 // "token" of /ws), compared in constant time; a refused caller gets 403
 // before anything else is looked at. Only the application's box names are
@@ -67,14 +70,15 @@ class LanApi {
     std::vector<LanEvent> batchEvents{};  // after a batch, in order
   };
   // Answers a whole request that screen let proceed (it screens again).
-  // Failures become replies: 500 with {"error": ...} for a body that is not
-  // the expected JSON, an engine error or a bad page; nothing is written
-  // then. Never throws.
+  // Failures become replies: 400 for a query beyond its bounds, 500 with
+  // {"error": ...} for a body that is not the expected JSON, an engine
+  // error or a bad page; nothing is written then. Never throws.
   Result handle(const HttpRequest& request);
 
   // Whether name is one of the application's boxes, exactly.
   static bool isServedBox(std::string_view name);
-  // Whether a request may name key: 1 to 255 bytes of UTF-8.
+  // Whether a request may name key: 1 to 255 bytes of UTF-8, no control
+  // characters.
   static bool isValidKey(std::string_view key);
 
   // The most writes one batch request may carry.
