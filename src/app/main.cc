@@ -18,6 +18,7 @@
 #include "app/data_wiring.h"
 #include "app/lan_wiring.h"
 #include "data/offline_db.h"
+#include "store/mapping_guard.h"
 
 namespace {
 
@@ -73,6 +74,10 @@ QCoro::Task<void> openTheOtherBoxes(sorvanta::AppShell& shell) {
 
 int main(int argc, char** argv) {
   g_clock.start();
+  // Before any file is written: a write past the file-size limit fails
+  // (EFBIG) instead of ending the process, and a read of a box file that
+  // another program cut short fails as a box error.
+  vorn::prepareProcessSignals();
   QGuiApplication app(argc, argv);
   sorvanta::prepareApplication(app);
 

@@ -49,6 +49,7 @@ void GroupWrite::run(std::vector<GroupChange> changes) {
       if (p.box == &box) part = &p;
     }
     if (part == nullptr) {
+      box.prepareWrite();
       part = &parts.emplace_back();
       part->box = &box;
     }

@@ -7,6 +7,7 @@
 
 #include "store/box_cipher.h"
 #include "store/file_system.h"
+#include "store/mapping_guard.h"
 #include "store/memory_box_storage.h"
 #include "store/vorn_error.h"
 
@@ -51,6 +52,7 @@ Vorn::Vorn(Options options)
                                      .log = options_.log})),
       opener_(std::make_unique<StorageOpener>(fs_, options_.log, options_.syncWrites, journals_.get())),
       resolver_(std::make_shared<Resolver>(*this)) {
+  prepareProcessSignals();
   registry_.setKeyListResolver(resolver_);
 }
 

@@ -87,7 +87,10 @@ TEST(GroupWriteTest, StoresEveryBoxWholeInFilesThatReadWithoutTheJournal) {
   for (const char* name : {"sales", "items", "inventory"}) {
     const Bytes bytes = readFile(dir.file(std::string(name) + ".vorn"));
     KeyIndex index;
-    EXPECT_EQ(FrameLoader::loadFrames(bytes.data(), bytes.size(), index, nullptr, nullptr), -1) << name;
+    EXPECT_TRUE(FrameLoader::loadFrames(bytes.data(), bytes.size(), index, nullptr, nullptr,
+                                        FrameLoader::Checks::kEveryFrame)
+                    .clean())
+        << name;
   }
   Engine e(dir.path());
   EXPECT_EQ(contents(*e.box("sales")), (std::map<std::string, Value>{{"s2", Map{{"n", 2}, {"total", 12.5}}}}));

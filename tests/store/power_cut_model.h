@@ -78,6 +78,7 @@ class RecordingFileSystem : public FileSystem {
     RecordedFile(RecordingFileSystem& fs, std::unique_ptr<File> file, std::string name)
         : fs_(fs), file_(std::move(file)), name_(std::move(name)) {}
     int64_t size() override { return file_->size(); }
+    FileIdentity identity() override { return file_->identity(); }
     size_t readAt(uint8_t* buffer, size_t n, int64_t offset) override { return file_->readAt(buffer, n, offset); }
     size_t writeAt(const uint8_t* data, size_t n, int64_t offset) override {
       const size_t written = file_->writeAt(data, n, offset);
