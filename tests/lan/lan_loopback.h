@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "data/app_boxes.h"
 #include "data/await_task.h"
 #include "lan/lan_client.h"
 #include "lan/lan_server.h"
@@ -37,6 +38,7 @@ class LoopbackServer {
  public:
   LoopbackServer() {
     ensureApplication();
+    useApplicationBoxes();
     engine_.init(folder_.path().toStdString());
     server_.setBoxOpener([this](const std::string& name) { return box(name); });
     LanServer::Options options;

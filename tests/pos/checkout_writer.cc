@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/core/session_controller.h"
+#include "data/app_boxes.h"
 #include "data/await_task.h"
 #include "data/offline_db.h"
 #include "data/storage_service.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   testing::ensureApplication();
   StorageService::setDocumentsFolder(QString::fromLocal8Bit(argv[1]));
   const int ackFd = std::atoi(argv[2]);
+  testing::useApplicationBoxes();
   testing::awaitTask(OfflineDB::init());
   SessionController session;
   testing::fillSession(session);
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
   }
   PosServices services;
   services.session = &session;
+  services.records = dataPosRecords();
   services.notify = [](SnackType, const QString&) {};
   PosController pos(std::move(services));
   for (uint32_t index = static_cast<uint32_t>(std::atoi(argv[3]));; ++index) {
