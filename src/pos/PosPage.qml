@@ -10,15 +10,27 @@ import Sorvanta.Pos
 // The counter: the catalogue (title, search, category chips, product grid)
 // on the left and the cart on the right. A barcode scanner types into the
 // hidden scan field, which holds the keyboard whenever no dialog is open:
-// a tap anywhere but in the search box gives it back, so a scan works
-// right after any tap. Without an open shift the catalogue shows a notice
-// that offers to open one; the cart and the scan still work.
+// a tap anywhere but in the search box gives it back once released, so a
+// scan works right after any tap. While any modal dialog is up (the
+// counter's, the confirmation, or one another feature shows, such as the
+// open-shift dialog) the scan field is disabled and takes no key. Without
+// an open shift the catalogue shows a notice that offers to open one; the
+// cart and the scan still work.
 Item {
     id: root
     objectName: "posPage"
     // Registered by the main layout; this page shows it.
     required property PosController controller
     readonly property bool hasShift: Session.hasShift
+    readonly property bool dialogOpen: root.controller.dialogs.anyOpen || ConfirmDialogs.open
+                                       || modals.open
+
+    // Every modal popup of the window, whichever feature opened it.
+    ModalWatch {
+        id: modals
+        overlay: root.Overlay.overlay
+        onOpenChanged: root.scheduleFocus(!open)
+    }
 
     // Whether `item` lies in a dialog (a popup of the window's overlay).
     function inDialog(item) {
@@ -28,12 +40,13 @@ Item {
         }
         return false
     }
-    // Gives the keyboard to the scan field unless a dialog of the counter
-    // or the confirmation is open. Unless `force` (a tap on the page, a
-    // submitted code, a counter dialog closed), a search being typed and a
-    // field of any other dialog keep it.
+    // Gives the keyboard to the scan field unless a dialog is open or a
+    // press is under way (taking the keyboard from a button while it is
+    // held would cancel its click; the release asks again). Unless `force`
+    // (a tap on the page, a submitted code, a dialog closed), a search
+    // being typed keeps it.
     function focusScan(force) {
-        if (!root.visible || root.controller.dialogs.anyOpen || ConfirmDialogs.open)
+        if (!root.visible || root.dialogOpen || pressWatch.active)
             return
         const current = root.Window.activeFocusItem
         if (!force && current && (current === searchBox.input || root.inDialog(current)))
@@ -98,6 +111,7 @@ Item {
         height: 1
         opacity: 0
         activeFocusOnTab: false
+        enabled: !root.dialogOpen
         onAccepted: root.controller.submitBarcodeText(text)
     }
 
@@ -309,6 +323,7 @@ Item {
     Item {
         anchors.fill: parent
         PointHandler {
+            id: pressWatch
             property point pressedAt
             onActiveChanged: {
                 if (active) {

@@ -117,15 +117,17 @@ QCoro::Task<bool> PaymentForm::complete() {
   change_ = request->change;
   completing_ = true;
   emit changed();
-  bool sold = false;
+  std::optional<double> storedChange;
   try {
-    sold = co_await checkout(std::move(*request));
+    storedChange = co_await checkout(std::move(*request));
   } catch (const std::exception& e) {
     qDebug().noquote() << "PaymentForm.complete() -> error:" << e.what();
   }
+  const bool sold = storedChange.has_value();
   if (!opening.stillOpen()) co_return sold;
   completing_ = false;
   completed_ = sold;
+  if (sold) change_ = *storedChange;
   emit changed();
   co_return sold;
 }

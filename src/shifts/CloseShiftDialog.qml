@@ -27,6 +27,7 @@ ShiftDialogFrame {
     confirmLabel: qsTr("shift.close")
     confirmColor: AppTheme.error
     busy: form ? form.busy : false
+    keypad: keys
     confirmAction: () => root.form.requestSubmit()
 
     onClosed: if (form && form.isOpen) form.closeForm()
@@ -84,6 +85,7 @@ ShiftDialogFrame {
     }
 
     NumericKeypad {
+        id: keys
         objectName: "closeShiftKeypad"
         Layout.fillWidth: true
         target: counted

@@ -11,6 +11,7 @@
 #include "app/core/ui_text.h"
 #include "data/record_id.h"
 #include "shifts/shift_texts.h"
+#include "ui/money.h"
 
 namespace sorvanta {
 namespace {
@@ -29,6 +30,13 @@ bool releaseFromSession(SessionController* session, const std::string& shiftId) 
   session->setCurrentShift(std::nullopt);
   session->setCurrentDevice(std::nullopt);
   return true;
+}
+
+// The currency the session's store keeps its money in ("" without a store:
+// two decimals).
+std::string storeCurrency(const SessionController* session) {
+  return session && session->currentStore() ? session->currentStore()->currencyCode
+                                            : std::string();
 }
 
 }  // namespace
@@ -240,7 +248,8 @@ QCoro::Task<void> ShiftController::openShift(double initialCash) {
                        .posName = device.name,
                        .userId = user.id,
                        .userName = user.name,
-                       .initialCash = initialCash,
+                       .initialCash =
+                           roundToCurrency(initialCash, session->currentStore()->currencyCode),
                        .closedByUserId = "",
                        .closedByUserName = "",
                        .payments = {},
@@ -360,7 +369,8 @@ QCoro::Task<std::optional<CashRegister>> ShiftController::closeStored(
     const std::vector<Sale> sales = co_await records.salesOfShift(stored->id);
     const std::vector<CashMovement> movements = co_await records.movementsOfShift(stored->id);
     const ShiftFigures figures = closingFigures(stored->initialCash, sales, movements);
-    closed = stored->copyWith(closingOf(figures, countedCash, std::move(note), closer, now()));
+    closed = stored->copyWith(closingOf(figures, countedCash, std::move(note), closer, now(),
+                                        storeCurrency(session)));
     co_await records.saveShift(closed);
   } catch (const std::exception& e) {
     logError(caller, e);

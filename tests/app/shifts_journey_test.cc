@@ -353,15 +353,11 @@ TEST(ShiftsJourney, ACashiersShiftFromOpeningToItsPrintedReport) {
   h.click("printShiftReport");
   const QByteArray expected =
       buildShiftReport(sessionReceiptContext(&session), closed, h.printerRecord());
-  // The print service may first probe the printer with an empty connection.
+  // One connection carries the report, and no other opens.
   testing::RawSink& sink = h.printer();
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        return sink.finished() >= 1 &&
-               sink.received(sink.connections() - 1).size() >= expected.size();
-      },
-      kWaitMs));
-  EXPECT_EQ(sink.received(sink.connections() - 1), expected);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sink.finished() >= 1; }, kWaitMs));
+  EXPECT_EQ(sink.connections(), 1);
+  EXPECT_EQ(sink.received(0), expected);
 
   h.click("shiftDetailsCross");
   ASSERT_TRUE(h.waitShown("shiftDetailsTitle", false));

@@ -379,6 +379,85 @@ TEST_P(CheckoutRetryTest, FailedMovementWriteThenRetryDoesNotTakeTheStockAgain) 
   EXPECT_EQ(count("inventory"), 2);
 }
 
+// Once checkout stored the sale, the cart is that sale: a change after a
+// failed stock step is refused and said so, the next press finishes only
+// that sale (through the payment dialog, whose complete view shows the
+// stored change), and a new sale starts from an empty, unlocked cart.
+TEST_F(CheckoutTest, AStoredSalesCartCannotChangeUntilTheNextSale) {
+  bool failed = false;
+  PosRecords r = dataPosRecords();
+  const auto saveItems = r.saveItems;
+  r.saveItems = [&, saveItems](std::vector<Item> items) -> QCoro::Task<void> {
+    if (!failed) {
+      failed = true;
+      throw std::runtime_error("disk full");
+    }
+    co_await saveItems(std::move(items));
+  };
+  PosServices services;
+  services.session = &session_;
+  services.records = r;
+  services.notify = notices_.sink();
+  services.random = draws({10, 30, 16});
+  services.paymentMethods = [] {
+    return std::vector<PaymentMethod>{PaymentMethod{
+        .id = "default", .type = PaymentType::cash, .name = "Dinheiro", .isActive = true}};
+  };
+  PosController pos(std::move(services));
+  pos.addProduct(soda_);
+  pos.addWeighedItem(apples_, 1.5);
+  PaymentForm& form = *pos.dialogs()->payment();
+  pos.dialogs()->openPayment();
+  for (const char* key : {"5", "0"}) form.pressKey(key);
+  EXPECT_FALSE(awaitTask(form.complete()));
+  ASSERT_EQ(count("sales"), 1);
+  EXPECT_TRUE(pos.saleStored());
+  const std::vector<SaleItem> lines = pos.cart().lines();
+  const double total = pos.total();
+  form.closeForm();
+
+  // Every change of the lines, the discount and the customer is refused.
+  notices_.shown.clear();
+  pos.addProduct(bag_);
+  pos.addWeighedItem(apples_, 0.5);
+  pos.addCustomItem("Gift wrap", 3);
+  pos.setLineQuantity(0, 4);
+  pos.removeLine(1);
+  pos.setManualDiscount(2);
+  pos.setSelectedCustomer(Customer{.id = "c1", .name = "Ana"});
+  pos.dialogs()->openInlineItem();
+  pos.dialogs()->openDiscount();
+  EXPECT_EQ(notices_.shown, std::vector<std::string>(9, "info:pos.sale_locked"));
+  EXPECT_EQ(pos.cart().lines(), lines);
+  EXPECT_EQ(pos.total(), total);
+  EXPECT_FALSE(pos.hasDiscount());
+  EXPECT_FALSE(pos.selectedCustomer().has_value());
+  EXPECT_FALSE(pos.dialogs()->anyOpen());
+
+  // The next press, with another amount typed, finishes that sale as stored.
+  notices_.shown.clear();
+  pos.dialogs()->openPayment();
+  for (const char* key : {"1", "0", "0"}) form.pressKey(key);
+  ASSERT_TRUE(awaitTask(form.complete()));
+  EXPECT_TRUE(notices_.shown.empty());
+  const std::vector<Sale> sales = awaitTask(SaleRepository::latest());
+  ASSERT_EQ(sales.size(), 1u);
+  EXPECT_EQ(sales[0].items, lines);
+  EXPECT_EQ(sales[0].total, total);
+  EXPECT_EQ(sales[0].amountReceived, 50);
+  EXPECT_EQ(pos.lastSale()->total, total);
+  EXPECT_EQ(form.change(), sales[0].change);
+  EXPECT_EQ(stored(soda_).stock, 0);
+  EXPECT_EQ(stored(apples_).stock, 8500);
+
+  // The next sale starts from an empty cart that takes lines again.
+  pos.dialogs()->newSale();
+  EXPECT_FALSE(pos.saleStored());
+  EXPECT_TRUE(pos.cart().empty());
+  pos.addProduct(bag_);
+  EXPECT_EQ(pos.cart().lines().size(), 1u);
+}
+
 TEST_P(CheckoutRetryTest, AProductOnTwoLinesIsLoweredByBoth) {
   // The cart never holds a product twice, but a sale may: each line counts.
   auto checkout = std::make_shared<Checkout>(records(), draws({1, 2, 3}));

@@ -45,14 +45,15 @@ namespace {
 constexpr int kWaitMs = 15000;
 
 // A receipt printer on the network: every connection's bytes, kept once
-// the connection closed (the print service opens one per receipt and a
-// probe that sends nothing).
+// the connection closed (the print service opens one per receipt); the
+// number of connections it saw.
 class PrinterServer : public QObject {
  public:
   PrinterServer() {
     server_.listen(QHostAddress::LocalHost, 0);
     connect(&server_, &QTcpServer::newConnection, this, [this] {
       while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        ++connections;
         auto* bytes = new QByteArray;
         connect(socket, &QTcpSocket::readyRead, socket, [socket, bytes] { *bytes += socket->readAll(); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket, bytes] {
@@ -66,6 +67,7 @@ class PrinterServer : public QObject {
   }
   quint16 port() const { return server_.serverPort(); }
   std::vector<QByteArray> jobs;
+  int connections = 0;
 
  private:
   QTcpServer server_;
@@ -245,6 +247,38 @@ class Harness {
       return content && content->isVisible() && popup && popup->opacity() > 0.999 &&
              popup->scale() > 0.999;
     });
+  }
+
+  // A hand's click: the press, a moment held, then the release, each a
+  // real mouse event through the window at the item's centre.
+  void pressAndRelease(const char* name) {
+    QQuickItem* item = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+      item = find(name);
+      return item && item->isVisible() && item->isEnabled();
+    })) << name;
+    const QPoint at =
+        item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseMove(window(), at);
+    QTest::mousePress(window(), Qt::LeftButton, {}, at);
+    QTest::qWait(80);
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, at);
+  }
+
+  // Presses `button` as a hand does `times` times; after each press
+  // waits a little for the dialog named `shown` and, when it came, closes
+  // it with `close` and waits until it is gone. Gives how often it came.
+  int openAndCloseEachTime(const char* button, const char* shown, const char* close, int times) {
+    int opened = 0;
+    for (int i = 0; i < times; ++i) {
+      pressAndRelease(button);
+      if (!QTest::qWaitFor([&] { return visible(shown); }, 2000)) continue;
+      ++opened;
+      EXPECT_TRUE(waitOpened(shown));
+      window_.click(close);
+      EXPECT_TRUE(waitFor([&] { return !visible(shown); })) << i;
+    }
+    return opened;
   }
 
   // Waits until no notification floats over the bottom of the window.
@@ -458,6 +492,7 @@ TEST(PosJourney, ASaleFromTheFirstTapToTheNextSale) {
     EXPECT_EQ(h.printerServer.jobs.back(), expected) << copy;
     ASSERT_TRUE(h.waitFor([&] { return !pos->isPrinting(); }));
   }
+  EXPECT_EQ(h.printerServer.connections, 2) << "one connection per receipt, none empty";
 
   // Stock and movements as checkout took them.
   EXPECT_EQ(stored(shop.bread)->stock, 97);
@@ -496,6 +531,109 @@ TEST(PosJourney, ASaleFromTheFirstTapToTheNextSale) {
   ASSERT_TRUE(h.waitFor([&] { return pos->cart().empty(); }));
   h.scan(shop.coffee.barcode.value());
   ASSERT_TRUE(h.waitFor([&] { return pos->cart().lines().size() == 1; }));
+}
+
+// A hand's clicks on the counter's buttons all count: the notice's "Open
+// Shift" and "Charge", 30 times each, open their dialog every time. While
+// a dialog of another feature is up (the open-shift dialog), the scan
+// field takes no key: digits typed go to the dialog's keypad.
+TEST(PosJourney, EveryClickOpensItsDialogAndADialogKeepsTheKeyboard) {
+  Harness& h = Harness::get();
+  PosController* pos = h.signIn("2222");
+  ASSERT_NE(pos, nullptr);
+  ASSERT_TRUE(h.waitFor([&] { return h.visible("openShiftButton"); }));
+  h.waitForQuietSnackbar();
+  EXPECT_EQ(h.openAndCloseEachTime("openShiftButton", "openShiftDialogTitle",
+                                   "openShiftDialogCross", 30),
+            30);
+
+  // Typed on the keyboard, the opening cash reaches the dialog, not the
+  // hidden scan field; Enter opens the shift with it.
+  h.pressAndRelease("openShiftButton");
+  ASSERT_TRUE(h.waitOpened("openShiftDialogTitle"));
+  h.click("terminalChoice");
+  h.click("terminal_0");
+  ASSERT_TRUE(h.waitFor([&] { return h.text("terminalChoiceText") == "Caixa 1"; }));
+  QTest::keyClick(h.window(), Qt::Key_Backspace);
+  h.journey().typeText("125");
+  EXPECT_EQ(h.text("openingCashInput"), "125");
+  EXPECT_EQ(h.text("barcodeField"), "");
+  QTest::keyClick(h.window(), Qt::Key_Return);
+  SessionController& session = *SessionController::instance();
+  ASSERT_TRUE(h.waitFor([&] { return session.currentShift().has_value(); }));
+  EXPECT_EQ(session.currentShift()->initialCash, 125);
+  ASSERT_TRUE(h.waitFor([&] { return !h.visible("openShiftDialogTitle"); }));
+
+  // The next scan is the code alone.
+  h.scan(h.shop.coffee.barcode.value());
+  ASSERT_TRUE(h.waitFor([&] { return pos->cart().lines().size() == 1; }));
+  EXPECT_EQ(pos->cart().lines()[0].productId, h.shop.coffee.id);
+  h.waitForQuietSnackbar();
+
+  EXPECT_EQ(h.openAndCloseEachTime("chargeButton", "paymentForm", "paymentCloseButton", 30), 30);
+  EXPECT_EQ(pos->cart().lines().size(), 1u);
+}
+
+// A scan of a product sold by weight asks for the amount as a tap does.
+// Then a stock step fails once checkout stored the sale: the cart shows it
+// is locked and refuses a scan, and charging again only finishes that sale.
+TEST(PosJourney, AScannedWeighedProductAsksItsAmountAndAStoredSaleLocksTheCart) {
+  Harness& h = Harness::get();
+  const Shop& shop = h.shop;
+  PosController* pos = h.signIn("1111");
+  ASSERT_NE(pos, nullptr);
+  ASSERT_TRUE(h.waitFor([&] { return h.visible(cardName(shop.bread).c_str()); }));
+
+  h.scan(shop.apples.barcode.value());
+  ASSERT_TRUE(h.waitOpened("quantityDialog"));
+  QObject* qdialog = h.find("quantityDialog");
+  EXPECT_TRUE(pos->cart().empty());
+  h.click("key2", qdialog);
+  h.click("quantityConfirmButton", qdialog);
+  ASSERT_TRUE(h.waitFor([&] { return pos->cart().lines().size() == 1; }));
+  EXPECT_EQ(pos->cart().lines()[0].itemName, "Maçã Gala (2 kg)");
+  EXPECT_EQ(pos->cart().lines()[0].fractionQty, 2.0);
+  ASSERT_TRUE(h.waitFor([&] { return !h.visible("quantityDialog"); }));
+
+  // The coffee's record cannot be read when checkout comes to it.
+  h.scan(shop.coffee.barcode.value());
+  ASSERT_TRUE(h.waitFor([&] { return pos->cart().lines().size() == 2; }));
+  QCoro::waitFor(OfflineDB::put("items", shop.coffee.id, vorn::Map{{"id", shop.coffee.id}}));
+  h.click("chargeButton");
+  ASSERT_TRUE(h.waitOpened("paymentDialog"));
+  QObject* pdialog = h.find("paymentDialog");
+  h.click("completeSaleButton", pdialog);
+  ASSERT_TRUE(h.waitFor([&] { return pos->saleStored() && !pos->isProcessing(); }));
+  EXPECT_TRUE(h.visible("paymentForm", pdialog));
+  EXPECT_FALSE(pos->hasLastSale());
+  h.click("paymentCloseButton", pdialog);
+  ASSERT_TRUE(h.waitFor([&] { return !h.visible("paymentDialog"); }));
+
+  ASSERT_TRUE(h.waitFor([&] { return h.visible("saleLockedNotice"); }));
+  EXPECT_FALSE(h.visible("addDiscountButton"));
+  EXPECT_FALSE(h.find("plusButton", h.find("cartLine_0"))->isEnabled());
+  h.scan(shop.bread.barcode.value());
+  ASSERT_TRUE(h.waitFor([&] { return NotificationCenter::instance().active(); }));
+  EXPECT_EQ(pos->cart().lines().size(), 2u);
+  h.waitForQuietSnackbar();
+  h.shoot("pos_sale_locked");
+
+  // The record is whole again: charging finishes the stored sale.
+  QCoro::waitFor(ItemRepository::save(shop.coffee));
+  h.click("chargeButton");
+  ASSERT_TRUE(h.waitOpened("paymentDialog"));
+  pdialog = h.find("paymentDialog");
+  h.click("completeSaleButton", pdialog);
+  ASSERT_TRUE(h.waitFor([&] { return h.visible("saleCompleteView", pdialog); }));
+  const std::vector<Sale> sales = QCoro::waitFor(SaleRepository::latest());
+  ASSERT_EQ(sales.size(), 1u);
+  EXPECT_EQ(sales[0].items.size(), 2u);
+  EXPECT_EQ(stored(shop.apples)->stock, 48000);
+  EXPECT_EQ(stored(shop.coffee)->stock, 19);
+  h.click("newSaleButton", pdialog);
+  ASSERT_TRUE(h.waitFor([&] { return pos->cart().empty() && !h.visible("paymentDialog"); }));
+  EXPECT_FALSE(pos->saleStored());
+  EXPECT_FALSE(h.visible("saleLockedNotice"));
 }
 
 }  // namespace

@@ -30,6 +30,11 @@ std::optional<QString> trimmedOrNone(const std::optional<QString>& s) {
 
 bool hasText(const std::optional<QString>& s) { return s && !s->isEmpty(); }
 
+QString networkKey(const Printer& device) {
+  return device.address().value_or(QString()).trimmed() + QLatin1Char(':') +
+         QString::number(device.port());
+}
+
 }  // namespace
 
 PrinterManager::PrinterManager(std::unique_ptr<Spooler> spooler, std::unique_ptr<BleAdapter> ble,
@@ -243,12 +248,21 @@ QCoro::Task<bool> PrinterManager::connect(Printer device) {
   switch (device.connectionType()) {
     case ConnectionType::USB:
       co_return true;
-    case ConnectionType::NETWORK:
+    case ConnectionType::NETWORK: {
       if (!hasText(device.address())) {
         log(QStringLiteral("Device address is null"));
         co_return false;
       }
-      co_return co_await probeTcp(*device.address(), device.port(), options_.network);
+      QPointer<PrinterManager> self(this);
+      std::unique_ptr<NetworkConnection> link =
+          co_await NetworkConnection::open(*device.address(), device.port(), options_.network);
+      if (!link || !self) co_return link != nullptr;
+      std::deque<std::unique_ptr<NetworkConnection>>& kept = networkLinks_[networkKey(device)];
+      // Connections nobody printed on (a caller that never sent) go first.
+      while (kept.size() >= kMaxKeptLinks) kept.pop_front();
+      kept.push_back(std::move(link));
+      co_return true;
+    }
     case ConnectionType::BLE: {
       if (!hasText(device.address())) {
         log(QStringLiteral("Device address is null"));
@@ -265,16 +279,36 @@ QCoro::Task<bool> PrinterManager::connect(Printer device) {
   co_return false;
 }
 
+std::unique_ptr<NetworkConnection> PrinterManager::takeNetworkLink(const Printer& device) {
+  const auto found = networkLinks_.find(networkKey(device));
+  if (found == networkLinks_.end()) return nullptr;
+  std::deque<std::unique_ptr<NetworkConnection>>& kept = found->second;
+  std::unique_ptr<NetworkConnection> link;
+  while (!kept.empty() && !link) {
+    link = std::move(kept.front());
+    kept.pop_front();
+    if (!link->isOpen()) link.reset();  // the printer dropped it meanwhile
+  }
+  if (kept.empty()) networkLinks_.erase(found);
+  return link;
+}
+
 QCoro::Task<void> PrinterManager::printData(Printer device, QByteArray bytes) {
   switch (device.connectionType()) {
     case ConnectionType::USB:
       if (!hasText(device.name())) throw DiscoveryError("The device names no print queue");
       spooler_->printRawJob(*device.name(), bytes);
       co_return;
-    case ConnectionType::NETWORK:
-      co_await sendTcp(device.address().value_or(QString()), device.port(), std::move(bytes),
-                       options_.network);
+    case ConnectionType::NETWORK: {
+      std::unique_ptr<NetworkConnection> link = takeNetworkLink(device);
+      if (!link) {
+        co_await sendTcp(device.address().value_or(QString()), device.port(), std::move(bytes),
+                         options_.network);
+        co_return;
+      }
+      co_await link->sendAndClose(std::move(bytes));
       co_return;
+    }
     case ConnectionType::BLE:
       if (!hasText(device.address())) {
         log(QStringLiteral("Device address is null"));
