@@ -66,7 +66,16 @@ class Harness {
   const User& cashierRecord() const { return cashier_; }
   QQuickItem* find(const char* name) { return window_.find(name); }
   void click(const char* name) { window_.click(name); }
-  void shoot(const char* name) { window_.shoot(name); }
+  // Screenshots in both themes at both window sizes; the window is left at
+  // a shop's screen size.
+  void shoot(const char* name) {
+    if (qEnvironmentVariableIsEmpty("SORVANTA_SHOTS_DIR")) return;
+    for (const QSize size : {QSize(1024, 700), QSize(1366, 768)}) {
+      window_.window()->resize(size);
+      QTest::qWait(150);
+      window_.shoot(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(size.width()).toUtf8().constData());
+    }
+  }
   // Clicks the item `name` inside the item `scope` (the dialogs' keypads
   // share their keys' names).
   void clickIn(const char* scope, const char* name) {
@@ -107,6 +116,9 @@ class Harness {
     }
     ASSERT_TRUE(window_.waitForRoute("/home"));
     ASSERT_TRUE(waitShown("mainLayout"));
+    // A shop's screen, not the small offscreen one the shell fits to.
+    window_.window()->showNormal();
+    window_.window()->resize(1366, 768);
   }
 
   void logOut() {
@@ -309,6 +321,13 @@ TEST(ShiftsJourney, ACashiersShiftFromOpeningToItsPrintedReport) {
   CloseShiftForm* close = shifts->closeShiftForm();
   ASSERT_TRUE(QTest::qWaitFor([&] { return close->expectedCash() == 180; }, kWaitMs));
   EXPECT_FALSE(h.find("differenceChip")->isVisible());
+  // The keypad stays where it is while the chip appears: a fast tap lands
+  // on the key it aimed at.
+  QQuickItem* keypad = h.find("closeShiftKeypad");
+  ASSERT_NE(keypad, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return h.find("closeShiftDialogTitle")->isVisible(); }, kWaitMs));
+  QTest::qWait(400);  // the opening animation
+  const QPointF keypadAt = keypad->mapToScene(QPointF(0, 0));
   struct Step {
     char key;
     double difference;
@@ -320,6 +339,7 @@ TEST(ShiftsJourney, ACashiersShiftFromOpeningToItsPrintedReport) {
     const char key[] = {step.key, 0};
     h.keys("closeShiftDialogBody", key);
     EXPECT_TRUE(h.find("differenceChip")->isVisible()) << step.key;
+    EXPECT_EQ(keypad->mapToScene(QPointF(0, 0)), keypadAt) << step.key;
     EXPECT_DOUBLE_EQ(close->difference(), step.difference) << step.key;
     EXPECT_EQ(close->balanced(), step.balanced) << step.key;
     EXPECT_EQ(h.textOf("differenceText"), close->differenceText()) << step.key;
