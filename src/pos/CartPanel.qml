@@ -22,7 +22,7 @@ Rectangle {
     // The accent as text on the notice's tint, readable in either theme.
     readonly property color noticeInk: AppTheme.readableInk(
         AppTheme.primary, Qt.tint(color, Qt.rgba(AppTheme.primary.r, AppTheme.primary.g,
-                                                  AppTheme.primary.b, 0.1)))
+                                                  AppTheme.primary.b, 0.1)), 4.6)
 
     color: AppTheme.isDark ? "#1B2A47" : "white"
 

@@ -124,6 +124,31 @@ Item {
         // On a narrow window nothing of it runs under the cart.
         clip: true
 
+        // The search box is 350 wide beside the title while the title bar
+        // has room for it; otherwise it takes a row of its own under the
+        // title, across the catalogue, so its hint is never cut short.
+        readonly property real searchWidth: 350
+        readonly property bool searchBelow:
+            width < titleMetrics.width + searchWidth + 40 + 3 * 8 + 32 + 24
+        TextMetrics {
+            id: titleMetrics
+            text: qsTr("pos.title")
+            font.family: AppTheme.fontFamily
+            font.pixelSize: AppTheme.headlineSmallSize
+            font.weight: Font.Bold
+        }
+
+        SearchField {
+            id: searchBox
+            objectName: "searchBox"
+            parent: catalogue.searchBelow ? searchRow : headerSearchSlot
+            width: parent ? parent.width : catalogue.searchWidth
+            hint: qsTr("pos.search_products")
+            text: root.controller.searchQuery
+            onEdited: (text) => root.controller.searchQuery = text
+            onSubmitted: (text) => root.controller.submitBarcodeText(text)
+        }
+
         ColumnLayout {
             anchors.fill: parent
             spacing: 0
@@ -132,14 +157,13 @@ Item {
                 id: header
                 Layout.fillWidth: true
                 title: qsTr("pos.title")
-                SearchField {
-                    id: searchBox
-                    objectName: "searchBox"
-                    width: Math.max(140, Math.min(350, catalogue.width - 280))
-                    hint: qsTr("pos.search_products")
-                    text: root.controller.searchQuery
-                    onEdited: (text) => root.controller.searchQuery = text
-                    onSubmitted: (text) => root.controller.submitBarcodeText(text)
+                // The search box's place in the title bar when there is
+                // room for all of its hint.
+                Item {
+                    id: headerSearchSlot
+                    visible: !catalogue.searchBelow
+                    width: catalogue.searchWidth
+                    height: 40
                 }
                 AbstractButton {
                     id: inlineButton
@@ -165,6 +189,17 @@ Item {
                         border.color: Qt.rgba(0.62, 0.62, 0.62, 0.5)
                     }
                 }
+            }
+
+            // The search box's own row on a narrow catalogue.
+            Item {
+                id: searchRow
+                visible: catalogue.searchBelow
+                Layout.fillWidth: true
+                Layout.preferredHeight: 40
+                Layout.topMargin: 10
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
             }
 
             // The category chips.

@@ -82,6 +82,7 @@ struct Shop {
   CashRegister shift;
   Category bakery, fruit, drinks;
   Item bread, coffee, apples, water, milk;
+  Item soap;  // no colour of its own: the accent colour
   Discount promo, loyalty;
   PaymentMethod card;
   Printer printer;
@@ -132,6 +133,8 @@ struct Shop {
     apples.unitDisplay = UnitDisplay::kg;
     water = item("Água Mineral 500ml", 2.50, drinks, 0, false, "7891000400400", 0xFF1E88E5);
     milk = item("Leite Integral 1L", 5.49, drinks, 0, true, "7891000300300", 0xFF90A4AE);
+    soap = item("Água Sanitária 1L", 4.20, drinks, 30, true, "7891000500500", 0);
+    soap.colorInt.reset();
     promo = Discount{.id = generateId(), .storeId = store.id, .name = "Promo", .value = 10,
                      .type = DiscountType::percentage};
     loyalty = Discount{.id = generateId(), .storeId = store.id, .name = "Fidelidade", .value = 5,
@@ -149,7 +152,9 @@ struct Shop {
     QCoro::waitFor(POSDeviceRepository::save(terminal));
     QCoro::waitFor(ShiftRepository::save(shift));
     for (const Category& c : {bakery, fruit, drinks}) QCoro::waitFor(CategoryRepository::save(c));
-    for (const Item& i : {bread, coffee, apples, water, milk}) QCoro::waitFor(ItemRepository::save(i));
+    for (const Item& i : {bread, coffee, apples, water, milk, soap}) {
+      QCoro::waitFor(ItemRepository::save(i));
+    }
     // More of the catalogue, so the grid is a grid.
     const char* more[] = {"Queijo Minas", "Presunto Fatiado", "Banana Prata", "Suco de Laranja",
                           "Bolo de Fubá", "Iogurte Natural", "Manteiga 200g"};
@@ -355,6 +360,27 @@ TEST(PosJourney, ASaleFromTheFirstTapToTheNextSale) {
   EXPECT_TRUE(h.visible("categoryBar"));
   h.waitForQuietSnackbar();
   h.shoot("pos_empty_cart");
+
+  // In either theme, each card's name reads on its tint (4.5:1), the
+  // accent colour's included.
+  for (const bool dark : {false, true}) {
+    AppSettingsController::instance()->setDarkMode(dark);
+    QTest::qWait(100);
+    const QImage shot = h.window()->grabWindow();
+    int seen = 0;
+    for (const Item* item : {&shop.soap, &shop.bread, &shop.coffee, &shop.water}) {
+      QQuickItem* card = h.find(cardName(*item).c_str());
+      ASSERT_NE(card, nullptr) << item->name;
+      QQuickItem* face = h.find("cardFace", card);
+      const QPointF behind = face->mapToScene(QPointF(face->width() / 2, 4));
+      if (behind.y() >= h.window()->height()) continue;  // below the fold
+      ++seen;
+      EXPECT_GE(testing::JourneyWindow::contrastOn(shot, h.find("cardTitle", card), behind), 4.5)
+          << item->name << (dark ? " dark" : " light");
+    }
+    EXPECT_GE(seen, 3);
+  }
+  AppSettingsController::instance()->setDarkMode(false);
 
   // A category chip filters the grid; "All" brings every product back.
   h.click(("category_" + shop.fruit.id).c_str());

@@ -18,6 +18,7 @@
 
 #include "app/app_shell.h"
 #include "app/core/app_settings_controller.h"
+#include "app/core/app_theme.h"
 
 namespace sorvanta::testing {
 
@@ -129,6 +130,13 @@ class JourneyWindow {
   // Key presses into the focused item (plain ASCII).
   void typeText(const char* text) {
     for (const char* c = text; *c; ++c) QTest::keyClick(window_, *c);
+  }
+
+  // The contrast (1 to 21) between the colour of the text item `label` and
+  // what `shot` (a grab of the window) shows at the scene point `behind`.
+  static double contrastOn(const QImage& shot, QQuickItem* label, QPointF behind) {
+    const QPoint at = (behind * shot.devicePixelRatio()).toPoint();
+    return AppTheme::contrastRatio(label->property("color").value<QColor>(), shot.pixelColor(at));
   }
 
   // Saves <name>_light.png and <name>_dark.png when shots are asked.
