@@ -56,6 +56,7 @@ ShiftController::ShiftController(SessionController* session, std::optional<Shift
       closeForm_(new CloseShiftForm(this, this)) {
   if (session_) {
     connect(session_, &SessionController::currentShiftChanged, this, [this] {
+      restamp();
       emit figuresChanged();
       emit controlsChanged();
     });
@@ -121,7 +122,12 @@ QString ShiftController::shiftUserName() const {
 }
 
 QString ShiftController::shiftDurationText() const {
-  return hasShift() ? sorvanta::shiftDurationText(*session_->currentShift()) : QString();
+  return hasShift() ? sorvanta::shiftDurationText(*session_->currentShift(), asOf_) : QString();
+}
+
+void ShiftController::restamp() {
+  asOf_ = now();
+  history_->setShifts(history_->shifts(), asOf_);
 }
 
 ShiftFigures ShiftController::figures() const {
@@ -204,7 +210,10 @@ QCoro::Task<void> ShiftController::loadAll() {
   if (!stopped_) {
     bool figuresMoved = false;
     if (serial == loadSerial_) {
-      if (shifts) history_->setShifts(std::move(*shifts));
+      // One clock for the history rows and the active card: both show
+      // durations up to this instant.
+      asOf_ = now();
+      history_->setShifts(shifts ? std::move(*shifts) : history_->shifts(), asOf_);
       if (shiftSales) {
         sales_ = std::move(*shiftSales);
         figuresMoved = true;

@@ -13,6 +13,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <QCoroTask>
 #include <chrono>
@@ -367,6 +368,29 @@ TEST(ShiftsJourney, ACashiersShiftFromOpeningToItsPrintedReport) {
   EXPECT_EQ(h.textOf("detailsDifferenceValue"), shifts->details()->differenceText());
   EXPECT_TRUE(h.find("detailsNote")->isVisible());
   EXPECT_FALSE(h.find("detailsCloseShift")->isVisible());
+  // At a shop's screen size the body is taller than the dialog: the wheel
+  // over it scrolls it to its end (the notification layer above the window
+  // used to swallow every wheel turned over a dialog). Flickable reads a
+  // wheel's speed from its timestamps, so each notch carries a later one.
+  QQuickItem* body = h.find("shiftDetailsBody");
+  auto* flick = body->property("contentItem").value<QQuickItem*>();
+  ASSERT_NE(flick, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return flick->property("contentHeight").toDouble() > body->height(); }, kWaitMs));
+  const QPointF wheelAt = body->mapToScene(QPointF(body->width() / 2, body->height() / 2));
+  const auto atEnd = [&] {
+    return flick->property("contentY").toDouble() + flick->height() >=
+           flick->property("contentHeight").toDouble() - 1;
+  };
+  for (int notch = 0; notch < 20 && !atEnd(); ++notch) {
+    QWheelEvent wheel(wheelAt, h.window().window()->mapToGlobal(wheelAt), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    wheel.setTimestamp(ulong(1000 + 100 * notch));
+    QCoreApplication::sendEvent(h.window().window(), &wheel);
+    QTest::qWait(50);
+  }
+  EXPECT_TRUE(QTest::qWaitFor(atEnd, kWaitMs));
+  flick->setProperty("contentY", 0);
   h.shoot("shift_details_closed");
 
   // The report reaches the printer, byte for byte.
