@@ -1,12 +1,8 @@
 #include "app/shell_controller.h"
 
-#include <QDebug>
-#include <QPointer>
-
-#include <exception>
+#include <utility>
 
 #include "app/core/controller_registry.h"
-#include "app/core/guarded_task.h"
 #include "app/core/sync_events.h"
 #include "app/core/session_controller.h"
 #include "app/core/shared_dialogs.h"
@@ -16,16 +12,20 @@
 namespace sorvanta {
 
 ShellController::ShellController(SessionController* session, ControllerRegistry* registry,
-                                 ShellTable table, DashboardSource source,
-                                 SharedDialogs* dialogs, QObject* parent)
+                                 ShellTable table, SharedDialogs* dialogs, QObject* parent)
     : Controller(parent),
       session_(session),
       registry_(registry),
       table_(std::move(table)),
-      source_(std::move(source)),
       dialogs_(dialogs),
       navEntries_(new RowListModel({"page", "labelKey", "iconText"}, this)) {
   rebuildNavEntries();
+  eventTimer_.setSingleShot(true);
+  eventTimer_.setInterval(kEventReloadMs);
+  connect(&eventTimer_, &QTimer::timeout, this, [this] {
+    const std::set<int> pages = std::exchange(eventRefreshes_, {});
+    for (int index : pages) refreshPage(index);
+  });
 }
 
 ShellController::~ShellController() = default;
@@ -37,21 +37,17 @@ void ShellController::onStart() {
   const bool cashier = !session_ || !session_->currentUser() ||
                        session_->currentUser()->role == UserRole::cashier;
   if (cashier) {
-    setPageIndex(kPosPage);
+    setPageIndex(kPosPage);  // not reloaded: its controller has just loaded
   } else {
-    loadDashboard();
+    refreshPage(kDashboardPage);
   }
   lanClient_ = inLanClientMode();
-  auto follow = [this](std::unique_ptr<SyncSubscription> subscription) {
+  for (const PageDescriptor& page : table_.pages) {
+    if (page.reloadBoxes.empty() || !page.reload) continue;
+    const int index = page.index;
+    auto subscription = subscribeToSyncEvents(
+        this, page.reloadBoxes, [this, index](const LanEvent&) { refreshOnEvent(index); });
     if (subscription) subscriptions_.push_back(std::move(subscription));
-  };
-  follow(subscribeToSyncEvents(this, {"sales", "items"},
-                               [this](const LanEvent&) { loadDashboard(); }));
-  for (int i = 0; i < static_cast<int>(table_.pages.size()); ++i) {
-    const PageDescriptor& page = table_.pages[static_cast<size_t>(i)];
-    if (i == kDashboardPage || page.reloadBoxes.empty() || !page.reload) continue;
-    follow(subscribeToSyncEvents(this, page.reloadBoxes,
-                                 [this, i](const LanEvent&) { refreshPage(i); }));
   }
   if (session_) {
     connect(session_, &SessionController::currentUserChanged, this, [this] {
@@ -68,6 +64,8 @@ void ShellController::onStart() {
 void ShellController::onStop() {
   stopped_ = true;
   subscriptions_.clear();
+  eventTimer_.stop();
+  eventRefreshes_.clear();
   disconnect(dialogRequests_);
 }
 
@@ -88,17 +86,11 @@ void ShellController::setPageIndex(int index) {
   emit pageIndexChanged();
 }
 
-void ShellController::setLoading(bool loading) {
-  if (loading == loading_) return;
-  loading_ = loading;
-  emit loadingChanged();
-}
-
 void ShellController::rebuildNavEntries() {
   QList<RowListModel::Row> rows;
   if (session_ && session_->currentUser()) {
     for (int index : buildNavEntries(table_, *session_->currentUser())) {
-      const PageDescriptor& page = table_.pages[static_cast<size_t>(index)];
+      const PageDescriptor& page = *findPage(table_, index);
       rows.append(RowListModel::Row{index, page.labelKey, page.icon});
     }
   }
@@ -129,10 +121,9 @@ QString ShellController::roleName() const {
 }
 
 QObject* ShellController::pageController() const {
-  if (pageIndex_ < 0 || pageIndex_ >= static_cast<int>(table_.pages.size())) return nullptr;
-  const PageDescriptor& page = table_.pages[static_cast<size_t>(pageIndex_)];
-  if (page.page.isEmpty()) return nullptr;  // "coming soon" takes no controller
-  return page.controller && registry_ ? page.controller(*registry_) : nullptr;
+  const PageDescriptor* page = findPage(table_, pageIndex_);
+  if (!page || page->page.isEmpty()) return nullptr;  // "coming soon" takes no controller
+  return page->controller && registry_ ? page->controller(*registry_) : nullptr;
 }
 
 QString ShellController::capitalize(const QString& text) const { return capitalizeFirst(text); }
@@ -147,31 +138,15 @@ void ShellController::navigateTo(int index) {
   refreshPage(index);
 }
 
-void ShellController::refreshPage(int index) {
-  if (index < 0 || index >= static_cast<int>(table_.pages.size())) return;
-  if (index == kDashboardPage) {
-    loadDashboard();
-    return;
-  }
-  const PageDescriptor& page = table_.pages[static_cast<size_t>(index)];
-  if (!page.reload || !page.controller || !registry_) return;
-  if (Controller* controller = page.controller(*registry_)) page.reload(*controller);
+void ShellController::refreshOnEvent(int index) {
+  eventRefreshes_.insert(index);
+  if (!eventTimer_.isActive()) eventTimer_.start();
 }
 
-QCoro::Task<void> ShellController::loadDashboard() {
-  QPointer<ShellController> self(this);
-  setLoading(true);
-  if (source_) {
-    std::optional<DashboardFigures> figures =
-        co_await guarded(this, [this] { return stopped_; }, lcShell(),
-                         "ShellController.loadDashboard()", source_());
-    if (!self || stopped_) co_return;
-    if (figures) {
-      figures_ = std::move(*figures);
-      emit dashboardChanged();
-    }
-  }
-  setLoading(false);
+void ShellController::refreshPage(int index) {
+  const PageDescriptor* page = findPage(table_, index);
+  if (!page || !page->reload || !page->controller || !registry_) return;
+  if (Controller* controller = page->controller(*registry_)) page->reload(*controller);
 }
 
 }  // namespace sorvanta

@@ -34,6 +34,7 @@
 
 #include "app/core/controller.h"
 #include "app/core/page_feedback.h"
+#include "app/core/workbook_actions.h"
 #include "data/sales_records.h"
 #include "shifts/cash_movement_form.h"
 #include "shifts/close_shift_form.h"
@@ -73,6 +74,9 @@ class ShiftController : public sorvanta::Controller {
   Q_PROPERTY(bool canOpen READ canOpen NOTIFY controlsChanged)
   Q_PROPERTY(bool canClose READ canClose NOTIFY controlsChanged)
   Q_PROPERTY(bool canExport READ canExport NOTIFY controlsChanged)
+  // The shifts export (exportToExcel) and its busy flag, for the export menu.
+  Q_PROPERTY(sorvanta::WorkbookActions* workbook READ workbook CONSTANT)
+  Q_PROPERTY(bool isExporting READ isExporting NOTIFY isExportingChanged)
   Q_PROPERTY(bool canCashIn READ canCashIn NOTIFY controlsChanged)
   Q_PROPERTY(bool canCashOut READ canCashOut NOTIFY controlsChanged)
   // The dialogs' forms, one of each; a dialog opens its form when shown.
@@ -84,14 +88,12 @@ class ShiftController : public sorvanta::Controller {
   Q_PROPERTY(sorvanta::ShiftDetails* details READ details NOTIFY detailsChanged)
 
  public:
-  // `session`: the signed-in user, store, shift and terminal. `records`
-  // none: the data layer's (dataShiftRecords). Feedback parts not set: the
-  // application's. `services`: what the dialogs and details use of other
-  // features.
-  explicit ShiftController(SessionController* session,
-                           std::optional<ShiftRecords> records = std::nullopt,
-                           PageFeedback feedback = {}, ShiftServices services = {},
-                           QObject* parent = nullptr);
+  // `session`: the signed-in user, store, shift and terminal; `records`:
+  // the shifts' records (dataShiftRecords() in the application);
+  // `feedback`: both parts set. `services`: what the dialogs and details
+  // use of other features.
+  ShiftController(SessionController* session, ShiftRecords records, PageFeedback feedback,
+                  ShiftServices services = {}, QObject* parent = nullptr);
   ~ShiftController() override;
 
   // Starts loadAll.
@@ -156,6 +158,13 @@ class ShiftController : public sorvanta::Controller {
   bool canCashIn() const { return controls().cashInButton; }
   bool canCashOut() const { return controls().cashOutButton; }
 
+  WorkbookActions* workbook() const { return workbook_; }
+  bool isExporting() const { return workbook_->isExporting(); }
+  // Writes every stored shift, whatever the page shows, through the save
+  // dialog: "shift.export.success" when written, "common.error_occurred"
+  // on failure, nothing when the dialog is cancelled.
+  Q_INVOKABLE void exportToExcel() { workbook_->exportToExcel(); }
+
   OpenShiftForm* openShiftForm() const { return openForm_; }
   CashMovementForm* cashMovementForm() const { return cashForm_; }
   CloseShiftForm* closeShiftForm() const { return closeForm_; }
@@ -177,6 +186,7 @@ class ShiftController : public sorvanta::Controller {
   void figuresChanged();
   void controlsChanged();
   void detailsChanged();
+  void isExportingChanged();
 
  private:
   QCoro::Task<std::optional<std::vector<CashRegister>>> fetchHistory();
@@ -201,6 +211,7 @@ class ShiftController : public sorvanta::Controller {
   OpenShiftForm* openForm_;
   CashMovementForm* cashForm_;
   CloseShiftForm* closeForm_;
+  WorkbookActions* workbook_ = nullptr;
   ShiftDetails* details_ = nullptr;
   std::vector<Sale> sales_;
   // The one instant the open shifts' durations run to.
