@@ -331,6 +331,7 @@ bool onScreen(const char* key) {
 }
 
 TEST(SettingsJourney, OwnerConfiguresTheCounterFromTheSettingsTabs) {
+  testing::QmlErrorWatch qmlErrors;
   Harness& h = Harness::get();
   ASSERT_TRUE(h.cupsError().isEmpty()) << h.cupsError().toStdString();
   storeAndOwner();
@@ -718,6 +719,7 @@ TEST(SettingsJourney, OwnerConfiguresTheCounterFromTheSettingsTabs) {
   EXPECT_TRUE(notified("printer.deleted.success"));
   EXPECT_EQ(printers.printers()->printers()[0].id, network.id);
   EXPECT_FALSE(printers.defaultPrinter());
+  EXPECT_TRUE(qmlErrors.errors().isEmpty()) << qmlErrors.errors().join('\n').toStdString();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 #include "app/app_shell.h"
@@ -67,6 +68,33 @@ template <void (*Shutdown)()>
 class ShutdownAfterTests : public ::testing::Environment {
  public:
   void TearDown() override { Shutdown(); }
+};
+
+// The script errors QML reports while one of these lives ("TypeError",
+// "ReferenceError" lines of the log); every line still reaches the log.
+class QmlErrorWatch {
+ public:
+  QmlErrorWatch() : previous_(qInstallMessageHandler(&QmlErrorWatch::collect)) {
+    errors().clear();
+    previousHandler() = previous_;
+  }
+  ~QmlErrorWatch() { qInstallMessageHandler(previous_); }
+  static QStringList& errors() {
+    static QStringList e;
+    return e;
+  }
+
+ private:
+  static QtMessageHandler& previousHandler() {
+    static QtMessageHandler h = nullptr;
+    return h;
+  }
+  static void collect(QtMsgType type, const QMessageLogContext& context, const QString& m) {
+    if (m.contains(QLatin1String("TypeError")) || m.contains(QLatin1String("ReferenceError")))
+      errors() << m;
+    if (previousHandler()) previousHandler()(type, context, m);
+  }
+  QtMessageHandler previous_;
 };
 
 class JourneyWindow {
