@@ -361,6 +361,30 @@ TEST(PosJourney, ASaleFromTheFirstTapToTheNextSale) {
   h.waitForQuietSnackbar();
   h.shoot("pos_empty_cart");
 
+  // At either window size the search box shows the whole of its hint...
+  {
+    QQuickItem* search = h.find("searchBox");
+    ASSERT_NE(search, nullptr);
+    const QString hint = search->property("hint").toString();
+    QQuickItem* hintText = nullptr;
+    for (QQuickItem* item : search->findChildren<QQuickItem*>())
+      if (item->property("text").toString() == hint && item->property("truncated").isValid())
+        hintText = item;
+    ASSERT_NE(hintText, nullptr);
+    const QSize was = h.window()->size();
+    for (const QSize size : {QSize(1024, 700), QSize(1366, 768)}) {
+      h.window()->resize(size);
+      ASSERT_TRUE(h.waitFor([&] { return h.window()->width() == size.width(); }));
+      QTest::qWait(100);  // the page takes the new width
+      EXPECT_FALSE(hintText->property("truncated").toBool()) << size.width();
+      // ...and none of the box runs under the cart.
+      EXPECT_LE(search->mapToScene(QPointF(search->width(), 0)).x(),
+                h.find("cartPanel")->mapToScene(QPointF(0, 0)).x())
+          << size.width();
+    }
+    h.window()->resize(was);
+  }
+
   // In either theme, each card's name reads on its tint (4.5:1), the
   // accent colour's included.
   for (const bool dark : {false, true}) {
