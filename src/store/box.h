@@ -39,6 +39,7 @@
 #define SORVANTA_STORE_BOX_H_
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -58,6 +59,7 @@
 namespace vorn {
 
 class BoxStorage;
+class SecondaryIndex;
 class Vorn;
 
 class Box {
@@ -193,6 +195,15 @@ class Box {
   const std::set<BoxKey, KeyLess>& nonRecordIdKeys() const;
   // The adapters through which values are decoded.
   const AdapterRegistry& adapters() const { return registry_; }
+  // The live frames in key order, for secondary indexes and their readers.
+  const FrameList& frames() const;
+
+  // The secondary index attached under name (secondary_index.h): at its
+  // first use made by make and filled from the live frames, then told of
+  // every change of the box until it closes. Never stored. A failure of
+  // make or of the filling passes on and attaches nothing.
+  SecondaryIndex& secondaryIndex(const std::string& name,
+                                 const std::function<std::unique_ptr<SecondaryIndex>()>& make);
 
   void put(BoxKey key, Value value);
   // Stores every pair, in order, as one batch (a repeated key ends with its

@@ -387,5 +387,51 @@ TEST_F(RepositoriesTest, SalesOfOneShift) {
   EXPECT_TRUE(awaitTask(SaleRepository::byShift("no-such-shift")).empty());
 }
 
+// The sales of a period read in place for sums, in between's order, and the
+// refund records of a sale over the whole box.
+TEST_F(RepositoriesTest, SumsReadTheSalesOfAPeriodInPlace) {
+  Sale refund{.id = idAt(at(2, 12, 0)), .saleNumber = "S-0011", .originalSaleNumber = "S-0007",
+              .storeId = store_.id, .shiftId = anaDay2_.id, .userId = ana_.id,
+              .userName = ana_.name, .total = 4.0, .status = SaleStatus::refunded,
+              .createdAt = at(2, 12, 0)};
+  awaitTask(SaleRepository::save(refund));
+  EXPECT_EQ(idsOf(awaitTask(SaleRepository::refundsOf("S-0007")), saleNo), "S-0011");
+  EXPECT_EQ(idsOf(awaitTask(SaleRepository::refundsOf("S-0006")), saleNo), "");
+
+  const Instant from = at(1, 12, 0), to = at(2, 23, 59, 59);
+  std::string expectedNumbers, numbers, payments;
+  double expectedPaid = 0, paid = 0;
+  int64_t units = 0;
+  for (const Sale& sale : awaitTask(SaleRepository::between(from, to))) {
+    expectedNumbers += sale.saleNumber + ",";
+    if (sale.status == SaleStatus::paid) expectedPaid += sale.total;
+  }
+  awaitTask(SaleRepository::visitBetween(from, to, [&](const SaleView& sale) {
+    numbers += std::string(sale.saleNumber()) + ",";
+    if (sale.status() == SaleStatus::paid) paid += sale.total();
+    sale.forEachLine([&](const SaleLineView& line) {
+      EXPECT_EQ(line.productId(), cola_.id);
+      units += line.quantity();
+    });
+    sale.forEachPayment([&](const PaymentView& p) { payments += std::string(p.name()) + ","; });
+  }));
+  EXPECT_EQ(numbers, expectedNumbers);
+  EXPECT_EQ(numbers, "S-0008,S-0011,S-0007,S-0006,S-0005,S-0004,S-0003,");
+  EXPECT_EQ(paid, expectedPaid);
+  EXPECT_EQ(units, 6);
+  EXPECT_EQ(payments, "Dinheiro,Dinheiro,Dinheiro,Dinheiro,Dinheiro,Dinheiro,");
+
+  // A field that Sale::fromJson would refuse fails the read, named.
+  vorn::Map broken = refund.toJson();
+  broken.set("total", "ten");
+  awaitTask(OfflineDB::put("sales", refund.id, broken));
+  try {
+    awaitTask(SaleRepository::visitBetween(from, to, [](const SaleView& sale) { sale.total(); }));
+    ADD_FAILURE() << "no error";
+  } catch (const RecordTypeError& e) {
+    EXPECT_STREQ(e.what(), "Sale: \"total\" must be a number, found a text");
+  }
+}
+
 }  // namespace
 }  // namespace sorvanta

@@ -1,0 +1,136 @@
+#include "data/query_plan.h"
+
+#include <algorithm>
+#include <array>
+#include <queue>
+
+#include "data/value_order.h"
+
+namespace sorvanta {
+namespace {
+
+using Node = vorn::FrameList::Node;
+using Span = std::span<const Node* const>;
+
+constexpr FieldGrouping kExact = FieldGrouping::kExact;
+
+constexpr std::array kSales = {
+    IndexedField{"userId", kExact},     IndexedField{"shiftId", kExact},
+    IndexedField{"customerId", kExact}, IndexedField{"status", kExact},
+    IndexedField{"saleNumber", FieldGrouping::kSaleNumberDay},
+    IndexedField{"originalSaleNumber", FieldGrouping::kSaleNumberDay},
+    IndexedField{"userName", kExact}};
+constexpr std::array kItems = {IndexedField{"barcode", kExact}, IndexedField{"sku", kExact},
+                               IndexedField{"categoryId", kExact}};
+constexpr std::array kInventory = {IndexedField{"itemId", kExact}};
+constexpr std::array kCustomers = {IndexedField{"phone", kExact}};
+constexpr std::array kUsers = {IndexedField{"pincode", kExact}};
+constexpr std::array kShifts = {IndexedField{"userId", kExact}};
+constexpr std::array kCashMovements = {IndexedField{"shiftId", kExact}};
+
+const IndexedField* indexedField(std::string_view box, std::string_view field) {
+  for (const IndexedField& f : indexedFields(box)) {
+    if (f.field == field) return &f;
+  }
+  return nullptr;
+}
+
+// The lists of records, each in key order, that hold every record a
+// condition or a search can select.
+struct Source {
+  size_t count = 0;
+  std::vector<Span> spans;
+
+  void add(Span span) {
+    if (span.empty()) return;
+    count += span.size();
+    spans.push_back(span);
+  }
+};
+
+std::optional<Source> equalitySource(const FieldFilter& condition, vorn::Box& box) {
+  if (condition.isNull || condition.isEqualTo.isNull()) return std::nullopt;
+  const IndexedField* f = indexedField(box.name(), condition.field);
+  if (f == nullptr) return std::nullopt;
+  const FieldIndex& index = FieldIndex::of(box, f->field, f->grouping);
+  const std::optional<std::string> group = index.groupOfValue(condition.isEqualTo);
+  if (!group) return std::nullopt;
+  Source source;
+  source.add(index.group(*group));
+  source.add(index.loose());
+  return source;
+}
+
+std::optional<Source> searchSource(const TextSearchFilter& search, vorn::Box& box) {
+  const std::string needle = lowerText(search.query);
+  // An empty text matches records without the field too.
+  if (needle.empty()) return std::nullopt;
+  for (const std::string& field : search.fields) {
+    if (indexedField(box.name(), field) == nullptr) return std::nullopt;
+  }
+  Source source;
+  for (const std::string& field : search.fields) {
+    const IndexedField* f = indexedField(box.name(), field);
+    const FieldIndex& index = FieldIndex::of(box, f->field, f->grouping);
+    index.forEachGroup([&](const std::string& group, Span nodes) {
+      if (index.groupMayContain(group, needle)) source.add(nodes);
+    });
+    source.add(index.loose());
+  }
+  return source;
+}
+
+// The spans' records in key order, each once.
+FrameNodes merged(const Source& source, const vorn::KeyOrder& order) {
+  FrameNodes out;
+  if (source.spans.size() == 1) {
+    out.assign(source.spans.front().begin(), source.spans.front().end());
+    return out;
+  }
+  out.reserve(source.count);
+  struct Head {
+    Span::iterator at, end;
+  };
+  const auto later = [&order](const Head& a, const Head& b) {
+    return order((*a.at)->key(), (*b.at)->key()) > 0;
+  };
+  std::priority_queue<Head, std::vector<Head>, decltype(later)> heads(later);
+  for (const Span& span : source.spans) heads.push(Head{span.begin(), span.end()});
+  while (!heads.empty()) {
+    Head head = heads.top();
+    heads.pop();
+    if (out.empty() || out.back() != *head.at) out.push_back(*head.at);
+    if (++head.at != head.end) heads.push(head);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::span<const IndexedField> indexedFields(std::string_view box) {
+  if (box == "sales") return kSales;
+  if (box == "items") return kItems;
+  if (box == "inventory") return kInventory;
+  if (box == "customers") return kCustomers;
+  if (box == "users") return kUsers;
+  if (box == "shifts") return kShifts;
+  if (box == "cash_movements") return kCashMovements;
+  return {};
+}
+
+std::optional<FrameNodes> indexedCandidates(const Query& query, vorn::Box& box,
+                                            size_t fewerThan) {
+  if (indexedFields(box.name()).empty()) return std::nullopt;
+  std::optional<Source> best;
+  const auto consider = [&](std::optional<Source> source) {
+    if (source && source->count < fewerThan && (!best || source->count < best->count)) {
+      best = std::move(source);
+    }
+  };
+  for (const FieldFilter& condition : query.conditions()) consider(equalitySource(condition, box));
+  for (const TextSearchFilter& search : query.contains()) consider(searchSource(search, box));
+  if (!best) return std::nullopt;
+  return merged(*best, box.frames().compare());
+}
+
+}  // namespace sorvanta

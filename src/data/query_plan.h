@@ -1,0 +1,46 @@
+// How a local query reaches the records it may select without reading
+// every record of its box: through the field indexes (field_index.h) of the
+// fields that the pages look records up by.
+#ifndef SORVANTA_DATA_QUERY_PLAN_H_
+#define SORVANTA_DATA_QUERY_PLAN_H_
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "data/field_index.h"
+#include "data/query.h"
+#include "store/box.h"
+
+namespace sorvanta {
+
+struct IndexedField {
+  std::string_view field;
+  FieldGrouping grouping;
+};
+
+// The fields of a box that local queries look up through a field index:
+// those that the pages ask for equality or search by (sales by user,
+// shift, customer, status, sale number, refunded sale number and cashier
+// name; products by barcode, SKU and category; movements by product;
+// customers by phone; staff by PIN; shifts by user; cash movements by
+// shift). Empty for other boxes.
+std::span<const IndexedField> indexedFields(std::string_view box);
+
+using FrameNodes = std::vector<const vorn::FrameList::Node*>;
+
+// The records of box, in key order, that can pass query, when the field
+// index of one of its conditions or searches gives fewer than `fewerThan`
+// of them: the group of an equality condition on an indexed field (not
+// overruled by isNull), or the groups that can hold the text of a
+// non-empty search over indexed fields only; the index giving fewest wins.
+// None when no index helps. The indexes are made at first use. A record
+// that the query selects is always among them; others may be too.
+std::optional<FrameNodes> indexedCandidates(const Query& query, vorn::Box& box,
+                                            size_t fewerThan);
+
+}  // namespace sorvanta
+
+#endif  // SORVANTA_DATA_QUERY_PLAN_H_

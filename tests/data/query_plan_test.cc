@@ -1,0 +1,217 @@
+// Queries that a field index answers: on generated sales, every query gives
+// through the indexes what a read of every record gives, before and after
+// writes, undone writes and deletions; and the indexes do narrow.
+#include "data/query_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+
+#include "data/await_task.h"
+#include "data/iso8601.h"
+#include "data/local_query.h"
+#include "data/time_zone.h"
+#include "data/value_order.h"
+#include "store/vorn.h"
+#include "store/vorn_error.h"
+
+namespace sorvanta {
+namespace {
+
+using vorn::List;
+using vorn::Map;
+using vorn::Value;
+using namespace std::chrono;
+
+// Local time in São Paulo (UTC-3).
+const FixedOffsetTimeZone kSaoPaulo{hours(-3)};
+
+std::string hex(uint64_t v, int digits) {
+  std::string out(static_cast<size_t>(digits), '0');
+  for (int i = digits - 1; i >= 0; --i, v >>= 4) out[static_cast<size_t>(i)] = "0123456789abcdef"[v & 15];
+  return out;
+}
+
+class QueryPlanTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder_.isValid());
+    engine_.init(folder_.path().toStdString());
+    box_ = engine_.openBox("sales");
+    std::vector<std::pair<vorn::BoxKey, Value>> batch;
+    for (int i = 0; i < kSales; ++i) batch.push_back(sale(i));
+    // Keys that are no record ids, and values the groups cannot tell.
+    batch.emplace_back("legacy-1", Map{{"id", "legacy-1"}, {"userId", 7}, {"saleNumber", 240315},
+                                       {"status", "paid"}, {"userName", "Ana Legacy"}});
+    batch.emplace_back("legacy-2", Map{{"id", "legacy-2"}, {"userId", List{"u1"}},
+                                       {"saleNumber", "loja antiga 12"}, {"status", true}});
+    box_->putAll(std::move(batch));
+  }
+
+  // Sale i: ten minutes after sale i - 1, with users, shifts, customers,
+  // statuses and sale numbers that repeat at different rates.
+  std::pair<vorn::BoxKey, Value> sale(int i) {
+    const int64_t second = kStart + int64_t{i} * 600 + static_cast<int64_t>(rng_() % 5);
+    const std::string key = hex(static_cast<uint64_t>(second), 8) + hex(rng_(), 16);
+    const Instant created = Instant(seconds(second)) + milliseconds(rng_() % 1000);
+    const std::string text = formatIso8601(created);
+    const char* statuses[] = {"paid", "paid", "paid", "refunded", "partialRefunded"};
+    const char* names[] = {"Ana Souza", "Bruno", "Carla Ação", "Davi", "Élida", "Fábio"};
+    const int user = static_cast<int>(rng_() % 6);
+    std::string number = text.substr(2, 2) + text.substr(5, 2) + text.substr(8, 2) + "-";
+    for (int k = 0; k < 3; ++k) number += "ABC0123456789XYZ"[rng_() % 16];
+    if (i % 97 == 0) number = "AVULSO-" + std::to_string(i);  // not of checkout's form
+    if (i % 89 == 0) number = lowerText(number);
+    Map m{{"id", key},
+          {"saleNumber", number},
+          {"shiftId", "s" + std::to_string(i / 40)},
+          {"userId", "u" + std::to_string(user)},
+          {"userName", names[user]},
+          {"total", 10.5 + i},
+          {"status", statuses[rng_() % 5]},
+          {"createdAt", text}};
+    if (rng_() % 4 == 0) m.append("customerId", "c" + std::to_string(rng_() % 30));
+    if (i % 13 == 0 && !numbers_.empty()) {
+      m.append("originalSaleNumber", numbers_[rng_() % numbers_.size()]);
+    } else {
+      m.append("originalSaleNumber", nullptr);
+    }
+    if (i % 50 == 7) m.set("shiftId", 7.0);  // a number, equal to the integer 7
+    numbers_.push_back(number);
+    return {key, Value(std::move(m))};
+  }
+
+  std::unique_ptr<LocalQuery> query() {
+    return std::make_unique<LocalQuery>("sales", [this](const std::string&) { return box_; });
+  }
+
+  // The ids that the query selects, in order.
+  static std::string ids(const std::vector<Map>& maps) {
+    std::string out;
+    for (const Map& m : maps) out += valueText(*m.find(std::string_view("id"))) + ",";
+    return out;
+  }
+
+  // The same query read the plain way: every value offered.
+  std::vector<Map> scanned(const Query& q) {
+    QueryRun run(q);
+    for (const vorn::ValueView& v : box_->views()) run.offer(v);
+    return run.finish();
+  }
+
+  // Every query of the table, both ways.
+  void expectEveryQueryAsTheScan(const char* when) {
+    const std::string day = numbers_[kSales / 2].substr(0, 6);
+    const std::string number = numbers_[kSales / 2];
+    std::vector<std::function<void(Query&)>> queries = {
+        [](Query& q) { q.where({.field = "userId", .isEqualTo = "u3"}); },
+        [](Query& q) { q.where({.field = "userId", .isEqualTo = 7}); },
+        [](Query& q) { q.where({.field = "shiftId", .isEqualTo = 7}); },
+        [](Query& q) { q.where({.field = "shiftId", .isEqualTo = "s12"}).orderBy("createdAt"); },
+        [](Query& q) { q.where({.field = "customerId", .isEqualTo = "c4"}).orderBy("createdAt").descending(); },
+        [](Query& q) { q.where({.field = "status", .isEqualTo = "refunded"}).where({.field = "userId", .isEqualTo = "u1"}); },
+        [](Query& q) { q.where({.field = "status", .isEqualTo = true}); },
+        [](Query& q) { q.where({.field = "userId", .isEqualTo = "nobody"}); },
+        // isNull overrules the equality.
+        [](Query& q) { q.where({.field = "customerId", .isEqualTo = "c4", .isNull = true}).limit(20); },
+        [&](Query& q) { q.where({.field = "saleNumber", .isEqualTo = number}); },
+        [&](Query& q) { q.where({.field = "originalSaleNumber", .isEqualTo = numbers_[3]}); },
+        [](Query& q) { q.where({.field = "saleNumber", .isEqualTo = 240315}); },
+        [&](Query& q) { q.search({"saleNumber", "userName"}, number); },
+        [&](Query& q) { q.search({"saleNumber", "userName"}, day); },
+        [&](Query& q) { q.search({"saleNumber", "userName"}, day + "-"); },
+        [&](Query& q) { q.search({"saleNumber", "userName"}, number.substr(4)); },
+        [](Query& q) { q.search({"saleNumber", "userName"}, "ANA"); },
+        [](Query& q) { q.search({"saleNumber", "userName"}, "ção"); },
+        [](Query& q) { q.search({"saleNumber", "userName"}, "avulso-1"); },
+        [](Query& q) { q.search({"saleNumber", "userName"}, "loja"); },
+        [](Query& q) { q.search({"saleNumber", "userName"}, "24031"); },
+        [](Query& q) { q.search({"saleNumber", "userName"}, "a"); },
+        [](Query& q) { q.search({"saleNumber", "userName"}, ""); },
+        [](Query& q) { q.search({}, "x"); },
+        [&](Query& q) { q.where({.field = "userId", .isEqualTo = "u2"}).search({"saleNumber", "userName"}, day); },
+        // A cashier's newest, as the sales history asks for them.
+        [](Query& q) {
+          q.where({.field = "userId", .isEqualTo = "u4"}).orderBy("createdAt").descending().limit(100).keyTimeField("createdAt");
+        },
+        [](Query& q) {
+          q.where({.field = "userId", .isEqualTo = "u4"}).orderBy("createdAt").descending().limit(10).offset(25).keyTimeField("createdAt");
+        },
+        [](Query& q) {
+          q.where({.field = "status", .isEqualTo = "paid"}).orderBy("createdAt").descending().limit(5).keyTimeField("createdAt");
+        },
+        [&](Query& q) {
+          const std::string from = numbers_.empty() ? "" : "20" + day.substr(0, 2) + "-" + day.substr(2, 2) + "-" + day.substr(4, 2);
+          q.where({.field = "createdAt", .isGreaterThanOrEqualTo = from + "T00:00:00.000"})
+              .where({.field = "createdAt", .isLessThanOrEqualTo = from + "T23:59:59.999"})
+              .where({.field = "saleNumber", .isEqualTo = number})
+              .keyTimeField("createdAt");
+        },
+    };
+    for (size_t i = 0; i < queries.size(); ++i) {
+      auto q = query();
+      queries[i](*q);
+      EXPECT_EQ(ids(q->run()), ids(scanned(*q))) << when << ": query " << i;
+    }
+  }
+
+  static constexpr int kSales = 3000;
+  static constexpr int64_t kStart = 1710460800;  // 2024-03-15 00:00 UTC
+  ScopedTimeZone zone_{kSaoPaulo};
+  QTemporaryDir folder_;
+  vorn::Vorn engine_;
+  std::shared_ptr<vorn::Box> box_;
+  std::mt19937_64 rng_{42};
+  std::vector<std::string> numbers_;
+};
+
+TEST_F(QueryPlanTest, EveryQueryGivesWhatReadingEveryRecordGives) {
+  expectEveryQueryAsTheScan("as made");
+
+  // Writes after the indexes were made: new sales, changed fields (a user,
+  // a sale number, a status, a customer taken away), deletions.
+  std::vector<std::pair<vorn::BoxKey, Value>> batch;
+  for (int i = kSales; i < kSales + 200; ++i) batch.push_back(sale(i));
+  box_->putAll(std::move(batch));
+  for (int i = 0; i < 300; ++i) {
+    const vorn::BoxKey key = box_->keyAt(static_cast<int64_t>(rng_() % box_->length()));
+    Map m = box_->get(key)->asMap();
+    m.set("userId", "u" + std::to_string(rng_() % 8));
+    m.set("status", i % 2 ? "refunded" : "paid");
+    if (i % 3 == 0) m.set("saleNumber", numbers_[rng_() % numbers_.size()]);
+    if (i % 5 == 0) m.set("customerId", nullptr);
+    box_->put(key, Value(std::move(m)));
+  }
+  for (int i = 0; i < 100; ++i) box_->deleteKey(box_->keyAt(static_cast<int64_t>(rng_() % box_->length())));
+  expectEveryQueryAsTheScan("after writes");
+}
+
+TEST_F(QueryPlanTest, IndexesNarrowTheRecordsRead) {
+  const std::string number = numbers_[kSales / 2];
+  const auto candidates = [&](const std::function<void(Query&)>& build) -> size_t {
+    auto q = query();
+    build(*q);
+    const auto nodes = indexedCandidates(*q, *box_, box_->length());
+    return nodes ? nodes->size() : box_->length() + 1;
+  };
+  // A typed sale number reads its day's sales (144 a day here) and the
+  // numbers of another form.
+  EXPECT_LE(candidates([&](Query& q) { q.search({"saleNumber", "userName"}, number); }), 150u);
+  EXPECT_LE(candidates([&](Query& q) { q.where({.field = "saleNumber", .isEqualTo = number}); }), 150u);
+  EXPECT_LT(candidates([](Query& q) { q.where({.field = "shiftId", .isEqualTo = "s3"}); }), 45u);
+  // The smallest of several lists wins.
+  EXPECT_LT(candidates([](Query& q) {
+              q.where({.field = "userId", .isEqualTo = "u1"}).where({.field = "shiftId", .isEqualTo = "s3"});
+            }),
+            45u);
+  // A field without an index, and a search over one, read everything.
+  EXPECT_GT(candidates([](Query& q) { q.where({.field = "total", .isEqualTo = 20.5}); }), box_->length());
+  EXPECT_GT(candidates([](Query& q) { q.search({"saleNumber", "notes"}, "a"); }), box_->length());
+}
+
+}  // namespace
+}  // namespace sorvanta
