@@ -87,8 +87,13 @@ std::optional<std::string> scalarGroup(const vorn::Value& v, FieldGrouping group
   }
 }
 
-// The loose records' place.
-const std::string kLoose;
+// The three characters a sale number of checkout's form ends with.
+uint32_t tailOf(std::string_view number) {
+  return uint32_t{static_cast<uint8_t>(number[7])} | uint32_t{static_cast<uint8_t>(number[8])} << 8 |
+         uint32_t{static_cast<uint8_t>(number[9])} << 16;
+}
+
+bool isDayGroup(const std::string& group) { return !group.empty() && group.front() == 'd'; }
 
 }  // namespace
 
@@ -110,97 +115,123 @@ std::optional<std::string> FieldIndex::groupOfValue(const vorn::Value& value) co
   return scalarGroup(value, grouping_);
 }
 
-std::span<const FieldIndex::Node* const> FieldIndex::group(const std::string& group) const {
+FieldIndex::Nodes FieldIndex::equalTo(const std::string& group, const vorn::Value& value) const {
   const auto it = groups_.find(group);
   if (it == groups_.end()) return {};
-  return it->second;
+  const Group& g = it->second;
+  if (!isDayGroup(group)) return g.nodes;
+  const uint32_t tail = tailOf(value.asString());
+  Nodes out;
+  for (size_t i = 0; i < g.nodes.size(); ++i) {
+    if (g.tails[i] == tail) out.push_back(g.nodes[i]);
+  }
+  return out;
 }
 
 bool FieldIndex::groupMayContain(const std::string& group, std::string_view needle) const {
-  const std::string_view rest = std::string_view(group).substr(1);
-  switch (group.front()) {
-    case 's':
-      return textContainsLowered(rest, needle);
-    case 'd':
-      return dayMayContain(rest, needle);
-    default:
-      // Numbers and booleans: their text forms are not kept.
-      return true;
-  }
+  if (group.front() == 's') return textContainsLowered(std::string_view(group).substr(1), needle);
+  // Numbers and booleans: their text forms are not kept.
+  return true;
 }
 
-std::optional<std::string> FieldIndex::placeOf(const vorn::EncodedValue& value) const {
+FieldIndex::Nodes FieldIndex::dayContaining(const std::string& name, const Group& group,
+                                            std::string_view needle) const {
+  const std::string_view day = std::string_view(name).substr(1);
+  Nodes out;
+  if (!dayMayContain(day, needle)) return out;
+  char number[10];
+  std::memcpy(number, day.data(), 6);
+  number[6] = '-';
+  for (size_t i = 0; i < group.nodes.size(); ++i) {
+    for (int k = 0; k < 3; ++k) {
+      const auto c = static_cast<char>((group.tails[i] >> (8 * k)) & 0xFF);
+      number[7 + k] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+    }
+    if (std::string_view(number, 10).find(needle) != std::string_view::npos) out.push_back(group.nodes[i]);
+  }
+  return out;
+}
+
+std::optional<FieldIndex::Place> FieldIndex::placeOf(const vorn::EncodedValue& value) const {
   try {
     const vorn::ValueView record = value.view(registry_);
     // A value that is no map fails the query that offers it: every look-up
     // offers it.
-    if (!record.isMap()) return kLoose;
+    if (!record.isMap()) return Place{};
     const std::optional<vorn::ValueView> field = record.find(field_);
     if (!field || field->isNull()) return std::nullopt;
-    if (field->isString()) return textGroup(field->text(), grouping_);
+    if (field->isString()) {
+      Place place{textGroup(field->text(), grouping_)};
+      if (isDayGroup(place.group)) place.tail = tailOf(field->text());
+      return place;
+    }
     switch (field->typeId()) {
       case vorn::ValueView::kInt:
       case vorn::ValueView::kDouble:
       case vorn::ValueView::kBool:
-        return scalarGroup(field->decode(), grouping_);
+        return Place{*scalarGroup(field->decode(), grouping_)};
       default:
-        return kLoose;
+        return Place{};
     }
   } catch (...) {
     // A value that cannot be read fails whatever look-up reaches it.
-    return kLoose;
+    return Place{};
   }
 }
 
-FieldIndex::Nodes* FieldIndex::listOf(const std::string& place) {
-  if (place.empty()) return &loose_;
-  return &groups_[place];
+FieldIndex::Group& FieldIndex::groupAt(const std::string& place) {
+  if (place.empty()) return loose_;
+  return groups_[place];
 }
 
-void FieldIndex::insert(const std::optional<std::string>& place, const Node& node) {
+void FieldIndex::insert(const std::optional<Place>& place, const Node& node) {
   if (!place) return;
-  Nodes& nodes = *listOf(*place);
-  if (nodes.empty() || order_(nodes.back()->key(), node.key()) < 0) {
-    nodes.push_back(&node);
+  Group& g = groupAt(place->group);
+  const bool day = isDayGroup(place->group);
+  if (g.nodes.empty() || order_(g.nodes.back()->key(), node.key()) < 0) {
+    g.nodes.push_back(&node);
+    if (day) g.tails.push_back(place->tail);
     return;
   }
-  const auto at = std::lower_bound(nodes.begin(), nodes.end(), &node, [this](const Node* a, const Node* b) {
+  const auto at = std::lower_bound(g.nodes.begin(), g.nodes.end(), &node, [this](const Node* a, const Node* b) {
     return order_(a->key(), b->key()) < 0;
   });
-  nodes.insert(at, &node);
+  const auto i = at - g.nodes.begin();
+  g.nodes.insert(at, &node);
+  if (day) g.tails.insert(g.tails.begin() + i, place->tail);
 }
 
-void FieldIndex::erase(const std::optional<std::string>& place, const Node& node) {
+void FieldIndex::erase(const std::optional<Place>& place, const Node& node) {
   if (!place) return;
-  Nodes* nodes = &loose_;
-  std::unordered_map<std::string, Nodes>::iterator group;
-  if (!place->empty()) {
-    group = groups_.find(*place);
+  Group* g = &loose_;
+  std::unordered_map<std::string, Group>::iterator group;
+  if (!place->group.empty()) {
+    group = groups_.find(place->group);
     if (group == groups_.end()) throw std::logic_error("FieldIndex: the record's group is missing");
-    nodes = &group->second;
+    g = &group->second;
   }
-  const auto at = std::lower_bound(nodes->begin(), nodes->end(), &node, [this](const Node* a, const Node* b) {
+  const auto at = std::lower_bound(g->nodes.begin(), g->nodes.end(), &node, [this](const Node* a, const Node* b) {
     return order_(a->key(), b->key()) < 0;
   });
-  if (at == nodes->end() || *at != &node) throw std::logic_error("FieldIndex: the record is not in its group");
-  nodes->erase(at);
-  if (nodes->empty() && !place->empty()) groups_.erase(group);
+  if (at == g->nodes.end() || *at != &node) throw std::logic_error("FieldIndex: the record is not in its group");
+  const auto i = at - g->nodes.begin();
+  g->nodes.erase(at);
+  if (isDayGroup(place->group)) g->tails.erase(g->tails.begin() + i);
+  if (g->nodes.empty() && !place->group.empty()) groups_.erase(group);
 }
 
 void FieldIndex::build(const vorn::FrameList& frames) {
   for (const Node* node = frames.first(); node != nullptr; node = node->next(0)) {
     // Frames come in key order: each goes at the end of its list.
-    if (const std::optional<std::string> place = placeOf(node->value().value)) {
-      listOf(*place)->push_back(node);
-    }
+    insert(placeOf(node->value().value), *node);
   }
 }
 
 void FieldIndex::added(const Node& node) { insert(placeOf(node.value().value), node); }
 
 void FieldIndex::replaced(const Node& node, const vorn::StoredFrame& before) {
-  std::optional<std::string> was = placeOf(before.value);
-  std::optional<std::string> now = placeOf(node.value().value);
+  const std::optional<Place> was = placeOf(before.value);
+  const std::optional<Place> now = placeOf(node.value().value);
   if (was == now) return;
   erase(was, node);
   insert(now, node);

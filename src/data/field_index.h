@@ -18,6 +18,7 @@
 #ifndef SORVANTA_DATA_FIELD_INDEX_H_
 #define SORVANTA_DATA_FIELD_INDEX_H_
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -46,6 +47,15 @@ class FieldIndex : public vorn::SecondaryIndex {
  public:
   using Nodes = std::vector<const Node*>;
 
+  // The records of one group, in key order. In the group of a day of sale
+  // numbers, tails holds beside each record the three characters its
+  // number ends with (the first in the low byte), so that a look-up tells
+  // the day's numbers apart without reading the records.
+  struct Group {
+    Nodes nodes;
+    std::vector<uint32_t> tails;
+  };
+
   // The box's index of field, made and filled at its first use. Throws as
   // the box's reads do (a closed box).
   static FieldIndex& of(vorn::Box& box, std::string_view field, FieldGrouping grouping);
@@ -58,18 +68,25 @@ class FieldIndex : public vorn::SecondaryIndex {
   // when the value cannot be grouped (null, a list, ...), so that the index
   // cannot answer for it.
   std::optional<std::string> groupOfValue(const vorn::Value& value) const;
-  // The records of a group, in key order (empty for a group nobody is in).
-  std::span<const Node* const> group(const std::string& group) const;
+  // The records of a group that can equal `value` (whose group it is): all
+  // of them, or in the group of a day the records whose number ends as the
+  // value does.
+  Nodes equalTo(const std::string& group, const vorn::Value& value) const;
   // The records whose field the groups cannot tell, in key order.
-  std::span<const Node* const> loose() const { return loose_; }
-  // Whether a record of the group can hold a field whose text form,
-  // lower-cased, contains `needle` (lower-cased, not empty). True may be
-  // wrong, false never is.
-  bool groupMayContain(const std::string& group, std::string_view needle) const;
-  // Calls visit(group, nodes) for every group.
-  template <typename Visit>
-  void forEachGroup(Visit visit) const {
-    for (const auto& [name, nodes] : groups_) visit(name, std::span<const Node* const>(nodes));
+  std::span<const Node* const> loose() const { return loose_.nodes; }
+  // Calls take(nodes) with the records, in key order, of every group that
+  // can hold a field whose text form, lower-cased, contains `needle`
+  // (lower-cased, not empty): a whole group as a span, of a day's group
+  // the records whose numbers contain it. More may be given, never fewer.
+  template <typename Take>
+  void forEachContaining(std::string_view needle, Take take) const {
+    for (const auto& [name, group] : groups_) {
+      if (name.front() == 'd') {
+        if (Nodes found = dayContaining(name, group, needle); !found.empty()) take(std::move(found));
+      } else if (groupMayContain(name, needle)) {
+        take(std::span<const Node* const>(group.nodes));
+      }
+    }
   }
 
   void build(const vorn::FrameList& frames) override;
@@ -78,18 +95,28 @@ class FieldIndex : public vorn::SecondaryIndex {
   void removing(const Node& node) override;
 
  private:
-  // Where a record goes: nothing for none, "" for the loose records.
-  std::optional<std::string> placeOf(const vorn::EncodedValue& value) const;
-  Nodes* listOf(const std::string& place);
-  void insert(const std::optional<std::string>& place, const Node& node);
-  void erase(const std::optional<std::string>& place, const Node& node);
+  // Where a record goes: its group ("" for the loose records) and, in a
+  // day's group, its number's tail.
+  struct Place {
+    std::string group;
+    uint32_t tail = 0;
+    friend bool operator==(const Place&, const Place&) = default;
+  };
+
+  // Nothing for none.
+  std::optional<Place> placeOf(const vorn::EncodedValue& value) const;
+  Group& groupAt(const std::string& place);
+  void insert(const std::optional<Place>& place, const Node& node);
+  void erase(const std::optional<Place>& place, const Node& node);
+  bool groupMayContain(const std::string& group, std::string_view needle) const;
+  Nodes dayContaining(const std::string& name, const Group& group, std::string_view needle) const;
 
   std::string field_;
   FieldGrouping grouping_;
   const vorn::AdapterRegistry& registry_;
   const vorn::KeyOrder& order_;
-  std::unordered_map<std::string, Nodes> groups_;
-  Nodes loose_;
+  std::unordered_map<std::string, Group> groups_;
+  Group loose_;
 };
 
 }  // namespace sorvanta

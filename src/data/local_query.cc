@@ -105,7 +105,7 @@ std::optional<size_t> newestWindow(const Query& query) {
 // (key_time_range.h), lies before the oldest of them starts the part that
 // cannot enter the window: every earlier record id begins with a second
 // no later. Keys that are no record ids are read wherever they lie.
-size_t firstToRead(QueryRun& selection, const vorn::Box& box, const FrameNodes& nodes,
+size_t firstToRead(QueryRun& selection, const vorn::Box& box, std::span<const Node* const> nodes,
                    const Query& query, size_t window, const vorn::BoxKey* hidden) {
   std::priority_queue<int64_t, std::vector<int64_t>, std::greater<>> newest;
   const std::string& field = *query.orderByField();
@@ -128,17 +128,26 @@ size_t firstToRead(QueryRun& selection, const vorn::Box& box, const FrameNodes& 
   return 0;
 }
 
-void offerNodes(QueryRun& selection, const vorn::Box& box, const FrameNodes& nodes,
+void offerNodes(QueryRun& selection, const vorn::Box& box, std::span<const Node* const> nodes,
                 const Query& query, const vorn::BoxKey* hidden) {
   size_t first = 0;
-  if (const std::optional<size_t> window = newestWindow(query)) {
+  const std::optional<size_t> window = newestWindow(query);
+  // Record ids begin with their second only in the default key order.
+  if (window && box.hasDefaultKeyOrder()) {
     first = firstToRead(selection, box, nodes, query, *window, hidden);
   }
-  for (size_t i = 0; i < nodes.size(); ++i) {
+  if (first > 0) {
+    // The keys that are no record ids and lie before the part read: the
+    // box's (a superset of the nodes' there, and the query tests each).
+    const vorn::BoxKey& start = nodes[first - 1]->key();
+    for (const vorn::BoxKey& key : box.nonRecordIdKeys()) {
+      if (vorn::compareBoxKeys(key, start) > 0) break;
+      if (hidden == nullptr || key != *hidden) selection.offer(*box.view(key));
+    }
+  }
+  for (size_t i = first; i < nodes.size(); ++i) {
     const vorn::StoredFrame& frame = nodes[i]->value();
-    if (&frame.key == hidden) continue;
-    if (i < first && vorn::isRecordIdKey(frame.key)) continue;
-    selection.offer(frame.value.view(box.adapters()));
+    if (&frame.key != hidden) selection.offer(frame.value.view(box.adapters()));
   }
 }
 
@@ -161,8 +170,8 @@ std::shared_ptr<vorn::Box> LocalQuery::select(QueryRun& selection) const {
   const size_t reads = static_cast<size_t>(last - first) + (range ? box->nonRecordIdKeys().size() : 0);
   // The records an index gives lie apart in the file: they are read only
   // when they are well fewer than the others.
-  if (const std::optional<FrameNodes> nodes = indexedCandidates(*this, *box, reads / 2 + 1)) {
-    offerNodes(selection, *box, *nodes, *this, hidden);
+  if (const std::optional<Candidates> nodes = indexedCandidates(*this, *box, reads / 2 + 1)) {
+    offerNodes(selection, *box, nodes->nodes(), *this, hidden);
   } else if (range) {
     offerKeyRange(selection, *box, *range, first, last, hidden);
   } else {

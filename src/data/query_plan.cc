@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <queue>
 
 #include "data/value_order.h"
@@ -36,15 +37,22 @@ const IndexedField* indexedField(std::string_view box, std::string_view field) {
 }
 
 // The lists of records, each in key order, that hold every record a
-// condition or a search can select.
+// condition or a search can select: the index's own, or made for the
+// look-up.
 struct Source {
   size_t count = 0;
   std::vector<Span> spans;
+  std::vector<std::unique_ptr<FrameNodes>> made;
 
   void add(Span span) {
     if (span.empty()) return;
     count += span.size();
     spans.push_back(span);
+  }
+  void add(FrameNodes nodes) {
+    if (nodes.empty()) return;
+    made.push_back(std::make_unique<FrameNodes>(std::move(nodes)));
+    add(Span(*made.back()));
   }
 };
 
@@ -56,7 +64,7 @@ std::optional<Source> equalitySource(const FieldFilter& condition, vorn::Box& bo
   const std::optional<std::string> group = index.groupOfValue(condition.isEqualTo);
   if (!group) return std::nullopt;
   Source source;
-  source.add(index.group(*group));
+  source.add(index.equalTo(*group, condition.isEqualTo));
   source.add(index.loose());
   return source;
 }
@@ -72,21 +80,20 @@ std::optional<Source> searchSource(const TextSearchFilter& search, vorn::Box& bo
   for (const std::string& field : search.fields) {
     const IndexedField* f = indexedField(box.name(), field);
     const FieldIndex& index = FieldIndex::of(box, f->field, f->grouping);
-    index.forEachGroup([&](const std::string& group, Span nodes) {
-      if (index.groupMayContain(group, needle)) source.add(nodes);
-    });
+    index.forEachContaining(needle, [&](auto nodes) { source.add(std::move(nodes)); });
     source.add(index.loose());
   }
   return source;
 }
 
 // The spans' records in key order, each once.
-FrameNodes merged(const Source& source, const vorn::KeyOrder& order) {
-  FrameNodes out;
+Candidates merged(Source& source, const vorn::KeyOrder& order) {
+  if (source.spans.empty()) return Candidates(FrameNodes());
   if (source.spans.size() == 1) {
-    out.assign(source.spans.front().begin(), source.spans.front().end());
-    return out;
+    if (!source.made.empty()) return Candidates(std::move(*source.made.front()));
+    return Candidates(source.spans.front());
   }
+  FrameNodes out;
   out.reserve(source.count);
   struct Head {
     Span::iterator at, end;
@@ -102,7 +109,7 @@ FrameNodes merged(const Source& source, const vorn::KeyOrder& order) {
     if (out.empty() || out.back() != *head.at) out.push_back(*head.at);
     if (++head.at != head.end) heads.push(head);
   }
-  return out;
+  return Candidates(std::move(out));
 }
 
 }  // namespace
@@ -118,7 +125,7 @@ std::span<const IndexedField> indexedFields(std::string_view box) {
   return {};
 }
 
-std::optional<FrameNodes> indexedCandidates(const Query& query, vorn::Box& box,
+std::optional<Candidates> indexedCandidates(const Query& query, vorn::Box& box,
                                             size_t fewerThan) {
   if (indexedFields(box.name()).empty()) return std::nullopt;
   std::optional<Source> best;

@@ -31,6 +31,22 @@ std::span<const IndexedField> indexedFields(std::string_view box);
 
 using FrameNodes = std::vector<const vorn::FrameList::Node*>;
 
+// Records in key order: a list of a field index (valid until the box is
+// next written to) or one made for the look-up.
+class Candidates {
+ public:
+  explicit Candidates(std::span<const vorn::FrameList::Node* const> held) : held_(held) {}
+  explicit Candidates(FrameNodes made) : made_(std::move(made)), own_(true) {}
+  std::span<const vorn::FrameList::Node* const> nodes() const {
+    return own_ ? std::span<const vorn::FrameList::Node* const>(made_) : held_;
+  }
+
+ private:
+  std::span<const vorn::FrameList::Node* const> held_;
+  FrameNodes made_;
+  bool own_ = false;
+};
+
 // The records of box, in key order, that can pass query, when the field
 // index of one of its conditions or searches gives fewer than `fewerThan`
 // of them: the group of an equality condition on an indexed field (not
@@ -38,7 +54,7 @@ using FrameNodes = std::vector<const vorn::FrameList::Node*>;
 // non-empty search over indexed fields only; the index giving fewest wins.
 // None when no index helps. The indexes are made at first use. A record
 // that the query selects is always among them; others may be too.
-std::optional<FrameNodes> indexedCandidates(const Query& query, vorn::Box& box,
+std::optional<Candidates> indexedCandidates(const Query& query, vorn::Box& box,
                                             size_t fewerThan);
 
 }  // namespace sorvanta

@@ -196,12 +196,14 @@ TEST_F(QueryPlanTest, IndexesNarrowTheRecordsRead) {
     auto q = query();
     build(*q);
     const auto nodes = indexedCandidates(*q, *box_, box_->length());
-    return nodes ? nodes->size() : box_->length() + 1;
+    return nodes ? nodes->nodes().size() : box_->length() + 1;
   };
-  // A typed sale number reads its day's sales (144 a day here) and the
-  // numbers of another form.
-  EXPECT_LE(candidates([&](Query& q) { q.search({"saleNumber", "userName"}, number); }), 150u);
-  EXPECT_LE(candidates([&](Query& q) { q.where({.field = "saleNumber", .isEqualTo = number}); }), 150u);
+  // A typed sale number reads the sales of its day (144 here) that end as
+  // it does, and those whose number the index cannot tell (a number).
+  EXPECT_LE(candidates([&](Query& q) { q.search({"saleNumber", "userName"}, number); }), 3u);
+  EXPECT_LE(candidates([&](Query& q) { q.where({.field = "saleNumber", .isEqualTo = number}); }), 3u);
+  // The day of a number: that day's sales.
+  EXPECT_LE(candidates([&](Query& q) { q.search({"saleNumber"}, number.substr(0, 7)); }), 150u);
   EXPECT_LT(candidates([](Query& q) { q.where({.field = "shiftId", .isEqualTo = "s3"}); }), 45u);
   // The smallest of several lists wins.
   EXPECT_LT(candidates([](Query& q) {

@@ -66,10 +66,14 @@ class CounterSearchTest : public testing::TempDataFolder {
   }
 
   void expectSameAsSortingEveryMatch(const char* when) {
+    // Texts found in many products (walked in order) and in few (their
+    // rarest three bytes tested first), over pages of 7.
     const std::pair<const char*, std::optional<std::string>> cases[] = {
-        {"arroz", std::nullopt}, {"CAF", std::nullopt}, {"é", "c1"},     {"1", std::nullopt},
-        {"sku-1", "c2"},        {"7891", std::nullopt}, {"zz", std::nullopt}, {"a", "c9"},
-        {" ", "c0"}};
+        {"arroz", std::nullopt}, {"CAF", std::nullopt},     {"é", "c1"},
+        {"1", std::nullopt},     {"sku-1", "c2"},           {"7891", std::nullopt},
+        {"zz", std::nullopt},    {"a", "c9"},               {" ", "c0"},
+        {"sku-12", std::nullopt}, {"7891123", std::nullopt}, {"zzz", std::nullopt},
+        {"sku-3", "c3"}};
     for (const auto& [text, category] : cases) {
       CounterSearchSource source(text, category);
       EXPECT_EQ(ids(source, 7), sortedSearch(text, category)) << when << ": " << text;
@@ -83,6 +87,7 @@ class CounterSearchTest : public testing::TempDataFolder {
 TEST_F(CounterSearchTest, PagesGiveWhatSortingEveryMatchGives) {
   expectSameAsSortingEveryMatch("as saved");
   // Renamed, made favourite or inactive, moved, deleted, added.
+  std::vector<Item> changed;
   for (int i = 0; i < 120; ++i) {
     Item& it = items_[rng_() % items_.size()];
     const Item fresh = item(static_cast<int>(rng_() % 1000));
@@ -90,17 +95,31 @@ TEST_F(CounterSearchTest, PagesGiveWhatSortingEveryMatchGives) {
     it.isFavorite = fresh.isFavorite;
     it.isActive = fresh.isActive;
     it.categoryId = fresh.categoryId;
-    awaitTask(ItemRepository::save(it));
+    changed.push_back(it);
   }
-  for (int i = 0; i < 30; ++i) awaitTask(ItemRepository::remove(items_[rng_() % items_.size()].id));
-  for (int i = 400; i < 450; ++i) awaitTask(ItemRepository::save(item(i)));
+  for (int i = 400; i < 450; ++i) changed.push_back(item(i));
+  awaitTask(ItemRepository::saveAll(changed));
+  // As a checkout and the product editor write them: the stock, the active
+  // flag or the category changed, the texts kept.
+  changed.clear();
+  for (int i = 0; i < 60; ++i) {
+    Item& it = items_[rng_() % items_.size()];
+    it.stock -= 1;
+    if (i % 3 == 0) it.isActive = !it.isActive;
+    if (i % 4 == 0) it.categoryId = "c" + std::to_string(rng_() % 4);
+    changed.push_back(it);
+  }
+  awaitTask(ItemRepository::saveAll(changed));
+  for (int i = 0; i < 10; ++i) awaitTask(ItemRepository::remove(items_[rng_() % items_.size()].id));
   expectSameAsSortingEveryMatch("after writes");
 }
 
-TEST_F(CounterSearchTest, AWalkGoesOnAfterTheLastProductShownWhenTheBoxChanges) {
-  CounterSearchSource source("arroz", std::nullopt);
-  const std::vector<Item> first = source.next(5);
-  ASSERT_EQ(first.size(), 5u);
+TEST_F(CounterSearchTest, ASearchGoesOnAfterTheLastProductShownWhenTheBoxChanges) {
+  // A text found in many products, then one found in few.
+  for (const char* text : {"arroz", "sku-12"}) {
+  CounterSearchSource source(text, std::nullopt);
+  const std::vector<Item> first = source.next(3);
+  ASSERT_EQ(first.size(), 3u);
   // A product that sorts before the page shown, and one after it, neither
   // of them shown yet.
   std::vector<Item> others;
@@ -109,21 +128,24 @@ TEST_F(CounterSearchTest, AWalkGoesOnAfterTheLastProductShownWhenTheBoxChanges) 
     for (const Item& s : first) shown = shown || s.id == i.id;
     if (!shown) others.push_back(i);
   }
-  Item before = others[0], after = others[1];
+  Item before = others[rng_() % others.size()], after = others[rng_() % others.size()];
   before.name = "Arroz";
+  before.sku = "SKU-12-before";
   before.isActive = true;
   before.isFavorite = true;
   after.name = "arroz zzz";
+  after.sku = "SKU-12-after";
   after.isActive = true;
   after.isFavorite = false;
   awaitTask(ItemRepository::saveAll({before, after}));
   std::string rest;
   while (!source.atEnd()) {
-    for (const Item& i : source.next(5)) rest += i.id + ",";
+    for (const Item& i : source.next(3)) rest += i.id + ",";
   }
-  for (const Item& shown : first) EXPECT_EQ(rest.find(shown.id), std::string::npos) << shown.name;
-  EXPECT_EQ(rest.find(before.id), std::string::npos) << "sorts before the place reached";
-  EXPECT_NE(rest.find(after.id), std::string::npos);
+  for (const Item& shown : first) EXPECT_EQ(rest.find(shown.id), std::string::npos) << text;
+  EXPECT_EQ(rest.find(before.id), std::string::npos) << text << ": sorts before the place reached";
+  EXPECT_NE(rest.find(after.id), std::string::npos) << text;
+  }
 }
 
 }  // namespace
