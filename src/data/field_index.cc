@@ -115,15 +115,11 @@ std::optional<std::string> FieldIndex::groupOfValue(const vorn::Value& value) co
   return scalarGroup(value, grouping_);
 }
 
-FieldIndex::Nodes FieldIndex::equalTo(const std::string& group, const vorn::Value& value) const {
-  const auto it = groups_.find(group);
-  if (it == groups_.end()) return {};
-  const Group& g = it->second;
-  if (!isDayGroup(group)) return g.nodes;
-  const uint32_t tail = tailOf(value.asString());
+FieldIndex::Nodes FieldIndex::dayEqualTo(const Group& group, std::string_view number) {
+  const uint32_t tail = tailOf(number);
   Nodes out;
-  for (size_t i = 0; i < g.nodes.size(); ++i) {
-    if (g.tails[i] == tail) out.push_back(g.nodes[i]);
+  for (size_t i = 0; i < group.nodes.size(); ++i) {
+    if (group.tails[i] == tail) out.push_back(group.nodes[i]);
   }
   return out;
 }

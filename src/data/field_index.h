@@ -68,10 +68,19 @@ class FieldIndex : public vorn::SecondaryIndex {
   // when the value cannot be grouped (null, a list, ...), so that the index
   // cannot answer for it.
   std::optional<std::string> groupOfValue(const vorn::Value& value) const;
-  // The records of a group that can equal `value` (whose group it is): all
-  // of them, or in the group of a day the records whose number ends as the
-  // value does.
-  Nodes equalTo(const std::string& group, const vorn::Value& value) const;
+  // Calls take with the records, in key order, of a group that can equal
+  // `value` (whose group it is): the whole group as a span, or of a day's
+  // group the records whose number ends as the value does.
+  template <typename Take>
+  void equalTo(const std::string& group, const vorn::Value& value, Take take) const {
+    const auto it = groups_.find(group);
+    if (it == groups_.end()) return;
+    if (group.front() == 'd') {
+      take(dayEqualTo(it->second, value.asString()));
+    } else {
+      take(std::span<const Node* const>(it->second.nodes));
+    }
+  }
   // The records whose field the groups cannot tell, in key order.
   std::span<const Node* const> loose() const { return loose_.nodes; }
   // Calls take(nodes) with the records, in key order, of every group that
@@ -110,6 +119,7 @@ class FieldIndex : public vorn::SecondaryIndex {
   void erase(const std::optional<Place>& place, const Node& node);
   bool groupMayContain(const std::string& group, std::string_view needle) const;
   Nodes dayContaining(const std::string& name, const Group& group, std::string_view needle) const;
+  static Nodes dayEqualTo(const Group& group, std::string_view number);
 
   std::string field_;
   FieldGrouping grouping_;

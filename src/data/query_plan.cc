@@ -64,7 +64,7 @@ std::optional<Source> equalitySource(const FieldFilter& condition, vorn::Box& bo
   const std::optional<std::string> group = index.groupOfValue(condition.isEqualTo);
   if (!group) return std::nullopt;
   Source source;
-  source.add(index.equalTo(*group, condition.isEqualTo));
+  index.equalTo(*group, condition.isEqualTo, [&](auto nodes) { source.add(std::move(nodes)); });
   source.add(index.loose());
   return source;
 }
