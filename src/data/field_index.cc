@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "data/query_filters.h"
+#include "store/key_order.h"
 
 namespace sorvanta {
 namespace {
@@ -26,6 +27,15 @@ bool isCheckoutSaleNumber(std::string_view t) {
   }
   for (size_t i = 7; i < 10; ++i) {
     if (!isLetterOrDigit(t[i])) return false;
+  }
+  return true;
+}
+
+// A text that begins with a date "YYYY-MM-DD".
+bool startsWithDate(std::string_view t) {
+  if (t.size() < 10 || t[4] != '-' || t[7] != '-') return false;
+  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (!isDigit(t[i])) return false;
   }
   return true;
 }
@@ -57,6 +67,9 @@ bool dayMayContain(std::string_view day, std::string_view needle) {
 std::string textGroup(std::string_view text, FieldGrouping grouping) {
   if (grouping == FieldGrouping::kSaleNumberDay && isCheckoutSaleNumber(text)) {
     return "d" + std::string(text.substr(0, 6));
+  }
+  if (grouping == FieldGrouping::kDate && startsWithDate(text)) {
+    return "t" + std::string(text.substr(0, 10));
   }
   return "s" + std::string(text);
 }
@@ -93,13 +106,17 @@ uint32_t tailOf(std::string_view number) {
          uint32_t{static_cast<uint8_t>(number[9])} << 16;
 }
 
-bool isDayGroup(const std::string& group) { return !group.empty() && group.front() == 'd'; }
+bool isDayGroup(std::string_view group) { return !group.empty() && group.front() == 'd'; }
+bool inDays(std::string_view group) {
+  return !group.empty() && (group.front() == 'd' || group.front() == 't');
+}
 
 }  // namespace
 
 FieldIndex& FieldIndex::of(vorn::Box& box, std::string_view field, FieldGrouping grouping) {
-  std::string name = "field:" + std::string(field);
-  if (grouping == FieldGrouping::kSaleNumberDay) name += "/day";
+  const char* const kinds[] = {"", "/day", "/date"};
+  const std::string name =
+      "field:" + std::string(field) + kinds[static_cast<int>(grouping)];
   vorn::SecondaryIndex& index = box.secondaryIndex(name, [&] {
     return std::make_unique<FieldIndex>(std::string(field), grouping, box.adapters(),
                                         box.frames().compare());
@@ -111,8 +128,75 @@ FieldIndex::FieldIndex(std::string field, FieldGrouping grouping,
                        const vorn::AdapterRegistry& registry, const vorn::KeyOrder& order)
     : field_(std::move(field)), grouping_(grouping), registry_(registry), order_(order) {}
 
-std::optional<std::string> FieldIndex::groupOfValue(const vorn::Value& value) const {
-  return scalarGroup(value, grouping_);
+bool FieldIndex::equalTo(const vorn::Value& value, NodeLists& out) const {
+  const std::optional<std::string> group = scalarGroup(value, grouping_);
+  if (!group) return false;
+  if (inDays(*group)) {
+    if (const auto it = days_.find(*group); it != days_.end()) {
+      if (isDayGroup(*group)) {
+        out.add(dayEqualTo(it->second, value.asString()));
+      } else {
+        out.add(std::span<const Node* const>(it->second.nodes));
+      }
+    }
+  } else if (const auto it = groups_.find(*group); it != groups_.end()) {
+    out.add(std::span<const Node* const>(it->second.nodes));
+  }
+  out.add(std::span<const Node* const>(loose_.nodes));
+  return true;
+}
+
+void FieldIndex::containing(std::string_view needle, NodeLists& out) const {
+  for (const auto& [name, group] : groups_) {
+    if (groupMayContain(name, needle)) out.add(std::span<const Node* const>(group.nodes));
+  }
+  // A text of six digits or more can only be a day's digits: its day alone
+  // is looked at.
+  const bool pinned = grouping_ == FieldGrouping::kSaleNumberDay && needle.size() >= 6 &&
+                      std::all_of(needle.begin(), needle.begin() + 6, isDigit);
+  auto it = pinned ? days_.find("d" + std::string(needle.substr(0, 6))) : days_.begin();
+  for (; it != days_.end(); ++it) {
+    const std::string_view name = it->first;
+    if (isDayGroup(name)) {
+      out.add(dayContaining(name.substr(1), it->second, needle));
+    } else {
+      out.add(std::span<const Node* const>(it->second.nodes));
+    }
+    if (pinned) break;
+  }
+  out.add(std::span<const Node* const>(loose_.nodes));
+}
+
+void FieldIndex::inRange(const std::optional<std::string>& low,
+                         const std::optional<std::string>& high, NodeLists& out) const {
+  // A date's times lie between its date and the next one: a date whose
+  // ten characters sort before the low bound's first ten, or after the
+  // high bound's, holds none within the bounds.
+  auto it = days_.lower_bound(low ? "t" + low->substr(0, 10) : std::string("t"));
+  for (; it != days_.end() && it->first.front() == 't'; ++it) {
+    if (high && vorn::compareUtf16Order(std::string_view(it->first).substr(1),
+                                        std::string_view(*high).substr(0, 10)) > 0) {
+      break;
+    }
+    out.add(std::span<const Node* const>(it->second.nodes));
+  }
+  for (const auto& [name, group] : groups_) {
+    if (name.front() == 's') {
+      const std::string_view text = std::string_view(name).substr(1);
+      if ((low && vorn::compareUtf16Order(text, *low) < 0) ||
+          (high && vorn::compareUtf16Order(text, *high) > 0)) {
+        continue;
+      }
+    }
+    out.add(std::span<const Node* const>(group.nodes));
+  }
+  out.add(std::span<const Node* const>(loose_.nodes));
+}
+
+bool FieldIndex::groupMayContain(const std::string& group, std::string_view needle) const {
+  if (group.front() == 's') return textContainsLowered(std::string_view(group).substr(1), needle);
+  // Numbers and booleans: their text forms are not kept.
+  return true;
 }
 
 FieldIndex::Nodes FieldIndex::dayEqualTo(const Group& group, std::string_view number) {
@@ -124,15 +208,8 @@ FieldIndex::Nodes FieldIndex::dayEqualTo(const Group& group, std::string_view nu
   return out;
 }
 
-bool FieldIndex::groupMayContain(const std::string& group, std::string_view needle) const {
-  if (group.front() == 's') return textContainsLowered(std::string_view(group).substr(1), needle);
-  // Numbers and booleans: their text forms are not kept.
-  return true;
-}
-
-FieldIndex::Nodes FieldIndex::dayContaining(const std::string& name, const Group& group,
+FieldIndex::Nodes FieldIndex::dayContaining(std::string_view day, const Group& group,
                                             std::string_view needle) const {
-  const std::string_view day = std::string_view(name).substr(1);
   Nodes out;
   if (!dayMayContain(day, needle)) return out;
   char number[10];
@@ -177,6 +254,7 @@ std::optional<FieldIndex::Place> FieldIndex::placeOf(const vorn::EncodedValue& v
 
 FieldIndex::Group& FieldIndex::groupAt(const std::string& place) {
   if (place.empty()) return loose_;
+  if (inDays(place)) return days_[place];
   return groups_[place];
 }
 
@@ -199,12 +277,17 @@ void FieldIndex::insert(const std::optional<Place>& place, const Node& node) {
 
 void FieldIndex::erase(const std::optional<Place>& place, const Node& node) {
   if (!place) return;
+  const std::string& name = place->group;
   Group* g = &loose_;
-  std::unordered_map<std::string, Group>::iterator group;
-  if (!place->group.empty()) {
-    group = groups_.find(place->group);
-    if (group == groups_.end()) throw std::logic_error("FieldIndex: the record's group is missing");
-    g = &group->second;
+  if (!name.empty()) {
+    if (inDays(name)) {
+      const auto it = days_.find(name);
+      g = it == days_.end() ? nullptr : &it->second;
+    } else {
+      const auto it = groups_.find(name);
+      g = it == groups_.end() ? nullptr : &it->second;
+    }
+    if (g == nullptr) throw std::logic_error("FieldIndex: the record's group is missing");
   }
   const auto at = std::lower_bound(g->nodes.begin(), g->nodes.end(), &node, [this](const Node* a, const Node* b) {
     return order_(a->key(), b->key()) < 0;
@@ -212,13 +295,19 @@ void FieldIndex::erase(const std::optional<Place>& place, const Node& node) {
   if (at == g->nodes.end() || *at != &node) throw std::logic_error("FieldIndex: the record is not in its group");
   const auto i = at - g->nodes.begin();
   g->nodes.erase(at);
-  if (isDayGroup(place->group)) g->tails.erase(g->tails.begin() + i);
-  if (g->nodes.empty() && !place->group.empty()) groups_.erase(group);
+  if (isDayGroup(name)) g->tails.erase(g->tails.begin() + i);
+  if (g->nodes.empty() && !name.empty()) {
+    if (inDays(name)) {
+      days_.erase(name);
+    } else {
+      groups_.erase(name);
+    }
+  }
 }
 
 void FieldIndex::build(const vorn::FrameList& frames) {
+  // Frames come in key order: each goes at the end of its list.
   for (const Node* node = frames.first(); node != nullptr; node = node->next(0)) {
-    // Frames come in key order: each goes at the end of its list.
     insert(placeOf(node->value().value), *node);
   }
 }

@@ -19,6 +19,8 @@
 #define SORVANTA_DATA_FIELD_INDEX_H_
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,6 +43,30 @@ enum class FieldGrouping {
   // letters or digits) goes into the group of its day; any other text into
   // its own group, as kExact does.
   kSaleNumberDay,
+  // Times as the records write them ("YYYY-MM-DD" and the time of day): a
+  // time goes into the group of its date; any other text into its own.
+  kDate,
+};
+
+// Lists of records, each in key order, that together hold every record a
+// look-up can select: spans of an index's own lists (valid until the box
+// is next written to), or lists made for the look-up.
+struct NodeLists {
+  using Node = vorn::FrameList::Node;
+  size_t count = 0;
+  std::vector<std::span<const Node* const>> spans;
+  std::vector<std::unique_ptr<std::vector<const Node*>>> made;
+
+  void add(std::span<const Node* const> nodes) {
+    if (nodes.empty()) return;
+    count += nodes.size();
+    spans.push_back(nodes);
+  }
+  void add(std::vector<const Node*> nodes) {
+    if (nodes.empty()) return;
+    made.push_back(std::make_unique<std::vector<const Node*>>(std::move(nodes)));
+    add(std::span<const Node* const>(*made.back()));
+  }
 };
 
 class FieldIndex : public vorn::SecondaryIndex {
@@ -64,39 +90,19 @@ class FieldIndex : public vorn::SecondaryIndex {
   FieldIndex(std::string field, FieldGrouping grouping, const vorn::AdapterRegistry& registry,
              const vorn::KeyOrder& order);
 
-  // The group that a record whose field equals `value` belongs to; none
-  // when the value cannot be grouped (null, a list, ...), so that the index
-  // cannot answer for it.
-  std::optional<std::string> groupOfValue(const vorn::Value& value) const;
-  // Calls take with the records, in key order, of a group that can equal
-  // `value` (whose group it is): the whole group as a span, or of a day's
-  // group the records whose number ends as the value does.
-  template <typename Take>
-  void equalTo(const std::string& group, const vorn::Value& value, Take take) const {
-    const auto it = groups_.find(group);
-    if (it == groups_.end()) return;
-    if (group.front() == 'd') {
-      take(dayEqualTo(it->second, value.asString()));
-    } else {
-      take(std::span<const Node* const>(it->second.nodes));
-    }
-  }
-  // The records whose field the groups cannot tell, in key order.
-  std::span<const Node* const> loose() const { return loose_.nodes; }
-  // Calls take(nodes) with the records, in key order, of every group that
-  // can hold a field whose text form, lower-cased, contains `needle`
-  // (lower-cased, not empty): a whole group as a span, of a day's group
-  // the records whose numbers contain it. More may be given, never fewer.
-  template <typename Take>
-  void forEachContaining(std::string_view needle, Take take) const {
-    for (const auto& [name, group] : groups_) {
-      if (name.front() == 'd') {
-        if (Nodes found = dayContaining(name, group, needle); !found.empty()) take(std::move(found));
-      } else if (groupMayContain(name, needle)) {
-        take(std::span<const Node* const>(group.nodes));
-      }
-    }
-  }
+  // Adds to out the records that can hold a field equal to `value`, the
+  // loose ones included; false (adding nothing) when the value cannot be
+  // grouped (null, a list, ...), so that the index cannot answer for it.
+  bool equalTo(const vorn::Value& value, NodeLists& out) const;
+  // Adds to out the records that can hold a field whose text form,
+  // lower-cased, contains `needle` (lower-cased, not empty), the loose
+  // ones included.
+  void containing(std::string_view needle, NodeLists& out) const;
+  // Adds to out the records that can hold a field within the text bounds
+  // (both included; none: unbounded), the loose ones included. Meant for
+  // a kDate index, whose dates it reads as a range.
+  void inRange(const std::optional<std::string>& low, const std::optional<std::string>& high,
+               NodeLists& out) const;
 
   void build(const vorn::FrameList& frames) override;
   void added(const Node& node) override;
@@ -118,14 +124,18 @@ class FieldIndex : public vorn::SecondaryIndex {
   void insert(const std::optional<Place>& place, const Node& node);
   void erase(const std::optional<Place>& place, const Node& node);
   bool groupMayContain(const std::string& group, std::string_view needle) const;
-  Nodes dayContaining(const std::string& name, const Group& group, std::string_view needle) const;
+  Nodes dayContaining(std::string_view day, const Group& group, std::string_view needle) const;
   static Nodes dayEqualTo(const Group& group, std::string_view number);
 
   std::string field_;
   FieldGrouping grouping_;
   const vorn::AdapterRegistry& registry_;
   const vorn::KeyOrder& order_;
+  // The groups of a whole value ("s" texts, "n" numbers, "b" booleans).
   std::unordered_map<std::string, Group> groups_;
+  // The groups of a day ("d" and six digits) or a date ("t" and
+  // "YYYY-MM-DD"), in order.
+  std::map<std::string, Group, std::less<>> days_;
   Group loose_;
 };
 

@@ -6,6 +6,7 @@
 #include <queue>
 
 #include "data/value_order.h"
+#include "store/key_order.h"
 
 namespace sorvanta {
 namespace {
@@ -16,6 +17,7 @@ using Span = std::span<const Node* const>;
 constexpr FieldGrouping kExact = FieldGrouping::kExact;
 
 constexpr std::array kSales = {
+    IndexedField{"createdAt", FieldGrouping::kDate},
     IndexedField{"userId", kExact},     IndexedField{"shiftId", kExact},
     IndexedField{"customerId", kExact}, IndexedField{"status", kExact},
     IndexedField{"saleNumber", FieldGrouping::kSaleNumberDay},
@@ -36,36 +38,16 @@ const IndexedField* indexedField(std::string_view box, std::string_view field) {
   return nullptr;
 }
 
-// The lists of records, each in key order, that hold every record a
-// condition or a search can select: the index's own, or made for the
-// look-up.
-struct Source {
-  size_t count = 0;
-  std::vector<Span> spans;
-  std::vector<std::unique_ptr<FrameNodes>> made;
-
-  void add(Span span) {
-    if (span.empty()) return;
-    count += span.size();
-    spans.push_back(span);
-  }
-  void add(FrameNodes nodes) {
-    if (nodes.empty()) return;
-    made.push_back(std::make_unique<FrameNodes>(std::move(nodes)));
-    add(Span(*made.back()));
-  }
-};
+using Source = NodeLists;
 
 std::optional<Source> equalitySource(const FieldFilter& condition, vorn::Box& box) {
   if (condition.isNull || condition.isEqualTo.isNull()) return std::nullopt;
   const IndexedField* f = indexedField(box.name(), condition.field);
   if (f == nullptr) return std::nullopt;
-  const FieldIndex& index = FieldIndex::of(box, f->field, f->grouping);
-  const std::optional<std::string> group = index.groupOfValue(condition.isEqualTo);
-  if (!group) return std::nullopt;
   Source source;
-  index.equalTo(*group, condition.isEqualTo, [&](auto nodes) { source.add(std::move(nodes)); });
-  source.add(index.loose());
+  if (!FieldIndex::of(box, f->field, f->grouping).equalTo(condition.isEqualTo, source)) {
+    return std::nullopt;
+  }
   return source;
 }
 
@@ -79,10 +61,37 @@ std::optional<Source> searchSource(const TextSearchFilter& search, vorn::Box& bo
   Source source;
   for (const std::string& field : search.fields) {
     const IndexedField* f = indexedField(box.name(), field);
-    const FieldIndex& index = FieldIndex::of(box, f->field, f->grouping);
-    index.forEachContaining(needle, [&](auto nodes) { source.add(std::move(nodes)); });
-    source.add(index.loose());
+    FieldIndex::of(box, f->field, f->grouping).containing(needle, source);
   }
+  return source;
+}
+
+// The records that the text bounds of the query's conditions on a dated
+// field can let through (a bound of another kind bounds nothing here; the
+// query tests it).
+std::optional<Source> rangeSource(const Query& query, const IndexedField& f, vorn::Box& box) {
+  std::optional<std::string> low, high;
+  bool bounded = false;
+  const auto raise = [&](const vorn::Value& v) {
+    if (!v.isString()) return;
+    if (!low || vorn::compareUtf16Order(v.asString(), *low) > 0) low = v.asString();
+    bounded = true;
+  };
+  const auto lower = [&](const vorn::Value& v) {
+    if (!v.isString()) return;
+    if (!high || vorn::compareUtf16Order(v.asString(), *high) < 0) high = v.asString();
+    bounded = true;
+  };
+  for (const FieldFilter& c : query.conditions()) {
+    if (c.field != f.field || c.isNull) continue;
+    raise(c.isGreaterThan);
+    raise(c.isGreaterThanOrEqualTo);
+    lower(c.isLessThan);
+    lower(c.isLessThanOrEqualTo);
+  }
+  if (!bounded) return std::nullopt;
+  Source source;
+  FieldIndex::of(box, f.field, f.grouping).inRange(low, high, source);
   return source;
 }
 
@@ -136,6 +145,9 @@ std::optional<Candidates> indexedCandidates(const Query& query, vorn::Box& box,
   };
   for (const FieldFilter& condition : query.conditions()) consider(equalitySource(condition, box));
   for (const TextSearchFilter& search : query.contains()) consider(searchSource(search, box));
+  for (const IndexedField& f : indexedFields(box.name())) {
+    if (f.grouping == FieldGrouping::kDate) consider(rangeSource(query, f, box));
+  }
   if (!best) return std::nullopt;
   return merged(*best, box.frames().compare());
 }

@@ -22,11 +22,11 @@ struct IndexedField {
 };
 
 // The fields of a box that local queries look up through a field index:
-// those that the pages ask for equality or search by (sales by user,
-// shift, customer, status, sale number, refunded sale number and cashier
-// name; products by barcode, SKU and category; movements by product;
-// customers by phone; staff by PIN; shifts by user; cash movements by
-// shift). Empty for other boxes.
+// those that the pages ask for equality, a search or a range by (sales by
+// time, user, shift, customer, status, sale number, refunded sale number
+// and cashier name; products by barcode, SKU and category; movements by
+// product; customers by phone; staff by PIN; shifts by user; cash
+// movements by shift). Empty for other boxes.
 std::span<const IndexedField> indexedFields(std::string_view box);
 
 using FrameNodes = std::vector<const vorn::FrameList::Node*>;
@@ -50,8 +50,9 @@ class Candidates {
 // The records of box, in key order, that can pass query, when the field
 // index of one of its conditions or searches gives fewer than `fewerThan`
 // of them: the group of an equality condition on an indexed field (not
-// overruled by isNull), or the groups that can hold the text of a
-// non-empty search over indexed fields only; the index giving fewest wins.
+// overruled by isNull), the groups that can hold the text of a non-empty
+// search over indexed fields only, or the dates that text bounds on a
+// field of times take in; the index giving fewest wins.
 // None when no index helps. The indexes are made at first use. A record
 // that the query selects is always among them; others may be too.
 std::optional<Candidates> indexedCandidates(const Query& query, vorn::Box& box,

@@ -46,9 +46,12 @@ class QueryPlanTest : public ::testing::Test {
     for (int i = 0; i < kSales; ++i) batch.push_back(sale(i));
     // Keys that are no record ids, and values the groups cannot tell.
     batch.emplace_back("legacy-1", Map{{"id", "legacy-1"}, {"userId", 7}, {"saleNumber", 240315},
-                                       {"status", "paid"}, {"userName", "Ana Legacy"}});
+                                       {"status", "paid"}, {"userName", "Ana Legacy"},
+                                       {"createdAt", "2024-03-20"}});
     batch.emplace_back("legacy-2", Map{{"id", "legacy-2"}, {"userId", List{"u1"}},
-                                       {"saleNumber", "loja antiga 12"}, {"status", true}});
+                                       {"saleNumber", "loja antiga 12"}, {"status", true},
+                                       {"createdAt", 5}});
+    batch.emplace_back("legacy-3", Map{{"id", "legacy-3"}, {"createdAt", "ontem"}});
     box_->putAll(std::move(batch));
   }
 
@@ -106,6 +109,7 @@ class QueryPlanTest : public ::testing::Test {
   // Every query of the table, both ways.
   void expectEveryQueryAsTheScan(const char* when) {
     const std::string day = numbers_[kSales / 2].substr(0, 6);
+    const std::string date = "20" + day.substr(0, 2) + "-" + day.substr(2, 2) + "-" + day.substr(4, 2);
     const std::string number = numbers_[kSales / 2];
     std::vector<std::function<void(Query&)>> queries = {
         [](Query& q) { q.where({.field = "userId", .isEqualTo = "u3"}); },
@@ -144,8 +148,25 @@ class QueryPlanTest : public ::testing::Test {
         [](Query& q) {
           q.where({.field = "status", .isEqualTo = "paid"}).orderBy("createdAt").descending().limit(5).keyTimeField("createdAt");
         },
+        // Ranges of times, as between asks for them, and odd bounds.
         [&](Query& q) {
-          const std::string from = numbers_.empty() ? "" : "20" + day.substr(0, 2) + "-" + day.substr(2, 2) + "-" + day.substr(4, 2);
+          q.where({.field = "createdAt", .isGreaterThanOrEqualTo = date + "T00:00:00.000"})
+              .where({.field = "createdAt", .isLessThanOrEqualTo = date + "T23:59:59.999999"})
+              .orderBy("createdAt")
+              .descending()
+              .keyTimeField("createdAt");
+        },
+        [&](Query& q) {
+          q.where({.field = "createdAt", .isLessThan = date + "T13:00:00.000",
+                   .isGreaterThan = date + "T12:00:00.000"});
+        },
+        [&](Query& q) { q.where({.field = "createdAt", .isGreaterThanOrEqualTo = date.substr(0, 7)}).limit(50); },
+        [](Query& q) { q.where({.field = "createdAt", .isLessThan = "2024-03-16"}); },
+        [](Query& q) { q.where({.field = "createdAt", .isLessThan = "p", .isGreaterThan = "o"}); },
+        [&](Query& q) { q.where({.field = "createdAt", .isLessThan = 10, .isGreaterThan = date}); },
+        [&](Query& q) { q.where({.field = "createdAt", .isEqualTo = "2024-03-20"}); },
+        [&](Query& q) {
+          const std::string from = date;
           q.where({.field = "createdAt", .isGreaterThanOrEqualTo = from + "T00:00:00.000"})
               .where({.field = "createdAt", .isLessThanOrEqualTo = from + "T23:59:59.999"})
               .where({.field = "saleNumber", .isEqualTo = number})
@@ -205,6 +226,13 @@ TEST_F(QueryPlanTest, IndexesNarrowTheRecordsRead) {
   // The day of a number: that day's sales.
   EXPECT_LE(candidates([&](Query& q) { q.search({"saleNumber"}, number.substr(0, 7)); }), 150u);
   EXPECT_LT(candidates([](Query& q) { q.where({.field = "shiftId", .isEqualTo = "s3"}); }), 45u);
+  // A day's range of times: that day's sales, and the times the index
+  // cannot place.
+  EXPECT_LE(candidates([](Query& q) {
+              q.where({.field = "createdAt", .isLessThanOrEqualTo = "2024-03-16T23:59:59.999",
+                       .isGreaterThanOrEqualTo = "2024-03-16T00:00:00.000"});
+            }),
+            150u);
   // The smallest of several lists wins.
   EXPECT_LT(candidates([](Query& q) {
               q.where({.field = "userId", .isEqualTo = "u1"}).where({.field = "shiftId", .isEqualTo = "s3"});
