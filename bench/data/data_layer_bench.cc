@@ -42,6 +42,7 @@
 
 #include "data/await_task.h"
 #include "data/catalog_repositories.h"
+#include "data/field_index.h"
 #include "data/iso8601.h"
 #include "data/offline_db.h"
 #include "data/sales_repositories.h"
@@ -228,6 +229,30 @@ long peakRssKb() {
   return 0;
 }
 
+// What this program prints when run again in a fresh process with args.
+std::string childOutput(const std::vector<std::string>& args) {
+  int out[2];
+  if (::pipe(out) != 0) throw std::runtime_error("pipe");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(out[1], STDOUT_FILENO);
+    ::close(out[0]);
+    std::vector<char*> argv{const_cast<char*>("data_layer_bench")};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv("/proc/self/exe", argv.data());
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  std::string text;
+  char chunk[256];
+  for (ssize_t r; (r = ::read(out[0], chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<size_t>(r));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return text;
+}
+
 // The child's side: opens every box of the data folder and prints the
 // seconds and the peak memory.
 int openChild(const std::string& documents) {
@@ -251,26 +276,10 @@ void BM_OpenAllBoxes(benchmark::State& state) {
   vorn::Vorn::instance().close();
   g_open = nullptr;
   for (auto _ : state) {
-    int out[2];
-    if (::pipe(out) != 0) throw std::runtime_error("pipe");
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::dup2(out[1], STDOUT_FILENO);
-      ::close(out[0]);
-      ::execl("/proc/self/exe", "data_layer_bench", "--open-child", shop.documents.c_str(),
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    char text[128] = {};
-    size_t got = 0;
-    for (ssize_t r; (r = ::read(out[0], text + got, sizeof text - 1 - got)) > 0;) got += static_cast<size_t>(r);
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const std::string text = childOutput({"--open-child", shop.documents});
     double seconds = 0;
     long rssKb = 0;
-    if (std::sscanf(text, "%lf %ld", &seconds, &rssKb) != 2) throw std::runtime_error("open child failed");
+    if (std::sscanf(text.c_str(), "%lf %ld", &seconds, &rssKb) != 2) throw std::runtime_error("open child failed");
     state.SetIterationTime(seconds);
     Timing& t = timing("open every box in a fresh process", shop.sales);
     t.box = seconds;
@@ -396,6 +405,36 @@ void BM_SearchUserName(benchmark::State& state) {
           });
 }
 
+// ---- the first look-up by a field ------------------------------------
+
+// A field's index is made at its first use, from every sale: once on a box
+// just opened (each sale's value is checked at its first read), once more
+// on values read before (the check is done).
+void BM_FieldIndexMaking(benchmark::State& state) {
+  const Shop& shop = shopOf(state.range(0));
+  double fresh = 0, read = 0;
+  int64_t runs = 0;
+  for (auto _ : state) {
+    vorn::Vorn::instance().close();
+    g_open = nullptr;
+    openShop(shop);
+    const std::shared_ptr<vorn::Box> box = OfflineDB::box("sales");
+    auto start = Clock::now();
+    FieldIndex::of(*box, "userId", FieldGrouping::kExact);
+    fresh += std::chrono::duration<double>(Clock::now() - start).count();
+    start = Clock::now();
+    FieldIndex::of(*box, "createdAt", FieldGrouping::kDate);
+    read += std::chrono::duration<double>(Clock::now() - start).count();
+    ++runs;
+  }
+  Timing& t = timing("a field's index made at its first look-up: on sales not read before", shop.sales);
+  t.box = fresh / static_cast<double>(runs);
+  t.note = "userId, one pass over every sale";
+  Timing& u = timing("a field's index made at its first look-up: on sales read before", shop.sales);
+  u.box = read / static_cast<double>(runs);
+  u.note = "createdAt by date";
+}
+
 // ---- reports --------------------------------------------------------
 
 bench::ReportFigures streamedReport(const Shop& s, Instant from, Instant to) {
@@ -484,28 +523,12 @@ void BM_YearReportMemory(benchmark::State& state) {
   g_open = nullptr;
   for (auto _ : state) {
     for (const char* way : {"stream", "records"}) {
-      int out[2];
-      if (::pipe(out) != 0) throw std::runtime_error("pipe");
-      const pid_t child = ::fork();
-      if (child == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        ::close(out[0]);
-        ::execl("/proc/self/exe", "data_layer_bench", "--report-child", shop.documents.c_str(), way,
-                formatIso8601(shop.yearFrom).c_str(), formatIso8601(shop.yearTo).c_str(),
-                static_cast<char*>(nullptr));
-        ::_exit(127);
-      }
-      ::close(out[1]);
-      char text[128] = {};
-      size_t got = 0;
-      for (ssize_t r; (r = ::read(out[0], text + got, sizeof text - 1 - got)) > 0;) got += static_cast<size_t>(r);
-      ::close(out[0]);
-      int status = 0;
-      ::waitpid(child, &status, 0);
+      const std::string text = childOutput({"--report-child", shop.documents, way,
+                                            formatIso8601(shop.yearFrom), formatIso8601(shop.yearTo)});
       double seconds = 0;
       long riseKb = 0;
       long long count = 0;
-      if (std::sscanf(text, "%lf %ld %lld", &seconds, &riseKb, &count) != 3) {
+      if (std::sscanf(text.c_str(), "%lf %ld %lld", &seconds, &riseKb, &count) != 3) {
         throw std::runtime_error("report child failed");
       }
       const std::string row = std::string("a year's report in a fresh process, peak memory rise: ") +
@@ -543,6 +566,7 @@ void registerAll() {
     for (auto [name, fn] : runs) {
       benchmark::RegisterBenchmark(name, fn)->Arg(n)->Unit(benchmark::kMillisecond)->MinTime(1.0);
     }
+    benchmark::RegisterBenchmark("field_index_making", BM_FieldIndexMaking)->Arg(n)->Iterations(2)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("year_report_memory", BM_YearReportMemory)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond);
   }
 }
