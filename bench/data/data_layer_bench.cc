@@ -328,8 +328,12 @@ void BM_LatestHundred(benchmark::State& state) {
           [](const Shop& s) { return salesOf(s.db, "SELECT data FROM sales ORDER BY id DESC LIMIT 100", {}); });
 }
 
-void BM_BetweenOneDay(benchmark::State& state) {
-  compare(state, "between, one day",
+// One day's sales, newest first: read through the key range of the day's
+// seconds (widened by the zone margin) while the sales' index by date is
+// not made, through that index once it is (a look-up that reads many sales
+// makes it, a month's report say).
+void betweenOneDay(benchmark::State& state, const char* row) {
+  compare(state, row,
           [](const Shop& s) {
             const Instant from = *parseIso8601(s.day + "T00:00:00.000");
             const Instant to = *parseIso8601(s.day + "T23:59:59.000");
@@ -341,6 +345,16 @@ void BM_BetweenOneDay(benchmark::State& state) {
                            " ORDER BY createdAt DESC",
                            {s.day + "T00:00:00.000", s.day + "T23:59:59.999999"});
           });
+}
+
+void BM_BetweenOneDay(benchmark::State& state) {
+  betweenOneDay(state, "between, one day (the sales' index by date not made yet)");
+}
+
+void BM_BetweenOneDayByDate(benchmark::State& state) {
+  openShop(shopOf(state.range(0)));
+  FieldIndex::of(*OfflineDB::box("sales"), "createdAt", FieldGrouping::kDate);
+  betweenOneDay(state, "between, one day (the sales' index by date made)");
 }
 
 void BM_ByUser(benchmark::State& state) {
@@ -562,7 +576,8 @@ void registerAll() {
         {"by_user", BM_ByUser},               {"by_shift", BM_ByShift},
         {"by_customer", BM_ByCustomer},       {"by_status", BM_ByStatus},
         {"search_sale_number", BM_SearchSaleNumber}, {"search_user_name", BM_SearchUserName},
-        {"month_report", BM_MonthReport},     {"year_report", BM_YearReport}};
+        {"month_report", BM_MonthReport},     {"year_report", BM_YearReport},
+        {"between_one_day_by_date", BM_BetweenOneDayByDate}};
     for (auto [name, fn] : runs) {
       benchmark::RegisterBenchmark(name, fn)->Arg(n)->Unit(benchmark::kMillisecond)->MinTime(1.0);
     }

@@ -64,14 +64,23 @@ bool dayMayContain(std::string_view day, std::string_view needle) {
   return false;
 }
 
+// A group's name: its kind's letter, then its text.
+std::string groupName(char kind, std::string_view text) {
+  std::string name;
+  name.reserve(text.size() + 1);
+  name += kind;
+  name.append(text);
+  return name;
+}
+
 std::string textGroup(std::string_view text, FieldGrouping grouping) {
   if (grouping == FieldGrouping::kSaleNumberDay && isCheckoutSaleNumber(text)) {
-    return "d" + std::string(text.substr(0, 6));
+    return groupName('d', text.substr(0, 6));
   }
   if (grouping == FieldGrouping::kDate && startsWithDate(text)) {
-    return "t" + std::string(text.substr(0, 10));
+    return groupName('t', text.substr(0, 10));
   }
-  return "s" + std::string(text);
+  return groupName('s', text);
 }
 
 // Equal numbers, integer or real, meet in one group.
@@ -111,13 +120,23 @@ bool inDays(std::string_view group) {
   return !group.empty() && (group.front() == 'd' || group.front() == 't');
 }
 
+// The name a box knows the index of a field by.
+std::string indexName(std::string_view field, FieldGrouping grouping) {
+  const char* const kinds[] = {"", "/day", "/date"};
+  std::string name = "field:";
+  name.append(field).append(kinds[static_cast<int>(grouping)]);
+  return name;
+}
+
 }  // namespace
 
+const FieldIndex* FieldIndex::find(const vorn::Box& box, std::string_view field,
+                                   FieldGrouping grouping) {
+  return dynamic_cast<const FieldIndex*>(box.findSecondaryIndex(indexName(field, grouping)));
+}
+
 FieldIndex& FieldIndex::of(vorn::Box& box, std::string_view field, FieldGrouping grouping) {
-  const char* const kinds[] = {"", "/day", "/date"};
-  const std::string name =
-      "field:" + std::string(field) + kinds[static_cast<int>(grouping)];
-  vorn::SecondaryIndex& index = box.secondaryIndex(name, [&] {
+  vorn::SecondaryIndex& index = box.secondaryIndex(indexName(field, grouping), [&] {
     return std::make_unique<FieldIndex>(std::string(field), grouping, box.adapters(),
                                         box.frames().compare());
   });
@@ -154,7 +173,7 @@ void FieldIndex::containing(std::string_view needle, NodeLists& out) const {
   // is looked at.
   const bool pinned = grouping_ == FieldGrouping::kSaleNumberDay && needle.size() >= 6 &&
                       std::all_of(needle.begin(), needle.begin() + 6, isDigit);
-  auto it = pinned ? days_.find("d" + std::string(needle.substr(0, 6))) : days_.begin();
+  auto it = pinned ? days_.find(groupName('d', needle.substr(0, 6))) : days_.begin();
   for (; it != days_.end(); ++it) {
     const std::string_view name = it->first;
     if (isDayGroup(name)) {
@@ -172,7 +191,7 @@ void FieldIndex::inRange(const std::optional<std::string>& low,
   // A date's times lie between its date and the next one: a date whose
   // ten characters sort before the low bound's first ten, or after the
   // high bound's, holds none within the bounds.
-  auto it = days_.lower_bound(low ? "t" + low->substr(0, 10) : std::string("t"));
+  auto it = days_.lower_bound(groupName('t', low ? std::string_view(*low).substr(0, 10) : ""));
   for (; it != days_.end() && it->first.front() == 't'; ++it) {
     if (high && vorn::compareUtf16Order(std::string_view(it->first).substr(1),
                                         std::string_view(*high).substr(0, 10)) > 0) {

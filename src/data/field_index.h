@@ -85,6 +85,8 @@ class FieldIndex : public vorn::SecondaryIndex {
   // The box's index of field, made and filled at its first use. Throws as
   // the box's reads do (a closed box).
   static FieldIndex& of(vorn::Box& box, std::string_view field, FieldGrouping grouping);
+  // The same when it is made already; nullptr otherwise.
+  static const FieldIndex* find(const vorn::Box& box, std::string_view field, FieldGrouping grouping);
 
   // registry and order are the box's; they must outlive the index.
   FieldIndex(std::string field, FieldGrouping grouping, const vorn::AdapterRegistry& registry,

@@ -34,6 +34,10 @@ namespace {
 
 using Node = vorn::FrameList::Node;
 
+// A query that would read fewer records than this without an index makes
+// none.
+constexpr size_t kMakeIndexReads = 8192;
+
 // Offers the values of [begin, end) but the hidden one. The values lie
 // apart in the mapped box file, and a filter reads a few fields near the
 // start of each: fetching the first bytes of the values some places ahead
@@ -169,8 +173,12 @@ std::shared_ptr<vorn::Box> LocalQuery::select(QueryRun& selection) const {
   }
   const size_t reads = static_cast<size_t>(last - first) + (range ? box->nonRecordIdKeys().size() : 0);
   // The records an index gives lie apart in the file: they are read only
-  // when they are well fewer than the others.
-  if (const std::optional<Candidates> nodes = indexedCandidates(*this, *box, reads / 2 + 1)) {
+  // when they are well fewer than the others. Making an index reads every
+  // record once: a query that reads few anyway (a day of sales, the
+  // checkout's look-up of a sale number) uses only the indexes made.
+  const bool makeIndexes = reads >= kMakeIndexReads;
+  if (const std::optional<Candidates> nodes =
+          indexedCandidates(*this, *box, reads / 2 + 1, makeIndexes)) {
     offerNodes(selection, *box, nodes->nodes(), *this, hidden);
   } else if (range) {
     offerKeyRange(selection, *box, *range, first, last, hidden);

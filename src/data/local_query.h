@@ -33,8 +33,10 @@ class LocalQuery : public Query {
   // decoded. The values read are, of those the query may select, the
   // fewest that one of these gives: the field index (query_plan.h) of an
   // equality or a search, a range of a key time field
-  // (Query::keyTimeField), or every value of the box. With an index, an
-  // order by the key time field, newest first, and a limit, the reading
+  // (Query::keyTimeField), or every value of the box. An index not made
+  // yet is made (one read of every record, then kept in memory) only for a
+  // query that would otherwise read 8,192 records or more. With an index,
+  // an order by the key time field, newest first, and a limit, the reading
   // stops once the records left are too old to enter the window. Errors of
   // the opener, a negative limit (std::out_of_range) and stored values that
   // are not maps with text keys (QueryTypeError) pass to the caller.

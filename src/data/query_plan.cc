@@ -40,36 +40,43 @@ const IndexedField* indexedField(std::string_view box, std::string_view field) {
 
 using Source = NodeLists;
 
-std::optional<Source> equalitySource(const FieldFilter& condition, vorn::Box& box) {
+// The box's index of the field: made at its first use when `make`, else
+// only when made already (nullptr otherwise).
+const FieldIndex* indexOf(vorn::Box& box, const IndexedField& f, bool make) {
+  return make ? &FieldIndex::of(box, f.field, f.grouping) : FieldIndex::find(box, f.field, f.grouping);
+}
+
+std::optional<Source> equalitySource(const FieldFilter& condition, vorn::Box& box, bool make) {
   if (condition.isNull || condition.isEqualTo.isNull()) return std::nullopt;
   const IndexedField* f = indexedField(box.name(), condition.field);
   if (f == nullptr) return std::nullopt;
+  const FieldIndex* index = indexOf(box, *f, make);
   Source source;
-  if (!FieldIndex::of(box, f->field, f->grouping).equalTo(condition.isEqualTo, source)) {
-    return std::nullopt;
-  }
+  if (index == nullptr || !index->equalTo(condition.isEqualTo, source)) return std::nullopt;
   return source;
 }
 
-std::optional<Source> searchSource(const TextSearchFilter& search, vorn::Box& box) {
+std::optional<Source> searchSource(const TextSearchFilter& search, vorn::Box& box, bool make) {
   const std::string needle = lowerText(search.query);
   // An empty text matches records without the field too.
   if (needle.empty()) return std::nullopt;
-  for (const std::string& field : search.fields) {
-    if (indexedField(box.name(), field) == nullptr) return std::nullopt;
-  }
-  Source source;
+  std::vector<const FieldIndex*> indexes;
   for (const std::string& field : search.fields) {
     const IndexedField* f = indexedField(box.name(), field);
-    FieldIndex::of(box, f->field, f->grouping).containing(needle, source);
+    if (f == nullptr) return std::nullopt;
+    indexes.push_back(indexOf(box, *f, make));
+    if (indexes.back() == nullptr) return std::nullopt;
   }
+  Source source;
+  for (const FieldIndex* index : indexes) index->containing(needle, source);
   return source;
 }
 
 // The records that the text bounds of the query's conditions on a dated
 // field can let through (a bound of another kind bounds nothing here; the
 // query tests it).
-std::optional<Source> rangeSource(const Query& query, const IndexedField& f, vorn::Box& box) {
+std::optional<Source> rangeSource(const Query& query, const IndexedField& f, vorn::Box& box,
+                                  bool make) {
   std::optional<std::string> low, high;
   bool bounded = false;
   const auto raise = [&](const vorn::Value& v) {
@@ -90,8 +97,10 @@ std::optional<Source> rangeSource(const Query& query, const IndexedField& f, vor
     lower(c.isLessThanOrEqualTo);
   }
   if (!bounded) return std::nullopt;
+  const FieldIndex* index = indexOf(box, f, make);
+  if (index == nullptr) return std::nullopt;
   Source source;
-  FieldIndex::of(box, f.field, f.grouping).inRange(low, high, source);
+  index->inRange(low, high, source);
   return source;
 }
 
@@ -135,7 +144,7 @@ std::span<const IndexedField> indexedFields(std::string_view box) {
 }
 
 std::optional<Candidates> indexedCandidates(const Query& query, vorn::Box& box,
-                                            size_t fewerThan) {
+                                            size_t fewerThan, bool makeIndexes) {
   if (indexedFields(box.name()).empty()) return std::nullopt;
   std::optional<Source> best;
   const auto consider = [&](std::optional<Source> source) {
@@ -143,10 +152,14 @@ std::optional<Candidates> indexedCandidates(const Query& query, vorn::Box& box,
       best = std::move(source);
     }
   };
-  for (const FieldFilter& condition : query.conditions()) consider(equalitySource(condition, box));
-  for (const TextSearchFilter& search : query.contains()) consider(searchSource(search, box));
+  for (const FieldFilter& condition : query.conditions()) {
+    consider(equalitySource(condition, box, makeIndexes));
+  }
+  for (const TextSearchFilter& search : query.contains()) {
+    consider(searchSource(search, box, makeIndexes));
+  }
   for (const IndexedField& f : indexedFields(box.name())) {
-    if (f.grouping == FieldGrouping::kDate) consider(rangeSource(query, f, box));
+    if (f.grouping == FieldGrouping::kDate) consider(rangeSource(query, f, box, makeIndexes));
   }
   if (!best) return std::nullopt;
   return merged(*best, box.frames().compare());

@@ -53,10 +53,11 @@ class Candidates {
 // overruled by isNull), the groups that can hold the text of a non-empty
 // search over indexed fields only, or the dates that text bounds on a
 // field of times take in; the index giving fewest wins.
-// None when no index helps. The indexes are made at first use. A record
-// that the query selects is always among them; others may be too.
+// None when no index helps. An index not made yet is made (from every
+// record) only with makeIndexes, else left out. A record that the query
+// selects is always among them; others may be too.
 std::optional<Candidates> indexedCandidates(const Query& query, vorn::Box& box,
-                                            size_t fewerThan);
+                                            size_t fewerThan, bool makeIndexes = true);
 
 }  // namespace sorvanta
 

@@ -112,6 +112,11 @@ SecondaryIndex& Box::secondaryIndex(
   return index_.attach(name, make());
 }
 
+SecondaryIndex* Box::findSecondaryIndex(const std::string& name) const {
+  ensureOpen();
+  return index_.secondaryIndex(name);
+}
+
 const StoredFrame* Box::frameOf(const BoxKey& key) const {
   ensureOpen();
   return index_.find(key);

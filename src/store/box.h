@@ -204,6 +204,8 @@ class Box {
   // make or of the filling passes on and attaches nothing.
   SecondaryIndex& secondaryIndex(const std::string& name,
                                  const std::function<std::unique_ptr<SecondaryIndex>()>& make);
+  // The secondary index attached under name, or nullptr when none is.
+  SecondaryIndex* findSecondaryIndex(const std::string& name) const;
 
   void put(BoxKey key, Value value);
   // Stores every pair, in order, as one batch (a repeated key ends with its

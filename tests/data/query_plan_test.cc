@@ -53,6 +53,9 @@ class QueryPlanTest : public ::testing::Test {
                                        {"createdAt", 5}});
     batch.emplace_back("legacy-3", Map{{"id", "legacy-3"}, {"createdAt", "ontem"}});
     box_->putAll(std::move(batch));
+    // Made as the first look-ups of a large shop make them (a box this
+    // small makes none itself); the writes below keep them current.
+    for (const IndexedField& f : indexedFields("sales")) FieldIndex::of(*box_, f.field, f.grouping);
   }
 
   // Sale i: ten minutes after sale i - 1, with users, shifts, customers,
