@@ -77,6 +77,11 @@ double StoredFields::numberOr(std::string_view key, double fallback) const {
   return number(key);
 }
 
+std::optional<double> StoredFields::optionalNumber(std::string_view key) const {
+  if (!find(key)) return std::nullopt;
+  return numberOr(key, 0);
+}
+
 int64_t StoredFields::integer(std::string_view key) const {
   const std::optional<ValueView> v = find(key);
   if (!v || v->typeId() != ValueView::kInt) failKind(key, "an integer");

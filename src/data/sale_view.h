@@ -31,6 +31,7 @@ class StoredFields {
   // An integer or a real.
   double number(std::string_view key) const;
   double numberOr(std::string_view key, double fallback) const;
+  std::optional<double> optionalNumber(std::string_view key) const;
   // An integer only.
   int64_t integer(std::string_view key) const;
   // The list of maps under key (required), for each item in order.
@@ -63,6 +64,9 @@ class SaleLineView {
   int64_t quantity() const { return fields_.integer("quantity"); }
   double discountAmount() const { return fields_.number("discountAmount"); }
   double taxAmount() const { return fields_.number("taxAmount"); }
+  // The amount of a weighed line (0.75 for 0.75 kg; quantity is 1 then),
+  // none for a line counted in units.
+  std::optional<double> fractionQty() const { return fields_.optionalNumber("fractionQty"); }
 
  private:
   StoredFields fields_;
@@ -93,6 +97,10 @@ class SaleView {
   std::string_view userId() const { return fields_.text("userId"); }
   std::string_view userName() const { return fields_.text("userName"); }
   std::optional<std::string_view> customerId() const { return fields_.optionalText("customerId"); }
+  std::optional<std::string_view> customerName() const { return fields_.optionalText("customerName"); }
+  // The terminal's id and name; "" when the sale names none.
+  std::string_view posId() const { return fields_.optionalText("posId").value_or(""); }
+  std::string_view posName() const { return fields_.optionalText("posName").value_or(""); }
   SaleStatus status() const;
   double subtotal() const { return fields_.number("subtotal"); }
   double discountTotal() const { return fields_.number("discountTotal"); }

@@ -211,6 +211,10 @@ TEST_F(QueryPlanTest, EveryQueryGivesWhatReadingEveryRecordGives) {
     box_->put(key, Value(std::move(m)));
   }
   for (int i = 0; i < 100; ++i) box_->deleteKey(box_->keyAt(static_cast<int64_t>(rng_() % box_->length())));
+  // Still made, so that the queries below go through them.
+  for (const IndexedField& f : indexedFields("sales")) {
+    EXPECT_NE(FieldIndex::find(*box_, f.field, f.grouping), nullptr) << f.field;
+  }
   expectEveryQueryAsTheScan("after writes");
 }
 
@@ -244,6 +248,98 @@ TEST_F(QueryPlanTest, IndexesNarrowTheRecordsRead) {
   // A field without an index, and a search over one, read everything.
   EXPECT_GT(candidates([](Query& q) { q.where({.field = "total", .isEqualTo = 20.5}); }), box_->length());
   EXPECT_GT(candidates([](Query& q) { q.search({"saleNumber", "notes"}, "a"); }), box_->length());
+}
+
+
+// The other boxes' indexed fields, each with values that repeat, values of
+// other kinds (a number beside its text, a list), nulls and absent fields:
+// every equality and search on them gives what reading every record gives,
+// before and after writes and deletions.
+TEST(QueryPlanOtherBoxesTest, EveryQueryGivesWhatReadingEveryRecordGives) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  vorn::Vorn engine;
+  engine.init(folder.path().toStdString());
+  std::mt19937_64 rng{7};
+  // A value for field of record i: a text out of a few (so that groups
+  // repeat), now and then a number, a list, a null, or nothing.
+  const auto valueFor = [&rng](const std::string& prefix) -> std::optional<Value> {
+    switch (rng() % 12) {
+      case 0: return std::nullopt;
+      case 1: return Value(nullptr);
+      case 2: return Value(int64_t{7});
+      case 3: return Value(List{prefix + "1"});
+      case 4: return Value(prefix + "Á" + std::to_string(rng() % 3));
+      default: return Value(prefix + std::to_string(rng() % 9));
+    }
+  };
+  // The values each field's queries ask for.
+  const auto asked = [](const std::string& prefix) {
+    return std::vector<Value>{Value(prefix + "3"), Value(prefix + "1"), Value(int64_t{7}), Value(7.0),
+                              Value("7"), Value(prefix + "á1"), Value(prefix + "Á1"), Value("none")};
+  };
+  for (const char* name : {"items", "inventory", "customers", "users", "shifts", "cash_movements"}) {
+    SCOPED_TRACE(name);
+    // In memory: the writes take the same path into the indexes, unsynced.
+    vorn::BoxOptions inMemory;
+    inMemory.memoryBytes = vorn::Bytes{};
+    std::shared_ptr<vorn::Box> box = engine.openBox(name, inMemory);
+    const std::span<const IndexedField> fields = indexedFields(name);
+    ASSERT_FALSE(fields.empty());
+    const auto record = [&](int i) {
+      Map m{{"id", "r" + std::to_string(i)}, {"name", "record " + std::to_string(i)}};
+      for (const IndexedField& f : fields) {
+        if (auto v = valueFor(std::string(f.field.substr(0, 2)))) m.append(std::string(f.field), *v);
+      }
+      return Value(std::move(m));
+    };
+    std::vector<std::pair<vorn::BoxKey, Value>> batch;
+    for (int i = 0; i < 600; ++i) batch.emplace_back("k" + hex(rng(), 8), record(i));
+    box->putAll(std::move(batch));
+    for (const IndexedField& f : fields) FieldIndex::of(*box, f.field, f.grouping);
+
+    const auto compareAll = [&](const char* when) {
+      const auto query = [&] {
+        return std::make_unique<LocalQuery>(name, [box](const std::string&) { return box; });
+      };
+      const auto scanned = [&](const Query& q) {
+        QueryRun run(q);
+        for (const vorn::ValueView& v : box->views()) run.offer(v);
+        return run.finish();
+      };
+      const auto idsOf = [](const std::vector<Map>& maps) {
+        std::string out;
+        for (const Map& m : maps) out += valueText(*m.find(std::string_view("id"))) + ",";
+        return out;
+      };
+      for (const IndexedField& f : fields) {
+        const std::string prefix(f.field.substr(0, 2));
+        for (const Value& v : asked(prefix)) {
+          auto q = query();
+          q->where({.field = std::string(f.field), .isEqualTo = v}).orderBy("name");
+          EXPECT_EQ(idsOf(q->run()), idsOf(scanned(*q))) << when << ": " << f.field << " = " << valueText(v);
+        }
+        for (const std::string& text : {prefix + "3", prefix.substr(0, 1), std::string("á"), std::string("7")}) {
+          auto q = query();
+          q->search({std::string(f.field)}, text);
+          EXPECT_EQ(idsOf(q->run()), idsOf(scanned(*q))) << when << ": " << f.field << " contains " << text;
+        }
+      }
+    };
+    compareAll("as made");
+    for (int i = 0; i < 200; ++i) {
+      const vorn::BoxKey key = box->keyAt(static_cast<int64_t>(rng() % box->length()));
+      if (i % 4 == 0) {
+        box->deleteKey(key);
+      } else {
+        box->put(i % 3 == 0 ? "k" + hex(rng(), 8) : key, record(1000 + i));
+      }
+    }
+    for (const IndexedField& f : fields) {
+      EXPECT_NE(FieldIndex::find(*box, f.field, f.grouping), nullptr) << f.field;
+    }
+    compareAll("after writes");
+  }
 }
 
 }  // namespace

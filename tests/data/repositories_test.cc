@@ -6,6 +6,7 @@
 #include <QDir>
 
 #include <chrono>
+#include <sstream>
 
 #include "data/catalog_repositories.h"
 #include "data/iso8601.h"
@@ -392,34 +393,55 @@ TEST_F(RepositoriesTest, SalesOfOneShift) {
 TEST_F(RepositoriesTest, SumsReadTheSalesOfAPeriodInPlace) {
   Sale refund{.id = idAt(at(2, 12, 0)), .saleNumber = "S-0011", .originalSaleNumber = "S-0007",
               .storeId = store_.id, .shiftId = anaDay2_.id, .userId = ana_.id,
-              .userName = ana_.name, .total = 4.0, .status = SaleStatus::refunded,
-              .createdAt = at(2, 12, 0)};
+              .userName = ana_.name, .posId = "pos-2", .posName = "Terminal 2",
+              .customerId = maria_.id, .customerName = maria_.name, .total = 4.0,
+              .status = SaleStatus::refunded, .createdAt = at(2, 12, 0)};
+  refund.items.push_back(SaleItem{.id = idAt(at(2, 12, 0)), .productId = "", .itemName = "Queijo",
+                                  .price = 16.0, .quantity = 1, .discountAmount = 0.5,
+                                  .taxAmount = 0.25, .fractionQty = 0.25});
+  refund.payments.push_back(PaymentSummary{.type = "card", .name = "Cartão", .amount = 4.0});
   awaitTask(SaleRepository::save(refund));
   EXPECT_EQ(idsOf(awaitTask(SaleRepository::refundsOf("S-0007")), saleNo), "S-0011");
   EXPECT_EQ(idsOf(awaitTask(SaleRepository::refundsOf("S-0006")), saleNo), "");
 
+  // Every field a view reads, as the decoded Sale holds it.
+  const auto line = [](auto&&... fields) {
+    std::ostringstream out;
+    ((out << fields << "|"), ...);
+    return out.str() + "\n";
+  };
+  const auto text = [](const auto& optional) { return optional ? std::string(*optional) : "-"; };
   const Instant from = at(1, 12, 0), to = at(2, 23, 59, 59);
-  std::string expectedNumbers, numbers, payments;
-  double expectedPaid = 0, paid = 0;
-  int64_t units = 0;
+  std::string expected, read;
   for (const Sale& sale : awaitTask(SaleRepository::between(from, to))) {
-    expectedNumbers += sale.saleNumber + ",";
-    if (sale.status == SaleStatus::paid) expectedPaid += sale.total;
+    expected += line(sale.id, sale.saleNumber, text(sale.originalSaleNumber), sale.shiftId, sale.userId,
+                     sale.userName, text(sale.customerId), text(sale.customerName), sale.posId,
+                     sale.posName, enumName(sale.status), sale.subtotal, sale.discountTotal,
+                     sale.taxTotal, sale.total, formatIso8601(sale.createdAt));
+    for (const SaleItem& l : sale.items) {
+      expected += line(l.productId, l.itemName, l.price, l.quantity, l.discountAmount, l.taxAmount,
+                       l.fractionQty ? std::to_string(*l.fractionQty) : "-");
+    }
+    for (const PaymentSummary& p : sale.payments) expected += line(p.type, p.name, p.amount);
   }
   awaitTask(SaleRepository::visitBetween(from, to, [&](const SaleView& sale) {
-    numbers += std::string(sale.saleNumber()) + ",";
-    if (sale.status() == SaleStatus::paid) paid += sale.total();
-    sale.forEachLine([&](const SaleLineView& line) {
-      EXPECT_EQ(line.productId(), cola_.id);
-      units += line.quantity();
+    read += line(sale.id(), sale.saleNumber(), text(sale.originalSaleNumber()), sale.shiftId(),
+                 sale.userId(), sale.userName(), text(sale.customerId()), text(sale.customerName()),
+                 sale.posId(), sale.posName(), enumName(sale.status()), sale.subtotal(),
+                 sale.discountTotal(), sale.taxTotal(), sale.total(), sale.createdAt());
+    sale.forEachLine([&](const SaleLineView& l) {
+      read += line(l.productId(), l.itemName(), l.price(), l.quantity(), l.discountAmount(),
+                   l.taxAmount(), l.fractionQty() ? std::to_string(*l.fractionQty()) : "-");
     });
-    sale.forEachPayment([&](const PaymentView& p) { payments += std::string(p.name()) + ","; });
+    sale.forEachPayment([&](const PaymentView& p) { read += line(p.type(), p.name(), p.amount()); });
   }));
-  EXPECT_EQ(numbers, expectedNumbers);
+  EXPECT_EQ(read, expected);
+  EXPECT_NE(read.find("S-0011|S-0007|"), std::string::npos);
+  EXPECT_NE(read.find("|Queijo|16|1|0.5|0.25|0.250000|"), std::string::npos);
+  std::string numbers;
+  awaitTask(SaleRepository::visitBetween(
+      from, to, [&](const SaleView& sale) { numbers += std::string(sale.saleNumber()) + ","; }));
   EXPECT_EQ(numbers, "S-0008,S-0011,S-0007,S-0006,S-0005,S-0004,S-0003,");
-  EXPECT_EQ(paid, expectedPaid);
-  EXPECT_EQ(units, 6);
-  EXPECT_EQ(payments, "Dinheiro,Dinheiro,Dinheiro,Dinheiro,Dinheiro,Dinheiro,");
 
   // A field that Sale::fromJson would refuse fails the read, named.
   vorn::Map broken = refund.toJson();
