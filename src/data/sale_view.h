@@ -6,7 +6,8 @@
 // sale is decoded. Lines and payments are read the same way.
 //
 // A view is valid as long as the ValueView it reads: during the call of a
-// Query::visitStored visitor (SaleRepository::visitBetween).
+// Query::visitStored visitor (SaleRepository::visitBetween). How reports
+// and the dashboard read many records: docs/reading-many-records.md.
 #ifndef SORVANTA_DATA_SALE_VIEW_H_
 #define SORVANTA_DATA_SALE_VIEW_H_
 
