@@ -41,13 +41,8 @@ std::optional<ValueView> StoredFields::find(std::string_view key) const {
 
 void StoredFields::failKind(std::string_view key, std::string_view expected) const {
   const std::optional<ValueView> v = value_.find(key);
-  std::string message = std::string(record_) + ": \"" + std::string(key) + "\" ";
-  if (!v) {
-    message += "is missing";
-  } else {
-    message += "must be " + std::string(expected) + ", found " + describe(v);
-  }
-  throw RecordTypeError(message);
+  throw RecordTypeError::wrongKind(record_, key, expected,
+                                   v ? std::optional<std::string>(describe(v)) : std::nullopt);
 }
 
 std::string_view StoredFields::text(std::string_view key) const {
