@@ -116,7 +116,7 @@ endfunction()
 
 # sorvanta_add_feature(NAME <name> URI <uri> SOURCES ... [LIBS ...]
 #                      [QML_FILES ...] [QML_SOURCES ...] [QML_LOGIC ...]
-#                      [QML_LIBS ...])
+#                      [QML_LIBS ...] [QML_DEPENDS <uris>...])
 # A feature folder as two targets:
 #   sorvanta_<name>      its logic (controllers, list models, forms) on
 #                        Qt Core and the shell core; tested without a window;
@@ -127,11 +127,12 @@ endfunction()
 #                        types the module registers. A feature may have
 #                        no QML file yet: its module then holds the
 #                        logic's types alone, ready for the first page.
-# The module depends on Sorvanta.Core and Sorvanta.Ui. The root links
+# The module depends on Sorvanta.Core and Sorvanta.Ui, and on the modules of
+# QML_DEPENDS whose QML types its pages place (Sorvanta.Spreadsheets' menus). The root links
 # sorvanta_<name>_qml and sorvanta_<name>_qmlplugin.
 function(sorvanta_add_feature)
   cmake_parse_arguments(F "" "NAME;URI"
-    "SOURCES;LIBS;QML_FILES;QML_SOURCES;QML_LOGIC;QML_LIBS" ${ARGN})
+    "SOURCES;LIBS;QML_FILES;QML_SOURCES;QML_LOGIC;QML_LIBS;QML_DEPENDS" ${ARGN})
   set(logic sorvanta_${F_NAME})
   add_library(${logic} STATIC ${F_SOURCES})
   sorvanta_warnings(${logic})
@@ -140,6 +141,6 @@ function(sorvanta_add_feature)
   if(SORVANTA_WITH_UI)
     sorvanta_qml_module(${logic}_qml URI ${F_URI} LOGIC ${logic} ${F_QML_LOGIC}
       QML_FILES ${F_QML_FILES} SOURCES ${F_QML_SOURCES}
-      LIBS sorvanta_core_qml sorvanta_ui ${F_QML_LIBS} DEPENDS Sorvanta.Ui)
+      LIBS sorvanta_core_qml sorvanta_ui ${F_QML_LIBS} DEPENDS Sorvanta.Ui ${F_QML_DEPENDS})
   endif()
 endfunction()

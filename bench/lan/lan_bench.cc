@@ -13,13 +13,6 @@
 // on tmpfs (LAN_BENCH_DIR=/dev/shm) leaves the LAN path alone.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QProcess>
-#include <QTcpServer>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <QCoroTask>
@@ -31,79 +24,20 @@
 #include <vector>
 
 #include "lan/lan_client.h"
+#include "lan_bench_support.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr char kKey[] = "bench0123456789abcdef0123456789ab";
+using lanbench::kKey;
+using lanbench::percentile;
+using lanbench::waitUntil;
 
-void ensureApplication() {
-  if (QCoreApplication::instance() == nullptr) {
-    static int argc = 1;
-    static char name[] = "lan-bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-  }
-}
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-  }
-  return true;
-}
-
-QString benchFolder() {
-  const QByteArray base = qgetenv("LAN_BENCH_DIR");
-  return (base.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(base)) + "/lan-bench-XXXXXX";
-}
-
-// The server process, started once for the whole run.
-class Server {
- public:
-  Server() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    port_ = probe.serverPort();
-    probe.close();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_LOGGING_RULES", "sorvanta.lan.requests.debug=false");
-    // Every client runs here, on one address: the per-peer cap is lifted.
-    env.insert("SORVANTA_LAN_PEER_CONNECTIONS", "64");
-    process_.setProcessEnvironment(env);
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QStringLiteral(LAN_SERVER_PROCESS), {dir_.path(), QString::number(port_), kKey});
-    std::string out;
-    waitUntil([&] {
-      out += process_.readAllStandardOutput().toStdString();
-      return out.find("READY") != std::string::npos;
-    });
-  }
-  ~Server() {
-    process_.kill();
-    process_.waitForFinished();
-  }
-  int port() const { return port_; }
-
- private:
-  QTemporaryDir dir_{benchFolder()};
-  QProcess process_;
-  int port_ = 0;
-};
-
-Server& server() {
-  ensureApplication();
-  static Server s;
+// The server process, started once for the whole run. Every client runs
+// here, on one address: the per-peer cap is lifted.
+lanbench::ServerProcess& server() {
+  static lanbench::ServerProcess s({"SORVANTA_LAN_PEER_CONNECTIONS=64"});
   return s;
-}
-
-double percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
 }
 
 void BM_PutToEvent(benchmark::State& state) {

@@ -6,7 +6,7 @@ import Sorvanta.Core
 import Sorvanta.Ui
 
 // The application's one window: the page of the current route, with the
-// notifications and the confirmation dialog above it.
+// notifications, the confirmation dialog and the file dialogs above it.
 ApplicationWindow {
     id: window
     objectName: "appWindow"
@@ -75,6 +75,8 @@ ApplicationWindow {
     ConfirmDialog {
         parent: Overlay.overlay
     }
+
+    FileDialogHost {}
 
     SnackbarHost {
         parent: Overlay.overlay

@@ -28,6 +28,7 @@ Q_IMPORT_QML_PLUGIN(Sorvanta_ShiftsPlugin)
 Q_IMPORT_QML_PLUGIN(Sorvanta_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Sorvanta_PrintingPlugin)
 Q_IMPORT_QML_PLUGIN(Sorvanta_SetupPlugin)
+Q_IMPORT_QML_PLUGIN(Sorvanta_SpreadsheetsPlugin)
 
 namespace sorvanta {
 namespace {

@@ -6,6 +6,7 @@
 #include "printing/receipt_print_service.h"
 #include "settings/payment_methods_controller.h"
 #include "settings/pos_devices_controller.h"
+#include "spreadsheets/workbook_services.h"
 
 namespace sorvanta {
 
@@ -25,6 +26,7 @@ PaymentMethodSource activePaymentMethods(const ControllerRegistry* registry) {
 
 ShiftServices shiftServices(const ControllerRegistry* registry) {
   ShiftServices services;
+  services.exportShifts = shiftsWorkbookOperations().exportToFile;
   services.printReport = [](CashRegister shift) -> QCoro::Task<void> {
     co_await ReceiptPrintService::instance().printShiftReport(std::move(shift));
   };

@@ -7,7 +7,10 @@
 //     PaymentMethodsController, found in the registry when asked;
 //   - the open-shift dialog offers the active terminals of
 //     POSDevicesController, found in the registry when asked (the main
-//     layout registers it; before that, and after, there are none).
+//     layout registers it; before that, and after, there are none);
+//   - the shifts page's export is the shifts workbook of spreadsheets/
+//     (workbook_services.h, which also gives the products, categories,
+//     customers and sales pages their workbook operations).
 #ifndef SORVANTA_APP_FEATURE_LINKS_H_
 #define SORVANTA_APP_FEATURE_LINKS_H_
 

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <exception>
+#include <utility>
 
 #include "app/core/controller_registry.h"
 #include "app/core/guarded_task.h"
@@ -26,6 +27,12 @@ ShellController::ShellController(SessionController* session, ControllerRegistry*
       dialogs_(dialogs),
       navEntries_(new RowListModel({"page", "labelKey", "iconText"}, this)) {
   rebuildNavEntries();
+  eventTimer_.setSingleShot(true);
+  eventTimer_.setInterval(kEventReloadMs);
+  connect(&eventTimer_, &QTimer::timeout, this, [this] {
+    const std::set<int> pages = std::exchange(eventRefreshes_, {});
+    for (int index : pages) refreshPage(index);
+  });
 }
 
 ShellController::~ShellController() = default;
@@ -46,12 +53,12 @@ void ShellController::onStart() {
     if (subscription) subscriptions_.push_back(std::move(subscription));
   };
   follow(subscribeToSyncEvents(this, {"sales", "items"},
-                               [this](const LanEvent&) { loadDashboard(); }));
+                               [this](const LanEvent&) { refreshOnEvent(kDashboardPage); }));
   for (int i = 0; i < static_cast<int>(table_.pages.size()); ++i) {
     const PageDescriptor& page = table_.pages[static_cast<size_t>(i)];
     if (i == kDashboardPage || page.reloadBoxes.empty() || !page.reload) continue;
     follow(subscribeToSyncEvents(this, page.reloadBoxes,
-                                 [this, i](const LanEvent&) { refreshPage(i); }));
+                                 [this, i](const LanEvent&) { refreshOnEvent(i); }));
   }
   if (session_) {
     connect(session_, &SessionController::currentUserChanged, this, [this] {
@@ -68,6 +75,8 @@ void ShellController::onStart() {
 void ShellController::onStop() {
   stopped_ = true;
   subscriptions_.clear();
+  eventTimer_.stop();
+  eventRefreshes_.clear();
   disconnect(dialogRequests_);
 }
 
@@ -145,6 +154,11 @@ bool ShellController::allowed(const QString& key) const {
 void ShellController::navigateTo(int index) {
   setPageIndex(index);
   refreshPage(index);
+}
+
+void ShellController::refreshOnEvent(int index) {
+  eventRefreshes_.insert(index);
+  if (!eventTimer_.isActive()) eventTimer_.start();
 }
 
 void ShellController::refreshPage(int index) {

@@ -6,7 +6,10 @@
 //
 // In LAN client mode it follows the change events of "sales" and "items"
 // for the dashboard, and those of each page's reload boxes for that page.
-// A load that finishes after the layout has closed does nothing.
+// Events come in bursts (a workbook import saves thousands of records, one
+// event each): the events of kEventReloadMs after the first one that finds
+// a page idle make one reload of that page. A load that finishes after the
+// layout has closed does nothing.
 //
 // While the layout is open it answers the requests for named dialogs
 // (SharedDialogs): for a dialog its table holds, it asks the layout to show
@@ -16,6 +19,7 @@
 #define SORVANTA_APP_SHELL_CONTROLLER_H_
 
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <QVariantList>
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -23,6 +27,7 @@
 #include <QCoroTask>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "app/core/controller.h"
@@ -76,6 +81,9 @@ class ShellController : public sorvanta::Controller {
   Q_PROPERTY(QString roleName READ roleName NOTIFY navEntriesChanged)
 
  public:
+  // How long change events for one page are gathered into one reload.
+  static constexpr int kEventReloadMs = 250;
+
   // `registry` receives the table's controllers; `session` is read for
   // the signed-in user; the requests of `dialogs` (none: no named dialog
   // opens) are answered from onStart to onStop.
@@ -133,6 +141,9 @@ class ShellController : public sorvanta::Controller {
   void setPageIndex(int index);
   void setLoading(bool loading);
   void rebuildNavEntries();
+  // A change event for page `index`: its reload, gathered with the others
+  // of the next kEventReloadMs.
+  void refreshOnEvent(int index);
 
   SessionController* session_;
   ControllerRegistry* registry_;
@@ -147,6 +158,8 @@ class ShellController : public sorvanta::Controller {
   bool stopped_ = false;
   std::vector<std::unique_ptr<SyncSubscription>> subscriptions_;
   RowListModel* navEntries_;
+  std::set<int> eventRefreshes_;  // pages whose gathered events wait
+  QTimer eventTimer_;
 };
 
 }  // namespace sorvanta

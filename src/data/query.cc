@@ -1,6 +1,9 @@
 #include "data/query.h"
 
 #include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "data/value_order.h"
 #include "store/byte_writer.h"
@@ -70,40 +73,154 @@ QueryRun::QueryRun(const Query& query) : query_(query) {
   if (query.limitCount() && *query.limitCount() < 0)
     throw std::out_of_range("Query limit must not be negative: " +
                             std::to_string(*query.limitCount()));
-  const auto fieldIndex = [this](const std::string& name) {
-    for (size_t i = 0; i < fields_.size(); ++i)
-      if (fields_[i] == name) return i;
-    fields_.push_back(name);
-    return fields_.size() - 1;
+  std::unordered_map<std::string_view, size_t> places;
+  const auto fieldIndex = [this, &places](const std::string& name) {
+    const auto [it, added] = places.emplace(name, fields_.size());
+    if (added) fields_.push_back(name);
+    return it->second;
   };
   for (const auto& c : query.conditions()) {
     conditionField_.push_back(fieldIndex(c.field));
-    conditionTexts_.push_back(c.comparesTexts());
+    // A text field is tested in place, unless a list is to be looked up.
+    conditionTexts_.push_back(c.comparesTexts() && !c.whereIn && !c.whereNotIn);
   }
   for (const auto& s : query.contains()) {
     needles_.push_back(lowerText(s.query));
     std::vector<size_t> fields;
-    for (const auto& f : s.fields) fields.push_back(fieldIndex(f));
+    for (const auto& f : s.fields) {
+      const size_t place = fieldIndex(f);
+      if (std::find(fields.begin(), fields.end(), place) == fields.end()) fields.push_back(place);
+    }
     searchFields_.push_back(std::move(fields));
   }
   found_.resize(fields_.size());
+  decoded_.resize(fields_.size());
+  texts_.resize(fields_.size());
+  lowered_.resize(fields_.size());
+}
+
+// What one condition's test of one field needs, from the run's caches.
+class QueryRun::FieldCache : public FilterCache {
+ public:
+  FieldCache(QueryRun& run, size_t field) : run_(run), field_(field) {}
+  const std::string& fieldText() override { return run_.textForm(field_); }
+  const std::string& boundText(const vorn::Value& bound) override { return run_.boundText(bound); }
+  bool listHolds(const vorn::List& list, const vorn::Value& v) override { return run_.listHolds(list, v); }
+
+ private:
+  QueryRun& run_;
+  size_t field_;
+};
+
+// A whereIn or whereNotIn list for lookups: its numbers sorted by value,
+// its texts in a set, the other values as they come. A number equals only
+// numbers of the same value and a text only the same text (valuesEqual),
+// so a lookup looks at those alone.
+struct QueryRun::ListIndex {
+  explicit ListIndex(const vorn::List& list) {
+    for (const vorn::Value& item : list) {
+      if (item.isString()) {
+        texts.insert(item.asString());
+      } else if (item.isInt() || item.isDouble()) {
+        if (!item.isDouble() || !std::isnan(item.asDouble())) numbers.emplace_back(key(item), &item);
+      } else {
+        others.push_back(&item);
+      }
+    }
+    std::sort(numbers.begin(), numbers.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+
+  static long double key(const vorn::Value& v) {
+    return v.isInt() ? static_cast<long double>(v.asInt()) : static_cast<long double>(v.asDouble());
+  }
+
+  bool holds(const vorn::Value& v) const {
+    if (v.isString()) return texts.count(v.asString()) > 0;
+    if (v.isInt() || v.isDouble()) {
+      if (v.isDouble() && std::isnan(v.asDouble())) return false;  // equal to nothing
+      const long double k = key(v);
+      auto it = std::lower_bound(numbers.begin(), numbers.end(), k,
+                                 [](const auto& entry, long double x) { return entry.first < x; });
+      for (; it != numbers.end() && it->first == k; ++it) {
+        if (valuesEqual(*it->second, v)) return true;
+      }
+      return false;
+    }
+    return std::any_of(others.begin(), others.end(), [&v](const vorn::Value* item) { return valuesEqual(*item, v); });
+  }
+
+  std::vector<std::pair<long double, const vorn::Value*>> numbers;
+  std::unordered_set<std::string_view> texts;
+  std::vector<const vorn::Value*> others;
+};
+
+const vorn::Value& QueryRun::decoded(size_t field) {
+  std::optional<vorn::Value>& v = decoded_[field];
+  if (!v) v = found_[field]->decode();
+  return *v;
+}
+
+const std::string& QueryRun::textForm(size_t field) {
+  std::optional<std::string>& text = texts_[field];
+  if (!text) text = valueText(decoded(field));
+  return *text;
+}
+
+const std::string& QueryRun::boundText(const vorn::Value& bound) {
+  auto it = boundTexts_.find(&bound);
+  if (it == boundTexts_.end()) it = boundTexts_.emplace(&bound, valueText(bound)).first;
+  return it->second;
+}
+
+bool QueryRun::listHolds(const vorn::List& list, const vorn::Value& v) {
+  std::shared_ptr<const ListIndex>& index = lists_[&list];
+  if (!index) index = std::make_shared<const ListIndex>(list);
+  return index->holds(v);
+}
+
+bool QueryRun::fieldContains(size_t field, std::string_view needle) {
+  const std::optional<vorn::ValueView>& v = found_[field];
+  if (!v || v->isNull()) return needle.empty();
+  std::optional<std::string>& lowered = lowered_[field];
+  if (!lowered) {
+    if (v->isString()) {
+      const std::string_view text = v->text();
+      if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; }))
+        return fieldTextContains(v, needle);
+      lowered = lowerText(text);
+    } else {
+      lowered = lowerText(textForm(field));
+    }
+  }
+  return lowered->find(needle) != std::string::npos;
 }
 
 bool QueryRun::matches(const vorn::ValueView& value) {
   if (!value.isMap()) throw QueryTypeError("A value of box \"" + query_.box() + "\" is not a map");
   value.findAll(fields_, found_);
+  for (auto& d : decoded_) d.reset();
+  for (auto& t : texts_) t.reset();
+  for (auto& t : lowered_) t.reset();
   const auto& conditions = query_.conditions();
   for (size_t i = 0; i < conditions.size(); ++i) {
-    const std::optional<vorn::ValueView>& field = found_[conditionField_[i]];
-    const bool pass = conditionTexts_[i] && field && field->isString()
-                          ? conditions[i].matchesText(field->text())
-                          : conditions[i].matchesView(field);
+    const size_t place = conditionField_[i];
+    const std::optional<vorn::ValueView>& field = found_[place];
+    bool pass = false;
+    if (!field || field->isNull()) {
+      pass = conditions[i].matchesValue(nullptr);
+    } else if (conditionTexts_[i] && field->isString()) {
+      pass = conditions[i].matchesText(field->text());
+    } else {
+      FieldCache cache(*this, place);
+      pass = conditions[i].matchesValue(&decoded(place), &cache);
+    }
     if (!pass) return false;
   }
   for (size_t i = 0; i < needles_.size(); ++i) {
     bool any = false;
     for (size_t f : searchFields_[i]) {
-      if ((any = fieldTextContains(found_[f], needles_[i]))) break;
+      if ((any = fieldContains(f, needles_[i]))) break;
     }
     if (!any) return false;
   }

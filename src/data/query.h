@@ -19,9 +19,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "data/query_filters.h"
@@ -113,7 +115,8 @@ void readQueryBody(const vorn::Map& body, Query& query);
 // One run of a query's filters, order and window over the values of a box.
 // Offer every value in key order, as it is stored (encoded), then finish.
 // A value is decoded only when it is selected; the conditions and searches
-// read just the fields they name. Offered bytes are not copied: they must
+// read just the fields they name, each field of a value once however many
+// conditions and searches name it. Offered bytes are not copied: they must
 // stay alive and unchanged until finish returns.
 class QueryRun {
  public:
@@ -134,15 +137,37 @@ class QueryRun {
   std::vector<vorn::ValueView> finishViews();
 
  private:
+  class FieldCache;
+  struct ListIndex;
+
+  // The offered value's field, decoded once (precondition: found).
+  const vorn::Value& decoded(size_t field);
+  // Its text form, made once (precondition: found).
+  const std::string& textForm(size_t field);
+  // The text form of a comparison value of a condition, made once per run.
+  const std::string& boundText(const vorn::Value& bound);
+  // Whether a whereIn or whereNotIn list holds v; indexed at its first use.
+  bool listHolds(const vorn::List& list, const vorn::Value& v);
+  // Whether the lower-cased text form of the offered value's field holds
+  // needle; lower-cased once unless it is ASCII text, searched in place.
+  bool fieldContains(size_t field, std::string_view needle);
+
   const Query& query_;
   // The fields that conditions and searches read, each once, looked up in
   // one walk over a map.
   std::vector<std::string_view> fields_;
   std::vector<size_t> conditionField_;  // per condition, its place in fields_
-  std::vector<bool> conditionTexts_;    // per condition, comparesTexts()
-  std::vector<std::vector<size_t>> searchFields_;
+  std::vector<bool> conditionTexts_;    // per condition, tested on text in place
+  std::vector<std::vector<size_t>> searchFields_;  // per search, distinct places
   std::vector<std::string> needles_;  // the lower-cased search texts
   std::vector<std::optional<vorn::ValueView>> found_;
+  // Per field, for the value being offered: decoded, its text form, and
+  // that lower-cased.
+  std::vector<std::optional<vorn::Value>> decoded_;
+  std::vector<std::optional<std::string>> texts_;
+  std::vector<std::optional<std::string>> lowered_;
+  std::unordered_map<const vorn::Value*, std::string> boundTexts_;
+  std::unordered_map<const vorn::List*, std::shared_ptr<const ListIndex>> lists_;
   std::vector<vorn::ValueView> kept_;
 };
 

@@ -39,20 +39,26 @@ bool FieldFilter::matches(const vorn::Map& map) const {
   return matchesValue(map.find(std::string_view(field)));
 }
 
-bool FieldFilter::matchesValue(const vorn::Value* found) const {
+bool FieldFilter::matchesValue(const vorn::Value* found, FilterCache* cache) const {
   const vorn::Value& v = found ? *found : kNullValue;
   if (isNull) return *isNull == v.isNull();
+  const auto compare = [&v, cache](const vorn::Value& bound) {
+    if (cache != nullptr && comparedByTextForms(v, bound))
+      return vorn::compareUtf16Order(cache->fieldText(), cache->boundText(bound));
+    return compareValues(v, bound);
+  };
+  const auto holds = [&v, cache](const vorn::List& list) {
+    return cache != nullptr ? cache->listHolds(list, v) : listHolds(list, v);
+  };
   if (!isEqualTo.isNull() && !valuesEqual(v, isEqualTo)) return false;
   if (!isNotEqualTo.isNull() && valuesEqual(v, isNotEqualTo)) return false;
-  if (!isLessThan.isNull() && (v.isNull() || compareValues(v, isLessThan) >= 0)) return false;
-  if (!isLessThanOrEqualTo.isNull() && (v.isNull() || compareValues(v, isLessThanOrEqualTo) > 0))
+  if (!isLessThan.isNull() && (v.isNull() || compare(isLessThan) >= 0)) return false;
+  if (!isLessThanOrEqualTo.isNull() && (v.isNull() || compare(isLessThanOrEqualTo) > 0)) return false;
+  if (!isGreaterThan.isNull() && (v.isNull() || compare(isGreaterThan) <= 0)) return false;
+  if (!isGreaterThanOrEqualTo.isNull() && (v.isNull() || compare(isGreaterThanOrEqualTo) < 0))
     return false;
-  if (!isGreaterThan.isNull() && (v.isNull() || compareValues(v, isGreaterThan) <= 0)) return false;
-  if (!isGreaterThanOrEqualTo.isNull() &&
-      (v.isNull() || compareValues(v, isGreaterThanOrEqualTo) < 0))
-    return false;
-  if (whereIn && !listHolds(*whereIn, v)) return false;
-  if (whereNotIn && listHolds(*whereNotIn, v)) return false;
+  if (whereIn && !holds(*whereIn)) return false;
+  if (whereNotIn && holds(*whereNotIn)) return false;
   return true;
 }
 

@@ -13,6 +13,22 @@
 
 namespace sorvanta {
 
+// What a query run keeps so that testing many maps derives each form once:
+// the text forms that the range conditions compare when a field and a
+// comparison value are of kinds without a common order (compareValues,
+// value_order.h), and lookups in the lists of whereIn and whereNotIn.
+class FilterCache {
+ public:
+  virtual ~FilterCache() = default;
+  // The text form of the value tested.
+  virtual const std::string& fieldText() = 0;
+  // The text form of one of the filter's comparison values.
+  virtual const std::string& boundText(const vorn::Value& bound) = 0;
+  // Whether list (the filter's whereIn or whereNotIn) holds a value equal
+  // to v (valuesEqual).
+  virtual bool listHolds(const vorn::List& list, const vorn::Value& v) = 0;
+};
+
 // One condition on the field `field`. A condition counts as set when it is
 // not null, so equality with null is asked for with isNull = true. Build one
 // with designated initialisers: {.field = "userId", .isEqualTo = id}.
@@ -33,8 +49,9 @@ struct FieldFilter {
   // Whether the map's value under `field` (null when absent) passes every
   // set condition. A filter with no condition set matches every map.
   bool matches(const vorn::Map& map) const;
-  // The same test for a value already looked up (nullptr: absent).
-  bool matchesValue(const vorn::Value* v) const;
+  // The same test for a value already looked up (nullptr: absent); cache,
+  // when given, supplies text forms and list lookups.
+  bool matchesValue(const vorn::Value* v, FilterCache* cache = nullptr) const;
   // The same test for a field read in place (none: absent); decodes the
   // field only when the texts-only test below cannot answer.
   bool matchesView(const std::optional<vorn::ValueView>& v) const;

@@ -3,6 +3,7 @@
 #include "data/real_text.h"
 #include "store/key_order.h"
 
+#include <QChar>
 #include <QDateTime>
 #include <QString>
 
@@ -15,6 +16,62 @@ namespace {
 using Kind = vorn::Value::Kind;
 
 int sign(auto a, auto b) { return a < b ? -1 : (b < a ? 1 : 0); }
+
+struct CodePoint {
+  char32_t value = 0;
+  size_t length = 0;  // 0: not a well-formed UTF-8 sequence
+};
+
+// The code point that starts text (its first byte is not ASCII).
+CodePoint decodeUtf8(std::string_view text) {
+  const auto b0 = static_cast<uint8_t>(text[0]);
+  // Sequence length, the bits of the first byte, the least code point
+  // that needs this length (shorter forms are not well-formed).
+  struct Form {
+    size_t length;
+    uint8_t bits;
+    char32_t least;
+  };
+  Form form{};
+  if (b0 >= 0xc2 && b0 <= 0xdf) {
+    form = {2, 0x1f, 0x80};
+  } else if (b0 >= 0xe0 && b0 <= 0xef) {
+    form = {3, 0x0f, 0x800};
+  } else if (b0 >= 0xf0 && b0 <= 0xf4) {
+    form = {4, 0x07, 0x10000};
+  } else {
+    return {};
+  }
+  const size_t length = form.length;
+  const char32_t least = form.least;
+  char32_t cp = b0 & form.bits;
+  if (text.size() < length) return {};
+  for (size_t i = 1; i < length; ++i) {
+    const auto b = static_cast<uint8_t>(text[i]);
+    if ((b & 0xc0) != 0x80) return {};
+    cp = cp << 6 | (b & 0x3f);
+  }
+  if (cp < least || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return {};
+  return {cp, length};
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xc0 | cp >> 6);
+    out += static_cast<char>(0x80 | (cp & 0x3f));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xe0 | cp >> 12);
+    out += static_cast<char>(0x80 | (cp >> 6 & 0x3f));
+    out += static_cast<char>(0x80 | (cp & 0x3f));
+  } else {
+    out += static_cast<char>(0xf0 | cp >> 18);
+    out += static_cast<char>(0x80 | (cp >> 12 & 0x3f));
+    out += static_cast<char>(0x80 | (cp >> 6 & 0x3f));
+    out += static_cast<char>(0x80 | (cp & 0x3f));
+  }
+}
 
 bool isNumber(const vorn::Value& v) { return v.isInt() || v.isDouble(); }
 
@@ -31,22 +88,34 @@ bool isList(const vorn::Value& v) {
   }
 }
 
-// The items of any kind of list as values.
-vorn::List listItems(const vorn::Value& v) {
+// The number of items of any kind of list, and one of them as a value.
+size_t listSize(const vorn::Value& v) {
   switch (v.kind()) {
     case Kind::kIntList:
-      return vorn::List(v.asIntList().begin(), v.asIntList().end());
+      return v.asIntList().size();
     case Kind::kDoubleList:
-      return vorn::List(v.asDoubleList().begin(), v.asDoubleList().end());
-    case Kind::kBoolList: {
-      vorn::List out;
-      for (bool b : v.asBoolList()) out.emplace_back(b);
-      return out;
-    }
+      return v.asDoubleList().size();
+    case Kind::kBoolList:
+      return v.asBoolList().size();
     case Kind::kStringList:
-      return vorn::List(v.asStringList().begin(), v.asStringList().end());
+      return v.asStringList().size();
     default:
-      return v.asList();
+      return v.asList().size();
+  }
+}
+
+vorn::Value listItem(const vorn::Value& v, size_t i) {
+  switch (v.kind()) {
+    case Kind::kIntList:
+      return vorn::Value(v.asIntList()[i]);
+    case Kind::kDoubleList:
+      return vorn::Value(v.asDoubleList()[i]);
+    case Kind::kBoolList:
+      return vorn::Value(static_cast<bool>(v.asBoolList()[i]));
+    case Kind::kStringList:
+      return vorn::Value(v.asStringList()[i]);
+    default:
+      return v.asList()[i];
   }
 }
 
@@ -102,11 +171,15 @@ bool valuesEqual(const vorn::Value& a, const vorn::Value& b) {
   }
   if (isList(a) && isList(b)) {
     if (a.kind() == b.kind() && a.kind() != Kind::kList) return a == b;
-    const vorn::List x = listItems(a);
-    const vorn::List y = listItems(b);
-    if (x.size() != y.size()) return false;
-    for (size_t i = 0; i < x.size(); ++i)
-      if (!valuesEqual(x[i], y[i])) return false;
+    const size_t n = listSize(a);
+    if (n != listSize(b)) return false;
+    if (a.kind() == Kind::kList && b.kind() == Kind::kList) {
+      for (size_t i = 0; i < n; ++i)
+        if (!valuesEqual(a.asList()[i], b.asList()[i])) return false;
+      return true;
+    }
+    for (size_t i = 0; i < n; ++i)
+      if (!valuesEqual(listItem(a, i), listItem(b, i))) return false;
     return true;
   }
   return a == b;
@@ -119,6 +192,11 @@ int compareValues(const vorn::Value& a, const vorn::Value& b) {
   if (a.kind() == Kind::kBigInt && b.kind() == Kind::kBigInt)
     return compareBigInts(a.asBigInt().decimal, b.asBigInt().decimal);
   return vorn::compareUtf16Order(valueText(a), valueText(b));
+}
+
+bool comparedByTextForms(const vorn::Value& a, const vorn::Value& b) {
+  return !(a.isString() && b.isString()) && !(isNumber(a) && isNumber(b)) &&
+         !(isDateTime(a) && isDateTime(b)) && !(a.kind() == Kind::kBigInt && b.kind() == Kind::kBigInt);
 }
 
 std::string valueText(const vorn::Value& v) {
@@ -145,10 +223,10 @@ std::string valueText(const vorn::Value& v) {
     case Kind::kStringList:
     case Kind::kList: {
       std::string out = "[";
-      bool firstItem = true;
-      for (const auto& item : listItems(v)) {
-        out += (firstItem ? "" : ", ") + valueText(item);
-        firstItem = false;
+      const size_t n = listSize(v);
+      for (size_t i = 0; i < n; ++i) {
+        if (i > 0) out += ", ";
+        out += v.kind() == Kind::kList ? valueText(v.asList()[i]) : valueText(listItem(v, i));
       }
       return out + "]";
     }
@@ -156,7 +234,10 @@ std::string valueText(const vorn::Value& v) {
       std::string out = "{";
       bool firstEntry = true;
       for (const auto& e : v.asMap().entries()) {
-        out += (firstEntry ? "" : ", ") + valueText(e.key) + ": " + valueText(e.value);
+        if (!firstEntry) out += ", ";
+        out += valueText(e.key);
+        out += ": ";
+        out += valueText(e.value);
         firstEntry = false;
       }
       return out + "}";
@@ -176,20 +257,31 @@ std::string valueText(const vorn::Value& v) {
 }
 
 std::string lowerText(std::string_view text) {
-  std::string out(text);
-  bool ascii = true;
-  for (char& ch : out) {
-    const auto c = static_cast<uint8_t>(ch);
-    if (c >= 0x80) {
-      ascii = false;
-      break;
+  // Each character is lowered on its own, as QString::toLower does, without
+  // the detour through UTF-16: letters of one byte here, others by Qt's
+  // table. Text that is not UTF-8 goes the whole way through QString, which
+  // reads it as it reads any text.
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<uint8_t>(text[i]);
+    if (c < 0x80) {
+      out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : static_cast<char>(c);
+      ++i;
+      continue;
     }
-    if (c >= 'A' && c <= 'Z') ch = static_cast<char>(c + ('a' - 'A'));
+    const auto [cp, length] = decodeUtf8(text.substr(i));
+    if (length == 0) {
+      return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toLower().toStdString();
+    }
+    if (cp == 0x130) {
+      out += "i\xcc\x87";  // the one letter that lowers to two: i and a combining dot above
+    } else {
+      appendUtf8(out, QChar::toLower(cp));
+    }
+    i += length;
   }
-  if (ascii) return out;
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
-      .toLower()
-      .toStdString();
+  return out;
 }
 
 }  // namespace sorvanta

@@ -22,6 +22,10 @@ bool valuesEqual(const vorn::Value& a, const vorn::Value& b);
 // has its own place in every rule that uses this order).
 int compareValues(const vorn::Value& a, const vorn::Value& b);
 
+// Whether compareValues orders a and b by their text forms (values of
+// kinds without a common order, such as a number and a text).
+bool comparedByTextForms(const vorn::Value& a, const vorn::Value& b);
+
 // The text form of a value: texts as they are, integers in decimal, reals as
 // formatReal writes them ("1.0", "2.5"), booleans as true or false, null as
 // "null", lists as "[a, b]", maps as "{k: v}", date-times as

@@ -1,142 +1,183 @@
 #include "lan/change_socket.h"
 
-#include <QTcpSocket>
+#include <QRandomGenerator>
 
+#include "lan/tcp_stream.h"
 #include "lan/web_socket_frame.h"
+#include "store/utf8.h"
 
 namespace sorvanta {
 namespace {
 
 // How long a closing socket may take to write its close frame.
 constexpr int kLingerMs = 2000;
+// The longest frame header: 2 bytes, an 8-byte length and the mask.
+constexpr size_t kMaxFrameHeader = 14;
+
+// A ping payload nobody can guess: only a client that read the ping can
+// answer it.
+std::string pingPayload() {
+  const quint64 n = QRandomGenerator::global()->generate64();
+  return std::string(reinterpret_cast<const char*>(&n), sizeof n);
+}
 
 }  // namespace
 
-ChangeSocket::ChangeSocket(QTcpSocket* socket, std::string pending, uint64_t maxMessageBytes,
-                           QObject* parent)
-    : QObject(parent), socket_(socket), buffer_(std::move(pending)), maxMessageBytes_(maxMessageBytes) {
-  socket_->setParent(this);
-  linger_.setSingleShot(true);
-  connect(&linger_, &QTimer::timeout, this, [this] { abort(); });
-  connect(socket_, &QTcpSocket::readyRead, this, [this] { read(); });
-  connect(socket_, &QTcpSocket::disconnected, this, [this] { finish(); });
-  connect(socket_, &QTcpSocket::errorOccurred, this, [this] { finish(); });
+ChangeSocket::ChangeSocket(TcpStream* stream, Limits limits, QObject* parent)
+    : QObject(parent), stream_(stream), peer_(stream->peer()), limits_(limits) {
+  stream_->setParent(this);
+  // Nothing is kept beyond one frame of the largest size: a frame over the
+  // cap is refused from its header.
+  stream_->setReceiveLimit(limits_.maxMessageBytes + kMaxFrameHeader);
+  connect(stream_, &TcpStream::readyRead, this, [this] { read(); });
+  connect(stream_, &TcpStream::ended, this, [this] {
+    frameTimer_.stop();
+    emit ended();
+  });
+  frameTimer_.setSingleShot(true);
+  connect(&frameTimer_, &QTimer::timeout, this, [this] { abort(); });
   // Whatever came with the upgrade request is looked at once the receiver
   // has connected to the signals.
   QTimer::singleShot(0, this, [this] { read(); });
 }
 
-ChangeSocket::~ChangeSocket() {
-  socket_->disconnect(this);
-  socket_->abort();
-}
+ChangeSocket::~ChangeSocket() = default;
 
-qint64 ChangeSocket::bytesToWrite() const { return socket_->bytesToWrite(); }
+bool ChangeSocket::isOpen() const { return stream_->isOpen(); }
+
+size_t ChangeSocket::queued() const { return stream_->queued(); }
 
 bool ChangeSocket::sendText(std::string_view text) {
-  if (!open_ || closeSent_) return false;
-  const std::string frame = encodeServerFrame(ws::kText, text);
-  return socket_->write(frame.data(), static_cast<qint64>(frame.size())) ==
-         static_cast<qint64>(frame.size());
+  if (!stream_->isOpen() || closeSent_) return false;
+  return queue(ws::kText, text);
 }
 
 void ChangeSocket::ping() {
-  if (!open_ || closeSent_) return;
-  const std::string frame = encodeServerFrame(ws::kPing, {});
-  socket_->write(frame.data(), static_cast<qint64>(frame.size()));
+  if (!stream_->isOpen() || closeSent_) return;
+  awaitingPong_ = true;
+  ping_ = pingPayload();
+  queue(ws::kPing, ping_);
 }
 
 void ChangeSocket::close() {
-  if (open_ && !closeSent_) closeWith(0);
+  if (stream_->isOpen() && !closeSent_) closeWith(0);
 }
 
 void ChangeSocket::abort() {
-  if (!open_) return;
-  socket_->abort();
-  finish();
+  frameTimer_.stop();
+  stream_->abort();
+}
+
+bool ChangeSocket::queue(uint8_t opcode, std::string_view payload) {
+  if (!stream_->write(encodeServerFrame(opcode, payload))) return false;
+  if (stream_->queued() > limits_.maxQueuedBytes) {
+    // A client that does not read what it is sent costs the server memory.
+    abort();
+    return false;
+  }
+  return true;
 }
 
 void ChangeSocket::read() {
-  while (open_ && !closeSent_) {
-    // Nothing is kept beyond one frame of the largest size (its header
-    // included): a frame over the cap is refused from its header.
-    const qint64 room = static_cast<qint64>(maxMessageBytes_ + 14) - static_cast<qint64>(buffer_.size());
-    if (room > 0 && socket_->bytesAvailable() > 0) {
-      const QByteArray bytes = socket_->read(room);
-      buffer_.append(bytes.constData(), static_cast<size_t>(bytes.size()));
-    }
-    ClientFrame frame = readClientFrame(buffer_, maxMessageBytes_);
+  while (stream_->isOpen() && !closeSent_) {
+    const std::string_view in = stream_->received();
+    ClientFrame frame = readClientFrame(in, limits_.maxMessageBytes);
     if (frame.outcome == ClientFrame::Outcome::kIncomplete) {
-      if (socket_->bytesAvailable() == 0) return;
-      continue;
+      if (stream_->peerClosed()) {
+        abort();  // the client left without a close
+      } else if (in.empty()) {
+        frameTimer_.stop();
+      } else if (!frameTimer_.isActive()) {
+        frameTimer_.start(limits_.frameTimeoutMs);
+      }
+      return;
     }
+    frameTimer_.stop();
     if (frame.outcome == ClientFrame::Outcome::kRefused) {
       closeWith(frame.closeCode);
       return;
     }
-    buffer_.erase(0, frame.frameBytes);
+    stream_->consume(frame.frameBytes);
     handle(frame.opcode, frame.fin, std::move(frame.payload));
   }
 }
 
 void ChangeSocket::handle(uint8_t opcode, bool fin, std::string payload) {
   switch (opcode) {
-    case ws::kPing: {
-      const std::string answer = encodeServerFrame(ws::kPong, payload);
-      socket_->write(answer.data(), static_cast<qint64>(answer.size()));
+    case ws::kPing:
+      if (queue(ws::kPong, payload)) emit queuedMore();
       return;
-    }
     case ws::kPong:
-      emit pong();
+      // Only the answer to the last ping shows that the client reads.
+      if (awaitingPong_ && payload == ping_) awaitingPong_ = false;
       return;
     case ws::kClose:
-      // The client's close is answered with its code (or none) and the
-      // connection ends.
-      if (payload.size() == 1) {
-        closeWith(ws::kProtocolError);
-      } else {
-        closeWith(payload.size() >= 2 ? static_cast<uint16_t>(static_cast<uint8_t>(payload[0]) << 8 |
-                                                               static_cast<uint8_t>(payload[1]))
-                                      : 0);
-      }
+      handleClose(payload);
       return;
     default:
       break;
   }
-  // A data message: its content is not used, only its size counts.
+  // A data message: its content is not used; its size counts, and text
+  // must be UTF-8.
   if ((opcode == ws::kContinuation) != inMessage_) {
     closeWith(ws::kProtocolError);  // a continuation of nothing, or a message inside another
     return;
   }
-  messageBytes_ = (opcode == ws::kContinuation ? messageBytes_ : 0) + payload.size();
-  if (messageBytes_ > maxMessageBytes_) {
+  if (opcode != ws::kContinuation) {
+    messageBytes_ = 0;
+    messageIsText_ = opcode == ws::kText;
+    text_.clear();
+  }
+  messageBytes_ += payload.size();
+  if (messageBytes_ > limits_.maxMessageBytes) {
     closeWith(ws::kMessageTooBig);
     return;
   }
+  if (messageIsText_) text_ += payload;
   inMessage_ = !fin;
+  if (fin && messageIsText_) {
+    const bool valid = vorn::isValidUtf8(text_);
+    text_.clear();
+    text_.shrink_to_fit();
+    if (!valid) closeWith(ws::kInvalidPayload);
+  }
+}
+
+void ChangeSocket::handleClose(const std::string& payload) {
+  // The client's close is answered with its code (or none) and the
+  // connection ends; a code that may not be sent, or a reason that is not
+  // UTF-8, is answered as the breach it is.
+  if (payload.empty()) {
+    closeWith(0);
+    return;
+  }
+  if (payload.size() == 1) {
+    closeWith(ws::kProtocolError);
+    return;
+  }
+  const auto code =
+      static_cast<uint16_t>(static_cast<uint8_t>(payload[0]) << 8 | static_cast<uint8_t>(payload[1]));
+  if (!isSendableCloseCode(code)) {
+    closeWith(ws::kProtocolError);
+  } else if (!vorn::isValidUtf8(std::string_view(payload).substr(2))) {
+    closeWith(ws::kInvalidPayload);
+  } else {
+    closeWith(code);
+  }
 }
 
 void ChangeSocket::closeWith(uint16_t code) {
-  if (!open_ || closeSent_) return;
+  if (!stream_->isOpen() || closeSent_) return;
   closeSent_ = true;
+  frameTimer_.stop();
   std::string payload;
   if (code != 0) {
     payload += static_cast<char>(code >> 8);
     payload += static_cast<char>(code & 0xff);
   }
-  const std::string frame = encodeServerFrame(ws::kClose, payload);
-  socket_->write(frame.data(), static_cast<qint64>(frame.size()));
-  buffer_.clear();
-  linger_.start(kLingerMs);
-  socket_->disconnectFromHost();  // once the close frame is written
-}
-
-void ChangeSocket::finish() {
-  if (!open_) return;
-  open_ = false;
-  linger_.stop();
-  // Announced from the event loop, never from inside a call of the owner.
-  QTimer::singleShot(0, this, [this] { emit ended(); });
+  if (!queue(ws::kClose, payload)) return;
+  emit queuedMore();
+  stream_->closeGracefully(kLingerMs);
 }
 
 }  // namespace sorvanta

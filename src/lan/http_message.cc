@@ -212,6 +212,9 @@ RequestHead parseRequestHead(std::string_view bytes, const HttpLimits& limits) {
       if ((u < 0x20 && u != '\t') || u == 0x7f) return refuse(400, "malformed header");
     }
     std::string name = lowerCase(line.substr(0, colon));
+    // Two keys in one request: which one is meant is nobody's guess.
+    if (name == "authorization" && request.header("authorization"))
+      return refuse(400, "repeated Authorization header");
     if (name == "transfer-encoding") return refuse(501, "bodies must carry a Content-Length");
     if (name == "content-length") {
       if (value.empty() || value.size() > 18 ||
@@ -236,6 +239,36 @@ RequestHead parseRequestHead(std::string_view bytes, const HttpLimits& limits) {
   head.headBytes = pos;
   head.outcome = RequestHead::Outcome::kComplete;
   return head;
+}
+
+RequestHead RequestHeadReader::read(std::string_view bytes) {
+  // The head ends with the first blank line after a line that is not
+  // blank (blank lines before a request are skipped, as the parser does).
+  while (scanned_ < bytes.size()) {
+    const size_t newline = bytes.find('\n', scanned_);
+    if (newline == std::string_view::npos) {
+      scanned_ = bytes.size();
+      break;
+    }
+    scanned_ = newline + 1;
+    size_t length = newline - lineStart_;
+    if (length > 0 && bytes[newline - 1] == '\r') --length;
+    lineStart_ = newline + 1;
+    if (length > 0) {
+      sawLine_ = true;
+    } else if (sawLine_) {
+      return parseRequestHead(bytes.substr(0, newline + 1), limits_);
+    }
+    if (newline + 1 > limits_.maxHeadBytes) return parseRequestHead(bytes.substr(0, newline + 1), limits_);
+  }
+  if (bytes.size() > limits_.maxHeadBytes) return parseRequestHead(bytes, limits_);
+  return {};
+}
+
+void RequestHeadReader::reset() {
+  scanned_ = 0;
+  lineStart_ = 0;
+  sawLine_ = false;
 }
 
 std::string_view reasonPhrase(int status) {

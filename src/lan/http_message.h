@@ -68,8 +68,31 @@ struct RequestHead {
 // a head over the limit (431), a malformed request line, header or target
 // (400), a version other than HTTP/1.0 and 1.1 (505), a Transfer-Encoding
 // (501: bodies must carry a Content-Length), a Content-Length that is not
-// one decimal number (400) or is over the limit (413).
+// one decimal number (400) or is over the limit (413), a second
+// Authorization header (400).
 RequestHead parseRequestHead(std::string_view bytes, const HttpLimits& limits);
+
+// Reads one request head from bytes that arrive piece by piece. Each call
+// gets every byte received since the request began (the same bytes as
+// before, and more); the reader looks only at the new ones until the head
+// is whole, then reads it once, so a head sent a byte at a time costs no
+// more than one sent at once. The result is what parseRequestHead gives
+// for the same bytes, except that a malformed line is reported only once
+// the head is whole or over the limit.
+class RequestHeadReader {
+ public:
+  explicit RequestHeadReader(HttpLimits limits) : limits_(limits) {}
+
+  RequestHead read(std::string_view bytes);
+  // For the next request, whose bytes start afresh.
+  void reset();
+
+ private:
+  HttpLimits limits_;
+  size_t scanned_ = 0;    // bytes already looked at
+  size_t lineStart_ = 0;  // where the line being read begins
+  bool sawLine_ = false;  // a line that is not blank came before
+};
 
 // The percent-decoded form of text; "+" becomes a blank when plusIsSpace.
 // None for a "%" not followed by two hexadecimal digits.

@@ -8,6 +8,7 @@
 #include "data/json_codec.h"
 #include "data/offline_db.h"
 #include "data/query.h"
+#include "data/query_bounds.h"
 #include "lan/lan_key.h"
 #include "store/utf8.h"
 
@@ -80,8 +81,14 @@ int64_t integerParameter(const HttpRequest& request, std::string_view name, int6
   return value;
 }
 
+// A key the API reads or writes: UTF-8 text without control characters
+// (a NUL, say, would end the key early wherever it is taken for C text).
 bool isValidKey(const std::string& key) {
-  return !key.empty() && key.size() <= kMaxKeyBytes && vorn::isValidUtf8(key);
+  return !key.empty() && key.size() <= kMaxKeyBytes && vorn::isValidUtf8(key) &&
+         std::none_of(key.begin(), key.end(), [](char c) {
+           const auto u = static_cast<unsigned char>(c);
+           return u < 0x20 || u == 0x7f;
+         });
 }
 
 std::string what(const std::exception_ptr& error) {
@@ -201,9 +208,18 @@ LanApi::Result LanApi::list(const std::string& box, const HttpRequest& request) 
     int64_t skip = 0;
     if (__builtin_mul_overflow(limit, page - 1, &skip) || skip >= count)
       return {.response = jsonResponse(200, "[]")};
+    // The last position to visit: count - page * limit, clamped into 0 to
+    // count; a product or difference beyond the 64-bit range is clamped
+    // too (a negative limit visits nothing, a huge one reaches position 0).
     int64_t pageEnd = 0;  // page * limit
-    int64_t last = 0;     // the last position to visit
-    if (!__builtin_mul_overflow(page, limit, &pageEnd)) last = std::clamp<int64_t>(count - pageEnd, 0, count);
+    int64_t last = 0;
+    if (__builtin_mul_overflow(page, limit, &pageEnd)) {
+      last = limit < 0 ? count : 0;
+    } else if (int64_t rest = 0; __builtin_sub_overflow(count, pageEnd, &rest)) {
+      last = pageEnd < 0 ? count : 0;
+    } else {
+      last = std::clamp<int64_t>(rest, 0, count);
+    }
     const int64_t first = count - 1 - skip;
     const size_t n = first >= last ? static_cast<size_t>(first - last + 1) : 0;
     return {.response = jsonResponse(200, jsonList(n, [&](size_t i) -> std::optional<vorn::ValueView> {
@@ -226,6 +242,11 @@ LanApi::Result LanApi::query(const std::string& box, const HttpRequest& request)
     return {.response = jsonError(500, std::string("the query body is not a JSON object: ") + e.what())};
   }
   const std::unique_ptr<LocalQuery> query = LocalQuery::fromBody(box, opener_, body);
+  try {
+    checkQueryBounds(*query);
+  } catch (const QueryTooLarge& e) {
+    return {.response = jsonError(400, e.what())};
+  }
   query->hideKey(std::string(kHiddenKey));
   const std::vector<vorn::Map> maps = query->run();
   std::string out = "[";

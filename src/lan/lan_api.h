@@ -12,6 +12,9 @@
 //   POST   /api/<box>/<key>   stores the body's map: {"ok":true} and a put event
 //   DELETE /api/<box>/<key>   deletes the key: {"ok":true} and a delete event
 //
+// A query body beyond the size a client may ask for (data/query_bounds.h)
+// is refused with 400 before it runs.
+//
 // Every route needs the LAN key ("Authorization: Bearer <key>", or the
 // "token" of /ws), compared in constant time; a refused caller gets 403
 // before anything else is looked at. Only the application's box names are
@@ -60,9 +63,9 @@ class LanApi {
     std::optional<LanEvent> event{};  // to broadcast, after a write
   };
   // Answers a whole request that screen let proceed (it screens again).
-  // Failures become replies: 500 with {"error": ...} for a body that is not
-  // the expected JSON, an engine error or a bad page; nothing is written
-  // then. Never throws.
+  // Failures become replies: 400 for a query beyond its bounds, 500 with
+  // {"error": ...} for a body that is not the expected JSON, an engine
+  // error or a bad page; nothing is written then. Never throws.
   Result handle(const HttpRequest& request);
 
   // Whether name is one of the application's boxes, exactly.

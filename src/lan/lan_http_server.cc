@@ -1,38 +1,31 @@
 #include "lan/lan_http_server.h"
 
-#include <QTcpSocket>
+#include <QTcpServer>
 #include <QTimer>
 
-#include <sys/socket.h>
-
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "lan/tcp_stream.h"
 #include "lan/web_socket_frame.h"
 
 namespace sorvanta {
 namespace {
 
-// Replies wait in the socket while the peer does not read them; past this
-// many bytes no further request of that connection is answered until they
-// drain.
-constexpr qint64 kMaxPendingReplyBytes = 4 * 1024 * 1024;
+// Replies wait in the connection while the peer does not read them; past
+// this many bytes no further request of that connection is answered until
+// they drain.
+constexpr size_t kMaxPendingReplyBytes = 4 * 1024 * 1024;
 // How long a closing connection waits for the peer to close its side.
 constexpr int kLingerMs = 2000;
 // What the buffer may hold beyond one request of the largest size.
 constexpr size_t kReadAhead = 64 * 1024;
-
-// The address a peer is counted under: an IPv4 address in its plain form
-// also when it arrived as an IPv6-mapped one.
-QString peerKey(const QTcpSocket& socket) {
-  QHostAddress address = socket.peerAddress();
-  bool isV4 = false;
-  const quint32 v4 = address.toIPv4Address(&isV4);
-  if (isV4) address = QHostAddress(v4);
-  return address.toString();
-}
+// How many connections the pool reads from before it drops one of them
+// for a newcomer (a request already waiting may pass the key check).
+constexpr int kEvictionPolls = 8;
 
 // Whether an upgrade request carries what the handshake needs.
 bool isWebSocketHandshake(const HttpRequest& request) {
@@ -52,88 +45,82 @@ std::string loggablePath(const std::string& path) {
 
 }  // namespace
 
+// The listening socket; every accepted descriptor goes to the server.
+class LanHttpServer::Listener : public QTcpServer {
+ public:
+  explicit Listener(LanHttpServer& server) : server_(server) {}
+
+ protected:
+  void incomingConnection(qintptr descriptor) override { server_.accept(descriptor); }
+
+ private:
+  LanHttpServer& server_;
+};
+
 // One accepted TCP connection: reads requests, answers them in order, and
 // goes away when the connection ends, fails, idles or is upgraded.
 class LanHttpServer::Connection : public QObject {
  public:
-  Connection(LanHttpServer& server, QTcpSocket* socket, QString peer)
-      : QObject(&server), server_(server), socket_(socket), peer_(std::move(peer)) {
+  Connection(LanHttpServer& server, TcpStream* stream)
+      : QObject(&server), server_(server), stream_(stream), peer_(stream->peer()),
+        reader_(server.limits_.http) {
+    stream_->setParent(this);
+    stream_->setReceiveLimit(limits().maxHeadBytes + limits().maxBodyBytes + kReadAhead);
     ++server_.connections_;
     ++server_.perPeer_[peer_];
-    // Replies and change events are small and wanted at once.
-    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    connect(socket_, &QTcpSocket::readyRead, this, [this] { read(); });
-    connect(socket_, &QTcpSocket::bytesWritten, this, [this] { written(); });
-    connect(socket_, &QTcpSocket::disconnected, this, [this] { end(); });
-    connect(socket_, &QTcpSocket::errorOccurred, this, [this] { end(); });
+    server_.unchecked_.push_back(this);
+    ++server_.uncheckedPerPeer_[peer_];
+    connect(stream_, &TcpStream::readyRead, this, [this] { process(); });
+    connect(stream_, &TcpStream::bytesSent, this, [this] { process(); });
+    connect(stream_, &TcpStream::ended, this, [this] { end(); });
     idle_.setSingleShot(true);
     connect(&idle_, &QTimer::timeout, this, [this] { end(); });
     // Until a request is let through, the authorisation time counts.
     idle_.start(std::min(server_.limits_.idleTimeoutMs, server_.limits_.authTimeoutMs));
-    read();
   }
 
   ~Connection() override {
     --server_.connections_;
     if (auto it = server_.perPeer_.find(peer_); it != server_.perPeer_.end() && --it->second <= 0)
       server_.perPeer_.erase(it);
+    server_.forget(this);
     server_.open_.erase(this);
-    if (socket_ != nullptr) {
-      socket_->disconnect(this);
-      socket_->abort();
-      socket_->deleteLater();
-    }
+  }
+
+  const QString& peer() const { return peer_; }
+  bool authorised() const { return authorised_; }
+  // Refused, or ended: it only waits to go.
+  bool finished() const { return closing_ || ended_; }
+
+  // Reads what the system already holds and answers it.
+  void poll() {
+    if (stream_ == nullptr || closing_) return;
+    stream_->readNow();
+    process();
   }
 
  private:
   const HttpLimits& limits() const { return server_.limits_.http; }
 
-  void read() {
-    if (!closing_) {
-      process();
-      return;
-    }
-    // Closing: what the peer still sends is read and dropped, so that the
-    // close does not reset the connection before the reply is read.
-    discarded_ += socket_->skip(socket_->bytesAvailable());
-    if (discarded_ > static_cast<qint64>(cap())) end();
-  }
-
-  void written() {
-    if (!closing_) {
-      process();
-    } else if (socket_->bytesToWrite() == 0) {
-      finishClosing();
-    }
-  }
-
-  // Moves what the socket holds into the buffer, up to one request's worth
-  // beyond what is already there.
-  size_t cap() const { return limits().maxHeadBytes + limits().maxBodyBytes + kReadAhead; }
-
-  void pull() {
-    if (socket_ == nullptr || buffer_.size() >= cap() || socket_->bytesAvailable() == 0) return;
-    const QByteArray bytes = socket_->read(static_cast<qint64>(cap() - buffer_.size()));
-    buffer_.append(bytes.constData(), static_cast<size_t>(bytes.size()));
-  }
-
   void process() {
-    while (socket_ != nullptr && !closing_) {
-      pull();
-      if (socket_->bytesToWrite() > kMaxPendingReplyBytes) {
-        // A peer that sends requests without reading the replies: wait for
-        // bytesWritten, unless it keeps sending far beyond one request.
-        if (socket_->bytesAvailable() > static_cast<qint64>(2 * cap())) end();
-        return;
-      }
+    while (stream_ != nullptr && !closing_ && !ended_) {
+      // A peer that sends requests without reading the replies waits for
+      // them to drain (bytesSent).
+      if (stream_->queued() > kMaxPendingReplyBytes) return;
       if (!head_) {
-        RequestHead head = parseRequestHead(buffer_, limits());
-        if (head.outcome == RequestHead::Outcome::kIncomplete) return;
+        RequestHead head = reader_.read(stream_->received());
+        if (head.outcome == RequestHead::Outcome::kIncomplete) {
+          // Nothing more will come: what was answered is sent, then the
+          // connection closes.
+          if (stream_->peerClosed()) closeAfterReplies();
+          return;
+        }
         if (head.outcome == RequestHead::Outcome::kRefused) {
           reply(head.request, head.refusal);
           return;
         }
-        buffer_.erase(0, head.headBytes);
+        stream_->consume(head.headBytes);
+        reader_.reset();
         HttpResponse refusal;
         const Screen screen = server_.handlers_.screen(head.request, &refusal);
         const bool first = std::exchange(first_, false);
@@ -146,6 +133,7 @@ class LanHttpServer::Connection : public QObject {
         }
         if (!authorised_) {
           authorised_ = true;
+          server_.markAuthorised(this);
           idle_.start(server_.limits_.idleTimeoutMs);
         }
         if (screen == Screen::kUpgrade) {
@@ -161,10 +149,14 @@ class LanHttpServer::Connection : public QObject {
         }
         head_ = std::move(head);
       }
-      if (buffer_.size() < head_->bodyBytes) return;
+      const std::string_view in = stream_->received();
+      if (in.size() < head_->bodyBytes) {
+        if (stream_->peerClosed()) closeAfterReplies();  // the body will never be whole
+        return;
+      }
       HttpRequest request = std::move(head_->request);
-      request.body = buffer_.substr(0, head_->bodyBytes);
-      buffer_.erase(0, head_->bodyBytes);
+      request.body = std::string(in.substr(0, head_->bodyBytes));
+      stream_->consume(head_->bodyBytes);
       head_.reset();
       reply(request, server_.handlers_.handle(request));
     }
@@ -172,49 +164,46 @@ class LanHttpServer::Connection : public QObject {
 
   void reply(const HttpRequest& request, HttpResponse response) {
     if (!request.keepAlive) response.closeConnection = true;
-    const std::string bytes = response.serialize();
-    socket_->write(bytes.data(), static_cast<qint64>(bytes.size()));
+    stream_->write(response.serialize());
     if (server_.handlers_.log)
       server_.handlers_.log(request.method.empty() ? "-" : request.method,
                             loggablePath(request.rawPath), response.status);
-    // A refusal is small: a peer without the key that does not read it
-    // is not waited for long.
-    idle_.start(authorised_ || !response.closeConnection ? server_.limits_.idleTimeoutMs : kLingerMs);
-    if (response.closeConnection) {
-      closing_ = true;
-      buffer_.clear();
-      if (socket_->bytesToWrite() == 0) finishClosing();  // else once written
-    }
+    idle_.start(server_.limits_.idleTimeoutMs);
+    if (response.closeConnection) closeAfterReplies();
+  }
+
+  // What is queued is sent, then the connection closes; a peer that does
+  // not take it is not waited for beyond the linger time.
+  void closeAfterReplies() {
+    closing_ = true;
+    head_.reset();
+    idle_.start(kLingerMs + 100);  // the stream's own linger ends it first
+    stream_->closeGracefully(kLingerMs);
   }
 
   void upgrade(const HttpRequest& request) {
-    QTcpSocket* socket = socket_;
-    socket_ = nullptr;
-    socket->disconnect(this);
+    if (!server_.handlers_.admitWebSocket || !server_.handlers_.admitWebSocket(peer_)) {
+      HttpResponse busy = jsonError(503, "too many change sockets");
+      busy.closeConnection = true;
+      reply(request, busy);
+      return;
+    }
     const std::string answer =
         "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
         "Sec-WebSocket-Accept: " +
         webSocketAccept(*request.header("sec-websocket-key")) + "\r\n\r\n";
-    socket->write(answer.data(), static_cast<qint64>(answer.size()));
+    TcpStream* stream = std::exchange(stream_, nullptr);
+    stream->disconnect(this);
+    stream->setParent(nullptr);
+    stream->write(answer);
     if (server_.handlers_.log)
       server_.handlers_.log(request.method, loggablePath(request.rawPath), 101);
     if (server_.handlers_.webSocket) {
-      server_.handlers_.webSocket(socket, std::move(buffer_));
+      server_.handlers_.webSocket(stream);
     } else {
-      socket->abort();
-      socket->deleteLater();
+      stream->deleteLater();
     }
     end();
-  }
-
-  // The reply is written: no more is sent, and the peer has a moment to
-  // read it and close its side.
-  void finishClosing() {
-    if (halfClosed_) return;
-    halfClosed_ = true;
-    ::shutdown(static_cast<int>(socket_->socketDescriptor()), SHUT_WR);
-    idle_.start(kLingerMs);
-    read();
   }
 
   void end() {
@@ -225,62 +214,102 @@ class LanHttpServer::Connection : public QObject {
   }
 
   LanHttpServer& server_;
-  QTcpSocket* socket_;
-  std::string buffer_;
-  std::optional<RequestHead> head_;  // a request whose body is awaited
+  TcpStream* stream_;  // a child; none once handed over
   QString peer_;
+  RequestHeadReader reader_;
+  std::optional<RequestHead> head_;  // a request whose body is awaited
   QTimer idle_;
   bool first_ = true;
   bool authorised_ = false;  // a request was let through
   bool closing_ = false;
-  bool halfClosed_ = false;
-  qint64 discarded_ = 0;
   bool ended_ = false;
 };
 
 LanHttpServer::LanHttpServer(Limits limits, Handlers handlers, QObject* parent)
-    : QObject(parent), limits_(limits), handlers_(std::move(handlers)) {
-  connect(&tcp_, &QTcpServer::newConnection, this, &LanHttpServer::onNewConnection);
-}
+    : QObject(parent), limits_(limits), handlers_(std::move(handlers)),
+      listener_(std::make_unique<Listener>(*this)) {}
 
 LanHttpServer::~LanHttpServer() { close(); }
 
 void LanHttpServer::listen(const QHostAddress& address, quint16 port) {
-  if (!tcp_.listen(address, port))
-    throw std::runtime_error(tcp_.errorString().toStdString());
+  if (!listener_->listen(address, port))
+    throw std::runtime_error(listener_->errorString().toStdString());
 }
 
+quint16 LanHttpServer::port() const { return listener_->serverPort(); }
+
+bool LanHttpServer::isListening() const { return listener_->isListening(); }
+
 void LanHttpServer::close() {
-  tcp_.close();
+  listener_->close();
   while (!open_.empty()) delete *open_.begin();
 }
 
-void LanHttpServer::onNewConnection() {
-  while (QTcpSocket* socket = tcp_.nextPendingConnection()) {
-    QString peer = peerKey(*socket);
-    const auto held = perPeer_.find(peer);
-    if (connections_ >= limits_.maxConnections ||
-        (held != perPeer_.end() && held->second >= limits_.maxConnectionsPerPeer)) {
-      turnAway(socket);
-      continue;
-    }
-    open_.insert(new Connection(*this, socket, std::move(peer)));
+void LanHttpServer::accept(qintptr descriptor) {
+  auto* stream = new TcpStream(descriptor, this);
+  const auto held = perPeer_.find(stream->peer());
+  if (held != perPeer_.end() && held->second >= limits_.maxConnectionsPerPeer) {
+    turnAway(stream);
+    return;
   }
+  if (connections_ >= limits_.maxConnections && !makeRoom()) {
+    turnAway(stream);
+    return;
+  }
+  auto* connection = new Connection(*this, stream);
+  open_.insert(connection);
+  // A request that came with the connection is answered at once.
+  connection->poll();
 }
 
-void LanHttpServer::turnAway(QTcpSocket* socket) {
+bool LanHttpServer::makeRoom() {
+  for (int polls = 0; polls <= kEvictionPolls; ++polls) {
+    Connection* evictee = pickEvictee();
+    if (evictee == nullptr) return false;
+    if (!evictee->finished() && polls < kEvictionPolls) {
+      // Its request may already be waiting in the system: read it first.
+      evictee->poll();
+      if (evictee->authorised()) continue;
+    }
+    delete evictee;
+    return true;
+  }
+  return false;
+}
+
+LanHttpServer::Connection* LanHttpServer::pickEvictee() const {
+  if (unchecked_.empty()) return nullptr;
+  // A refused or ended connection only waits to go.
+  for (Connection* c : unchecked_) {
+    if (c->finished()) return c;
+  }
+  // Else the oldest of the address that holds the most: a device with
+  // many addresses cannot push out a client's one new connection.
+  int most = 0;
+  for (const auto& [peer, n] : uncheckedPerPeer_) most = std::max(most, n);
+  for (Connection* c : unchecked_) {
+    if (uncheckedPerPeer_.at(c->peer()) == most) return c;
+  }
+  return unchecked_.front();
+}
+
+void LanHttpServer::markAuthorised(Connection* connection) { forget(connection); }
+
+void LanHttpServer::forget(Connection* connection) {
+  const auto it = std::find(unchecked_.begin(), unchecked_.end(), connection);
+  if (it == unchecked_.end()) return;
+  unchecked_.erase(it);
+  if (auto n = uncheckedPerPeer_.find(connection->peer()); n != uncheckedPerPeer_.end() && --n->second <= 0)
+    uncheckedPerPeer_.erase(n);
+}
+
+void LanHttpServer::turnAway(TcpStream* stream) {
   HttpResponse busy = jsonError(503, "too many connections");
   busy.closeConnection = true;
-  const std::string bytes = busy.serialize();
-  socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
-  connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-  connect(socket, &QTcpSocket::errorOccurred, socket, &QObject::deleteLater);
+  connect(stream, &TcpStream::ended, stream, &QObject::deleteLater);
+  stream->write(busy.serialize());
   // A peer that never reads the answer does not keep the socket.
-  QTimer::singleShot(kLingerMs, socket, [socket] {
-    socket->abort();
-    socket->deleteLater();
-  });
-  socket->disconnectFromHost();
+  stream->closeGracefully(kLingerMs);
 }
 
 }  // namespace sorvanta

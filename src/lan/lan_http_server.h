@@ -1,38 +1,45 @@
-// LanHttpServer: the HTTP/1.1 transport of the LAN server, on one
-// QTcpServer and the event loop.
+// LanHttpServer: the HTTP/1.1 transport of the LAN server, on one listening
+// socket and the event loop.
 //
-// It reads each request under fixed limits (head size, body size), asks
-// the screening step about the head before it reads a body, so a refused
-// caller never gets to send one, answers requests one after another on a
-// keep-alive connection, and answers a web-socket upgrade, which must be
-// the first request of its connection, handing the connection over.
+// It reads each request under fixed limits (head size, body size), finding
+// the end of a head without reading a byte twice, asks the screening step
+// about the head before it reads a body, so a refused caller never gets to
+// send one, answers requests one after another on a keep-alive connection
+// (also after the peer has closed its sending side), and answers a
+// web-socket upgrade, which must be the first request of its connection,
+// handing the connection over.
 //
 // A peer without the key cannot keep others out: a refused request (the
 // screening step's answer, or a malformed request) closes its connection;
 // a connection that has not sent a request the screening step lets through
-// within the authorisation time is closed; and besides the cap on all open
-// connections (beyond it a newcomer gets 503 and is closed) each peer
-// address may hold only a few. A connection that has not completed a
-// request within the idle time, a slow sender included, is closed too.
-// Every reply is logged through the request log with the method, the path
-// without its query, and the status.
+// within the authorisation time is closed; each peer address may hold only
+// a few connections; and when all places are taken, a newcomer takes the
+// place of a connection that has not passed the key check yet (one already
+// refused first, else the oldest of the address that holds the most such
+// connections), so a client with the key gets in at once. Only when every
+// place is held by connections past the key check is a newcomer turned
+// away (503). A connection that has not completed a request within the
+// idle time, a slow sender included, is closed too. Every reply is logged
+// through the request log with the method, the path without its query,
+// and the status.
 #ifndef SORVANTA_LAN_LAN_HTTP_SERVER_H_
 #define SORVANTA_LAN_LAN_HTTP_SERVER_H_
 
 #include <QHostAddress>
 #include <QObject>
-#include <QTcpServer>
 
 #include <functional>
+#include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "lan/http_message.h"
 
-class QTcpSocket;
-
 namespace sorvanta {
+
+class TcpStream;
 
 class LanHttpServer : public QObject {
   Q_OBJECT
@@ -56,9 +63,13 @@ class LanHttpServer : public QObject {
     std::function<Screen(const HttpRequest& head, HttpResponse* reply)> screen;
     // The whole request: the reply.
     std::function<HttpResponse(const HttpRequest& request)> handle;
-    // A connection whose web-socket upgrade was answered (101), with the
-    // bytes that followed the upgrade request; the receiver owns it.
-    std::function<void(QTcpSocket* socket, std::string pending)> webSocket;
+    // Before an upgrade is answered: whether the peer address may open one
+    // more web socket. False: 503, and the connection closes.
+    std::function<bool(const QString& peer)> admitWebSocket;
+    // A connection whose web-socket upgrade was answered (101); the bytes
+    // that followed the upgrade request are still in its received bytes.
+    // The receiver owns it.
+    std::function<void(TcpStream* stream)> webSocket;
     // One line per reply; path is the target without its query.
     std::function<void(const std::string& method, const std::string& path, int status)> log;
   };
@@ -69,25 +80,37 @@ class LanHttpServer : public QObject {
   // Listens on address:port (0: a free port). Throws std::runtime_error
   // with the system's reason when it cannot.
   void listen(const QHostAddress& address, quint16 port);
-  quint16 port() const { return tcp_.serverPort(); }
-  bool isListening() const { return tcp_.isListening(); }
+  quint16 port() const;
+  bool isListening() const;
   // Stops listening and drops every open HTTP connection at once.
   void close();
 
   int openConnections() const { return connections_; }
 
  private:
+  class Listener;
   class Connection;
-  void onNewConnection();
+
+  void accept(qintptr descriptor);
+  // Frees a place by dropping a connection that has not passed the key
+  // check; false when there is none.
+  bool makeRoom();
+  Connection* pickEvictee() const;
+  void markAuthorised(Connection* connection);
+  void forget(Connection* connection);
   // Answers 503 and closes a connection that is not taken.
-  static void turnAway(QTcpSocket* socket);
+  void turnAway(TcpStream* stream);
 
   Limits limits_;
   Handlers handlers_;
-  QTcpServer tcp_;
+  std::unique_ptr<Listener> listener_;
   int connections_ = 0;
   std::map<QString, int> perPeer_;  // open connections by peer address
   std::set<Connection*> open_;
+  // Connections not past the key check, oldest first, and their number by
+  // peer address.
+  std::list<Connection*> unchecked_;
+  std::map<QString, int> uncheckedPerPeer_;
 };
 
 }  // namespace sorvanta

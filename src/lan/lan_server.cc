@@ -2,23 +2,20 @@
 
 #include <QDebug>
 #include <QLoggingCategory>
-#include <QTcpSocket>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
 #include "data/offline_db.h"
 #include "lan/lan_event_json.h"
 #include "lan/lan_service.h"
+#include "lan/tcp_stream.h"
 
 namespace sorvanta {
 namespace {
 
 Q_LOGGING_CATEGORY(lanRequests, "sorvanta.lan.requests")
-
-// A change socket whose peer has not read this much of the events sent to
-// it is taken for dead and dropped.
-constexpr qint64 kMaxUnsentEventBytes = 16 * 1024 * 1024;
 
 std::shared_ptr<vorn::Box> openLikeTheDataLayer(const std::string& name) {
   return OfflineDB::box(name);
@@ -28,12 +25,15 @@ std::shared_ptr<vorn::Box> openLikeTheDataLayer(const std::string& name) {
 
 LanServer::LanServer(QObject* parent) : QObject(parent), opener_(&openLikeTheDataLayer) {
   connect(&pings_, &QTimer::timeout, this, &LanServer::pingClients);
+  capCheck_.setSingleShot(true);
+  capCheck_.setInterval(0);
+  connect(&capCheck_, &QTimer::timeout, this, &LanServer::enforceTotalCap);
 }
 
 LanServer::~LanServer() {
   // No log line on the way out of the process.
   http_.reset();
-  for (auto& [raw, client] : clients_) client.socket->abort();
+  for (auto& [raw, socket] : clients_) socket->abort();
   clients_.clear();
 }
 
@@ -66,9 +66,12 @@ quint16 LanServer::start(quint16 port, const std::string& key) {
     if (result.event) broadcast(*result.event);
     return std::move(result.response);
   };
-  handlers.webSocket = [this](QTcpSocket* socket, std::string pending) {
-    onSocketConnected(
-        std::make_unique<ChangeSocket>(socket, std::move(pending), options_.maxIncomingMessageBytes));
+  handlers.admitWebSocket = [this](const QString& peer) { return admitChangeSocket(peer); };
+  handlers.webSocket = [this](TcpStream* stream) {
+    const ChangeSocket::Limits limits{.maxMessageBytes = options_.maxIncomingMessageBytes,
+                                      .maxQueuedBytes = options_.maxQueuedBytesPerSocket,
+                                      .frameTimeoutMs = options_.limits.authTimeoutMs};
+    onSocketConnected(std::make_unique<ChangeSocket>(stream, limits));
   };
   handlers.log = [](const std::string& method, const std::string& path, int status) {
     qCDebug(lanRequests).noquote() << "LanServer:" << QString::fromStdString(method)
@@ -89,13 +92,14 @@ void LanServer::stop() {
   http_.reset();
   api_.reset();
   pings_.stop();
-  std::map<ChangeSocket*, Client> closing;
+  capCheck_.stop();
+  std::map<ChangeSocket*, std::unique_ptr<ChangeSocket>> closing;
   closing.swap(clients_);
-  for (auto& [raw, client] : closing) {
-    client.socket->disconnect(this);
-    client.socket->close();
+  for (auto& [raw, owned] : closing) {
+    owned->disconnect(this);
+    owned->close();
     // It goes once its close is written.
-    ChangeSocket* socket = client.socket.release();
+    ChangeSocket* socket = owned.release();
     connect(socket, &ChangeSocket::ended, socket, &QObject::deleteLater);
   }
   if (!closing.empty()) emit changeSocketsChanged();
@@ -114,18 +118,32 @@ void LanServer::broadcast(const LanEvent& event) {
     return;
   }
   std::vector<ChangeSocket*> failed;
-  for (auto& [raw, client] : clients_) {
-    if (!raw->sendText(json) || raw->bytesToWrite() > kMaxUnsentEventBytes) failed.push_back(raw);
+  for (auto& [raw, socket] : clients_) {
+    if (!raw->sendText(json)) failed.push_back(raw);
   }
   for (ChangeSocket* socket : failed) drop(socket);
+  enforceTotalCap();
 }
 
 void LanServer::notifyChange(const LanEvent& event) {
   if (LanService::isServer()) broadcast(event);
 }
 
+size_t LanServer::queuedEventBytes() const {
+  size_t total = 0;
+  for (const auto& [raw, socket] : clients_) total += raw->queued();
+  return total;
+}
+
+bool LanServer::admitChangeSocket(const QString& peer) const {
+  if (!http_ || static_cast<int>(clients_.size()) >= options_.maxChangeSockets) return false;
+  const auto held = std::count_if(clients_.begin(), clients_.end(),
+                                  [&peer](const auto& c) { return c.first->peer() == peer; });
+  return held < options_.maxChangeSocketsPerPeer;
+}
+
 void LanServer::onSocketConnected(std::unique_ptr<ChangeSocket> socket) {
-  if (!http_ || static_cast<int>(clients_.size()) >= options_.maxChangeSockets) {
+  if (!admitChangeSocket(socket->peer())) {
     socket->abort();
     socket.release()->deleteLater();
     return;
@@ -133,17 +151,15 @@ void LanServer::onSocketConnected(std::unique_ptr<ChangeSocket> socket) {
   ChangeSocket* raw = socket.get();
   // What a client sends is ignored; only the end of its socket counts.
   connect(raw, &ChangeSocket::ended, this, [this, raw] { drop(raw); });
-  connect(raw, &ChangeSocket::pong, this, [this, raw] {
-    if (auto it = clients_.find(raw); it != clients_.end()) it->second.answered = true;
-  });
-  clients_.emplace(raw, Client{.socket = std::move(socket)});
+  connect(raw, &ChangeSocket::queuedMore, &capCheck_, qOverload<>(&QTimer::start));
+  clients_.emplace(raw, std::move(socket));
   emit changeSocketsChanged();
 }
 
 void LanServer::drop(ChangeSocket* socket) {
   auto it = clients_.find(socket);
   if (it == clients_.end()) return;
-  std::unique_ptr<ChangeSocket> owned = std::move(it->second.socket);
+  std::unique_ptr<ChangeSocket> owned = std::move(it->second);
   clients_.erase(it);
   owned->disconnect(this);
   owned->abort();
@@ -153,15 +169,26 @@ void LanServer::drop(ChangeSocket* socket) {
 
 void LanServer::pingClients() {
   std::vector<ChangeSocket*> silent;
-  for (auto& [raw, client] : clients_) {
-    if (!client.answered) {
+  for (auto& [raw, socket] : clients_) {
+    if (raw->awaitingPong()) {
       silent.push_back(raw);
       continue;
     }
-    client.answered = false;
     raw->ping();
   }
   for (ChangeSocket* socket : silent) drop(socket);
+  enforceTotalCap();
+}
+
+void LanServer::enforceTotalCap() {
+  size_t total = queuedEventBytes();
+  while (total > options_.maxQueuedBytesTotal && !clients_.empty()) {
+    const auto most = std::max_element(clients_.begin(), clients_.end(), [](const auto& a, const auto& b) {
+      return a.first->queued() < b.first->queued();
+    });
+    total -= most->first->queued();
+    drop(most->first);
+  }
 }
 
 }  // namespace sorvanta

@@ -5,12 +5,14 @@
 //
 // Single-threaded, on the event loop; client writes go straight to the box
 // store. Without a LAN key it refuses to start. Defences against a hostile
-// or broken peer: connection caps overall and per address, a refused
+// or broken peer: connection caps overall and per address, where a client
+// with the key takes the place of a connection without it, a refused
 // request ends its connection, idle and never-authorised connections are
-// closed (LanHttpServer), change sockets are capped and what a client sends
-// on them is size-limited and otherwise ignored, a protocol breach (such as
-// an unmasked frame) closes the socket, and a socket that stops answering
-// pings is dropped.
+// closed (LanHttpServer); change sockets are capped overall and per address
+// (503 before the upgrade), what a client sends on them is size-limited and
+// otherwise ignored, a protocol breach (such as an unmasked frame) closes
+// the socket, what waits unsent is capped per socket and in all, and a
+// socket that does not answer the server's ping is dropped.
 //
 // Logging: start and stop lines, and one line per request with method,
 // path (query stripped) and status under "sorvanta.lan.requests". The key
@@ -44,8 +46,16 @@ class LanServer : public QObject {
     QHostAddress address = QHostAddress::AnyIPv4;
     LanHttpServer::Limits limits;
     int maxChangeSockets = 64;
+    // Of one peer address: a client needs one, and a second for a while
+    // when it reconnects before the old one is found dead.
+    int maxChangeSocketsPerPeer = 4;
     // What one incoming change-socket message may hold.
     quint64 maxIncomingMessageBytes = 64 * 1024;
+    // What may wait unsent for one change socket, and for all of them
+    // together; beyond it the socket (the one holding the most, for the
+    // total) is dropped. Change events are small.
+    size_t maxQueuedBytesPerSocket = 1024 * 1024;
+    size_t maxQueuedBytesTotal = 16 * 1024 * 1024;
     // Every this often each change socket is pinged; one that has not
     // answered the previous ping is dropped. 0: no pings.
     int pingIntervalMs = 30'000;
@@ -84,26 +94,28 @@ class LanServer : public QObject {
   void notifyChange(const LanEvent& event);
 
   int changeSockets() const { return static_cast<int>(clients_.size()); }
+  // Bytes waiting unsent on all change sockets.
+  size_t queuedEventBytes() const;
 
  signals:
   void changeSocketsChanged();
 
  private:
-  struct Client {
-    std::unique_ptr<ChangeSocket> socket;
-    bool answered = true;  // the last ping was answered
-  };
-
+  bool admitChangeSocket(const QString& peer) const;
   void onSocketConnected(std::unique_ptr<ChangeSocket> socket);
   void drop(ChangeSocket* socket);
   void pingClients();
+  // Drops the sockets holding the most until all of them together hold no
+  // more than the total cap.
+  void enforceTotalCap();
 
   Options options_;
   BoxOpener opener_;
   std::unique_ptr<LanApi> api_;
   std::unique_ptr<LanHttpServer> http_;
-  std::map<ChangeSocket*, Client> clients_;
+  std::map<ChangeSocket*, std::unique_ptr<ChangeSocket>> clients_;
   QTimer pings_;
+  QTimer capCheck_;  // enforceTotalCap, once the current event is done
 };
 
 }  // namespace sorvanta

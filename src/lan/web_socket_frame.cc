@@ -60,6 +60,10 @@ ClientFrame readClientFrame(std::string_view bytes, uint64_t maxPayload) {
   return f;
 }
 
+bool isSendableCloseCode(uint16_t code) {
+  return (code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1014) || (code >= 3000 && code <= 4999);
+}
+
 std::string encodeServerFrame(uint8_t opcode, std::string_view payload) {
   std::string out;
   out.reserve(payload.size() + 10);

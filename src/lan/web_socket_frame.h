@@ -25,6 +25,7 @@ inline constexpr uint8_t kPing = 0x9;
 inline constexpr uint8_t kPong = 0xa;
 
 inline constexpr uint16_t kProtocolError = 1002;
+inline constexpr uint16_t kInvalidPayload = 1007;
 inline constexpr uint16_t kMessageTooBig = 1009;
 }  // namespace ws
 
@@ -47,6 +48,11 @@ struct ClientFrame {
 // or carries over 125 bytes (1002), a payload over maxPayload bytes (1009).
 // A refusal is known as soon as the frame's header shows it.
 ClientFrame readClientFrame(std::string_view bytes, uint64_t maxPayload);
+
+// Whether a close frame may carry code: 1000-1003, 1007-1014 and the
+// codes left to libraries and applications (3000-4999). The others are
+// reserved or stand only for a close that had no code (1005, 1006, 1015).
+bool isSendableCloseCode(uint16_t code);
 
 // A whole, unmasked frame of the server.
 std::string encodeServerFrame(uint8_t opcode, std::string_view payload);

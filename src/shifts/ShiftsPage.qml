@@ -6,6 +6,7 @@ import QtQuick.Layouts
 import Sorvanta.Core
 import Sorvanta.Ui
 import Sorvanta.Shifts
+import Sorvanta.Spreadsheets
 
 // The shifts page of the main layout: the session's open shift with its
 // cash figures and movements, the shift and cash buttons by the user's
@@ -48,6 +49,11 @@ Item {
                     root.shifts.closeShiftForm.openForSessionShift()
                     closeDialog.open()
                 }
+            }
+            ExcelExportMenu {
+                objectName: "shiftsExportMenu"
+                visible: root.shifts.canExport
+                actions: root.shifts.workbook
             }
         }
 

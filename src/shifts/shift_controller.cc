@@ -46,6 +46,12 @@ ShiftController::ShiftController(SessionController* session, std::optional<Shift
       openForm_(new OpenShiftForm(this, this)),
       cashForm_(new CashMovementForm(this, this)),
       closeForm_(new CloseShiftForm(this, this)) {
+  WorkbookOperations exportOnly;
+  exportOnly.exportToFile = services_.exportShifts;
+  WorkbookActions::Setup setup;
+  setup.entityKey = QStringLiteral("shift");
+  workbook_ = new WorkbookActions(std::move(exportOnly), std::move(setup), feedback_, this);
+  connect(workbook_, &WorkbookActions::busyChanged, this, &ShiftController::isExportingChanged);
   if (session_) {
     connect(session_, &SessionController::currentShiftChanged, this, [this] {
       emit figuresChanged();

@@ -34,6 +34,7 @@
 
 #include "app/core/controller.h"
 #include "app/core/page_feedback.h"
+#include "app/core/workbook_actions.h"
 #include "data/sales_records.h"
 #include "shifts/cash_movement_form.h"
 #include "shifts/close_shift_form.h"
@@ -72,6 +73,9 @@ class ShiftController : public sorvanta::Controller {
   Q_PROPERTY(bool canOpen READ canOpen NOTIFY controlsChanged)
   Q_PROPERTY(bool canClose READ canClose NOTIFY controlsChanged)
   Q_PROPERTY(bool canExport READ canExport NOTIFY controlsChanged)
+  // The shifts export (exportToExcel) and its busy flag, for the export menu.
+  Q_PROPERTY(sorvanta::WorkbookActions* workbook READ workbook CONSTANT)
+  Q_PROPERTY(bool isExporting READ isExporting NOTIFY isExportingChanged)
   Q_PROPERTY(bool canCashIn READ canCashIn NOTIFY controlsChanged)
   Q_PROPERTY(bool canCashOut READ canCashOut NOTIFY controlsChanged)
   // The dialogs' forms, one of each; a dialog opens its form when shown.
@@ -155,6 +159,13 @@ class ShiftController : public sorvanta::Controller {
   bool canCashIn() const { return controls().cashInButton; }
   bool canCashOut() const { return controls().cashOutButton; }
 
+  WorkbookActions* workbook() const { return workbook_; }
+  bool isExporting() const { return workbook_->isExporting(); }
+  // Writes every stored shift, whatever the page shows, through the save
+  // dialog: "shift.export.success" when written, "common.error_occurred"
+  // on failure, nothing when the dialog is cancelled.
+  Q_INVOKABLE void exportToExcel() { workbook_->exportToExcel(); }
+
   OpenShiftForm* openShiftForm() const { return openForm_; }
   CashMovementForm* cashMovementForm() const { return cashForm_; }
   CloseShiftForm* closeShiftForm() const { return closeForm_; }
@@ -176,6 +187,7 @@ class ShiftController : public sorvanta::Controller {
   void figuresChanged();
   void controlsChanged();
   void detailsChanged();
+  void isExportingChanged();
 
  private:
   QCoro::Task<std::optional<std::vector<CashRegister>>> fetchHistory();
@@ -198,6 +210,7 @@ class ShiftController : public sorvanta::Controller {
   OpenShiftForm* openForm_;
   CashMovementForm* cashForm_;
   CloseShiftForm* closeForm_;
+  WorkbookActions* workbook_ = nullptr;
   ShiftDetails* details_ = nullptr;
   std::vector<Sale> sales_;
   bool isLoading_ = false;

@@ -1,9 +1,9 @@
 // What the shift screens use from outside the shifts folder: the terminals
-// the open-shift dialog offers (kept by the terminals' settings) and the
-// printer of a closed shift's report. The application wires both when it
-// makes the shift controller; a part left empty acts as if nothing were
-// there: no terminal to choose, and "no default printer" when a report is
-// printed.
+// the open-shift dialog offers (kept by the terminals' settings), the
+// printer of a closed shift's report, and the shifts workbook export. The
+// application wires them when it makes the shift controller; a part left
+// empty acts as if nothing were there: no terminal to choose, "no default
+// printer" when a report is printed, and no export.
 #ifndef SORVANTA_SHIFTS_SHIFT_SERVICES_H_
 #define SORVANTA_SHIFTS_SHIFT_SERVICES_H_
 
@@ -34,9 +34,14 @@ struct TerminalChoices {
   std::function<QMetaObject::Connection(QObject* context, std::function<void()> changed)> follow;
 };
 
+// Writes every stored shift into a workbook through the save dialog: true
+// when written, false when the dialog was cancelled; throws on failure.
+using ShiftsExporter = std::function<QCoro::Task<bool>()>;
+
 struct ShiftServices {
   TerminalChoices terminals;
   ShiftReportPrinter printReport;
+  ShiftsExporter exportShifts;
 };
 
 }  // namespace sorvanta

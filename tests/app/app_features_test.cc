@@ -1,18 +1,22 @@
 // The features as the application puts them together, on real boxes: the
 // main layout registers their controllers in the shell's order, and what
 // one feature takes from another reaches it through the composition root:
-// the terminals of the open-shift dialog, and the shift report's and the
-// sale receipt's print on the default printer of the printers' settings.
+// the terminals of the open-shift dialog, the shift report's and the sale
+// receipt's print on the default printer of the printers' settings, and
+// the shifts workbook of the shifts page's export.
 #include "app/app_features.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTest>
 
 #include <functional>
 #include <utility>
 
 #include "app/core/controller_registry.h"
+#include "app/core/file_dialog_service.h"
+#include "app/core/ui_text.h"
 #include "app/core/session_controller.h"
 #include "data/record_id.h"
 #include "data/setup_repositories.h"
@@ -28,6 +32,7 @@
 #include "settings/payment_methods_controller.h"
 #include "settings/pos_devices_controller.h"
 #include "settings/settings_controller.h"
+#include "spreadsheets/xlsx_reader.h"
 #include "shifts/open_shift_form.h"
 #include "shifts/shift_controller.h"
 #include "shifts/shift_details.h"
@@ -167,6 +172,21 @@ TEST_F(AppFeaturesTest, FeaturesReachEachOtherThroughTheRoot) {
   awaitTask(registry_.get<PosController>().printSaleReceipt(sale));
   ASSERT_TRUE(QTest::qWaitFor([&] { return device.finished() == 4; }, 5000));
   EXPECT_EQ(device.received(3), ReceiptBuilder::buildSaleReceipt(context, sale, printer, false));
+
+  // The shifts page's export writes the shifts workbook where the save
+  // dialog says.
+  const QString path = documents_.filePath("shifts.xlsx");
+  FileDialogService::instance().setAnswerer(
+      [&](const FileDialogRequest& request) { return request.save ? std::optional(path) : std::nullopt; });
+  awaitTask(shifts.workbook()->runExport());
+  FileDialogService::instance().setAnswerer({});
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  const xlsx::Workbook wb =
+      xlsx::readWorkbook(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  ASSERT_EQ(wb.sheets.size(), 1u);
+  EXPECT_EQ(QString::fromStdString(wb.sheets[0].name()), uiText("shift.col.sheet_name"));
 
   // Once the main layout has closed, no printer is the default.
   registry_.clear();

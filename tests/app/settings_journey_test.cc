@@ -2,8 +2,10 @@
 // owner opens the settings page and works through its tabs (discount
 // presets, payment methods, terminals, printers) with their dialogs, the
 // keyboard (Enter saves, Escape cancels), the payment methods' drag, the
-// printer form's device picker on a print queue of a private print server,
-// and test prints to a printer served by a TCP listener in the test.
+// printer form's device picker on a print queue of a private print server
+// (the Bluetooth scan beside it on this PC's own adapter, or none), test
+// prints to a printer served by a TCP listener in the test, and one to a
+// Bluetooth printer that cannot be reached.
 //
 // With SORVANTA_SHOTS_DIR set, the journey saves screenshots of every tab
 // and dialog in the light and the dark theme at 1366 x 768, and of the
@@ -11,6 +13,7 @@
 // faithful pictures).
 #include <gtest/gtest.h>
 
+#include <QBluetoothLocalDevice>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -542,6 +545,13 @@ TEST(SettingsJourney, OwnerConfiguresTheCounterFromTheSettingsTabs) {
   // Bluetooth lists no print queue.
   d.click("protocolChip_bluetooth");
   EXPECT_EQ(printers.form()->devices()->count(), 0);
+  // On a PC without a Bluetooth adapter the scan of both kinds starts
+  // without a word, and the print queues keep coming.
+  if (QBluetoothLocalDevice::allDevices().isEmpty()) {
+    EXPECT_FALSE(h.messages().contains(uiText(QStringLiteral("printer.scan_failed"))));
+  }
+  QTest::qWait(200);
+  d.shoot("1366_printer_dialog_bluetooth_scanning");
   d.click("protocolChip_usb");
   d.click("deviceRow_0");
   EXPECT_EQ(printers.form()->name(), QStringLiteral("balcao_80"));
@@ -561,10 +571,41 @@ TEST(SettingsJourney, OwnerConfiguresTheCounterFromTheSettingsTabs) {
   EXPECT_EQ(usb->address, "balcao_80");
   EXPECT_FALSE(usb->port);
 
+  // A Bluetooth LE printer, its address typed in.
+  d.click("createPrinterButton");
+  ASSERT_TRUE(d.dialogOpen("printerFormDialog"));
+  EXPECT_EQ(printers.form()->protocol(), PrinterProtocol::bluetooth);
+  d.type("Bolso");
+  d.click("paperChip_mm58");
+  d.click("addressField");
+  d.type("00:11:22:33:44:55");
+  d.shoot("1366_printer_dialog_bluetooth");
+  d.click("saveButton");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return printers.printers()->count() == 3; }, kWaitMs));
+  EXPECT_TRUE(d.dialogClosed("printerFormDialog"));
+  int bleRow = -1;
+  for (int row = 0; row < 3; ++row) {
+    const Printer& p = printers.printers()->printers()[row];
+    if (p.protocol != PrinterProtocol::bluetooth) continue;
+    bleRow = row;
+    EXPECT_EQ(p.address, "00:11:22:33:44:55");
+    EXPECT_FALSE(p.port);
+  }
+  ASSERT_GE(bleRow, 0);
+  const std::string bleCard = "printerCard_" + std::to_string(bleRow);
+
   // The USB printer becomes the default.
-  const int usbRow = printers.printers()->printers()[0].id == usb->id ? 0 : 1;
+  int usbRow = -1;
+  int networkRow = -1;
+  for (int row = 0; row < 3; ++row) {
+    const std::string& id = printers.printers()->printers()[row].id;
+    if (id == usb->id) usbRow = row;
+    if (id == network.id) networkRow = row;
+  }
+  ASSERT_GE(usbRow, 0);
+  ASSERT_GE(networkRow, 0);
   const std::string usbCard = "printerCard_" + std::to_string(usbRow);
-  const std::string networkCard = "printerCard_" + std::to_string(1 - usbRow);
+  const std::string networkCard = "printerCard_" + std::to_string(networkRow);
   d.pickFromMenu(usbCard.c_str(), "menuSetDefault");
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return printers.defaultPrinter() && printers.defaultPrinter()->id == usb->id; },
@@ -625,6 +666,17 @@ TEST(SettingsJourney, OwnerConfiguresTheCounterFromTheSettingsTabs) {
   d.key(Qt::Key_Escape);
   EXPECT_TRUE(d.dialogClosed("printerFormDialog"));
 
+  // A test print to a Bluetooth printer that cannot be reached (here: no
+  // adapter) fails, and says so.
+  d.waitForNoBar();
+  const qsizetype shownBeforeBle = h.messages().size();
+  d.pickFromMenu(bleCard.c_str(), "menuTestPrint");
+  ASSERT_TRUE(onScreen("printer.test_print_failed"));
+  d.shoot("1366_test_print_bluetooth_failed");
+  EXPECT_EQ(h.messages().mid(shownBeforeBle),
+            (QStringList{uiText(QStringLiteral("printer.connecting")),
+                         uiText(QStringLiteral("printer.test_print_failed"))}));
+
   // Leaving the page and coming back opens it on the printers tab again.
   d.click("nav_7");
   ASSERT_NE(d.waitFor("staffPage"), nullptr);
@@ -645,7 +697,7 @@ TEST(SettingsJourney, OwnerConfiguresTheCounterFromTheSettingsTabs) {
   // Deleting the default printer, once confirmed, leaves no default.
   d.pickFromMenu(usbCard.c_str(), "menuDelete");
   d.confirm();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return printers.printers()->count() == 1; }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return printers.printers()->count() == 2; }, kWaitMs));
   EXPECT_TRUE(notified("printer.deleted.success"));
   EXPECT_EQ(printers.printers()->printers()[0].id, network.id);
   EXPECT_FALSE(printers.defaultPrinter());

@@ -8,6 +8,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <QCoroTimer>
@@ -153,6 +154,9 @@ class ShellTest : public ::testing::Test {
     return shell;
   }
 
+  // Lets the reloads of the change events gathered so far run.
+  static void waitForEventReloads() { QTest::qWait(ShellController::kEventReloadMs + 60); }
+
   QCoro::Task<DashboardFigures> figures() {
     ++dashboardLoads_;
     DashboardFigures f;
@@ -227,13 +231,20 @@ TEST_F(ShellTest, ClientModeReloadsTheDashboardOnSalesAndItemsUntilClosed) {
   auto shell = start(UserRole::cashier);
   EXPECT_TRUE(shell->showLanStatus());
   ASSERT_TRUE(shell->subscribed());
-  for (const char* box : {"sales", "categories", "items"}) {
-    SyncEventHub::instance().publish(LanEvent{.box = box});
-  }
+  SyncEventHub::instance().publish(LanEvent{.box = "categories"});
+  waitForEventReloads();
+  EXPECT_EQ(dashboardLoads_, 0) << "not a box of the dashboard";
+  SyncEventHub::instance().publish(LanEvent{.box = "sales"});
+  waitForEventReloads();
+  SyncEventHub::instance().publish(LanEvent{.box = "items"});
+  waitForEventReloads();
   EXPECT_EQ(dashboardLoads_, 2) << "whatever page is shown and whatever the role";
   EXPECT_TRUE(refreshed_.empty()) << "no page follows a box";
-  shell->onStop();
   SyncEventHub::instance().publish(LanEvent{.box = "sales"});
+  shell->onStop();  // before the gathered reload is due
+  waitForEventReloads();
+  SyncEventHub::instance().publish(LanEvent{.box = "sales"});
+  waitForEventReloads();
   EXPECT_EQ(dashboardLoads_, 2);
 }
 
@@ -242,13 +253,34 @@ TEST_F(ShellTest, ClientModeReloadsAPageOnTheEventsOfItsBoxes) {
   table_.pages[5].reloadBoxes = {"sales"};
   LanService::setConfig(LanConfig{.mode = LanMode::client, .serverIp = "127.0.0.1"});
   auto shell = start(UserRole::owner);
-  for (const char* box : {"categories", "items", "sales", "categories"}) {
+  for (const char* box : {"categories", "items", "sales"}) {
     SyncEventHub::instance().publish(LanEvent{.box = box});
   }
+  EXPECT_TRUE(refreshed_.empty()) << "gathered first";
+  waitForEventReloads();
+  EXPECT_EQ(refreshed_, (std::vector<int>{3, 5}));
+  SyncEventHub::instance().publish(LanEvent{.box = "categories"});
+  waitForEventReloads();
   EXPECT_EQ(refreshed_, (std::vector<int>{3, 5, 3}));
   shell->onStop();
   SyncEventHub::instance().publish(LanEvent{.box = "categories"});
+  waitForEventReloads();
   EXPECT_EQ(refreshed_.size(), 3u);
+}
+
+// A burst of events, such as a workbook import's thousands of saves, makes
+// one reload of each page that follows them, not one per event.
+TEST_F(ShellTest, ClientModeGathersABurstOfEventsIntoOneReload) {
+  table_.pages[2].reloadBoxes = {"items", "categories"};
+  LanService::setConfig(LanConfig{.mode = LanMode::client, .serverIp = "127.0.0.1"});
+  auto shell = start(UserRole::owner);
+  dashboardLoads_ = 0;  // the owner's first page
+  for (int i = 0; i < 2000; ++i) {
+    SyncEventHub::instance().publish(LanEvent{.box = i % 50 ? "items" : "categories"});
+  }
+  waitForEventReloads();
+  EXPECT_EQ(refreshed_, std::vector<int>{2});
+  EXPECT_EQ(dashboardLoads_, 1);
 }
 
 TEST_F(ShellTest, StandaloneSubscribesToNothing) {

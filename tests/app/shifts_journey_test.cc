@@ -10,7 +10,9 @@
 
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QFile>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +22,8 @@
 
 #include "app/app_shell.h"
 #include "app/core/confirm_dialog_service.h"
+#include "app/core/file_dialog_service.h"
+#include "app/core/ui_text.h"
 #include "app/core/controller_registry.h"
 #include "app/core/hash_pin.h"
 #include "app/core/notification_center.h"
@@ -36,6 +40,7 @@
 #include "printing/receipt_context.h"
 #include "printing/receipt_layouts.h"
 #include "shifts/shift_controller.h"
+#include "spreadsheets/xlsx_reader.h"
 #include "staff/permissions.h"
 
 namespace sorvanta {
@@ -412,6 +417,49 @@ TEST(ShiftsJourney, TheOwnerClosesACashiersOpenShiftFromItsDetails) {
   EXPECT_DOUBLE_EQ(closed.expectedCash, 130);
   EXPECT_DOUBLE_EQ(closed.difference, -5);
   EXPECT_EQ(closed.closedByUserName, "Olga Souza");
+}
+
+// The owner exports every shift from the menu of the shifts page: the menu
+// starts the export at once, the save dialog proposes the dated name in the
+// Documents folder, and the workbook holds the shifts of the box.
+TEST(ShiftsJourney, TheOwnerExportsTheShiftsFromThePagesMenu) {
+  Harness& h = Harness::get();
+  const CashRegister open = QCoro::waitFor(saveOpenShiftOf(h.cashierRecord()));
+  h.signIn("1234");
+  h.click("nav_8");
+  ASSERT_TRUE(h.waitShown("historyRow_0"));
+  ASSERT_TRUE(h.waitShown("shiftsExportMenu"));
+  h.click("excelExportMenuButton");
+  ASSERT_TRUE(h.waitShown("excelEntry"));
+  h.shoot("shifts_export_menu");
+
+  FileDialogService& dialogs = FileDialogService::instance();
+  h.click("excelEntry");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.open(); }, kWaitMs));
+  EXPECT_TRUE(dialogs.saving());
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QString proposed = dialogs.proposedFile().toLocalFile();
+  EXPECT_TRUE(proposed.startsWith(documents + "/sorvanta_shifts_")) << proposed.toStdString();
+  EXPECT_TRUE(proposed.endsWith(".xlsx"));
+  ASSERT_TRUE(h.waitShown("fileNameTextField"));
+  h.shoot("shifts_export_save_dialog");
+  // The user saves under the proposed name.
+  dialogs.accept(dialogs.requestId(), QUrl::fromLocalFile(proposed));
+  ASSERT_TRUE(h.waitShown("fileNameTextField", false));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [] { return NotificationCenter::instance().message() == uiText("shift.export.success"); },
+      kWaitMs));
+
+  QFile file(proposed);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  const xlsx::Workbook wb =
+      xlsx::readWorkbook(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  ASSERT_EQ(wb.sheets.size(), 1u);
+  EXPECT_EQ(QString::fromStdString(wb.sheets[0].name()), uiText("shift.col.sheet_name"));
+  EXPECT_EQ(wb.sheets[0].rowCount(), 2u);
+  EXPECT_EQ(xlsx::cellText(wb.sheets[0], wb.sheets[0].cell(1, 1)), open.posName);
+  EXPECT_EQ(xlsx::cellText(wb.sheets[0], wb.sheets[0].cell(1, 0)), "Open");
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // Queries: conditions, null handling, mixed kinds, text search, order,
 // window, the query body and the errors of reading one.
 #include "data/query.h"
+#include "data/query_bounds.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
 
 #include <QCoroTask>
 
@@ -115,6 +119,63 @@ TEST(QueryTest, EveryConditionAndSearchMustHold) {
       .where({.field = "price", .isLessThan = 2})
       .search({"name"}, "an");
   EXPECT_EQ(ids(run(q)), "b");
+}
+
+TEST(QueryTest, AFieldNamedManyTimesCountsOnceAndIsReadAfreshForEachMap) {
+  ListQuery q(fixture());
+  for (int i = 0; i < 3; ++i) q.where({.field = "price", .isGreaterThanOrEqualTo = 1});
+  q.where({.field = "price", .isLessThan = 2}).search({"name", "name", "sku", "name"}, "an");
+  EXPECT_EQ(ids(run(q)), "b");
+
+  // A number's text form and a decoded value belong to one map only.
+  for (const auto& [text, expected] : {std::pair{"10", "b,c"}, std::pair{"23", "e"}}) {
+    ListQuery numbers(fixture());
+    numbers.search({"qty", "qty"}, text).search({"qty"}, text).where({.field = "qty", .isNotEqualTo = 9});
+    EXPECT_EQ(ids(run(numbers)), expected) << text;
+  }
+}
+
+TEST(QueryTest, ListsOfManyValuesFindEqualNumbersAndTexts) {
+  // Long lists are looked up by value: every number kind, texts by their
+  // bytes, other values one by one; NaN equals nothing.
+  List many;
+  for (int i = 0; i < 500; ++i) many.emplace_back(100000 + i);
+  List in = many;
+  in.insert(in.end(), {Value(2.5), Value(1234.0), Value("9"), Value(std::nan("")), Value(nullptr)});
+  const struct {
+    const char* field;
+    bool notIn;
+    const char* expected;
+  } cases[] = {
+      {"price", false, "c,d,e"},  // 2.5, null, 1234 as a real
+      {"qty", false, "d,e"},      // the text "9", 1234 as an integer
+      {"price", true, "a,b"},
+      {"name", false, ""},
+  };
+  for (const auto& c : cases) {
+    ListQuery q(fixture());
+    FieldFilter f{.field = c.field};
+    (c.notIn ? f.whereNotIn : f.whereIn) = in;
+    q.where(f);
+    EXPECT_EQ(ids(run(q)), c.expected) << c.field << (c.notIn ? " not in" : " in");
+  }
+}
+
+TEST(ValueOrderTest, LowerTextLowersEveryCharacterAsQtDoes) {
+  // Every code point, in runs that also mix in capitals and ASCII.
+  std::string run;
+  for (char32_t cp = 0; cp <= 0x10ffff; ++cp) {
+    if (cp >= 0xd800 && cp <= 0xdfff) continue;
+    run += QString::fromUcs4(&cp, 1).toStdString();
+    if (cp % 7 == 0) run += "Ab";
+    if (run.size() > 8192 || cp == 0x10ffff) {
+      ASSERT_EQ(lowerText(run), QString::fromStdString(run).toLower().toStdString()) << "near U+" << std::hex << static_cast<uint32_t>(cp);
+      run.clear();
+    }
+  }
+  // Text that is not UTF-8 is read as Qt reads it.
+  for (const char* bad : {"A\xff", "\xc3", "\xe0\x80\x80" "B", "\xed\xa0\x80"})
+    EXPECT_EQ(lowerText(bad), QString::fromUtf8(bad).toLower().toStdString()) << bad;
 }
 
 struct SearchCase {
@@ -339,6 +400,58 @@ TEST(QueryBodyTest, WrongKindsFailTheReading) {
   for (const char* body : bodies) {
     ListQuery q({});
     EXPECT_THROW(readQueryBody(decodeJsonMap(body), q), QueryTypeError) << body;
+  }
+}
+
+TEST(QueryBoundsTest, AQueryAtItsBoundsPassesAndOneBeyondIsRefused) {
+  QueryBounds b;
+  b.maxConditions = 3;
+  b.maxSearches = 2;
+  b.maxSearchFields = 2;
+  b.maxConditionValues = 4;
+  b.maxTextBytes = 8;
+  const std::string longest(8, 'x');
+  const struct {
+    const char* name;
+    std::function<void(Query&)> build;  // a query one step beyond its bound
+    std::function<void(Query&)> atBound;
+  } cases[] = {
+      {"conditions",
+       [](Query& q) { for (int i = 0; i < 4; ++i) q.where({.field = "a"}); },
+       [](Query& q) { for (int i = 0; i < 3; ++i) q.where({.field = "a"}); }},
+      {"searches",
+       [](Query& q) { for (int i = 0; i < 3; ++i) q.search({"a"}, "x"); },
+       [](Query& q) { for (int i = 0; i < 2; ++i) q.search({"a"}, "x"); }},
+      {"fields of one search, repeats counted",
+       [](Query& q) { q.search({"a", "a", "a"}, "x"); },
+       [](Query& q) { q.search({"a", "a"}, "x"); }},
+      {"list values over all conditions",
+       [](Query& q) {
+         q.where({.field = "a", .whereIn = List{1, 2, 3}}).where({.field = "b", .whereNotIn = List{1, 2}});
+       },
+       [](Query& q) {
+         q.where({.field = "a", .whereIn = List{1, 2}}).where({.field = "b", .whereNotIn = List{1, 2}});
+       }},
+      {"values nested in a comparison value",
+       [](Query& q) { q.where({.field = "a", .isEqualTo = List{List{1, 2}, Map{{"k", 1}}}}); },
+       [](Query& q) { q.where({.field = "a", .isEqualTo = List{List{1, 2}}}); }},
+      {"a long field name",
+       [&](Query& q) { q.where({.field = longest + "x"}); },
+       [&](Query& q) { q.where({.field = longest}); }},
+      {"a long search text",
+       [&](Query& q) { q.search({"a"}, longest + "x"); },
+       [&](Query& q) { q.search({"a"}, longest); }},
+      {"a long text value",
+       [&](Query& q) { q.where({.field = "a", .whereIn = List{longest + "x"}}); },
+       [&](Query& q) { q.where({.field = "a", .isLessThan = longest}); }},
+  };
+  for (const auto& c : cases) {
+    ListQuery beyond({});
+    c.build(beyond);
+    EXPECT_THROW(checkQueryBounds(beyond, b), QueryTooLarge) << c.name;
+    ListQuery at({});
+    c.atBound(at);
+    EXPECT_NO_THROW(checkQueryBounds(at, b)) << c.name;
   }
 }
 

@@ -68,6 +68,7 @@ TEST(HttpMessageTest, IncompleteAndRefusedHeads) {
       {"POST /a HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n", 400},
       {"POST /a HTTP/1.1\r\nContent-Length: 11\r\n\r\n", 413},
       {"POST /a HTTP/1.1\r\nContent-Length: 99999999999999999999\r\n\r\n", 400},
+      {"GET / HTTP/1.1\r\nAuthorization: a\r\nauthorization: a\r\n\r\n", 400},
   };
   for (const auto& c : refused) {
     const RequestHead head = parseRequestHead(c.bytes, limits);
@@ -76,6 +77,48 @@ TEST(HttpMessageTest, IncompleteAndRefusedHeads) {
     EXPECT_TRUE(head.refusal.closeConnection) << c.bytes;
     EXPECT_EQ(head.refusal.contentType, "application/json") << c.bytes;
   }
+}
+
+TEST(HttpMessageTest, AHeadReadAByteAtATimeReadsAsTheWholeHead) {
+  HttpLimits limits;
+  limits.maxHeadBytes = 96;
+  limits.maxBodyBytes = 10;
+  const std::string heads[] = {
+      "POST /api/items/k?x=1 HTTP/1.1\r\nHost: a\r\nContent-Length: 2\r\n\r\n{}",
+      "\r\n\nGET /ping HTTP/1.0\nConnection: keep-alive\n\nGET /next HTTP/1.1\r\n\r\n",
+      "GET /ping HTTP/1.1\r\nX: " + std::string(100, 'a') + "\r\n\r\n",
+      std::string(120, 'a'),
+      "GET /ping HTTP/2.0\r\n\r\n",
+      "POST /a HTTP/1.1\r\nContent-Length: 11\r\n\r\n",
+      "GET /a HTTP/1.1\r\nAuthorization: a\r\nAuthorization: a\r\n\r\n",
+  };
+  for (const std::string& bytes : heads) {
+    const RequestHead whole = parseRequestHead(bytes, limits);
+    RequestHeadReader reader(limits);
+    RequestHead piecewise;
+    size_t fed = 0;
+    while (piecewise.outcome == Outcome::kIncomplete && fed < bytes.size())
+      piecewise = reader.read(std::string_view(bytes).substr(0, ++fed));
+    ASSERT_EQ(piecewise.outcome, whole.outcome) << bytes;
+    EXPECT_EQ(piecewise.headBytes, whole.headBytes) << bytes;
+    EXPECT_EQ(piecewise.bodyBytes, whole.bodyBytes) << bytes;
+    EXPECT_EQ(piecewise.refusal.status, whole.refusal.status) << bytes;
+    EXPECT_EQ(piecewise.request.method, whole.request.method) << bytes;
+    EXPECT_EQ(piecewise.request.rawPath, whole.request.rawPath) << bytes;
+    EXPECT_EQ(piecewise.request.headers, whole.request.headers) << bytes;
+    EXPECT_EQ(piecewise.request.keepAlive, whole.request.keepAlive) << bytes;
+    // The head ends where the whole head ends, not later.
+    if (whole.outcome == Outcome::kComplete) {
+      EXPECT_EQ(fed, whole.headBytes) << bytes;
+    }
+  }
+  // After a reset the reader starts on the next request's bytes.
+  RequestHeadReader reader(limits);
+  const std::string two = "GET /a HTTP/1.1\r\n\r\nGET /b HTTP/1.1\r\n\r\n";
+  const RequestHead first = reader.read(two);
+  ASSERT_EQ(first.outcome, Outcome::kComplete);
+  reader.reset();
+  EXPECT_EQ(reader.read(std::string_view(two).substr(first.headBytes)).request.rawPath, "/b");
 }
 
 TEST(HttpMessageTest, ReplyWireForm) {

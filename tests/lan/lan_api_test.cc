@@ -69,12 +69,22 @@ TEST_F(LanApiTest, PagesAreNewestFirst) {
       {"action=paginate&page=1&limit=0", "[]"},
       {"action=paginate&page=1&limit=-5", "[]"},
       {"action=paginate&page=9223372036854775807&limit=9223372036854775807", "[]"},
+      // A negative limit visits nothing, however far below zero.
+      {"action=paginate&page=1&limit=-9223372036854775808", "[]"},
+      {"action=paginate&limit=-9223372036854775808", "[]"},
+      {"action=paginate&page=3&limit=4611686018427387904", "[]"},
       {"action=count", R"({"count":25})"},
   };
   for (const auto& c : cases) {
     const HttpResponse r = api_.handle(request("GET", std::string("/api/sales?") + c.query)).response;
     EXPECT_EQ(r.status, 200) << c.query;
     EXPECT_EQ(r.body, c.body) << c.query;
+  }
+  // A limit beyond the count keeps all 25, however large.
+  for (const char* huge : {"9223372036854775807", "4611686018427387904"}) {
+    const std::string body =
+        api_.handle(request("GET", std::string("/api/sales?action=paginate&page=1&limit=") + huge)).response.body;
+    EXPECT_EQ(decodeJson(body).asList().size(), 25u) << huge;
   }
   // A limit that is not a number is 100: every one of the 25, newest first.
   const std::string all = api_.handle(request("GET", "/api/sales?action=paginate&limit=abc")).response.body;
@@ -83,7 +93,9 @@ TEST_F(LanApiTest, PagesAreNewestFirst) {
   // Any other action lists every value in key order.
   EXPECT_EQ(api_.handle(request("GET", "/api/sales?action=other")).response.body.substr(0, 8), R"([{"n":0})");
   for (const char* bad : {"action=paginate&page=0", "action=paginate&page=-1",
-                          "action=paginate&page=2&limit=-1"}) {
+                          "action=paginate&page=2&limit=-1",
+                          "action=paginate&page=2&limit=-9223372036854775808",
+                          "action=paginate&page=-9223372036854775808&limit=-1"}) {
     const HttpResponse r = api_.handle(request("GET", std::string("/api/sales?") + bad)).response;
     EXPECT_EQ(r.status, 500) << bad;
     EXPECT_EQ(r.contentType, "application/json") << bad;
@@ -151,6 +163,9 @@ TEST_F(LanApiTest, TheCallerIsCheckedFirstAndNothingIsOpenedForARefusedRequest) 
       {request("GET", "/api/Items"), 404},
       {request("GET", "/api/items/" + std::string(256, 'a')), 400},
       {request("POST", "/api/items/%C3%28", "{}"), 400},
+      {request("GET", "/api/items/a%00b"), 400},
+      {request("POST", "/api/items/a%0Ab", "{}"), 400},
+      {request("DELETE", "/api/items/%7F"), 400},
       {request("POST", "/api/items?action=nope", "{}"), 400},
       {request("PUT", "/api/items/k", "{}"), 404},
       {request("GET", "/api/items/k/more"), 404},
@@ -199,6 +214,33 @@ TEST_F(LanApiTest, WritesAnswerOkAndNameTheirEvent) {
     EXPECT_FALSE(r.event);
   }
   EXPECT_EQ(engine_.box("items")->length(), 0u);
+}
+
+TEST_F(LanApiTest, AQueryBeyondItsBoundsIsRefusedBeforeItRuns) {
+  fillSales(3);
+  const auto repeat = [](const std::string& item, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += (i ? "," : "") + item;
+    return out;
+  };
+  const struct {
+    std::string body;
+    int status;
+  } cases[] = {
+      {R"({"conditions":[)" + repeat(R"({"field":"n","isGreaterThan":-1})", 16) + "]}", 200},
+      {R"({"conditions":[)" + repeat(R"({"field":"n","isGreaterThan":-1})", 17) + "]}", 400},
+      {R"({"contains":[{"fields":[)" + repeat(R"("n")", 8) + R"(],"query":""}]})", 200},
+      {R"({"contains":[{"fields":[)" + repeat(R"("n")", 9) + R"(],"query":""}]})", 400},
+      {R"({"conditions":[{"field":"n","whereIn":[)" + repeat("1", 1000) + "]}]}", 200},
+      {R"({"conditions":[{"field":"n","whereIn":[)" + repeat("1", 1001) + "]}]}", 400},
+  };
+  for (const auto& c : cases) {
+    const HttpResponse r = api_.handle(request("POST", "/api/sales?action=query", c.body)).response;
+    EXPECT_EQ(r.status, c.status) << c.body.substr(0, 60);
+    if (c.status == 400) {
+      EXPECT_NE(r.body.find("Query too large"), std::string::npos) << r.body;
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Peers that do not play by the rules, against a LAN server in its own
 // process on 127.0.0.1: devices flooding the server without the key (from
-// other loopback addresses) while a client with the key is served, change
+// other loopback addresses, in this process or from twenty addresses in a
+// process of their own) while a client with the key is served, change
 // sockets whose client breaks the web-socket protocol, and a client whose
 // server refuses its connections.
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/await_task.h"
 #include "data/temp_data_folder.h"
 #include "lan/lan_client.h"
 #include "lan/lan_test_support.h"
@@ -138,8 +140,10 @@ class LanHostilePeerTest : public ::testing::Test {
     ensureApplication();
     ASSERT_TRUE(documents_.isValid());
     server_ = std::make_unique<ServerProcess>(documents_.path(), freeLoopbackPort());
-    ASSERT_TRUE(server_->start({"SORVANTA_LAN_AUTH_MS=" + QString::number(kAuthMs)}));
+    ASSERT_TRUE(server_->start(environment()));
   }
+  // A short authorisation time, so that closing the silent is seen soon.
+  virtual QStringList environment() const { return {"SORVANTA_LAN_AUTH_MS=" + QString::number(kAuthMs)}; }
 
   static constexpr int kAuthMs = 600;
   QTemporaryDir documents_;
@@ -188,6 +192,56 @@ TEST_F(LanHostilePeerTest, AClientWithTheKeyIsServedWhileDevicesWithoutItFloodTh
             200);
 }
 
+// Twenty addresses hold every place of the server with connections
+// without the key, silent ones or ones that keep asking; a client started
+// meanwhile gets in with its first ping, and a client with the key is
+// served every request. (How fast is measured by bench/lan.)
+void expectKeyedClientsServedDuringFlood(int port, const char* mode) {
+  FloodProcess flood(port, mode, 10, 20, 8);
+  ASSERT_TRUE(flood.start());
+  spin(300);
+
+  LanClient fresh;
+  EXPECT_TRUE(awaitTask(fresh.ping("127.0.0.1", port, kTestKey)));
+  WatchingClient keyed(port);
+  ASSERT_TRUE(keyed.connectAndWait());
+  QElapsedTimer clock;
+  clock.start();
+  int served = 0;
+  while (clock.elapsed() < 1500) {
+    const std::string key = "f" + std::to_string(served);
+    try {
+      awaitTask(keyed.client.put("items", key, Map{{"n", served}}));
+      ASSERT_EQ(awaitTask(keyed.client.get("items", key)), (Map{{"n", served}}));
+    } catch (const std::exception& e) {
+      FAIL() << "the client with the key was not served: " << e.what();
+    }
+    ++served;
+  }
+  EXPECT_TRUE(keyed.waitForEvents(static_cast<size_t>(served)));
+  const std::string stats = flood.stop();
+  // The flood kept at it: far more connections than the server has places.
+  EXPECT_GT(FloodProcess::figure(stats, "connections"), 200) << stats;
+  if (std::string(mode) == "keyless") {
+    EXPECT_GT(FloodProcess::figure(stats, "refused"), 200) << stats;
+  }
+}
+
+// A server with the real limits: a silent connection holds its place for
+// the whole authorisation time.
+class LanFloodTest : public LanHostilePeerTest {
+ protected:
+  QStringList environment() const override { return {}; }
+};
+
+TEST_F(LanFloodTest, KeyedClientsGetInWhileTwentyAddressesHoldEveryPlaceSilently) {
+  expectKeyedClientsServedDuringFlood(server_->port(), "silent");
+}
+
+TEST_F(LanFloodTest, KeyedClientsGetInWhileTwentyAddressesAskWithoutTheKey) {
+  expectKeyedClientsServedDuringFlood(server_->port(), "keyless");
+}
+
 // A change socket opened by hand, for frames no web-socket library sends.
 class RawChangeSocket {
  public:
@@ -209,23 +263,7 @@ class RawChangeSocket {
 
   // A frame as a client sends it (masked unless told otherwise).
   void send(uint8_t firstByte, const std::string& payload, bool masked = true) {
-    std::string frame(1, static_cast<char>(firstByte));
-    const char maskBit = masked ? '\x80' : '\0';
-    if (payload.size() < 126) {
-      frame += static_cast<char>(maskBit | static_cast<char>(payload.size()));
-    } else {
-      frame += static_cast<char>(maskBit | 126);
-      frame += static_cast<char>(payload.size() >> 8);
-      frame += static_cast<char>(payload.size() & 0xff);
-    }
-    std::string body = payload;
-    if (masked) {
-      const char mask[4] = {'\x12', '\x34', '\x56', '\x78'};
-      frame.append(mask, 4);
-      for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(body[i] ^ mask[i % 4]);
-    }
-    socket_.write((frame + body).data(), static_cast<qint64>(frame.size() + body.size()));
-    socket_.flush();
+    sendRaw(clientFrame(firstByte, payload, masked));
   }
   // Sends raw bytes.
   void sendRaw(const std::string& bytes) {
@@ -257,7 +295,8 @@ class RawChangeSocket {
 };
 
 TEST_F(LanHostilePeerTest, AChangeSocketWhoseClientBreaksTheProtocolIsClosed) {
-  const std::string protocolError("\x03\xea", 2);  // 1002
+  const std::string protocolError("\x03\xea", 2);   // 1002
+  const std::string invalidPayload("\x03\xef", 2);  // 1007
   const struct {
     const char* name;
     uint8_t firstByte;
@@ -273,6 +312,20 @@ TEST_F(LanHostilePeerTest, AChangeSocketWhoseClientBreaksTheProtocolIsClosed) {
       {"a fragmented ping", 0x09, "p", true, protocolError},
       {"a continuation of nothing", 0x80, "more", true, protocolError},
       {"a close with a one-byte code", 0x88, "x", true, protocolError},
+      // Close codes that may not be sent are not echoed.
+      {"close code 999", 0x88, std::string("\x03\xe7", 2), true, protocolError},
+      {"close code 1004", 0x88, std::string("\x03\xec", 2), true, protocolError},
+      {"close code 1005", 0x88, std::string("\x03\xed", 2), true, protocolError},
+      {"close code 1006", 0x88, std::string("\x03\xee", 2), true, protocolError},
+      {"close code 1015", 0x88, std::string("\x03\xf7", 2), true, protocolError},
+      {"close code 1016", 0x88, std::string("\x03\xf8", 2), true, protocolError},
+      {"close code 2999", 0x88, std::string("\x0b\xb7", 2), true, protocolError},
+      {"close code 5000", 0x88, std::string("\x13\x88", 2), true, protocolError},
+      {"close code 4999 is echoed", 0x88, std::string("\x13\x87", 2), true, std::string("\x13\x87", 2)},
+      // Text must be UTF-8, in messages and close reasons.
+      {"text that is not UTF-8", 0x81, "ab\xc3\x28", true, invalidPayload},
+      {"a surrogate in text", 0x81, "\xed\xa0\x80", true, invalidPayload},
+      {"a close reason that is not UTF-8", 0x88, std::string("\x03\xe8\xff", 3), true, invalidPayload},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -300,8 +353,8 @@ TEST_F(LanHostilePeerTest, AChangeSocketWhoseClientBreaksTheProtocolIsClosed) {
   RawChangeSocket good(server_->port());
   EXPECT_NE(good.head().find("Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo="), std::string::npos)
       << good.head();
-  good.send(0x01, "hel");  // a text message in two fragments
-  good.send(0x80, "lo");
+  good.send(0x01, "h\xc3");  // a text message in two fragments, a letter cut in two
+  good.send(0x80, "\xa9llo");
   good.send(0x89, "are you there");
   const auto pong = good.receive();
   ASSERT_TRUE(pong);

@@ -1,11 +1,14 @@
 // The server's limits, with server and peers on this process's event loop:
-// the connection cap, idle and slow connections, the change socket's
-// message cap and its pings.
+// the connection cap, idle and slow connections, a request before a
+// half-close, the change sockets' caps (per address, unread bytes), their
+// message cap, unfinished frames and their pings.
 #include <gtest/gtest.h>
 
 #include <QTcpSocket>
 #include <QWebSocket>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,13 +30,24 @@ class LanLimitsTest : public ::testing::Test {
     options.maxIncomingMessageBytes = 1024;
     options.pingIntervalMs = 0;
     server_.setOptions(options);
-    server_.setBoxOpener([this](const std::string& name) {
-      if (engine_.isOpen(name)) return engine_.box(name);
-      vorn::BoxOptions inMemory;
-      inMemory.memoryBytes = vorn::Bytes{};
-      return engine_.openBox(name, inMemory);
-    });
+    server_.setBoxOpener([this](const std::string& name) { return box(name); });
     port_ = server_.start(0, kTestKey);
+  }
+
+  // Starts the server again with changed options.
+  void restart(const std::function<void(LanServer::Options&)>& change) {
+    server_.stop();
+    LanServer::Options options = server_.options();
+    change(options);
+    server_.setOptions(options);
+    port_ = server_.start(0, kTestKey);
+  }
+
+  std::shared_ptr<vorn::Box> box(const std::string& name) {
+    if (engine_.isOpen(name)) return engine_.box(name);
+    vorn::BoxOptions inMemory;
+    inMemory.memoryBytes = vorn::Bytes{};
+    return engine_.openBox(name, inMemory);
   }
 
   std::unique_ptr<QTcpSocket> openSocket() {
@@ -78,16 +92,33 @@ class LanLimitsTest : public ::testing::Test {
   quint16 port_ = 0;
 };
 
-TEST_F(LanLimitsTest, ConnectionsBeyondTheCapAreTurnedAwayAndIdleOnesClosed) {
+TEST_F(LanLimitsTest, ANewcomerTakesThePlaceOfAConnectionWithoutTheKeyAndIdleOnesAreClosed) {
+  const QByteArray ping = "GET /ping HTTP/1.1\r\nAuthorization: Bearer " + QByteArray(kTestKey) + "\r\n\r\n";
+  // Both places are held by connections that have not shown the key: a
+  // newcomer takes the place of the oldest.
   auto first = openSocket();
   auto second = openSocket();
   spin(50);
-  QTcpSocket third;
-  third.connectToHost(QHostAddress::LocalHost, port_);
+  auto third = openSocket();
+  EXPECT_TRUE(closedByPeer(*first, 1000));
+  EXPECT_EQ(second->state(), QAbstractSocket::ConnectedState);
+
+  // Once every place holds a connection past the key check, a newcomer is
+  // turned away.
+  std::string answers[2];
+  second->write(ping);
+  third->write(ping);
+  ASSERT_TRUE(waitUntil([&] {
+    answers[0] += second->readAll().toStdString();
+    answers[1] += third->readAll().toStdString();
+    return answers[0].find("200 OK") != std::string::npos && answers[1].find("200 OK") != std::string::npos;
+  }));
+  QTcpSocket turnedAway;
+  turnedAway.connectToHost(QHostAddress::LocalHost, port_);
   std::string reply;
   ASSERT_TRUE(waitUntil([&] {
-    reply += third.readAll().toStdString();
-    return !reply.empty() && third.state() == QAbstractSocket::UnconnectedState;
+    reply += turnedAway.readAll().toStdString();
+    return !reply.empty() && turnedAway.state() == QAbstractSocket::UnconnectedState;
   }));
   EXPECT_EQ(reply.substr(0, 12), "HTTP/1.1 503");
 
@@ -96,23 +127,22 @@ TEST_F(LanLimitsTest, ConnectionsBeyondTheCapAreTurnedAwayAndIdleOnesClosed) {
   QTimer drip;
   QObject::connect(&drip, &QTimer::timeout, [&] { second->write("G"); });
   drip.start(50);
-  EXPECT_TRUE(closedByPeer(*first, 2000));
   EXPECT_TRUE(closedByPeer(*second, 2000));
+  EXPECT_TRUE(closedByPeer(*third, 2000));
   drip.stop();
 
   // Room again once they are gone; one connection answers several
   // requests, sent together, in order, and a refused one ends it.
   auto fourth = openSocket();
-  const QByteArray ping = "GET /ping HTTP/1.1\r\nAuthorization: Bearer " + QByteArray(kTestKey) + "\r\n\r\n";
   fourth->write(ping + ping + "GET /nowhere HTTP/1.1\r\n\r\n");
-  std::string answers;
+  std::string inOrder;
   ASSERT_TRUE(waitUntil([&] {
-    answers += fourth->readAll().toStdString();
-    return answers.find("404 Not Found") != std::string::npos;
+    inOrder += fourth->readAll().toStdString();
+    return inOrder.find("404 Not Found") != std::string::npos;
   }));
-  EXPECT_EQ(answers.find("200 OK"), 9u);
-  EXPECT_NE(answers.find("200 OK", 10), std::string::npos);
-  EXPECT_LT(answers.find("200 OK", 10), answers.find("404 Not Found"));
+  EXPECT_EQ(inOrder.find("200 OK"), 9u);
+  EXPECT_NE(inOrder.find("200 OK", 10), std::string::npos);
+  EXPECT_LT(inOrder.find("200 OK", 10), inOrder.find("404 Not Found"));
   EXPECT_TRUE(closedByPeer(*fourth, 200));  // at once, not at the idle time
 }
 
@@ -135,20 +165,142 @@ TEST_F(LanLimitsTest, AChangeSocketThatSendsTooMuchOrStopsAnsweringIsDropped) {
   ASSERT_TRUE(waitUntil([&] { return received.size() == 1; }));
   EXPECT_EQ(received[0], R"({"event":"delete","box":"items","key":"k"})");
 
-  // A peer that does not answer pings is dropped at the second ping round.
-  server_.stop();
-  LanServer::Options options = server_.options();
-  options.pingIntervalMs = 300;
-  server_.setOptions(options);
-  port_ = server_.start(0, kTestKey);
+  // A peer that does not answer pings is dropped at the second ping round,
+  // also when it sends pongs of its own accord: only the answer to the
+  // server's ping shows that it reads.
+  restart([](LanServer::Options& o) { o.pingIntervalMs = 300; });
   auto answering = openChangeSocket();
   auto silent = openSilentChangeSocket();
-  ASSERT_TRUE(waitUntil([&] { return server_.changeSockets() == 2; }));
+  RawPeer unasked(port_);
+  ASSERT_TRUE(unasked.upgrade());
+  QTimer pongs;
+  QObject::connect(&pongs, &QTimer::timeout, [&] { unasked.trySend(clientFrame(0x8a, "alive")); });
+  pongs.start(50);
+  ASSERT_TRUE(waitUntil([&] { return server_.changeSockets() == 3; }));
   ASSERT_TRUE(waitUntil([&] { return server_.changeSockets() == 1; }, 3000));
   spin(700);
   EXPECT_EQ(server_.changeSockets(), 1);
   EXPECT_EQ(answering->state(), QAbstractSocket::ConnectedState);
   EXPECT_TRUE(closedByPeer(*silent, 2000));
+  pongs.stop();
+  EXPECT_TRUE(unasked.waitForEnd(2000));
+}
+
+TEST_F(LanLimitsTest, ChangeSocketsAreCountedPerAddressAndRefusedBeforeTheUpgrade) {
+  restart([](LanServer::Options& o) {
+    o.limits.maxConnections = 8;
+    o.maxChangeSockets = 3;
+    o.maxChangeSocketsPerPeer = 2;
+  });
+  auto a1 = std::make_unique<RawPeer>(port_, "127.0.0.2");
+  RawPeer a2(port_, "127.0.0.2");
+  ASSERT_TRUE(a1->upgrade());
+  ASSERT_TRUE(a2.upgrade());
+  // A third from the same address: 503 instead of the upgrade, then closed.
+  RawPeer a3(port_, "127.0.0.2");
+  EXPECT_FALSE(a3.upgrade());
+  EXPECT_EQ(a3.received().find("101"), std::string::npos);
+  EXPECT_TRUE(a3.waitForEnd(2000));
+  // Another address still gets one, until all places are taken.
+  RawPeer b1(port_, "127.0.0.3");
+  ASSERT_TRUE(b1.upgrade());
+  RawPeer c1(port_, "127.0.0.4");
+  EXPECT_FALSE(c1.upgrade());
+  EXPECT_TRUE(c1.waitForEnd(2000));
+  EXPECT_EQ(server_.changeSockets(), 3);
+  // A place freed is a place again.
+  a1.reset();
+  ASSERT_TRUE(waitUntil([&] { return server_.changeSockets() == 2; }));
+  RawPeer a4(port_, "127.0.0.2");
+  EXPECT_TRUE(a4.upgrade());
+}
+
+TEST_F(LanLimitsTest, AChangeSocketThatDoesNotReadIsDroppedAtItsCapAndAllOfThemAtTheTotal) {
+  restart([](LanServer::Options& o) {
+    o.maxQueuedBytesPerSocket = 64 * 1024;
+    o.maxQueuedBytesTotal = 96 * 1024;
+  });
+  // A client that pings without ever reading: its pongs pile up.
+  RawPeer pinger(port_, "127.0.0.1", 4096);
+  ASSERT_TRUE(pinger.upgrade());
+  ASSERT_TRUE(waitUntil([&] { return server_.changeSockets() == 1; }));
+  const std::string ping = clientFrame(0x89, std::string(125, 'p'));
+  std::string pending;
+  size_t mostQueued = 0;
+  EXPECT_TRUE(waitUntil([&] {
+    while (pending.size() < 256 * 1024) pending += ping;
+    const ssize_t n = pinger.trySend(pending);
+    if (n < 0) return true;
+    pending.erase(0, static_cast<size_t>(n));  // whole frames only, however the bytes are cut
+    mostQueued = std::max(mostQueued, server_.queuedEventBytes());
+    return server_.changeSockets() == 0;
+  }, 20000));
+  EXPECT_LE(mostQueued, 64u * 1024);
+
+  // Events for sockets that do not read: each stays below its cap, all of
+  // them below the total, so the one holding the most goes first; a socket
+  // that reads hears every event.
+  std::vector<std::unique_ptr<RawPeer>> deaf;
+  for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
+    deaf.push_back(std::make_unique<RawPeer>(port_, from, 4096));
+    ASSERT_TRUE(deaf.back()->upgrade());
+  }
+  auto reader = openChangeSocket();
+  int heard = 0;
+  QObject::connect(reader.get(), &QWebSocket::textMessageReceived, [&] { ++heard; });
+  ASSERT_TRUE(waitUntil([&] { return server_.changeSockets() == 4; }));
+  const vorn::Map item{{"note", std::string(8000, 'n')}};
+  int sent = 0;
+  size_t mostTotal = 0;
+  EXPECT_TRUE(waitUntil([&] {
+    server_.broadcast(LanEvent{.event = LanEventType::put, .box = "items", .key = "k", .data = item});
+    ++sent;
+    mostTotal = std::max(mostTotal, server_.queuedEventBytes());
+    return server_.changeSockets() == 1;
+  }, 20000));
+  EXPECT_LE(mostTotal, 96u * 1024);
+  EXPECT_TRUE(waitUntil([&] { return heard == sent; }));
+  EXPECT_EQ(reader->state(), QAbstractSocket::ConnectedState);
+}
+
+TEST_F(LanLimitsTest, ARequestFollowedByAHalfCloseIsAnsweredBeforeTheClose) {
+  const std::string auth = std::string("Authorization: Bearer ") + kTestKey + "\r\n";
+  // Two requests at once, then the end of the client's sending side.
+  RawPeer writer(port_);
+  ASSERT_TRUE(writer.send("POST /api/items/k1 HTTP/1.1\r\n" + auth + "Content-Length: 7\r\n\r\n{\"n\":1}" +
+                          "GET /api/items/k1 HTTP/1.1\r\n" + auth + "\r\n"));
+  writer.shutdownSending();
+  EXPECT_TRUE(writer.waitForEnd());
+  EXPECT_EQ(writer.received().find("HTTP/1.1 200 OK"), 0u) << writer.received();
+  EXPECT_NE(writer.received().find("{\"ok\":true}"), std::string::npos) << writer.received();
+  EXPECT_EQ(writer.received().substr(writer.received().size() - 7), "{\"n\":1}") << writer.received();
+
+  // A reply far larger than the system's buffers still arrives whole.
+  auto items = box("items");
+  for (int i = 0; i < 400; ++i) items->put("big" + std::to_string(1000 + i), vorn::Map{{"note", std::string(10000, 'x')}});
+  RawPeer reader(port_);
+  ASSERT_TRUE(reader.send("GET /api/items HTTP/1.1\r\n" + auth + "\r\n"));
+  reader.shutdownSending();
+  EXPECT_TRUE(reader.waitForEnd(10000));
+  const std::string& reply = reader.received();
+  const size_t headEnd = reply.find("\r\n\r\n");
+  ASSERT_NE(headEnd, std::string::npos);
+  const size_t lengthAt = reply.find("Content-Length: ");
+  EXPECT_GT(reply.size() - headEnd - 4, 4000000u);
+  EXPECT_EQ(reply.size() - headEnd - 4, std::stoul(reply.substr(lengthAt + 16)));
+}
+
+TEST_F(LanLimitsTest, AFrameBegunAndNotFinishedIsDroppedAfterTheFrameTime) {
+  restart([](LanServer::Options& o) { o.limits.authTimeoutMs = 300; });
+  RawPeer partial(port_);
+  ASSERT_TRUE(partial.upgrade());
+  RawPeer idle(port_, "127.0.0.2");
+  ASSERT_TRUE(idle.upgrade());
+  ASSERT_TRUE(partial.send(clientFrame(0x81, "hello").substr(0, 4)));
+  EXPECT_TRUE(partial.waitForEnd(3000));
+  // A socket with nothing begun is not a partial frame: it stays.
+  EXPECT_TRUE(waitUntil([&] { return server_.changeSockets() == 1; }));
+  EXPECT_TRUE(idle.readNow());
 }
 
 TEST_F(LanLimitsTest, StopClosesEverythingAndAllowsAStartAgain) {

@@ -15,9 +15,16 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/await_task.h"
@@ -186,6 +193,168 @@ inline std::map<std::string, qint64> folderSnapshot(const QString& folder) {
     out[info.fileName().toStdString()] = info.size();
   return out;
 }
+
+// The request that opens a change socket with the test key.
+inline std::string upgradeRequest(const std::string& key = kTestKey) {
+  return "GET /ws?token=" + key +
+         " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n"
+         "Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n";
+}
+
+// A frame as a client sends it: FIN and opcode in firstByte, masked
+// unless told otherwise.
+inline std::string clientFrame(uint8_t firstByte, const std::string& payload, bool masked = true) {
+  std::string frame(1, static_cast<char>(firstByte));
+  const char maskBit = masked ? '\x80' : '\0';
+  if (payload.size() < 126) {
+    frame += static_cast<char>(maskBit | static_cast<char>(payload.size()));
+  } else {
+    frame += static_cast<char>(maskBit | 126);
+    frame += static_cast<char>(payload.size() >> 8);
+    frame += static_cast<char>(payload.size() & 0xff);
+  }
+  if (!masked) return frame + payload;
+  const char mask[4] = {'\x12', '\x34', '\x56', '\x78'};
+  frame.append(mask, 4);
+  for (size_t i = 0; i < payload.size(); ++i) frame += static_cast<char>(payload[i] ^ mask[i % 4]);
+  return frame;
+}
+
+// A client connection made with plain POSIX calls, for what Qt's sockets
+// do not do: choose the source address, close only the sending side, or
+// not read at all. Non-blocking: its waits run the event loop, so the
+// server may live in this process.
+class RawPeer {
+ public:
+  // receiveBuffer > 0 shrinks the system's receive buffer, so that a peer
+  // that does not read stops taking bytes early.
+  explicit RawPeer(int port, const char* from = "127.0.0.1", int receiveBuffer = 0) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (receiveBuffer > 0) ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    ::inet_pton(AF_INET, from, &local.sin_addr);
+    EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local), 0) << from;
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(static_cast<uint16_t>(port));
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::connect(fd_, reinterpret_cast<sockaddr*>(&server), sizeof server);
+  }
+  ~RawPeer() { ::close(fd_); }
+  RawPeer(const RawPeer&) = delete;
+  RawPeer& operator=(const RawPeer&) = delete;
+
+  // Sends every byte, running the event loop while the system takes no
+  // more; false when the connection failed or the time ran out.
+  bool send(std::string_view bytes, int timeoutMs = 5000) {
+    return waitUntil([&] {
+      const ssize_t n = trySend(bytes);
+      if (n < 0) return true;
+      bytes.remove_prefix(static_cast<size_t>(n));
+      return bytes.empty();
+    }, timeoutMs) && bytes.empty() && !failed_;
+  }
+  // Sends what the system takes now: the number of bytes, or -1 when the
+  // connection failed.
+  ssize_t trySend(std::string_view bytes) {
+    const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (n >= 0) return n;
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ENOTCONN) return 0;
+    failed_ = true;
+    return -1;
+  }
+  void shutdownSending() { ::shutdown(fd_, SHUT_WR); }
+
+  // Reads what has arrived into received(); false once the server has
+  // closed or the connection failed.
+  bool readNow() {
+    char chunk[65536];
+    while (true) {
+      const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+      if (n > 0) {
+        received_.append(chunk, static_cast<size_t>(n));
+        continue;
+      }
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ENOTCONN))
+        return true;
+      ended_ = true;  // 0: the server closed; anything else: reset or failed
+      return false;
+    }
+  }
+  // Runs the event loop, reading, until the received bytes hold text.
+  bool waitFor(std::string_view text, int timeoutMs = 5000) {
+    return waitUntil([&] {
+      readNow();
+      return received_.find(text) != std::string::npos || ended_;
+    }, timeoutMs) && received_.find(text) != std::string::npos;
+  }
+  // Runs the event loop, reading, until the server has closed.
+  bool waitForEnd(int timeoutMs = 5000) {
+    return waitUntil([&] { return !readNow(); }, timeoutMs);
+  }
+  // Upgrades to a change socket; true when the server answered 101.
+  bool upgrade(const std::string& key = kTestKey) {
+    if (!send(upgradeRequest(key)) || !waitFor("\r\n\r\n")) return false;
+    const bool switched = received_.rfind("HTTP/1.1 101", 0) == 0;
+    received_.erase(0, received_.find("\r\n\r\n") + 4);
+    return switched;
+  }
+
+  std::string& received() { return received_; }
+  bool ended() const { return ended_; }
+
+ private:
+  int fd_ = -1;
+  std::string received_;
+  bool ended_ = false;
+  bool failed_ = false;
+};
+
+// Devices without the key flooding a server (lan_flood_process.cc), in a
+// child process: from 127.0.0.<first> on, <sockets> connections from each
+// of <addresses> addresses, silent or sending keyless requests.
+class FloodProcess {
+ public:
+  FloodProcess(int port, const char* mode, int first, int addresses, int sockets)
+      : args_{QString::number(port), QString::fromLatin1(mode), QString::number(first),
+              QString::number(addresses), QString::number(sockets)} {}
+  ~FloodProcess() {
+    process_.kill();
+    process_.waitForFinished(5000);
+  }
+
+  // Starts the flood and waits until every connection was started.
+  bool start() {
+    ensureApplication();
+    process_.start(QStringLiteral(LAN_FLOOD_PROCESS), args_);
+    if (!process_.waitForStarted(5000)) return false;
+    return waitUntil([&] {
+      out_ += process_.readAllStandardOutput().toStdString();
+      return out_.find("READY") != std::string::npos || process_.state() == QProcess::NotRunning;
+    }) && out_.find("READY") != std::string::npos;
+  }
+
+  // Stops the flood: its figures, "connections=<n> refused=<n> busy=<n>".
+  std::string stop() {
+    process_.write("quit\n");
+    process_.waitForFinished(5000);
+    out_ += process_.readAllStandardOutput().toStdString();
+    const size_t at = out_.find("connections=");
+    return at == std::string::npos ? std::string() : out_.substr(at);
+  }
+
+  // One figure of what stop() gave.
+  static long figure(const std::string& stats, const std::string& name) {
+    const size_t at = stats.find(name + "=");
+    return at == std::string::npos ? -1 : std::stol(stats.substr(at + name.size() + 1));
+  }
+
+ private:
+  QStringList args_;
+  QProcess process_;
+  std::string out_;
+};
 
 }  // namespace sorvanta::testing
 

@@ -2,6 +2,8 @@
 // as, however they are cut, and the server's frame headers.
 #include "lan/web_socket_frame.h"
 
+#include "lan/lan_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,24 +12,13 @@ namespace sorvanta {
 namespace {
 
 // A masked client frame with FIN set.
-std::string clientFrame(uint8_t opcode, const std::string& payload) {
-  std::string f(1, static_cast<char>(0x80 | opcode));
-  if (payload.size() < 126) {
-    f += static_cast<char>(0x80 | payload.size());
-  } else {
-    f += static_cast<char>(0x80 | 126);
-    f += static_cast<char>(payload.size() >> 8);
-    f += static_cast<char>(payload.size() & 0xff);
-  }
-  const char mask[4] = {'\x01', '\x02', '\x03', '\x04'};
-  f.append(mask, 4);
-  for (size_t i = 0; i < payload.size(); ++i) f += static_cast<char>(payload[i] ^ mask[i % 4]);
-  return f;
+std::string finalFrame(uint8_t opcode, const std::string& payload) {
+  return testing::clientFrame(static_cast<uint8_t>(0x80 | opcode), payload);
 }
 
 TEST(WebSocketFrameTest, AFrameCutAnywhereIsIncompleteAndWholeReadsBack) {
   const std::string payload(300, 'e');
-  const std::string frame = clientFrame(ws::kText, payload) + "next";
+  const std::string frame = finalFrame(ws::kText, payload) + "next";
   for (size_t n = 0; n < frame.size() - 4; ++n) {
     EXPECT_EQ(readClientFrame(std::string_view(frame).substr(0, n), 1024).outcome,
               ClientFrame::Outcome::kIncomplete)

@@ -8,6 +8,7 @@
 #include "data/await_task.h"
 #include "printing/discovery/cups_spooler.h"
 #include "printing/discovery/printer_connector.h"
+#include "printing/discovery/qt_ble_adapter.h"
 #include "printing/layout_fixture.h"
 #include "printing/private_cupsd.h"
 #include "printing/raw_sink.h"
@@ -30,7 +31,7 @@ class CupsPrintTest : public ::testing::Test {
     options.usbPollInterval = 50ms;
     manager_ = std::make_unique<discovery::PrinterManager>(
         std::make_unique<discovery::CupsSpooler>(cupsd_.socketPath()),
-        std::make_unique<discovery::NoBleAdapter>(), options);
+        std::make_unique<discovery::QtBleAdapter>(), options);
     connector_ = std::make_unique<discovery::PrinterConnector>(*manager_);
     ReceiptPrintService::Deps deps;
     deps.connector = connector_.get();

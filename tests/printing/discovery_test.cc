@@ -6,53 +6,14 @@
 
 #include <QTest>
 
-#include "app/qt_app.h"
-#include "data/await_task.h"
-#include "printing/discovery/printer_connector.h"
-#include "printing/discovery_fakes.h"
+#include "printing/discovery_fixture.h"
 
 namespace sorvanta::discovery {
 namespace {
 
 using namespace std::chrono_literals;
 using sorvanta::testing::awaitTask;
-using sorvanta::testing::FakeBle;
-using sorvanta::testing::FakeBleState;
-using sorvanta::testing::FakeSpooler;
-using sorvanta::testing::FakeSpoolerState;
-
-QString addressOf(const Printer& p) { return p.address().value_or(QStringLiteral("-")); }
-
-class DiscoveryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    sorvanta::testing::qtApp();
-    ManagerOptions options;
-    options.usbPollInterval = 20ms;
-    options.bleRefreshInterval = 20ms;
-    manager_ = std::make_unique<PrinterManager>(std::make_unique<FakeSpooler>(&spooler_),
-                                                std::make_unique<FakeBle>(&ble_), options);
-    connector_ = std::make_unique<PrinterConnector>(*manager_);
-    connector_->devicesStream(&context_, [this](const std::vector<Printer>& list) {
-      published_.push_back(list);
-    });
-  }
-
-  std::vector<QString> lastPublishedAddresses() const {
-    std::vector<QString> out;
-    if (!published_.empty()) {
-      for (const Printer& p : published_.back()) out.push_back(addressOf(p));
-    }
-    return out;
-  }
-
-  FakeSpoolerState spooler_;
-  FakeBleState ble_;
-  QObject context_;
-  std::unique_ptr<PrinterManager> manager_;
-  std::unique_ptr<PrinterConnector> connector_;
-  std::vector<std::vector<Printer>> published_;
-};
+using sorvanta::testing::DiscoveryTest;
 
 TEST_F(DiscoveryTest, IdentityIsConnectionTypeAndAddress) {
   manager_->upsertDevice(Printer(QStringLiteral("q"), ConnectionType::USB, QStringLiteral("q"), true,
@@ -119,7 +80,7 @@ TEST_F(DiscoveryTest, ConnectionChangesKeepAKnownName) {
   EXPECT_EQ(manager_->devices()[0].name(), QStringLiteral("Pocket"));
   EXPECT_EQ(published_.size(), publishes + 1);
   // A watcher's report goes the same way.
-  ble_.onState[QStringLiteral("b1")](true);
+  ble_.report(QStringLiteral("b1"), true);
   EXPECT_EQ(manager_->devices()[0].isConnected(), true);
 }
 
@@ -186,18 +147,40 @@ TEST_F(DiscoveryTest, BleScanAddsNamedResultsAndSystemDevices) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return ble_.systemDeviceReads > reads; }, 2000));
 }
 
-TEST_F(DiscoveryTest, PoweredOffAdapterFailsTheScanButUsbPollingRuns) {
-  ble_.state = BleAdapterState::poweredOff;
-  try {
-    awaitTask(connector_->startScan({ConnectionType::BLE, ConnectionType::USB}));
-    FAIL() << "no error";
-  } catch (const DiscoveryError& e) {
-    EXPECT_STREQ(e.what(), "Bluetooth is turned off. Please enable Bluetooth.");
+// An adapter that is off says so; a missing one, or one in any other state,
+// starts no BLE scan and says nothing. Either way the print queues keep
+// coming in.
+TEST_F(DiscoveryTest, AdapterThatIsOffOrMissingNeverStopsUsbPolling) {
+  struct Case {
+    BleAdapterState state;
+    const char* error;  // null: no error
+  };
+  const std::vector<Case> cases = {
+      {BleAdapterState::poweredOff, "Bluetooth is turned off. Please enable Bluetooth."},
+      {BleAdapterState::unavailable, nullptr},
+      {BleAdapterState::unauthorized, nullptr},
+      {BleAdapterState::unknown, nullptr},
+  };
+  spooler_.queues = {QStringLiteral("counter")};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(bleAdapterStateName(c.state).toStdString());
+    makeManager();
+    ble_.state = c.state;
+    ble_.calls.clear();
+    try {
+      awaitTask(connector_->startScan({ConnectionType::BLE, ConnectionType::USB}));
+      EXPECT_EQ(c.error, nullptr) << "no error";
+    } catch (const DiscoveryError& e) {
+      ASSERT_NE(c.error, nullptr) << e.what();
+      EXPECT_STREQ(e.what(), c.error);
+    }
+    EXPECT_TRUE(ble_.calls.empty());
+    EXPECT_FALSE(manager_->bleRefreshing());
+    const int listings = spooler_.listings;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spooler_.listings > listings; }, 2000));
+    EXPECT_EQ(manager_->devices().size(), 1u);
+    EXPECT_TRUE(manager_->usbPolling());
   }
-  EXPECT_TRUE(manager_->usbPolling());
-  ble_.state = BleAdapterState::unauthorized;  // any other state: no scan, no error
-  awaitTask(connector_->startScan({ConnectionType::BLE}));
-  EXPECT_TRUE(ble_.calls.empty());
 }
 
 TEST_F(DiscoveryTest, StopCancelsInOrderAndKeepsTheList) {

@@ -41,6 +41,8 @@ class PrintServiceTest : public ::testing::Test {
     discovery::ManagerOptions options;
     options.network.connect = 2000ms;
     options.network.write = 500ms;
+    options.bleConnectTimeout = 100ms;
+    options.bleWriteTimeout = 100ms;
     manager_ = std::make_unique<discovery::PrinterManager>(
         std::make_unique<testing::FakeSpooler>(&spooler_), std::make_unique<testing::FakeBle>(&ble_),
         options);
@@ -63,6 +65,28 @@ class PrintServiceTest : public ::testing::Test {
     p.address = "127.0.0.1";
     p.port = port;
     return p;
+  }
+
+  // A Bluetooth printer "pos" that connects and takes writes with
+  // response, then whatever `arrange` changes.
+  std::function<std::optional<Printer>()> bluetooth(
+      std::function<void(testing::FakeBleState&)> arrange = {}) {
+    return [this, arrange] {
+      ble_.connected.clear();
+      ble_.connectScript = {{QStringLiteral("pos"), testing::FakeConnect::connects}};
+      ble_.services = {discovery::BleService{
+          QStringLiteral("svc"), {discovery::BleCharacteristic{QStringLiteral("chr"), true, false}}}};
+      ble_.failWriteAt = -1;
+      ble_.writes.clear();
+      if (arrange) arrange(ble_);
+      return std::optional<Printer>(LayoutFixture::printer(PaperSize::mm58, PrinterProtocol::bluetooth));
+    };
+  }
+
+  QByteArray bluetoothBytes() const {
+    QByteArray sent;
+    for (const testing::FakeWrite& w : ble_.writes) sent += w.bytes;
+    return sent;
   }
 
   // A port on which nothing listens.
@@ -168,8 +192,20 @@ TEST_F(PrintServiceTest, FailuresAnswerFalseWithTheNotification) {
       {"missing queue", [] { return LayoutFixture::printer(PaperSize::mm58, PrinterProtocol::usb); },
        {}, "receipt.print_failed"},
       {"Bluetooth printer that does not connect",
-       [] { return LayoutFixture::printer(PaperSize::mm58, PrinterProtocol::bluetooth); }, {},
+       bluetooth([](auto& s) { s.connectScript.clear(); }), {}, "receipt.print_failed"},
+      {"Bluetooth printer that never says it is connected",
+       bluetooth([](auto& s) { s.connectScript[QStringLiteral("pos")] = testing::FakeConnect::connectsSilently; }),
+       {}, "receipt.print_failed"},
+      {"Bluetooth printer without a characteristic that takes writes with response",
+       bluetooth([](auto& s) {
+         s.services = {discovery::BleService{
+             QStringLiteral("svc"), {discovery::BleCharacteristic{QStringLiteral("chr"), false, true}}}};
+       }),
+       {}, "receipt.print_failed"},
+      {"Bluetooth printer that refuses a write", bluetooth([](auto& s) { s.failWriteAt = 1; }), {},
        "receipt.print_failed"},
+      {"Bluetooth printer that never confirms a write",
+       bluetooth([](auto& s) { s.writeGate.open = false; }), {}, "receipt.print_failed"},
       {"short write: the printer resets the connection",
        [&] { return networkPrinter(resetting.port()); }, big, "receipt.print_failed"},
       {"short write: the printer stops reading", [&] { return networkPrinter(stalled.port()); },
@@ -184,8 +220,36 @@ TEST_F(PrintServiceTest, FailuresAnswerFalseWithTheNotification) {
                             : awaitTask(service_->sendToPrinter(*defaultPrinter_, c.payload));
     EXPECT_FALSE(answer);
     EXPECT_EQ(notes_, (std::vector<Note>{{SnackType::error, c.key, 3}}));
+    EXPECT_TRUE(ble_.settle());
   }
   EXPECT_TRUE(spooler_.jobs.empty());
+}
+
+TEST_F(PrintServiceTest, BluetoothPrinterGetsTheWholeReceiptWithoutTheLogo) {
+  ASSERT_TRUE(fx_.context().store.printLogo);
+  defaultPrinter_ = bluetooth()();
+  EXPECT_TRUE(awaitTask(service_->printReceipt(LayoutFixture::sale())));
+  EXPECT_TRUE(notes_.empty());
+  const QByteArray expected =
+      ReceiptBuilder::buildSaleReceipt(fx_.context(), LayoutFixture::sale(), *defaultPrinter_);
+  EXPECT_EQ(bluetoothBytes(), expected);
+  EXPECT_FALSE(expected.contains(LayoutFixture::logoBytes()));
+  EXPECT_EQ(ble_.writes.size(), static_cast<size_t>((expected.size() + 46) / 47));
+  // The printer is let go once the receipt is out.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !ble_.connected[QStringLiteral("pos")]; }, 5000));
+
+  // A test print says it went through only once it did.
+  notes_.clear();
+  bluetooth()();
+  awaitTask(service_->testPrint(*defaultPrinter_));
+  EXPECT_EQ(notes_, (std::vector<Note>{{SnackType::info, "printer.connecting", 2},
+                                       {SnackType::success, "printer.test_print_success", 2}}));
+  EXPECT_EQ(bluetoothBytes(), buildTestTicket(fx_.context(), PaperSize::mm58));
+  notes_.clear();
+  bluetooth([](auto& s) { s.services.clear(); })();
+  awaitTask(service_->testPrint(*defaultPrinter_));
+  EXPECT_EQ(notes_, (std::vector<Note>{{SnackType::info, "printer.connecting", 2},
+                                       {SnackType::error, "printer.test_print_failed", 3}}));
 }
 
 TEST_F(PrintServiceTest, TestPrintReportsOnlyWhatReachedThePrinter) {

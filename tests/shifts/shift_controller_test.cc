@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 
 #include "data/await_task.h"
 #include "shifts/fake_shift_records.h"
@@ -297,6 +298,38 @@ TEST_F(ShiftControllerTest, ReloadsAskedForWhileOneRunsCoalesce) {
   c.onStop();
   c.reload();
   EXPECT_EQ(shop_.historyReads, 3);
+}
+
+}  // namespace
+}  // namespace sorvanta
+
+namespace sorvanta {
+namespace {
+
+// The export runs the shifts workbook the application wires in; the page
+// follows its busy flag and the user hears the outcome.
+TEST(ShiftControllerExport, RunsTheWiredExportAndReportsIt) {
+  testing::qtApp();
+  SessionController session;
+  session.setCurrentUser(testing::olga());
+  testing::FakeShop shop;
+  testing::RecordedFeedback feedback;
+  std::vector<bool> outcomes = {true, false};
+  ShiftServices services;
+  services.exportShifts = [&]() -> QCoro::Task<bool> {
+    const bool written = outcomes.front();
+    outcomes.erase(outcomes.begin());
+    co_return written;
+  };
+  ShiftController controller(&session, testing::recordsOver(&shop), feedback.feedback(), services);
+  QSignalSpy exporting(&controller, &ShiftController::isExportingChanged);
+  EXPECT_TRUE(controller.canExport());
+  EXPECT_EQ(controller.workbook(), controller.property("workbook").value<WorkbookActions*>());
+  awaitTask(controller.workbook()->runExport());
+  awaitTask(controller.workbook()->runExport());  // the save dialog cancelled: nothing said
+  EXPECT_EQ(exporting.count(), 4);
+  EXPECT_FALSE(controller.isExporting());
+  EXPECT_EQ(feedback.told, std::vector<testing::Told>{told(SnackType::success, "shift.export.success")});
 }
 
 }  // namespace

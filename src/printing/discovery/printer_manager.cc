@@ -8,27 +8,20 @@
 #include <set>
 
 #include "printing/discovery/cups_spooler.h"
+#include "printing/discovery/manager_text.h"
+#include "printing/discovery/qt_ble_adapter.h"
 
 namespace sorvanta::discovery {
 namespace {
 
-void log(const QString& line) { qDebug().noquote() << line; }
-
-QString errorText(const std::exception& e) { return QString::fromStdString(e.what()); }
+using detail::errorText;
+using detail::hasText;
+using detail::log;
+using detail::trimmedOrNone;
 
 bool has(const std::vector<ConnectionType>& types, ConnectionType t) {
   return std::find(types.begin(), types.end(), t) != types.end();
 }
-
-// The trimmed text, or none when it is empty.
-std::optional<QString> trimmedOrNone(const std::optional<QString>& s) {
-  if (!s) return std::nullopt;
-  const QString t = s->trimmed();
-  if (t.isEmpty()) return std::nullopt;
-  return t;
-}
-
-bool hasText(const std::optional<QString>& s) { return s && !s->isEmpty(); }
 
 }  // namespace
 
@@ -43,7 +36,7 @@ PrinterManager::~PrinterManager() = default;
 
 PrinterManager& PrinterManager::instance() {
   static PrinterManager* manager =
-      new PrinterManager(std::make_unique<CupsSpooler>(), std::make_unique<NoBleAdapter>());
+      new PrinterManager(std::make_unique<CupsSpooler>(), std::make_unique<QtBleAdapter>());
   return *manager;
 }
 
@@ -134,111 +127,6 @@ void PrinterManager::pollUsb() {
   publishDevices();
 }
 
-QCoro::Task<void> PrinterManager::startBleScan() {
-  try {
-    if (bleScan_) {
-      bleScan_->cancel();
-      bleScan_.reset();
-    }
-    const BleAdapterState state = co_await ble_->state();
-    if (state == BleAdapterState::poweredOn) {
-      co_await refreshSystemDevices();
-      bleRefreshTimer_.stop();
-      bleRefreshTimer_.start(options_.bleRefreshInterval);
-      co_await ble_->stopScan();
-      co_await ble_->startScan();
-      log(QStringLiteral("Started BLE scan"));
-      publishDevices();
-      bleScan_ = ble_->scanResults(
-          [this](const BleDeviceInfo& info) {
-            if (hasText(info.name)) addScanResult(info);
-          },
-          [](const QString& error) { log(QStringLiteral("BLE scan error: ") + error); });
-    } else {
-      log(QStringLiteral("Bluetooth is not powered on. Current state: ") +
-          bleAdapterStateName(state));
-      if (state == BleAdapterState::poweredOff) {
-        throw DiscoveryError("Bluetooth is turned off. Please enable Bluetooth.");
-      }
-    }
-  } catch (const std::exception& e) {
-    log(QStringLiteral("Failed to start BLE scan: ") + errorText(e));
-    throw;
-  }
-}
-
-QCoro::Task<void> PrinterManager::addScanResult(BleDeviceInfo info) {
-  QPointer<PrinterManager> self(this);
-  const bool connected = co_await isConnected(info.id);
-  if (!self) co_return;
-  upsertDevice(Printer(info.id, ConnectionType::BLE, info.name, connected));
-}
-
-QCoro::Task<void> PrinterManager::refreshStep() {
-  try {
-    co_await refreshSystemDevices();
-  } catch (const std::exception& e) {
-    log(QStringLiteral("Failed to refresh BLE devices: ") + errorText(e));
-  }
-}
-
-QCoro::Task<void> PrinterManager::refreshSystemDevices() {
-  if (refreshBusy_) co_return;
-  refreshBusy_ = true;
-  QPointer<PrinterManager> self(this);
-  std::exception_ptr failure;
-  try {
-    try {
-      const std::vector<BleDeviceInfo> known = co_await ble_->systemDevices();
-      for (const BleDeviceInfo& d : known) {
-        if (d.id.isEmpty() || !self) continue;
-        const bool connected = co_await isConnected(d.id);
-        if (self) upsertDevice(Printer(d.id, ConnectionType::BLE, trimmedOrNone(d.name), connected));
-      }
-    } catch (const std::exception& e) {
-      log(QStringLiteral("Failed to synchronize system BLE devices: ") + errorText(e));
-    }
-    std::vector<Printer> ble;
-    if (self) {
-      for (const Printer& d : devices_) {
-        if (d.connectionType() == ConnectionType::BLE && hasText(d.address())) ble.push_back(d);
-      }
-    }
-    for (const Printer& d : ble) {
-      const bool connected = co_await isConnected(*d.address());
-      if (!self) break;
-      if (d.isConnected() != std::optional<bool>(connected)) {
-        upsertDevice(Printer(d.address(), ConnectionType::BLE, d.name(), connected, d.vendorId(),
-                             d.productId()));
-      }
-    }
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (self) refreshBusy_ = false;
-  if (failure) std::rethrow_exception(failure);
-}
-
-QCoro::Task<bool> PrinterManager::isConnected(QString address) {
-  try {
-    co_return co_await ble_->isConnected(address);
-  } catch (const std::exception& e) {
-    log(QStringLiteral("Failed to fetch BLE state for ") + address + QStringLiteral(": ") +
-        errorText(e));
-  }
-  co_return false;
-}
-
-void PrinterManager::watchConnection(const QString& address, const std::optional<QString>& name) {
-  if (watchers_.count(address)) return;
-  watchers_[address] = ble_->connectionState(
-      address, [this, address, name](bool connected) { updateDeviceState(address, connected, name); },
-      [address](const QString& error) {
-        log(QStringLiteral("BLE connection stream error for ") + address + QStringLiteral(": ") +
-            error);
-      });
-}
-
 QCoro::Task<bool> PrinterManager::connect(Printer device) {
   switch (device.connectionType()) {
     case ConnectionType::USB:
@@ -249,18 +137,8 @@ QCoro::Task<bool> PrinterManager::connect(Printer device) {
         co_return false;
       }
       co_return co_await probeTcp(*device.address(), device.port(), options_.network);
-    case ConnectionType::BLE: {
-      if (!hasText(device.address())) {
-        log(QStringLiteral("Device address is null"));
-        co_return false;
-      }
-      const QString address = *device.address();
-      watchConnection(address, device.name());
-      QPointer<PrinterManager> self(this);
-      const bool connected = co_await ble_->connectDevice(address, device.name().value_or(QString()));
-      if (self) updateDeviceState(address, connected, device.name());
-      co_return connected;
-    }
+    case ConnectionType::BLE:
+      co_return co_await connectBle(std::move(device));
   }
   co_return false;
 }
@@ -276,25 +154,13 @@ QCoro::Task<void> PrinterManager::printData(Printer device, QByteArray bytes) {
                        options_.network);
       co_return;
     case ConnectionType::BLE:
-      if (!hasText(device.address())) {
-        log(QStringLiteral("Device address is null"));
-        co_return;
-      }
-      co_await ble_->writeData(*device.address(), std::move(bytes));
+      co_await printBle(std::move(device), std::move(bytes));
       co_return;
   }
 }
 
 QCoro::Task<void> PrinterManager::disconnect(Printer device) {
-  if (device.connectionType() != ConnectionType::BLE || !hasText(device.address())) co_return;
-  try {
-    QPointer<PrinterManager> self(this);
-    co_await ble_->disconnectDevice(*device.address());
-    if (self) updateDeviceState(*device.address(), false, device.name());
-    log(QStringLiteral("Disconnected from device ") + device.name().value_or(QString()));
-  } catch (const std::exception& e) {
-    log(QStringLiteral("Failed to disconnect device: ") + errorText(e));
-  }
+  if (device.connectionType() == ConnectionType::BLE) co_await disconnectBle(std::move(device));
 }
 
 }  // namespace sorvanta::discovery

@@ -6,10 +6,13 @@
 //            sends one raw job to the queue named by the device's name.
 //   NETWORK  a TCP printer (network_link.h): connect answers whether a
 //            connection opens; printData sends every byte on a connection.
-//   BLE      the Bluetooth LE library (ble_adapter.h).
+//   BLE      the Bluetooth LE library (ble_adapter.h): connect answers
+//            whether the device reported itself connected in time;
+//            printData writes kBleChunkSize-byte chunks with response to
+//            one characteristic, kBleChunkPause apart.
 //
-// printData throws when the bytes did not reach the queue or printer; BLE
-// sending reports only through connect's answer and the log. The layer
+// connect answers false and printData throws whenever the bytes cannot
+// reach the queue or printer, whatever the connection type. The layer
 // logs its progress and errors to the debug log and shows nothing.
 //
 // Single-threaded: everything runs on the UI thread's event loop and the
@@ -38,14 +41,24 @@
 
 namespace sorvanta::discovery {
 
+// A receipt goes to a BLE printer in writes of this many bytes (the last
+// one may be shorter), each followed by this pause.
+inline constexpr int kBleChunkSize = 47;
+inline constexpr std::chrono::milliseconds kBleChunkPause{10};
+
 struct ManagerOptions {
   std::chrono::milliseconds usbPollInterval{2000};
   std::chrono::milliseconds bleRefreshInterval{3000};
+  // How long a BLE device has, once the library's connect request is
+  // over, to report itself connected.
+  std::chrono::milliseconds bleConnectTimeout{10000};
+  // How long a BLE printer has to confirm one write.
+  std::chrono::milliseconds bleWriteTimeout{5000};
   NetworkTimeouts network{};
 };
 
 // The errors the layer throws: an empty scan list, a powered-off adapter,
-// a USB device without a queue name.
+// a USB device without a queue name, a BLE send that did not go through.
 class DiscoveryError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -60,7 +73,7 @@ class PrinterManager : public QObject {
   ~PrinterManager() override;
 
   // The manager of the process, made on first use: the local print server's
-  // queues and no Bluetooth LE.
+  // queues and the system's Bluetooth LE adapter.
   static PrinterManager& instance();
 
   // The devices, in the order they were first added.
@@ -112,6 +125,11 @@ class PrinterManager : public QObject {
 
  private:
   void pollUsb();
+  QCoro::Task<bool> connectBle(Printer device);
+  QCoro::Task<void> printBle(Printer device, QByteArray bytes);
+  QCoro::Task<void> disconnectBle(Printer device);
+  // Runs one write and waits for its confirmation within bleWriteTimeout.
+  QCoro::Task<void> confirmedWrite(QString address, BleWriteTarget target, QByteArray chunk);
   QCoro::Task<void> addScanResult(BleDeviceInfo info);
   QCoro::Task<void> refreshStep();
   std::optional<size_t> indexOf(const Printer& device) const;

@@ -1,0 +1,89 @@
+// What the customer and product imports share once a row is read: the
+// look-up of the stored record a row means, and the save of the row's
+// record.
+#ifndef SORVANTA_SPREADSHEETS_IMPORT_ROWS_H_
+#define SORVANTA_SPREADSHEETS_IMPORT_ROWS_H_
+
+#include <QString>
+
+#include <QCoroTask>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "app/core/workbook_actions.h"
+#include "spreadsheets/spreadsheets_log.h"
+
+namespace sorvanta {
+
+// The records an import knows (those loaded, then those it creates), found
+// by two optional text fields and then by name, each compared lower-cased:
+// a customer's phone and e-mail, a product's barcode and SKU. A later
+// record takes a key from an earlier one. Records are kept as added: an
+// update does not change what later rows match against.
+template <class R>
+class MatchIndex {
+ public:
+  using Field = std::optional<std::string> R::*;
+
+  MatchIndex(Field first, Field second) : first_(first), second_(second) {}
+
+  void add(R record) {
+    const size_t at = known_.size();
+    index(byFirst_, record.*first_, at);
+    index(bySecond_, record.*second_, at);
+    byName_[key(QString::fromStdString(record.name))] = at;
+    known_.push_back(std::move(record));
+  }
+
+  // The record of the first key that finds one, the empty ones passed
+  // over; null when none does. Valid until the next add.
+  const R* match(const QString& first, const QString& second, const QString& name) const {
+    for (const auto& [text, map] : {std::pair{&first, &byFirst_}, std::pair{&second, &bySecond_},
+                                     std::pair{&name, &byName_}}) {
+      if (text->isEmpty()) continue;
+      if (auto it = map->find(key(*text)); it != map->end()) return &known_[it->second];
+    }
+    return nullptr;
+  }
+
+ private:
+  using Map = std::unordered_map<std::u16string, size_t>;
+  static std::u16string key(const QString& text) { return text.toLower().toStdU16String(); }
+  static void index(Map& map, const std::optional<std::string>& value, size_t at) {
+    if (value && !value->empty()) map[key(QString::fromStdString(*value))] = at;
+  }
+
+  Field first_;
+  Field second_;
+  std::vector<R> known_;
+  Map byFirst_, bySecond_, byName_;
+};
+
+// Saves a row's record. A failure counts the row as skipped, writes the
+// line "<service>: row <N> error: <text>" (N as the spreadsheet numbers
+// rows) and gives false; the import goes on.
+template <class R>
+QCoro::Task<bool> saveImportedRow(std::function<QCoro::Task<void>(R)> save, R record,
+                                  const char* service, uint32_t rowNumber, ImportCounts* counts) {
+  try {
+    co_await save(std::move(record));
+    co_return true;
+  } catch (const std::exception& e) {
+    ++counts->skipped;
+    qCDebug(lcSpreadsheets).noquote() << QStringLiteral("%1: row %2 error: %3")
+                                             .arg(QString::fromLatin1(service))
+                                             .arg(rowNumber)
+                                             .arg(QString::fromUtf8(e.what()));
+  }
+  co_return false;
+}
+
+}  // namespace sorvanta
+
+#endif  // SORVANTA_SPREADSHEETS_IMPORT_ROWS_H_

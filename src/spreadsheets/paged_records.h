@@ -1,0 +1,38 @@
+// Every record of a box, read through the data layer in pages (key order),
+// with a turn of the event loop between pages: a box of a hundred thousand
+// sales is read without holding the window for the whole read.
+//
+// Keys of record boxes are record ids in creation order, so records added
+// while the pages are read come after the ones read and are not met twice.
+#ifndef SORVANTA_SPREADSHEETS_PAGED_RECORDS_H_
+#define SORVANTA_SPREADSHEETS_PAGED_RECORDS_H_
+
+#include <QCoroTask>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/offline_db.h"
+#include "data/record_access.h"
+#include "spreadsheets/import_sheet.h"
+
+namespace sorvanta {
+
+template <typename R>
+QCoro::Task<std::vector<R>> allRecordsInPages(std::string box, int64_t pageSize = 1000) {
+  std::vector<R> all;
+  for (int64_t offset = 0;; offset += pageSize) {
+    std::unique_ptr<Query> query = OfflineDB::collection(box);
+    query->offset(offset).limit(pageSize);
+    std::vector<R> page = co_await record_access::select<R>(std::move(query));
+    const bool last = static_cast<int64_t>(page.size()) < pageSize;
+    all.insert(all.end(), std::make_move_iterator(page.begin()), std::make_move_iterator(page.end()));
+    if (last) break;
+    co_await yieldToEventLoop();
+  }
+  co_return all;
+}
+
+}  // namespace sorvanta
+
+#endif  // SORVANTA_SPREADSHEETS_PAGED_RECORDS_H_

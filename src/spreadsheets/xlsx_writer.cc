@@ -1,0 +1,194 @@
+#include "spreadsheets/xlsx_writer.h"
+
+#include <xlsxwriter.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "spreadsheets/xml_reader.h"
+
+namespace sorvanta::xlsx {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what) { throw WorkbookWriteError(what); }
+
+// Decodes one UTF-8 character at `i`; false for a byte that starts none.
+bool nextChar(std::string_view s, size_t i, size_t& length) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  if (c < 0x80) {
+    length = 1;
+    return true;
+  }
+  length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+  if (length == 0 || i + length > s.size()) return false;
+  return isValidUtf8(s.substr(i, length));
+}
+
+bool isHex(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// A text as the file must hold it so that readers give it back unchanged:
+// a literal "_xHHHH_" would read as an escaped character, so its "_" is
+// written escaped ("_x005F_").
+void escapeLiteralEscapes(std::string& text) {
+  for (size_t i = text.find("_x"); i != std::string::npos; i = text.find("_x", i + 1)) {
+    if (i + 7 > text.size() || text[i + 6] != '_' || !isHex(text[i + 2]) || !isHex(text[i + 3]) ||
+        !isHex(text[i + 4]) || !isHex(text[i + 5])) {
+      continue;
+    }
+    text.replace(i, 1, "_x005F_");
+    i += 6;
+  }
+}
+
+}  // namespace
+
+std::string cellSafeText(std::string_view text) {
+  std::string out;
+  size_t units = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t length = 0;
+    std::string_view ch = "\xEF\xBF\xBD";  // U+FFFD
+    if (nextChar(text, i, length)) {
+      ch = text.substr(i, length);
+    } else {
+      length = 1;
+    }
+    const size_t chUnits = ch.size() == 4 ? 2 : 1;
+    if (units + chUnits > XlsxWriter::kMaxCellChars) break;
+    units += chUnits;
+    out.append(ch);
+    i += length;
+  }
+  return out;
+}
+
+XlsxWriter::XlsxWriter() {
+  std::error_code ec;
+  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  if (ec) base = "/tmp";
+  std::string pattern = (base / "sorvanta-xlsx-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) fail("cannot make a temporary folder");
+  folder_ = pattern;  // mkdtemp makes it 0700
+  const std::string file = (folder_ / "workbook.xlsx").string();
+  const std::string tmp = folder_.string();
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  options.tmpdir = const_cast<char*>(tmp.c_str());
+  workbook_ = workbook_new_opt(file.c_str(), &options);
+  if (!workbook_) {
+    std::filesystem::remove_all(folder_, ec);
+    fail("cannot start the workbook");
+  }
+  header_ = workbook_add_format(workbook_);
+  format_set_bold(header_);
+  format_set_font_color(header_, 0xFFFFFF);
+  format_set_pattern(header_, LXW_PATTERN_SOLID);
+  format_set_bg_color(header_, 0x0A5AFF);
+  hint_ = workbook_add_format(workbook_);
+  format_set_italic(hint_);
+  format_set_font_color(hint_, 0x888888);
+  example_ = workbook_add_format(workbook_);
+  format_set_pattern(example_, LXW_PATTERN_SOLID);
+  format_set_bg_color(example_, 0xF5F5F5);
+}
+
+XlsxWriter::~XlsxWriter() {
+  if (workbook_) {
+    // Closing writes the file; it goes with the folder.
+    workbook_close(workbook_);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(folder_, ec);
+}
+
+void XlsxWriter::addSheet(std::string_view name, std::span<const double> widths) {
+  if (!workbook_) fail("workbook already finished");
+  const std::string n(name);
+  if (workbook_validate_sheet_name(workbook_, n.c_str()) != LXW_NO_ERROR) {
+    fail("sheet name refused: " + n);
+  }
+  sheet_ = workbook_add_worksheet(workbook_, n.c_str());
+  if (!sheet_) fail("cannot add the sheet " + n);
+  for (size_t col = 0; col < widths.size(); ++col) {
+    const auto c = static_cast<lxw_col_t>(col);
+    if (worksheet_set_column(sheet_, c, c, widths[col], nullptr) != LXW_NO_ERROR) {
+      fail("cannot set a column width");
+    }
+  }
+  nextRow_ = 0;
+}
+
+// True when the text goes into the file as it is: valid UTF-8 short enough
+// for a cell (bytes bound the UTF-16 units) with no "_x" that could read
+// as an escape.
+static bool writtenAsIs(const std::string& text) {
+  return text.size() <= XlsxWriter::kMaxCellChars && text.find("_x") == std::string::npos &&
+         isValidUtf8(text);
+}
+
+void XlsxWriter::writeCell(uint32_t column, const std::string& text, lxw_format* format) {
+  lxw_error error;
+  const auto col = static_cast<lxw_col_t>(column);
+  if (text.empty()) {
+    if (!format) return;
+    error = worksheet_write_blank(sheet_, nextRow_, col, format);
+  } else if (writtenAsIs(text)) {
+    error = worksheet_write_string(sheet_, nextRow_, col, text.c_str(), format);
+  } else {
+    std::string safe = cellSafeText(text);
+    escapeLiteralEscapes(safe);
+    error = worksheet_write_string(sheet_, nextRow_, col, safe.c_str(), format);
+  }
+  if (error != LXW_NO_ERROR) fail(std::string("cannot write a cell: ") + lxw_strerror(error));
+}
+
+lxw_format* XlsxWriter::formatOf(RowStyle style) const {
+  switch (style) {
+    case RowStyle::kHeader:
+      return header_;
+    case RowStyle::kHint:
+      return hint_;
+    case RowStyle::kExample:
+      return example_;
+    case RowStyle::kRecord:
+      break;
+  }
+  return nullptr;
+}
+
+void XlsxWriter::writeRow(RowStyle style, std::span<const std::string> cells) {
+  if (!sheet_) fail("no sheet to write into");
+  if (nextRow_ >= LXW_ROW_MAX) fail("too many rows for one sheet");
+  lxw_format* format = formatOf(style);
+  for (size_t col = 0; col < cells.size(); ++col) {
+    writeCell(static_cast<uint32_t>(col), cells[col], format);
+  }
+  ++nextRow_;
+}
+
+void XlsxWriter::writeRow(RowStyle style, std::span<const std::string_view> cells) {
+  std::vector<std::string> texts(cells.begin(), cells.end());
+  writeRow(style, std::span<const std::string>(texts));
+}
+
+std::string XlsxWriter::finish() {
+  if (!workbook_) fail("workbook already finished");
+  const lxw_error error = workbook_close(workbook_);
+  workbook_ = nullptr;
+  if (error != LXW_NO_ERROR) fail(std::string("cannot write the workbook: ") + lxw_strerror(error));
+  std::ifstream in(folder_ / "workbook.xlsx", std::ios::binary);
+  if (!in) fail("cannot read the written workbook");
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) fail("cannot read the written workbook");
+  return bytes;
+}
+
+}  // namespace sorvanta::xlsx

@@ -1,0 +1,87 @@
+#include "spreadsheets/xlsx_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "spreadsheets/workbook_inspector.h"
+#include "spreadsheets/xlsx_reader.h"
+
+namespace sorvanta::xlsx {
+namespace {
+
+using testing::CellStyle;
+using testing::WorkbookInspector;
+
+TEST(XlsxWriter, WritesStyledTextSheetsThatOurReaderReadsBack) {
+  XlsxWriter writer;
+  const std::vector<double> widths = {30, 20};
+  writer.addSheet("Categorias", widths);
+  writer.writeRow(RowStyle::kHeader, std::vector<std::string>{"Nome", "Cor"});
+  writer.writeRow(RowStyle::kHint, std::vector<std::string>{"Obrigatório", "Opcional"});
+  writer.writeRow(RowStyle::kExample, std::vector<std::string>{"Bebidas", ""});
+  writer.addSheet("Second", std::vector<double>{8});
+  // Texts that look like numbers, formulas and escapes stay texts.
+  const std::vector<std::string> tricky = {"25.00", "=1+1", "a\tb\x01" "c", "_x0041_ & <x>", "2024-01-01"};
+  writer.writeRow(RowStyle::kRecord, tricky);
+  const std::string bytes = writer.finish();
+
+  const Workbook wb = readWorkbook(bytes);
+  ASSERT_EQ(wb.sheets.size(), 2u);  // no default sheet
+  EXPECT_EQ(wb.sheets[0].name(), "Categorias");
+  EXPECT_EQ(cellText(wb.sheets[0], wb.sheets[0].cell(0, 0)), "Nome");
+  EXPECT_EQ(cellText(wb.sheets[0], wb.sheets[0].cell(1, 0)), "Obrigatório");
+  EXPECT_EQ(cellText(wb.sheets[0], wb.sheets[0].cell(2, 0)), "Bebidas");
+  EXPECT_EQ(wb.sheets[0].rowCount(), 3u);
+  for (size_t col = 0; col < tricky.size(); ++col) {
+    const Cell* cell = wb.sheets[1].cell(0, static_cast<uint32_t>(col));
+    ASSERT_NE(cell, nullptr) << col;
+    EXPECT_EQ(cell->kind, CellKind::kText);
+    EXPECT_EQ(cellText(wb.sheets[1], cell), tricky[col]);
+  }
+
+  WorkbookInspector file(bytes);
+  EXPECT_EQ(file.sheetNames(), (std::vector<std::string>{"Categorias", "Second"}));
+  EXPECT_EQ(file.widths(0), (std::vector<double>{WorkbookInspector::storedWidth(30),
+                                                 WorkbookInspector::storedWidth(20)}));
+  EXPECT_EQ(file.widths(1), (std::vector<double>{WorkbookInspector::storedWidth(8)}));
+  EXPECT_DOUBLE_EQ(WorkbookInspector::storedWidth(30), 30.7109375);
+  const CellStyle header{.bold = true, .fontColor = "FFFFFFFF", .fillColor = "FF0A5AFF"};
+  const CellStyle hint{.italic = true, .fontColor = "FF888888", .fillColor = ""};
+  const CellStyle example{.fontColor = "", .fillColor = "FFF5F5F5"};
+  EXPECT_EQ(file.style(0, 0, 1), header);
+  EXPECT_EQ(file.style(0, 1, 0), hint);
+  EXPECT_EQ(file.style(0, 2, 1), example);  // the empty example cell keeps its fill
+  EXPECT_FALSE(file.style(1, 0, 0)->bold);
+  EXPECT_EQ(file.style(1, 0, 0)->fillColor, "");
+  for (const std::string& t : file.cellTypes(1)) EXPECT_EQ(t, "inlineStr");
+}
+
+TEST(XlsxWriter, RefusesSheetNamesTheFormatForbids) {
+  XlsxWriter writer;
+  EXPECT_THROW(writer.addSheet("a/b", {}), WorkbookWriteError);
+  EXPECT_THROW(writer.addSheet(std::string(32, 'x'), {}), WorkbookWriteError);
+  writer.addSheet("ok", {});
+  EXPECT_THROW(writer.addSheet("ok", {}), WorkbookWriteError);
+}
+
+TEST(CellSafeText, CutsLongTextsAtACharacterAndMendsBadBytes) {
+  EXPECT_EQ(cellSafeText("plain"), "plain");
+  EXPECT_EQ(cellSafeText("a\xFF" "b\xC3"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+  const std::string longText(40000, 'x');
+  EXPECT_EQ(cellSafeText(longText).size(), XlsxWriter::kMaxCellChars);
+  // An emoji takes two UTF-16 units: one that would straddle the limit goes.
+  const std::string emoji = "\xF0\x9F\x98\x80";
+  std::string nearLimit(XlsxWriter::kMaxCellChars - 1, 'y');
+  EXPECT_EQ(cellSafeText(nearLimit + emoji), nearLimit);
+  // Written, a long text reads back cut, not as an error.
+  XlsxWriter writer;
+  writer.addSheet("S", {});
+  writer.writeRow(RowStyle::kRecord, std::vector<std::string>{longText});
+  const Workbook wb = readWorkbook(writer.finish());
+  EXPECT_EQ(cellText(wb.sheets[0], wb.sheets[0].cell(0, 0)), std::string(32767, 'x'));
+}
+
+}  // namespace
+}  // namespace sorvanta::xlsx
