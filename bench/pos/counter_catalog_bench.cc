@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -117,16 +118,43 @@ Catalogue& catalogue(int products) {
   return *c;
 }
 
-// Rows of the table at the end: label -> products -> milliseconds.
-std::vector<std::string> g_rows;
-std::map<std::string, std::map<int, double>> g_table;
+// The timed parts of a row, summed: wall time, and the CPU time of this
+// thread (the machine is shared, so the wall time also holds the waits
+// for a core; the CPU time does not).
+struct Stopwatch {
+  double wall = 0, cpu = 0;
+  int64_t runs = 0;
 
-void record(benchmark::State& state, const std::string& row, int products, double seconds,
-            int64_t runs) {
+  static double threadCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+  }
+  template <typename Run>
+  void time(Run run) {
+    const double cpuStart = threadCpu();
+    const auto start = Clock::now();
+    run();
+    wall += std::chrono::duration<double>(Clock::now() - start).count();
+    cpu += threadCpu() - cpuStart;
+    ++runs;
+  }
+};
+
+// Rows of the table at the end: label -> products -> milliseconds (wall,
+// CPU).
+struct Figure {
+  double wall = -1, cpu = -1;
+};
+std::vector<std::string> g_rows;
+std::map<std::string, std::map<int, Figure>> g_table;
+
+void record(benchmark::State& state, const std::string& row, int products, const Stopwatch& w) {
   if (!g_table.count(row)) g_rows.push_back(row);
-  const double ms = seconds / double(runs) * 1e3;
-  g_table[row][products] = ms;
-  state.counters["ms"] = ms;
+  const Figure f{w.wall / double(w.runs) * 1e3, w.cpu / double(w.runs) * 1e3};
+  g_table[row][products] = f;
+  state.counters["ms"] = f.wall;
+  state.counters["cpu_ms"] = f.cpu;
 }
 
 // Runs until the controller's load has published (local reads finish
@@ -150,20 +178,18 @@ void BM_SearchToFirstScreen(benchmark::State& state) {
   // Once untimed: the search index is made at the first search.
   pos->setSearchQuery(query);
   awaitTask(pos->loadProducts());
-  double seconds = 0;
-  int64_t runs = 0;
+  Stopwatch watch;
   for (auto _ : state) {
     state.PauseTiming();
     pos->setSearchQuery(QString());
     awaitTask(pos->loadProducts());  // the newest 100, as the page opens
     state.ResumeTiming();
-    const auto start = Clock::now();
-    pos->setSearchQuery(query);
-    awaitTask(pos->loadProducts());
-    seconds += std::chrono::duration<double>(Clock::now() - start).count();
-    ++runs;
+    watch.time([&] {
+      pos->setSearchQuery(query);
+      awaitTask(pos->loadProducts());
+    });
   }
-  record(state, kQueryRows[state.range(0)], products, seconds, runs);
+  record(state, kQueryRows[state.range(0)], products, watch);
   state.counters["rows"] = pos->productModel()->rowCount();
   state.SetLabel(kQueries[state.range(0)]);
 }
@@ -177,18 +203,14 @@ void BM_NextPage(benchmark::State& state) {
   const int products = int(state.range(0));
   auto pos = catalogue(products).controller();
   pos->setSearchQuery(QStringLiteral("0"));
-  double seconds = 0;
-  int64_t runs = 0;
+  Stopwatch watch;
   for (auto _ : state) {
     state.PauseTiming();
     awaitTask(pos->loadProducts());
     state.ResumeTiming();
-    const auto start = Clock::now();
-    pos->productModel()->fetchMore({});
-    seconds += std::chrono::duration<double>(Clock::now() - start).count();
-    ++runs;
+    watch.time([&] { pos->productModel()->fetchMore({}); });
   }
-  record(state, "next page as the grid scrolls (search, every product)", products, seconds, runs);
+  record(state, "next page as the grid scrolls (search, every product)", products, watch);
   state.counters["rows"] = pos->productModel()->rowCount();
 }
 BENCHMARK(BM_NextPage)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
@@ -203,22 +225,20 @@ void BM_CategoryFilterToFirstScreen(benchmark::State& state) {
   const QString category = QString::fromStdString(c.categories[3].id);
   pos->selectCategory(category);
   settle(*pos);
-  double seconds = 0;
-  int64_t runs = 0;
+  Stopwatch watch;
   for (auto _ : state) {
     state.PauseTiming();
     pos->selectCategory(QString());
     settle(*pos);
     state.ResumeTiming();
-    const auto start = Clock::now();
-    pos->selectCategory(category);
-    settle(*pos);
-    seconds += std::chrono::duration<double>(Clock::now() - start).count();
-    ++runs;
+    watch.time([&] {
+      pos->selectCategory(category);
+      settle(*pos);
+    });
   }
   record(state,
          state.range(0) == 1 ? "category chip, search of every product" : "category chip, newest 100",
-         products, seconds, runs);
+         products, watch);
   state.counters["rows"] = pos->productModel()->rowCount();
 }
 BENCHMARK(BM_CategoryFilterToFirstScreen)
@@ -241,20 +261,18 @@ void BM_SearchIndexMaking(benchmark::State& state) {
   const int products = int(state.range(0));
   catalogue(products);
   const std::shared_ptr<vorn::Box> box = OfflineDB::box("items");
-  double seconds = 0;
-  int64_t runs = 0;
+  Stopwatch watch;
   long grownKb = 0;
   for (auto _ : state) {
     const long before = residentKb();
-    const auto start = Clock::now();
-    CounterSearchIndex index(box->adapters(), box->frames().compare());
-    index.build(box->frames());
-    benchmark::DoNotOptimize(index.size());
-    seconds += std::chrono::duration<double>(Clock::now() - start).count();
-    grownKb = residentKb() - before;
-    ++runs;
+    watch.time([&] {
+      CounterSearchIndex index(box->adapters(), box->frames().compare());
+      index.build(box->frames());
+      benchmark::DoNotOptimize(index.size());
+      grownKb = residentKb() - before;
+    });
   }
-  record(state, "the search index's first making", products, seconds, runs);
+  record(state, "the search index's first making", products, watch);
   state.counters["index_mb"] = double(grownKb) / 1024;
 }
 BENCHMARK(BM_SearchIndexMaking)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
@@ -315,14 +333,21 @@ void BM_CartChangeThroughTheController(benchmark::State& state) {
 BENCHMARK(BM_CartChangeThroughTheController)->Unit(benchmark::kMicrosecond);
 
 void printTable() {
-  std::printf("\n| Row | 5,000 products | 50,000 products | 50,000 / 5,000 |\n|---|---|---|---|\n");
+  std::printf(
+      "\n| Row | 5,000 products | 50,000 products | 50,000 / 5,000 | CPU 5,000 | CPU 50,000 | CPU 50,000 / 5,000 |"
+      "\n|---|---|---|---|---|---|---|\n");
+  const auto ratio = [](double small, double large) {
+    char text[32] = "–";
+    if (small > 0 && large > 0) std::snprintf(text, sizeof text, "%.2f×", large / small);
+    return std::string(text);
+  };
   for (const std::string& row : g_rows) {
     const auto& t = g_table[row];
-    const auto at = [&](int n) { return t.count(n) ? t.at(n) : -1.0; };
-    const double small = at(5000), large = at(50000);
-    char ratio[32] = "–";
-    if (small > 0 && large > 0) std::snprintf(ratio, sizeof ratio, "%.2f×", large / small);
-    std::printf("| %s | %.3f ms | %.3f ms | %s |\n", row.c_str(), small, large, ratio);
+    const auto at = [&](int n) { return t.count(n) ? t.at(n) : Figure{}; };
+    const Figure small = at(5000), large = at(50000);
+    std::printf("| %s | %.3f ms | %.3f ms | %s | %.3f ms | %.3f ms | %s |\n", row.c_str(), small.wall,
+                large.wall, ratio(small.wall, large.wall).c_str(), small.cpu, large.cpu,
+                ratio(small.cpu, large.cpu).c_str());
   }
 }
 
