@@ -56,8 +56,9 @@ struct PosRecords {
 // The data layer's operations.
 PosRecords dataPosRecords();
 
-// `records` with every empty operation taken from dataPosRecords(); an
-// empty counterSearch sorts what a given searchItems finds.
+// `records` with every empty operation taken from dataPosRecords(), for a
+// test that replaces one step of the data layer's records; an empty
+// counterSearch sorts what a given searchItems finds.
 PosRecords withDataDefaults(PosRecords records);
 
 }  // namespace sorvanta
