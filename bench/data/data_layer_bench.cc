@@ -40,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include "data/app_boxes.h"
 #include "data/await_task.h"
 #include "data/catalog_repositories.h"
 #include "data/field_index.h"
@@ -260,6 +261,8 @@ int openChild(const std::string& documents) {
   char name[] = "data_layer_bench";
   char* argv[] = {name, nullptr};
   QCoreApplication app(argc, argv);
+  // The application's every box, as its start names them.
+  testing::useApplicationBoxes();
   const auto start = Clock::now();
   StorageService::setDocumentsFolder(QString::fromStdString(documents));
   awaitTask(OfflineDB::init());

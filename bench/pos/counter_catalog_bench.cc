@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "app/core/session_controller.h"
+#include "data/app_boxes.h"
 #include "data/await_task.h"
 #include "data/catalog_repositories.h"
 #include "data/offline_db.h"
@@ -31,6 +32,7 @@
 #include "pos/counter_catalog.h"
 #include "pos/counter_search_index.h"
 #include "pos/pos_controller.h"
+#include "pos/pos_records.h"
 #include "pos/pos_test_support.h"
 #include "store/vorn.h"
 
@@ -94,6 +96,7 @@ struct Catalogue {
     vorn::Vorn::instance().close();
     StorageService::resetForTesting();
     StorageService::setDocumentsFolder(documents.path());
+    testing::useApplicationBoxes();
     awaitTask(OfflineDB::init());
     g_open = this;
   }
@@ -102,6 +105,7 @@ struct Catalogue {
     use();
     PosServices services;
     services.session = &session;
+    services.records = dataPosRecords();
     // The page's debounce is not part of the figure: loads are run here.
     services.searchTimer = std::make_unique<testing::ManualTimer>();
     auto pos = std::make_unique<PosController>(std::move(services));
