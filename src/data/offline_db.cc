@@ -91,6 +91,11 @@ std::shared_ptr<vorn::Box> OfflineDB::box(const std::string& name) {
   return engine().openBox(name);
 }
 
+std::shared_ptr<vorn::Box> OfflineDB::localBox(const std::string& name) {
+  if (LanService::mode() == LanMode::client) return nullptr;
+  return box(name);
+}
+
 QCoro::Task<std::vector<vorn::Map>> OfflineDB::getAll(std::string name) {
   if (RemoteStore* remote = remoteForClientMode()) co_return co_await remote->getAll(name);
   const auto b = box(name);

@@ -68,6 +68,10 @@ class OfflineDB {
 
   // The open box of that name, opened first when needed (always local).
   static std::shared_ptr<vorn::Box> box(const std::string& name);
+  // The same outside client mode, for readers that keep their own view of
+  // a box in memory (store/secondary_index.h); null in client mode, where
+  // the records live on the LAN server.
+  static std::shared_ptr<vorn::Box> localBox(const std::string& name);
 
   // Every value of the box, in key order.
   static QCoro::Task<std::vector<vorn::Map>> getAll(std::string box);

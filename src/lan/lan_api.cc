@@ -244,21 +244,14 @@ LanApi::Result LanApi::query(const std::string& box, const HttpRequest& request)
   } catch (const JsonError& e) {
     return {.response = jsonError(500, std::string("the query body is not a JSON object: ") + e.what())};
   }
-  LocalQuery query(box, opener_);
-  readQueryBody(body, query);
+  const std::unique_ptr<LocalQuery> query = LocalQuery::fromBody(box, opener_, body);
   try {
-    checkQueryBounds(query);
+    checkQueryBounds(*query);
   } catch (const QueryTooLarge& e) {
     return {.response = jsonError(400, e.what())};
   }
-  const auto b = opener_(box);
-  QueryRun run(query);
-  const vorn::Box::Views values = b->views();
-  for (auto it = values.begin(); it != values.end(); ++it) {
-    if (it.key().isString() && it.key().asString() == kHiddenKey) continue;
-    run.offer(*it);
-  }
-  const std::vector<vorn::Map> maps = run.finish();
+  query->hideKey(std::string(kHiddenKey));
+  const std::vector<vorn::Map> maps = query->run();
   std::string out = "[";
   for (const vorn::Map& map : maps) {
     if (out.size() > 1) out += ',';
