@@ -61,6 +61,8 @@ class OfflineDB {
   static const std::vector<std::string>& boxNames();
 
   // The open box of that name, opened first when needed (always local).
+  // Throws BoxesClosedError while a backup or a restore holds the boxes
+  // closed (data/box_gate.h).
   static std::shared_ptr<vorn::Box> box(const std::string& name);
 
   // Every value of the box, in key order.

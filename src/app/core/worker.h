@@ -7,8 +7,8 @@
 // The work must touch plain values only: it takes what it needs by value
 // and returns its result; no box, record access, QObject or translation
 // lookup may be reached from it.
-#ifndef SORVANTA_SPREADSHEETS_WORKER_H_
-#define SORVANTA_SPREADSHEETS_WORKER_H_
+#ifndef SORVANTA_APP_CORE_WORKER_H_
+#define SORVANTA_APP_CORE_WORKER_H_
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -75,4 +75,4 @@ QCoro::Task<std::invoke_result_t<F&>> onWorker(F work) {
 
 }  // namespace sorvanta
 
-#endif  // SORVANTA_SPREADSHEETS_WORKER_H_
+#endif  // SORVANTA_APP_CORE_WORKER_H_
