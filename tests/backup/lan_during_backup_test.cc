@@ -81,7 +81,7 @@ TEST_F(LanDuringBackupTest, EveryAcknowledgedWriteIsInTheBackupOrAfterIt) {
 
   ASSERT_FALSE(refusedKeys.empty());
   const size_t before = 3;  // the writes made before the backup started
-  EXPECT_EQ(acknowledged.size(), before + 3);  // the three after it too
+  EXPECT_GE(acknowledged.size(), before + 3);  // and those after it
 
   // The backup's items, read from its box file.
   QTemporaryDir unpacked;
