@@ -14,10 +14,14 @@ function(sorvanta_warnings target)
   target_compile_options(${target} PRIVATE ${SORVANTA_WARNINGS})
 endfunction()
 
-# sorvanta_add_gtest(NAME name SOURCES ... LIBS ... [LABELS ...] [ENV ...])
+# sorvanta_add_gtest(NAME name SOURCES ... LIBS ... [LABELS ...] [ENV ...]
+#                    [ALONE pattern...])
 # One GoogleTest program; its tests are listed for CTest when CTest runs.
+# Tests matching an ALONE pattern (a GoogleTest filter such as "Flood*.*")
+# run with nothing else beside them: they load the machine on purpose and
+# measure that a server still answers in time.
 function(sorvanta_add_gtest)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS;ENV;ALONE" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   sorvanta_warnings(${T_NAME})
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
@@ -27,8 +31,17 @@ function(sorvanta_add_gtest)
     list(APPEND props LABELS "${T_LABELS}")
   endif()
   list(APPEND props ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}")
-  gtest_discover_tests(${T_NAME} NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST
-                       DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  if(T_ALONE)
+    list(JOIN T_ALONE ":" alone)
+    gtest_discover_tests(${T_NAME} NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST
+                         DISCOVERY_TIMEOUT 60 TEST_FILTER "-${alone}" PROPERTIES ${props})
+    gtest_discover_tests(${T_NAME} NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST
+                         DISCOVERY_TIMEOUT 60 TEST_FILTER "${alone}"
+                         PROPERTIES ${props} RUN_SERIAL TRUE)
+  else()
+    gtest_discover_tests(${T_NAME} NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST
+                         DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  endif()
 endfunction()
 
 # sorvanta_add_fuzzer(NAME name SOURCES ... LIBS ...): a libFuzzer target,
@@ -114,33 +127,62 @@ function(sorvanta_qml_module target)
     QML_FILES ${M_QML_FILES})
 endfunction()
 
-# sorvanta_add_feature(NAME <name> URI <uri> SOURCES ... [LIBS ...]
+# sorvanta_add_feature(NAME <name> [URI <uri>] SOURCES ... [LIBS ...]
 #                      [QML_FILES ...] [QML_SOURCES ...] [QML_LOGIC ...]
 #                      [QML_LIBS ...] [QML_DEPENDS <uris>...])
-# A feature folder as two targets:
+# A feature folder, src/<name>/, as two targets:
 #   sorvanta_<name>      its logic (controllers, list models, forms) on
 #                        Qt Core and the shell core; tested without a window;
-#   sorvanta_<name>_qml  its QML module <uri> (built with the UI only): the
-#                        pages, kept beside their controllers, and the
-#                        logic's QML types; QML_SOURCES are C++ that only
-#                        QML uses, QML_LOGIC further libraries whose QML
-#                        types the module registers. A feature may have
-#                        no QML file yet: its module then holds the
-#                        logic's types alone, ready for the first page.
+#   sorvanta_<name>_qml  its QML module <uri> (built with the UI only, and
+#                        only for a feature with a URI): the pages, kept
+#                        beside their controllers, and the logic's QML
+#                        types; QML_SOURCES are C++ that only QML uses,
+#                        QML_LOGIC further libraries whose QML types the
+#                        module registers. A feature may have no QML file
+#                        yet: its module then holds the logic's types alone.
 # The module depends on Sorvanta.Core and Sorvanta.Ui, and on the modules of
-# QML_DEPENDS whose QML types its pages place (Sorvanta.Spreadsheets' menus). The root links
-# sorvanta_<name>_qml and sorvanta_<name>_qmlplugin.
+# QML_DEPENDS whose QML types its pages place (Sorvanta.Spreadsheets' menus).
+#
+# The call registers the feature: the composition root (src/app) links
+# every registered feature and its QML plugin, imports the plugin, and
+# calls `Feature <name>Feature(const AppContext&)`, which the folder
+# declares in <name>/<name>_feature.h. Nothing outside the folder names it.
 function(sorvanta_add_feature)
   cmake_parse_arguments(F "" "NAME;URI"
     "SOURCES;LIBS;QML_FILES;QML_SOURCES;QML_LOGIC;QML_LIBS;QML_DEPENDS" ${ARGN})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT F_NAME STREQUAL folder)
+    message(FATAL_ERROR "sorvanta_add_feature(NAME ${F_NAME}) in src/${folder}: "
+                        "a feature's NAME is its folder's name")
+  endif()
+  if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${F_NAME}_feature.h)
+    message(FATAL_ERROR "src/${folder}: a feature declares "
+                        "`Feature ${F_NAME}Feature(const AppContext& app)` in ${F_NAME}_feature.h")
+  endif()
   set(logic sorvanta_${F_NAME})
   add_library(${logic} STATIC ${F_SOURCES})
   sorvanta_warnings(${logic})
   target_include_directories(${logic} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${logic} PUBLIC Qt6::Core Qt6::QmlIntegration sorvanta_core ${F_LIBS})
-  if(SORVANTA_WITH_UI)
+  set_property(GLOBAL APPEND PROPERTY SORVANTA_FEATURES ${F_NAME})
+  if(SORVANTA_WITH_UI AND F_URI)
     sorvanta_qml_module(${logic}_qml URI ${F_URI} LOGIC ${logic} ${F_QML_LOGIC}
       QML_FILES ${F_QML_FILES} SOURCES ${F_QML_SOURCES}
       LIBS sorvanta_core_qml sorvanta_ui ${F_QML_LIBS} DEPENDS Sorvanta.Ui ${F_QML_DEPENDS})
+    string(REPLACE "." "_" plugin ${F_URI})
+    set_property(GLOBAL APPEND PROPERTY SORVANTA_FEATURE_MODULES ${logic}_qml)
+    set_property(GLOBAL APPEND PROPERTY SORVANTA_FEATURE_PLUGINS ${plugin}Plugin)
   endif()
+endfunction()
+
+# sorvanta_write_if_changed(<file> <content>): writes the file only when its
+# content differs, so that a build with nothing changed compiles nothing.
+function(sorvanta_write_if_changed file content)
+  if(EXISTS ${file})
+    file(READ ${file} old)
+    if(old STREQUAL content)
+      return()
+    endif()
+  endif()
+  file(WRITE ${file} "${content}")
 endfunction()

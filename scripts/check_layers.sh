@@ -7,12 +7,21 @@
 #   - a feature folder includes only itself, app/core/, ui/, store/,
 #     data/, lan/ and i18n/: never another feature, never the root;
 #   - app/ (the composition root) may include anything.
+# Every folder of src/ but those layers and the root is a feature folder,
+# found here, so a new feature is checked without being named.
 # Prints each include that breaks a rule and fails when there is one.
 #   scripts/check_layers.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-features="staff setup pos printing shifts sales catalog inventory customers reports spreadsheets settings backup"
 base="store|data|lan|i18n"
+features=""
+for dir in src/*/; do
+  name=$(basename "$dir")
+  case "$name" in
+    store | data | lan | i18n | ui | app) ;;
+    *) features="$features $name" ;;
+  esac
+done
 status=0
 check() {  # folder, allowed-include regex
   local folder=$1 allowed=$2

@@ -1,42 +1,48 @@
 #include "app/app_features.h"
 
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
+#include "app/built_features.h"
 #include "app/feature_links.h"
 #include "app/lan_setup_controller.h"
 #include "app/shell_pages.h"
-#include "pos/pos_feature.h"
-#include "printing/printing_feature.h"
-#include "settings/settings_feature.h"
-#include "setup/setup_feature.h"
-#include "shifts/shifts_feature.h"
-#include "staff/staff_feature.h"
 
 namespace sorvanta {
 
-std::vector<Feature> appFeatures(const AppContext& app) {
-  // The main layout registers the controllers in this order: the point of
-  // sale, staff, shifts, then the settings page and its lists (discount presets, payment
-  // methods, terminals) and the printers.
-  // The settings page hosts the tabs of every feature, known once all are
-  // made; its controller asks for them when the main layout opens.
-  auto tabs = std::make_shared<std::vector<SettingsTabDescriptor>>();
-  std::vector<Feature> features = {
-      posFeature(app, saleReceiptPrinter(), activePaymentMethods(app.registry)),
-      staffFeature(app),
-      shiftsFeature(app, shiftServices(app.registry)),
-      settingsFeature(app, [tabs] { return *tabs; }),
-      printingFeature(app),
-      setupFeature(app),
-  };
-  *tabs = gatherSettingsTabs(features);
-  return features;
+const std::vector<std::string>& shellBoxes() {
+  static const std::vector<std::string> boxes = {"store", "users", "notifications"};
+  return boxes;
 }
 
-std::vector<RouteDescriptor> appRoutes(const AppContext& app, const std::vector<Feature>& features,
-                                       StartupSteps steps, DashboardSource dashboard) {
-  SessionController* session = app.session;
-  ControllerRegistry* registry = app.registry;
+AppFeatures::AppFeatures(SessionController* session, ControllerRegistry* registry,
+                         SharedDialogs* dialogs)
+    : tables_(std::make_shared<FeatureTables>()),
+      context_{session, registry, dialogs, &services_, tables_} {
+  provideFeatureServices(services_, registry);
+  features_ = builtFeatures(context_);
+  std::stable_sort(features_.begin(), features_.end(), [](const Feature& a, const Feature& b) {
+    return a.order != b.order ? a.order < b.order : std::strcmp(a.name, b.name) < 0;
+  });
+  const std::vector<QString> problems = tableProblems(features_);
+  if (!problems.empty()) {
+    QString all;
+    for (const QString& problem : problems) all += QStringLiteral("\n  ") + problem;
+    qFatal("The features do not fit the shell:%s", qUtf8Printable(all));
+  }
+  tables_->settingsTabs = gatherSettingsTabs(features_);
+  tables_->permissions = gatherPermissions(features_);
+}
+
+std::vector<std::string> AppFeatures::boxes() const { return gatherBoxes(shellBoxes(), features_); }
+
+std::vector<RouteDescriptor> appRoutes(const AppFeatures& app, StartupSteps steps) {
+  SessionController* session = app.context().session;
+  ControllerRegistry* registry = app.context().registry;
+  SharedDialogs* dialogs = app.context().dialogs;
   auto shellPage = [](const char* file) {
     return QUrl(QStringLiteral("qrc:/Sorvanta/Shell/") + QLatin1String(file));
   };
@@ -46,15 +52,13 @@ std::vector<RouteDescriptor> appRoutes(const AppContext& app, const std::vector<
            [session, steps] { return std::make_unique<StartupController>(session, steps); })},
       {QStringLiteral("/home"), shellPage("MainLayout.qml"),
        controllerFactory<ShellController>(
-           [session, registry, dialogs = app.dialogs, table = buildShellTable(features),
-            dashboard] {
-             return std::make_unique<ShellController>(session, registry, table, dashboard,
-                                                      dialogs);
+           [session, registry, dialogs, table = buildShellTable(app.features())] {
+             return std::make_unique<ShellController>(session, registry, table, dialogs);
            })},
       {QStringLiteral("/server-setup"), shellPage("LanSetupPage.qml"),
        controllerFactory<LanSetupController>([] { return std::make_unique<LanSetupController>(); })},
   };
-  for (const Feature& feature : features) {
+  for (const Feature& feature : app.features()) {
     routes.insert(routes.end(), feature.routes.begin(), feature.routes.end());
   }
   return routes;

@@ -13,22 +13,19 @@
 #include "app/core/controller_registry.h"
 #include "app/core/shared_dialogs.h"
 #include "app/window_placement.h"
+#include "data/offline_db.h"
 #include "data/storage_service.h"
 #include "ui/bundled_fonts.h"
 #include "ui/qml_engine.h"
 
-// The static QML modules every window of the application loads.
+#include "feature_qml_plugins.h"  // generated: the features' modules
+
+// The static QML modules every window of the application loads; the
+// features' are imported by the generated header above.
 Q_IMPORT_QML_PLUGIN(Sorvanta_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Sorvanta_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Sorvanta_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Sorvanta_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Sorvanta_PosPlugin)
-Q_IMPORT_QML_PLUGIN(Sorvanta_StaffPlugin)
-Q_IMPORT_QML_PLUGIN(Sorvanta_ShiftsPlugin)
-Q_IMPORT_QML_PLUGIN(Sorvanta_SettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Sorvanta_PrintingPlugin)
-Q_IMPORT_QML_PLUGIN(Sorvanta_SetupPlugin)
-Q_IMPORT_QML_PLUGIN(Sorvanta_SpreadsheetsPlugin)
 
 namespace sorvanta {
 namespace {
@@ -81,9 +78,12 @@ AppShell::AppShell(SessionLookups sessionLookups, StartupSteps startupSteps)
     : settings_(registerSettings()),
       session_(registerSession(std::move(sessionLookups))),
       theme_(settings_),
-      router_(appRoutes(context(), appFeatures(context()), std::move(startupSteps)), kStartRoute,
+      features_(std::make_unique<AppFeatures>(session_, &ControllerRegistry::instance(),
+                                              &SharedDialogs::instance())),
+      router_(appRoutes(*features_, std::move(startupSteps)), kStartRoute,
               &ControllerRegistry::instance()),
       format_(nullptr) {
+  OfflineDB::setBoxNames(features_->boxes());
   Router::setInstance(&router_);
   QCoreApplication::installTranslator(&translator_);
   // Every qsTr() text is looked up again when the language changes.
@@ -96,10 +96,6 @@ AppShell::AppShell(SessionLookups sessionLookups, StartupSteps startupSteps)
 AppShell::~AppShell() {
   QCoreApplication::removeTranslator(&translator_);
   if (Router::instance() == &router_) Router::setInstance(nullptr);
-}
-
-AppContext AppShell::context() const {
-  return {session_, &ControllerRegistry::instance(), &SharedDialogs::instance()};
 }
 
 bool AppShell::load() {

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "app/app_features.h"
 #include "app/core/app_theme.h"
 #include "app/core/router.h"
 #include "app/core/session_controller.h"
@@ -31,7 +32,8 @@ class AppShell {
   // Registers the app settings controller (its start hook restores the
   // saved theme and language) and the session controller over
   // `sessionLookups`, both permanent, unless they are registered already;
-  // then builds the route table of the features, whose start route runs
+  // then makes the features (AppFeatures), hands their boxes to the data
+  // layer and builds the route table, whose start route runs
   // `startupSteps`. The formatting singleton follows the session's store
   // and the interface language.
   explicit AppShell(SessionLookups sessionLookups = {}, StartupSteps startupSteps = {});
@@ -47,14 +49,14 @@ class AppShell {
   Router& router() { return router_; }
   AppSettingsController& settings() { return *settings_; }
   SessionController& session() { return *session_; }
+  const AppFeatures& features() const { return *features_; }
 
  private:
-  AppContext context() const;
-
   AppSettingsController* settings_;
   SessionController* session_;
   AppTranslator translator_;
   AppTheme theme_;
+  std::unique_ptr<AppFeatures> features_;
   Router router_;
   UiFormat format_;
   QQmlApplicationEngine engine_;

@@ -3,12 +3,15 @@
 #include <utility>
 #include <vector>
 
+#include "pos/pos_feature.h"
 #include "printing/receipt_print_service.h"
 #include "settings/payment_methods_controller.h"
 #include "settings/pos_devices_controller.h"
+#include "shifts/shift_services.h"
 #include "spreadsheets/workbook_services.h"
 
 namespace sorvanta {
+namespace {
 
 ReceiptPrinter saleReceiptPrinter() {
   // Capture-free: nothing of the caller is reached while the print runs.
@@ -41,6 +44,13 @@ ShiftServices shiftServices(const ControllerRegistry* registry) {
                             std::move(changed));
   };
   return services;
+}
+
+}  // namespace
+
+void provideFeatureServices(FeatureServices& services, const ControllerRegistry* registry) {
+  services.provide(PosLinks{saleReceiptPrinter(), activePaymentMethods(registry)});
+  services.provide(shiftServices(registry));
 }
 
 }  // namespace sorvanta

@@ -1,11 +1,13 @@
 // The services one feature takes from another. No feature folder includes
-// another, so the composition root hands them over here:
-//   - the point of sale's receipt print and the shift report's print go to
-//     the process's print service (ReceiptPrintService), whose default
-//     printer is the one PrintersController marks while it is registered;
-//   - the payment dialog offers the active methods of
-//     PaymentMethodsController, found in the registry when asked;
-//   - the open-shift dialog offers the active terminals of
+// another, so the composition root provides them here, by type
+// (FeatureServices), before any feature is made:
+//   - PosLinks: the point of sale's receipt print goes to the process's
+//     print service (ReceiptPrintService), whose default printer is the
+//     one PrintersController marks while it is registered; the payment
+//     dialog offers the active methods of PaymentMethodsController, found
+//     in the registry when asked;
+//   - ShiftServices: the shift report's print goes to the print service;
+//     the open-shift dialog offers the active terminals of
 //     POSDevicesController, found in the registry when asked (the main
 //     layout registers it; before that, and after, there are none);
 //   - the shifts page's export is the shifts workbook of spreadsheets/
@@ -15,19 +17,12 @@
 #define SORVANTA_APP_FEATURE_LINKS_H_
 
 #include "app/core/controller_registry.h"
-#include "pos/pos_controller.h"
-#include "shifts/shift_services.h"
+#include "app/core/feature_services.h"
 
 namespace sorvanta {
 
-ReceiptPrinter saleReceiptPrinter();
-
-// The active methods of the registered PaymentMethodsController when asked
-// (none while it is not registered). `registry` must outlive the source.
-PaymentMethodSource activePaymentMethods(const ControllerRegistry* registry);
-
 // `registry` must outlive the services.
-ShiftServices shiftServices(const ControllerRegistry* registry);
+void provideFeatureServices(FeatureServices& services, const ControllerRegistry* registry);
 
 }  // namespace sorvanta
 

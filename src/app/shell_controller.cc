@@ -1,13 +1,8 @@
 #include "app/shell_controller.h"
 
-#include <QDebug>
-#include <QPointer>
-
-#include <exception>
 #include <utility>
 
 #include "app/core/controller_registry.h"
-#include "app/core/guarded_task.h"
 #include "app/core/sync_events.h"
 #include "app/core/session_controller.h"
 #include "app/core/shared_dialogs.h"
@@ -17,13 +12,11 @@
 namespace sorvanta {
 
 ShellController::ShellController(SessionController* session, ControllerRegistry* registry,
-                                 ShellTable table, DashboardSource source,
-                                 SharedDialogs* dialogs, QObject* parent)
+                                 ShellTable table, SharedDialogs* dialogs, QObject* parent)
     : Controller(parent),
       session_(session),
       registry_(registry),
       table_(std::move(table)),
-      source_(std::move(source)),
       dialogs_(dialogs),
       navEntries_(new RowListModel({"page", "labelKey", "iconText"}, this)) {
   rebuildNavEntries();
@@ -44,21 +37,17 @@ void ShellController::onStart() {
   const bool cashier = !session_ || !session_->currentUser() ||
                        session_->currentUser()->role == UserRole::cashier;
   if (cashier) {
-    setPageIndex(kPosPage);
+    setPageIndex(kPosPage);  // not reloaded: its controller has just loaded
   } else {
-    loadDashboard();
+    refreshPage(kDashboardPage);
   }
   lanClient_ = inLanClientMode();
-  auto follow = [this](std::unique_ptr<SyncSubscription> subscription) {
+  for (const PageDescriptor& page : table_.pages) {
+    if (page.reloadBoxes.empty() || !page.reload) continue;
+    const int index = page.index;
+    auto subscription = subscribeToSyncEvents(
+        this, page.reloadBoxes, [this, index](const LanEvent&) { refreshOnEvent(index); });
     if (subscription) subscriptions_.push_back(std::move(subscription));
-  };
-  follow(subscribeToSyncEvents(this, {"sales", "items"},
-                               [this](const LanEvent&) { refreshOnEvent(kDashboardPage); }));
-  for (int i = 0; i < static_cast<int>(table_.pages.size()); ++i) {
-    const PageDescriptor& page = table_.pages[static_cast<size_t>(i)];
-    if (i == kDashboardPage || page.reloadBoxes.empty() || !page.reload) continue;
-    follow(subscribeToSyncEvents(this, page.reloadBoxes,
-                                 [this, i](const LanEvent&) { refreshOnEvent(i); }));
   }
   if (session_) {
     connect(session_, &SessionController::currentUserChanged, this, [this] {
@@ -97,17 +86,11 @@ void ShellController::setPageIndex(int index) {
   emit pageIndexChanged();
 }
 
-void ShellController::setLoading(bool loading) {
-  if (loading == loading_) return;
-  loading_ = loading;
-  emit loadingChanged();
-}
-
 void ShellController::rebuildNavEntries() {
   QList<RowListModel::Row> rows;
   if (session_ && session_->currentUser()) {
     for (int index : buildNavEntries(table_, *session_->currentUser())) {
-      const PageDescriptor& page = table_.pages[static_cast<size_t>(index)];
+      const PageDescriptor& page = *findPage(table_, index);
       rows.append(RowListModel::Row{index, page.labelKey, page.icon});
     }
   }
@@ -138,10 +121,9 @@ QString ShellController::roleName() const {
 }
 
 QObject* ShellController::pageController() const {
-  if (pageIndex_ < 0 || pageIndex_ >= static_cast<int>(table_.pages.size())) return nullptr;
-  const PageDescriptor& page = table_.pages[static_cast<size_t>(pageIndex_)];
-  if (page.page.isEmpty()) return nullptr;  // "coming soon" takes no controller
-  return page.controller && registry_ ? page.controller(*registry_) : nullptr;
+  const PageDescriptor* page = findPage(table_, pageIndex_);
+  if (!page || page->page.isEmpty()) return nullptr;  // "coming soon" takes no controller
+  return page->controller && registry_ ? page->controller(*registry_) : nullptr;
 }
 
 QString ShellController::capitalize(const QString& text) const { return capitalizeFirst(text); }
@@ -162,30 +144,9 @@ void ShellController::refreshOnEvent(int index) {
 }
 
 void ShellController::refreshPage(int index) {
-  if (index < 0 || index >= static_cast<int>(table_.pages.size())) return;
-  if (index == kDashboardPage) {
-    loadDashboard();
-    return;
-  }
-  const PageDescriptor& page = table_.pages[static_cast<size_t>(index)];
-  if (!page.reload || !page.controller || !registry_) return;
-  if (Controller* controller = page.controller(*registry_)) page.reload(*controller);
-}
-
-QCoro::Task<void> ShellController::loadDashboard() {
-  QPointer<ShellController> self(this);
-  setLoading(true);
-  if (source_) {
-    std::optional<DashboardFigures> figures =
-        co_await guarded(this, [this] { return stopped_; }, lcShell(),
-                         "ShellController.loadDashboard()", source_());
-    if (!self || stopped_) co_return;
-    if (figures) {
-      figures_ = std::move(*figures);
-      emit dashboardChanged();
-    }
-  }
-  setLoading(false);
+  const PageDescriptor* page = findPage(table_, index);
+  if (!page || !page->reload || !page->controller || !registry_) return;
+  if (Controller* controller = page->controller(*registry_)) page->reload(*controller);
 }
 
 }  // namespace sorvanta

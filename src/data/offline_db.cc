@@ -74,12 +74,19 @@ QCoro::Task<> OfflineDB::openRemaining() {
   }
 }
 
-const std::vector<std::string>& OfflineDB::boxNames() {
-  static const std::vector<std::string> names = {
-      "store",      "items",         "users",       "customers",      "shifts",
-      "sales",      "inventory",     "pos_devices", "cash_movements", "payment_methods",
-      "categories", "notifications", "discounts",   "printers"};
+namespace {
+
+std::vector<std::string>& registeredBoxNames() {
+  static std::vector<std::string> names;
   return names;
+}
+
+}  // namespace
+
+const std::vector<std::string>& OfflineDB::boxNames() { return registeredBoxNames(); }
+
+void OfflineDB::setBoxNames(std::vector<std::string> names) {
+  registeredBoxNames() = std::move(names);
 }
 
 std::shared_ptr<vorn::Box> OfflineDB::box(const std::string& name) {

@@ -57,8 +57,13 @@ class OfflineDB {
   // that fails is logged and left to its first use; never fails.
   static QCoro::Task<> openRemaining();
 
-  // The application's fourteen boxes, in the order in which they are opened.
+  // The application's boxes, in the order in which they are opened: those
+  // of the last setBoxNames() (none before). The LAN server serves these
+  // and no other.
   static const std::vector<std::string>& boxNames();
+  // Sets boxNames(): the application gives the boxes of the shell and of
+  // every feature (AppFeatures::boxes) before the first init().
+  static void setBoxNames(std::vector<std::string> names);
 
   // The open box of that name, opened first when needed (always local).
   // Throws BoxesClosedError while a backup or a restore holds the boxes

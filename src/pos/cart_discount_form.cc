@@ -1,16 +1,21 @@
 #include "pos/cart_discount_form.h"
 
-#include <QDebug>
 
 #include <exception>
 
+#include "app/core/log_name.h"
 #include "data/setup_repositories.h"
+#include "pos/pos_log.h"
 
 namespace sorvanta {
 
-CartDiscountForm::CartDiscountForm(std::optional<PresetLoader> loader, QObject* parent)
+CartDiscountForm::PresetLoader CartDiscountForm::storedDiscountPresets() {
+  return [] { return DiscountRepository::getAll(); };
+}
+
+CartDiscountForm::CartDiscountForm(PresetLoader loader, QObject* parent)
     : FormState(parent),
-      loader_(loader ? std::move(*loader) : PresetLoader([] { return DiscountRepository::getAll(); })),
+      loader_(std::move(loader)),
       presets_(new DiscountListModel(this)) {}
 
 CartDiscountForm::~CartDiscountForm() = default;
@@ -57,7 +62,8 @@ QCoro::Task<void> CartDiscountForm::loadPresets() {
   try {
     loaded = co_await loader();
   } catch (const std::exception& e) {
-    qDebug().noquote() << "CartDiscountForm.loadPresets() -> error:" << e.what();
+    qCDebug(lcPos).noquote() << operationName(CartDiscountForm::staticMetaObject, "loadPresets")
+                             << "-> error:" << e.what();
   }
   if (!opening.stillOpen()) co_return;
   presets_->setPresets(std::move(loaded));

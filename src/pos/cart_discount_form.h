@@ -71,9 +71,11 @@ class CartDiscountForm : public sorvanta::FormState {
 
   using PresetLoader = std::function<QCoro::Task<std::vector<Discount>>()>;
 
-  // `loader` none: the stored presets through DiscountRepository.
-  explicit CartDiscountForm(std::optional<PresetLoader> loader = std::nullopt,
-                            QObject* parent = nullptr);
+  // `loader`: the presets (storedDiscountPresets() in the application).
+  explicit CartDiscountForm(PresetLoader loader, QObject* parent = nullptr);
+
+  // The stored presets, through DiscountRepository.
+  static PresetLoader storedDiscountPresets();
   ~CartDiscountForm() override;
 
   // Opens on the cart's discount, in the store's currency, and starts

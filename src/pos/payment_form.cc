@@ -1,10 +1,11 @@
 #include "pos/payment_form.h"
 
-#include <QDebug>
 
 #include <algorithm>
 #include <exception>
 
+#include "app/core/log_name.h"
+#include "pos/pos_log.h"
 #include "ui/money.h"
 
 namespace sorvanta {
@@ -121,7 +122,8 @@ QCoro::Task<bool> PaymentForm::complete() {
   try {
     sold = co_await checkout(std::move(*request));
   } catch (const std::exception& e) {
-    qDebug().noquote() << "PaymentForm.complete() -> error:" << e.what();
+    qCDebug(lcPos).noquote() << operationName(PaymentForm::staticMetaObject, "complete") << "-> error:"
+                             << e.what();
   }
   if (!opening.stillOpen()) co_return sold;
   completing_ = false;

@@ -1,19 +1,20 @@
 #include "pos/pos_controller.h"
 
 #include <QColor>
-#include <QDebug>
 #include <QPointer>
 
 #include <exception>
 #include <stdexcept>
 
 #include "app/core/confirm_dialog_service.h"
+#include "app/core/log_name.h"
 #include "app/core/notification_center.h"
 #include "app/core/session_controller.h"
 #include "app/core/ui_text.h"
 #include "pos/cart_model.h"
 #include "pos/checkout.h"
 #include "pos/counter_catalog.h"
+#include "pos/pos_log.h"
 #include "pos/sale_builder.h"
 #include "ui/discounts_labels.h"
 
@@ -38,7 +39,7 @@ QCoro::Task<bool> askClearCartQuestion() {
 PosController::PosController(PosServices services, QObject* parent)
     : Controller(parent),
       session_(services.session),
-      records_(withDataDefaults(std::move(services.records))),
+      records_(std::move(services.records)),
       notify_(services.notify ? std::move(services.notify)
                               : [](SnackType type,
                                    const QString& key) { showNotification(type, uiText(key)); }),
@@ -113,7 +114,7 @@ QCoro::Task<void> PosController::loadProducts() {
     }
   } catch (const std::exception& e) {
     if (!self) co_return;
-    qDebug().noquote() << "PosController.loadProducts() -> error:" << e.what();
+    qCDebug(lcPos).noquote() << operationName(this, "loadProducts") << "-> error:" << e.what();
     if (load == productLoads_) setLoading(false);
     co_return;
   }
@@ -132,7 +133,7 @@ QCoro::Task<void> PosController::loadCategories() {
     categoryModel_->setCategories(categories_);
     emit categoriesChanged();
   } catch (const std::exception& e) {
-    if (self) qDebug().noquote() << "PosController.loadCategories() -> error:" << e.what();
+    if (self) qCDebug(lcPos).noquote() << operationName(this, "loadCategories") << "-> error:" << e.what();
   }
 }
 
@@ -182,7 +183,7 @@ QCoro::Task<void> PosController::submitBarcode(QString text) {
     matches = activeOnly(co_await records_.searchItems(code.toStdString()));
   } catch (const std::exception& e) {
     if (!self) co_return;
-    qDebug().noquote() << "PosController.submitBarcode() -> error:" << e.what();
+    qCDebug(lcPos).noquote() << operationName(this, "submitBarcode") << "-> error:" << e.what();
     notify(SnackType::error, "common.error_occurred");
     co_return;
   }
@@ -349,7 +350,8 @@ QCoro::Task<void> PosController::printSaleReceipt(Sale sale) {
   } catch (const std::exception& e) {
     // The printer reports its own failures; what reaches here (no store to
     // lay the receipt out with) is told as a plain error.
-    qDebug().noquote() << "PosController.printSaleReceipt() -> error:" << e.what();
+    qCDebug(lcPos).noquote() << operationName(PosController::staticMetaObject, "printSaleReceipt") << "-> error:"
+                             << e.what();
     failed = true;
   }
   if (!self) co_return;
@@ -399,7 +401,8 @@ QCoro::Task<std::optional<Sale>> PosController::completeSale(double amountReceiv
     }
     co_await checkout->takeStock();
   } catch (const std::exception& e) {
-    qWarning().noquote() << "PosController.completeSale() -> error:" << e.what();
+    qCWarning(lcPos).noquote() << operationName(PosController::staticMetaObject, "completeSale") << "-> error:"
+                               << e.what();
     if (!self) co_return std::nullopt;
     setProcessing(false);
     notify(SnackType::error, "common.error_occurred");

@@ -53,7 +53,7 @@ using ReceiptPrinter = std::function<QCoro::Task<void>(Sale sale)>;
 struct PosServices {
   // Where the user, store, open shift and terminal come from.
   SessionController* session = nullptr;
-  // Empty operations: the data layer's (pos_records.h).
+  // The counter's records (dataPosRecords() in the application).
   PosRecords records;
   // Shows an outcome: its kind and translation key. Empty: the snackbar
   // with the key's text in the interface language, for 3 seconds.
@@ -66,8 +66,9 @@ struct PosServices {
   ReceiptPrinter printReceipt;
   // The payment dialog's methods. Empty: none (the dialog says so).
   PaymentMethodSource paymentMethods;
-  // The cart discount dialog's presets. None: the stored presets.
-  std::optional<CartDiscountForm::PresetLoader> loadPresets;
+  // The cart discount dialog's presets (the stored presets in the
+  // application: CartDiscountForm::storedDiscountPresets()).
+  CartDiscountForm::PresetLoader loadPresets;
   // Asks whether to clear the cart. Empty: the confirmation dialog with
   // "pos.clear_cart", "pos.clear_cart_confirm" and "common.confirm" in red.
   std::function<QCoro::Task<bool>()> confirmClearCart;

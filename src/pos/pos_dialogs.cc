@@ -10,7 +10,7 @@
 namespace sorvanta {
 
 PosDialogs::PosDialogs(PosController& pos, PaymentMethodSource methods,
-                       std::optional<CartDiscountForm::PresetLoader> presets, QObject* parent)
+                       CartDiscountForm::PresetLoader presets, QObject* parent)
     : QObject(parent),
       pos_(pos),
       methods_(std::move(methods)),

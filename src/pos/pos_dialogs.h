@@ -52,9 +52,9 @@ class PosDialogs : public QObject {
 
  public:
   // `pos` must outlive the dialogs (it is their parent). `methods` empty:
-  // the payment dialog offers none. `presets` none: the stored presets.
+  // the payment dialog offers none. `presets`: the cart discount dialog's.
   PosDialogs(PosController& pos, PaymentMethodSource methods,
-             std::optional<CartDiscountForm::PresetLoader> presets, QObject* parent = nullptr);
+             CartDiscountForm::PresetLoader presets, QObject* parent = nullptr);
   ~PosDialogs() override;
 
   InlineItemForm* inlineItem() const { return inlineItem_; }

@@ -1,5 +1,7 @@
-// The point of sale as the composition root lists it: PosController,
-// registered when the main layout opens, and page 1 of the main layout.
+// The point of sale as the application shows it: PosController,
+// registered when the main layout opens, page 1 of the main layout, the
+// boxes the counter reads and writes, and the keys of sales and the
+// counter.
 #ifndef SORVANTA_POS_POS_FEATURE_H_
 #define SORVANTA_POS_POS_FEATURE_H_
 
@@ -8,12 +10,17 @@
 
 namespace sorvanta {
 
-// `printReceipt`: the sale-complete view's print, which the application
-// routes to the print service. `paymentMethods`: the methods the payment
-// dialog offers, which the application takes from the payment methods'
-// list.
-Feature posFeature(const AppContext& app, ReceiptPrinter printReceipt = {},
-                   PaymentMethodSource paymentMethods = {});
+// What the counter takes from other features (FeatureServices).
+struct PosLinks {
+  // The sale-complete view's print, which the application routes to the
+  // print service.
+  ReceiptPrinter printReceipt;
+  // The methods the payment dialog offers, from the payment methods' list.
+  PaymentMethodSource paymentMethods;
+};
+
+// Needs PosLinks.
+Feature posFeature(const AppContext& app);
 
 }  // namespace sorvanta
 

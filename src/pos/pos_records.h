@@ -46,7 +46,8 @@ struct PosRecords {
 // The data layer's operations.
 PosRecords dataPosRecords();
 
-// `records` with every empty operation taken from dataPosRecords().
+// `records` with every empty operation taken from dataPosRecords(): for a
+// test that replaces one step of the data layer's records.
 PosRecords withDataDefaults(PosRecords records);
 
 }  // namespace sorvanta

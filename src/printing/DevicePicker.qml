@@ -105,7 +105,7 @@ ColumnLayout {
                 required property string address
                 required property string typeLabel
                 required property bool isUsb
-                readonly property bool chosen: root.form !== null && root.form.address === address
+                readonly property bool chosen: root.form !== null && root.form.address.text === address
 
                 objectName: "deviceRow_" + index
                 width: devices.width

@@ -50,9 +50,9 @@ FormDialog {
         Layout.fillWidth: true
         label: qsTr("printer.name")
         hint: qsTr("printer.name_hint")
-        text: root.form ? root.form.name : ""
-        error: root.form ? root.form.nameError : ""
-        onEdited: text => root.form.name = text
+        text: root.form ? root.form.name.text : ""
+        error: root.form ? root.form.name.error : ""
+        onEdited: text => root.form.name.text = text
     }
 
     FieldTitle { text: qsTr("printer.protocol") }
@@ -102,8 +102,8 @@ FormDialog {
                : (root.protocol === "usb" ? qsTr("printer.device_path") : qsTr("printer.mac_address"))
         hint: root.protocol === "ethernet" ? "e.g. 192.168.1.100"
               : (root.protocol === "usb" ? qsTr("printer.usb_hint") : "e.g. 00:11:22:33:44:55")
-        text: root.form ? root.form.address : ""
-        onEdited: text => root.form.address = text
+        text: root.form ? root.form.address.text : ""
+        onEdited: text => root.form.address.text = text
     }
 
     LabeledTextField {
@@ -115,8 +115,8 @@ FormDialog {
         maximumLength: 5
         inputMethodHints: Qt.ImhDigitsOnly
         validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
-        text: root.form ? root.form.portText : ""
-        onEdited: text => root.form.portText = text
+        text: root.form ? root.form.port.text : ""
+        onEdited: text => root.form.port.text = text
     }
 
     DevicePicker {

@@ -2,7 +2,6 @@
 
 #include <QPointer>
 
-#include "app/core/ui_text.h"
 #include "printing/discovery/printer.h"
 #include "printing/printers_controller.h"
 
@@ -11,7 +10,12 @@ namespace sorvanta {
 PrinterForm::PrinterForm(PrintersController* controller, QObject* parent)
     : FormState(parent),
       controller_(controller),
-      devices_(new DevicePickerModel(controller ? controller->devices() : nullptr, this)) {
+      devices_(new DevicePickerModel(controller ? controller->devices() : nullptr, this)),
+      name_(new FormField(FormField::Recheck::kOnSubmit, this)),
+      address_(new FormField(FormField::Recheck::kOnSubmit, this)),
+      port_(new FormField(FormField::Recheck::kOnSubmit, this)) {
+  name_->setValidator(requiredText("printer.validation.name_required"));
+  port_->setFilter(digitsOnly);
   devices_->setProtocol(protocol_);
 }
 
@@ -30,25 +34,23 @@ std::optional<int64_t> PrinterForm::portFor(PrinterProtocol protocol, const QStr
 void PrinterForm::prepare() {
   printer_ = std::move(pending_);
   pending_.reset();
-  name_ = printer_ ? QString::fromStdString(printer_->name) : QString();
-  address_ = printer_ ? QString::fromStdString(printer_->address.value_or(std::string()))
-                      : QString();
-  portText_ = printer_ && printer_->port
-                  ? QString::number(*printer_->port)
-                  : QString::number(discovery::Printer::kDefaultNetworkPort);
+  name_->reset(printer_ ? QString::fromStdString(printer_->name) : QString());
+  address_->reset(printer_ ? QString::fromStdString(printer_->address.value_or(std::string()))
+                           : QString());
+  port_->reset(printer_ && printer_->port
+                   ? QString::number(*printer_->port)
+                   : QString::number(discovery::Printer::kDefaultNetworkPort));
   protocol_ = printer_ ? printer_->protocol : PrinterProtocol::bluetooth;
   paperSize_ = printer_ ? printer_->paperSize : PaperSize::mm80;
   devices_->setProtocol(protocol_);
-  nameError_.clear();
   saving_ = false;
   emit changed();
 }
 
 void PrinterForm::release() {
   printer_.reset();
-  name_.clear();
-  address_.clear();
-  nameError_.clear();
+  name_->reset();
+  address_->reset();
   saving_ = false;
   emit changed();
 }
@@ -59,12 +61,6 @@ QString PrinterForm::paperSizeName() const { return QString::fromUtf8(enumName(p
 
 bool PrinterForm::canTestPrint() const {
   return printer_ && printer_->address && !printer_->address->empty();
-}
-
-void PrinterForm::setName(const QString& name) {
-  if (name == name_) return;
-  name_ = name;
-  emit changed();
 }
 
 void PrinterForm::setProtocolName(const QString& protocol) {
@@ -85,39 +81,14 @@ void PrinterForm::setPaperSizeName(const QString& paperSize) {
   emit changed();
 }
 
-void PrinterForm::setAddress(const QString& address) {
-  if (address == address_) return;
-  address_ = address;
-  emit changed();
-}
-
-void PrinterForm::setPortText(const QString& text) {
-  QString digits;
-  for (QChar c : text) {
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits.append(c);
-  }
-  if (digits == portText_) return;
-  portText_ = digits;
-  emit changed();
-}
-
 void PrinterForm::chooseDevice(int row) {
   const std::optional<discovery::Printer> device = devices_->at(row);
   if (!device) return;
-  if (device->name()) name_ = *device->name();
-  address_ = device->address().value_or(QString());
-  emit changed();
+  if (device->name()) name_->setText(*device->name());
+  address_->setText(device->address().value_or(QString()));
   setProtocol(device->connectionType() == discovery::ConnectionType::USB
                   ? PrinterProtocol::usb
                   : PrinterProtocol::bluetooth);
-}
-
-bool PrinterForm::validate() {
-  nameError_ = name_.trimmed().isEmpty()
-                   ? uiText(QStringLiteral("printer.validation.name_required"))
-                   : QString();
-  emit changed();
-  return nameError_.isEmpty();
 }
 
 QCoro::Task<bool> PrinterForm::submit() {
@@ -126,11 +97,11 @@ QCoro::Task<bool> PrinterForm::submit() {
   QPointer<PrinterForm> self(this);
   saving_ = true;
   emit changed();
-  const QString address = address_.trimmed();
+  const QString address = address_->trimmed();
   std::optional<QString> storedAddress;
   if (!address.isEmpty()) storedAddress = address;
-  const std::optional<int64_t> port = portFor(protocol_, portText_);
-  const bool saved = co_await controller_->savePrinter(printer_, name_.trimmed(), protocol_,
+  const std::optional<int64_t> port = portFor(protocol_, port_->text());
+  const bool saved = co_await controller_->savePrinter(printer_, name_->trimmed(), protocol_,
                                                        paperSize_, storedAddress, port);
   if (!self) co_return saved;
   saving_ = false;

@@ -1,6 +1,6 @@
 // PrinterForm: the state of the printer dialog, for a new printer or the
-// one being edited: name, connection type, paper size, address and port
-// texts, the saving flag, and the picker of the devices a scan found for
+// one being edited: the name, address and port fields, connection type,
+// paper size, the saving flag, and the picker of the devices a scan found for
 // the chosen connection type. The name's message appears once a submit
 // has validated it.
 //
@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/core/form_field.h"
 #include "app/core/form_state.h"
 #include "data/store_records.h"
 #include "printing/device_picker_model.h"
@@ -31,15 +32,14 @@ class PrinterForm : public sorvanta::FormState {
   QML_ELEMENT
   QML_UNCREATABLE("held by the printers controller")
   Q_PROPERTY(bool editing READ editing NOTIFY changed)
-  Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
-  Q_PROPERTY(QString nameError READ nameError NOTIFY changed)
+  Q_PROPERTY(sorvanta::FormField* name READ name CONSTANT)
   // "bluetooth", "ethernet", "usb".
   Q_PROPERTY(QString protocol READ protocolName WRITE setProtocolName NOTIFY changed)
   // "mm58", "mm80".
   Q_PROPERTY(QString paperSize READ paperSizeName WRITE setPaperSizeName NOTIFY changed)
-  Q_PROPERTY(QString address READ address WRITE setAddress NOTIFY changed)
-  // Digits only.
-  Q_PROPERTY(QString portText READ portText WRITE setPortText NOTIFY changed)
+  Q_PROPERTY(sorvanta::FormField* address READ address CONSTANT)
+  // Only digits stay in its text.
+  Q_PROPERTY(sorvanta::FormField* port READ port CONSTANT)
   Q_PROPERTY(bool saving READ saving NOTIFY changed)
   // Editing a printer whose stored address is present and not empty.
   Q_PROPERTY(bool canTestPrint READ canTestPrint NOTIFY changed)
@@ -58,26 +58,21 @@ class PrinterForm : public sorvanta::FormState {
   static std::optional<int64_t> portFor(PrinterProtocol protocol, const QString& portText);
 
   bool editing() const { return printer_.has_value(); }
-  const QString& name() const { return name_; }
-  const QString& nameError() const { return nameError_; }
+  FormField* name() const { return name_; }
+  FormField* address() const { return address_; }
+  FormField* port() const { return port_; }
   PrinterProtocol protocol() const { return protocol_; }
   QString protocolName() const;
   PaperSize paperSize() const { return paperSize_; }
   QString paperSizeName() const;
-  const QString& address() const { return address_; }
-  const QString& portText() const { return portText_; }
   bool saving() const { return saving_; }
   bool canTestPrint() const;
   DevicePickerModel* devices() const { return devices_; }
 
-  void setName(const QString& name);
   // A value name; any other text is ignored. The field texts stay.
   void setProtocolName(const QString& protocol);
   void setProtocol(PrinterProtocol protocol);
   void setPaperSizeName(const QString& paperSize);
-  void setAddress(const QString& address);
-  // Keeps only the digits of `text`.
-  void setPortText(const QString& text);
 
   // The device at `row` of `devices`: the name field takes its name (kept
   // when it has none), the address field its address ("" when none), the
@@ -85,8 +80,9 @@ class PrinterForm : public sorvanta::FormState {
   Q_INVOKABLE void chooseDevice(int row);
 
   // An empty or all-blank name is refused with
-  // "printer.validation.name_required"; true when the form passes.
-  bool validate();
+  // "printer.validation.name_required" (the message stays until the next
+  // submit); true when the form passes.
+  bool validate() { return name_->validate(); }
   // Validates (nothing else happens when that fails), saves through the
   // controller, then closes whatever the outcome. Gives whether it was
   // stored.
@@ -105,14 +101,13 @@ class PrinterForm : public sorvanta::FormState {
  private:
   PrintersController* controller_;
   DevicePickerModel* devices_;
+  FormField* name_;
+  FormField* address_;
+  FormField* port_;
   std::optional<Printer> printer_;
   std::optional<Printer> pending_;  // given to openFor()
-  QString name_;
-  QString nameError_;
   PrinterProtocol protocol_ = PrinterProtocol::bluetooth;
   PaperSize paperSize_ = PaperSize::mm80;
-  QString address_;
-  QString portText_;
   bool saving_ = false;
 };
 

@@ -6,11 +6,13 @@
 #include <exception>
 
 #include "app/core/confirm_dialog_service.h"
+#include "app/core/log_name.h"
 #include "app/core/session_controller.h"
 #include "app/core/ui_text.h"
 #include "data/clock.h"
 #include "data/record_id.h"
 #include "printing/discovery/printer_connector.h"
+#include "printing/printing_log.h"
 #include "printing/receipt_context.h"
 #include "printing/receipt_print_service.h"
 
@@ -30,7 +32,7 @@ void detach(QCoro::Task<void> task) {
     try {
       co_await t;
     } catch (const std::exception& e) {
-      qDebug().noquote() << "PrintersController:" << e.what();
+      qCDebug(lcPrinting).noquote() << "PrintersController:" << e.what();
     }
   }(std::move(task));
 }
@@ -40,7 +42,7 @@ void detach(QCoro::Task<void> task) {
 PrintersController::PrintersController(Deps deps, QObject* parent)
     : Controller(parent),
       session_(deps.session),
-      records_(deps.records ? std::move(*deps.records) : repositoryPrinterRecords()),
+      records_(std::move(deps.records)),
       notify_(deps.notify ? std::move(deps.notify) : snackbarPrintNotifier()),
       confirmDelete_(deps.confirmDelete ? std::move(deps.confirmDelete)
                                         : std::function<QCoro::Task<bool>()>(askDeleteConfirmation)),
@@ -78,8 +80,7 @@ void PrintersController::setScanning(bool scanning) {
 }
 
 void PrintersController::reportError(const char* where, const std::exception& e) {
-  qDebug().noquote() << QStringLiteral("PrintersController.%1 -> error: %2")
-                            .arg(QString::fromLatin1(where), QString::fromUtf8(e.what()));
+  qCDebug(lcPrinting).noquote() << operationName(this, where) << "-> error:" << e.what();
   notify_(SnackType::error, "common.error_occurred", 3);
 }
 
@@ -101,7 +102,7 @@ QCoro::Task<void> PrintersController::loadPrinters() {
       emit printersChanged();
     }
   } catch (const std::exception& e) {
-    qDebug().noquote() << "PrintersController.loadPrinters() -> error:" << e.what();
+    qCDebug(lcPrinting).noquote() << operationName(this, "loadPrinters") << "-> error:" << e.what();
   }
   if (!self) co_return;
   if (--pendingLoads_ == 0) setLoading(false);
@@ -120,7 +121,7 @@ QCoro::Task<void> PrintersController::startScan() {
   try {
     co_await connector_->startScan(std::move(types));
   } catch (const std::exception& e) {
-    qDebug().noquote() << "PrintersController.startScan() -> error:" << e.what();
+    qCDebug(lcPrinting).noquote() << operationName(this, "startScan") << "-> error:" << e.what();
     failed = true;
   }
   if (failed && self) notify_(SnackType::error, "printer.scan_failed", 3);
@@ -158,7 +159,7 @@ QCoro::Task<bool> PrintersController::savePrinter(std::optional<Printer> edited,
     notify_(SnackType::success, edited ? "printer.updated.success" : "printer.created.success", 3);
     co_return true;
   } catch (const std::exception& e) {
-    if (self) reportError("savePrinter()", e);
+    if (self) reportError("savePrinter", e);
   }
   co_return false;
 }
@@ -174,7 +175,7 @@ QCoro::Task<void> PrintersController::setDefaultPrinter(Printer printer) {
     if (!self) co_return;
     co_await loadPrinters();
   } catch (const std::exception& e) {
-    if (self) reportError("setDefaultPrinter()", e);
+    if (self) reportError("setDefaultPrinter", e);
   }
 }
 
@@ -187,7 +188,7 @@ QCoro::Task<void> PrintersController::deletePrinter(std::string id) {
     if (!self) co_return;
     notify_(SnackType::success, "printer.deleted.success", 3);
   } catch (const std::exception& e) {
-    if (self) reportError("deletePrinter()", e);
+    if (self) reportError("deletePrinter", e);
   }
 }
 

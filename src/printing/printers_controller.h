@@ -42,8 +42,8 @@ class PrinterConnector;
 struct PrintersControllerDeps {
   // Where the current store comes from.
   SessionController* session = nullptr;
-  // None: the data layer's (repositoryPrinterRecords()).
-  std::optional<PrinterRecords> records;
+  // The printers' records (repositoryPrinterRecords() in the application).
+  PrinterRecords records;
   // Empty: snackbarPrintNotifier().
   PrintNotifier notify;
   // Asks before a delete; empty: showConfirmDialog with

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "printing/printer_records.h"
 #include "printing/printers_controller.h"
 
 namespace sorvanta {
@@ -10,10 +11,12 @@ Feature printingFeature(const AppContext& app) {
   SessionController* session = app.session;
   Feature feature;
   feature.name = "printing";
+  feature.order = 140;
   feature.controllers = {
       controllerFactory<PrintersController>([session] {
         PrintersController::Deps deps;
         deps.session = session;
+        deps.records = repositoryPrinterRecords();
         return std::make_unique<PrintersController>(std::move(deps));
       }),
   };
@@ -26,6 +29,7 @@ Feature printingFeature(const AppContext& app) {
   tab.controller = findController<PrintersController>;
   tab.reload = [](Controller& c) { static_cast<PrintersController&>(c).reload(); };
   feature.settingsTabs = {tab};
+  feature.boxes = {"printers"};
   return feature;
 }
 

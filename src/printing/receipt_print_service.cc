@@ -6,6 +6,7 @@
 
 #include "app/core/session_controller.h"
 #include "printing/discovery/printer_connector.h"
+#include "printing/printing_log.h"
 #include "printing/receipt_builder.h"
 #include "printing/receipt_context.h"
 
@@ -23,7 +24,7 @@ void detach(QCoro::Task<void> task) {
     try {
       co_await t;
     } catch (const std::exception& e) {
-      qDebug().noquote() << "ReceiptPrintService: disconnect failed:" << e.what();
+      qCDebug(lcPrinting).noquote() << "ReceiptPrintService: disconnect failed:" << e.what();
     }
   }(std::move(task));
 }
@@ -97,7 +98,7 @@ QCoro::Task<bool> ReceiptPrintService::sendToPrinter(Printer printer, QByteArray
     failure = QString::fromUtf8(e.what());
   }
   if (!failure.isEmpty()) {
-    qDebug().noquote() << "ReceiptPrintService: print to" << device.toString()
+    qCDebug(lcPrinting).noquote() << "ReceiptPrintService: print to" << device.toString()
                        << "failed:" << failure;
     deps_.notify(SnackType::error, failureKey, 3);
     co_return false;
@@ -118,7 +119,7 @@ QCoro::Task<void> ReceiptPrintService::testPrint(Printer printer) {
   try {
     sent = co_await printTestTicket(printer);
   } catch (const std::exception& e) {
-    qDebug().noquote() << "ReceiptPrintService: test print failed:" << e.what();
+    qCDebug(lcPrinting).noquote() << "ReceiptPrintService: test print failed:" << e.what();
     failed = true;
   }
   if (failed) {

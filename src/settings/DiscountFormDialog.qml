@@ -35,9 +35,9 @@ FormDialog {
         Layout.fillWidth: true
         label: qsTr("discount.name")
         hint: qsTr("discount.name_hint")
-        text: root.form ? root.form.name : ""
-        error: root.form ? root.form.nameError : ""
-        onEdited: text => root.form.name = text
+        text: root.form ? root.form.name.text : ""
+        error: root.form ? root.form.name.error : ""
+        onEdited: text => root.form.name.text = text
     }
 
     Label {
@@ -80,7 +80,7 @@ FormDialog {
             radius: 4
             color: "transparent"
             border.width: valueInput.activeFocus ? 2 : 1
-            border.color: root.form && root.form.valueError !== ""
+            border.color: root.form && root.form.value.error !== ""
                           ? AppTheme.error : (valueInput.activeFocus ? AppTheme.primary : AppTheme.grey)
             RowLayout {
                 anchors.fill: parent
@@ -108,8 +108,8 @@ FormDialog {
                     font.family: AppTheme.fontFamily
                     inputMethodHints: Qt.ImhFormattedNumbersOnly
                     validator: RegularExpressionValidator { regularExpression: /[0-9.]*/ }
-                    text: root.form ? root.form.valueText : ""
-                    onTextEdited: root.form.valueText = text
+                    text: root.form ? root.form.value.text : ""
+                    onTextEdited: root.form.value.text = text
                 }
                 Label {
                     objectName: "valueSuffix"
@@ -125,7 +125,7 @@ FormDialog {
             objectName: "valueError"
             Layout.fillWidth: true
             visible: text !== ""
-            text: root.form ? root.form.valueError : ""
+            text: root.form ? root.form.value.error : ""
             color: AppTheme.error
             font.pixelSize: AppTheme.bodySmallSize
             wrapMode: Text.WordWrap

@@ -32,9 +32,9 @@ FormDialog {
         label: qsTr("pos_device.name")
         hint: qsTr("pos_device.name_hint")
         iconGlyph: "\uf17e"
-        text: root.form ? root.form.name : ""
-        error: root.form ? root.form.nameError : ""
-        onEdited: text => root.form.name = text
+        text: root.form ? root.form.name.text : ""
+        error: root.form ? root.form.name.error : ""
+        onEdited: text => root.form.name.text = text
     }
 
     SwitchRow {

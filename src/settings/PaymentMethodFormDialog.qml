@@ -34,9 +34,9 @@ FormDialog {
         Layout.fillWidth: true
         label: qsTr("payment_method.name")
         hint: qsTr("payment_method.name_hint")
-        text: root.form ? root.form.name : ""
-        error: root.form ? root.form.nameError : ""
-        onEdited: text => root.form.name = text
+        text: root.form ? root.form.name.text : ""
+        error: root.form ? root.form.name.error : ""
+        onEdited: text => root.form.name.text = text
     }
 
     Label {

@@ -1,28 +1,13 @@
 #include "settings/discounts_controller.h"
 
-#include <QDebug>
-#include <QPointer>
-
-#include <exception>
-#include <stdexcept>
-
-#include "app/core/confirm_dialog_service.h"
-#include "app/core/notification_center.h"
 #include "app/core/session_controller.h"
-#include "app/core/ui_text.h"
 #include "data/record_id.h"
 #include "data/setup_repositories.h"
 #include "settings/discounts_form.h"
+#include "settings/settings_log.h"
 #include "ui/discounts_model.h"
 
 namespace sorvanta {
-namespace {
-
-QString text(const char* key) { return uiText(QString::fromUtf8(key)); }
-
-void reportError() { showNotification(SnackType::error, text("common.error_occurred")); }
-
-}  // namespace
 
 DiscountRecords dataDiscountRecords() {
   DiscountRecords records;
@@ -32,13 +17,14 @@ DiscountRecords dataDiscountRecords() {
   return records;
 }
 
-DiscountsController::DiscountsController(SessionController* session,
-                                         std::optional<DiscountRecords> records, QObject* parent)
-    : Controller(parent),
+DiscountsController::DiscountsController(SessionController* session, DiscountRecords records,
+                                         PageFeedback feedback, QObject* parent)
+    : ListController(lcSettings(), std::move(feedback), parent),
       session_(session),
-      records_(records ? std::move(*records) : dataDiscountRecords()),
+      records_(std::move(records)),
       model_(new DiscountListModel(this)),
       form_(new DiscountForm(this, this)) {
+  watchForm(form_);
   followStoreCurrency();
   if (session_) {
     connect(session_, &SessionController::currentStoreChanged, this,
@@ -47,13 +33,6 @@ DiscountsController::DiscountsController(SessionController* session,
 }
 
 DiscountsController::~DiscountsController() = default;
-
-void DiscountsController::onStart() { reload(); }
-
-void DiscountsController::onStop() {
-  stopped_ = true;
-  form_->closeForm();
-}
 
 const std::vector<Discount>& DiscountsController::presets() const { return model_->presets(); }
 
@@ -66,68 +45,32 @@ CurrencyFormat DiscountsController::currency() const {
 void DiscountsController::followStoreCurrency() { model_->setCurrency(currency()); }
 
 QCoro::Task<void> DiscountsController::load() {
-  QPointer<DiscountsController> self(this);
-  if (++runningLoads_ == 1) emit loadingChanged();
-  try {
-    std::vector<Discount> stored = co_await records_.getAll();
-    if (!self) co_return;
-    if (alive()) model_->setPresets(std::move(stored));
-  } catch (const std::exception& e) {
-    if (!self) co_return;
-    qDebug().noquote() << "DiscountsController.load() -> error:" << e.what();
-  }
-  if (--runningLoads_ == 0) emit loadingChanged();
+  std::optional<std::vector<Discount>> stored = co_await read("load", records_.getAll());
+  if (stored) model_->setPresets(std::move(*stored));
 }
-
-void DiscountsController::reload() { load(); }
 
 QCoro::Task<bool> DiscountsController::saveDiscount(std::optional<Discount> existing, QString name,
                                                     DiscountType type, double value) {
-  QPointer<DiscountsController> self(this);
-  try {
-    if (!session_ || !session_->currentStore()) throw std::runtime_error("no store in the session");
-    Discount preset;
-    preset.id = existing ? existing->id : generateId();
-    preset.storeId = session_->currentStore()->id;
-    preset.name = name.toStdString();
-    preset.value = value;
-    preset.type = type;
-    co_await records_.save(std::move(preset));
-    if (!self || !alive()) co_return true;
-    co_await load();
-    if (!self || !alive()) co_return true;
-    showNotification(SnackType::success,
-                     text(existing ? "discount.updated.success" : "discount.created.success"));
-    co_return true;
-  } catch (const std::exception& e) {
-    qDebug().noquote() << "DiscountsController.saveDiscount() -> error:" << e.what();
+  if (!session_ || !session_->currentStore()) {
+    co_return co_await change("saveDiscount", refused("no store in the session"));
   }
-  if (self && alive()) reportError();
-  co_return false;
+  Discount preset;
+  preset.id = existing ? existing->id : generateId();
+  preset.storeId = session_->currentStore()->id;
+  preset.name = name.toStdString();
+  preset.value = value;
+  preset.type = type;
+  co_return co_await change("saveDiscount", records_.save(std::move(preset)),
+                            existing ? "discount.updated.success" : "discount.created.success");
 }
 
 QCoro::Task<void> DiscountsController::confirmDelete(Discount preset) {
-  QPointer<DiscountsController> self(this);
-  const std::optional<bool> confirmed = co_await showConfirmDialog(
-      text("common.delete_confirm_title"), text("common.delete_confirm_message"),
-      text("common.delete"));
-  if (!self || !alive() || confirmed != true) co_return;
-  co_await deleteDiscount(preset.id);
+  const bool yes = co_await confirmed();
+  if (yes) co_await deleteDiscount(preset.id);
 }
 
 QCoro::Task<void> DiscountsController::deleteDiscount(std::string id) {
-  QPointer<DiscountsController> self(this);
-  try {
-    co_await records_.remove(id);
-    if (!self || !alive()) co_return;
-    co_await load();
-    if (!self || !alive()) co_return;
-    showNotification(SnackType::success, text("discount.deleted.success"));
-    co_return;
-  } catch (const std::exception& e) {
-    qDebug().noquote() << "DiscountsController.deleteDiscount() -> error:" << e.what();
-  }
-  if (self && alive()) reportError();
+  co_await change("deleteDiscount", records_.remove(std::move(id)), "discount.deleted.success");
 }
 
 void DiscountsController::openCreate() {

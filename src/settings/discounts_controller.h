@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/controller.h"
+#include "app/core/list_controller.h"
 #include "data/store_records.h"
 #include "settings/discounts_form.h"
 #include "ui/amount_text.h"
@@ -38,26 +38,19 @@ struct DiscountRecords {
 // The operations over the typed record access (DiscountRepository).
 DiscountRecords dataDiscountRecords();
 
-class DiscountsController : public sorvanta::Controller {
+class DiscountsController : public sorvanta::ListController {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("registered by the main layout")
-  Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
   Q_PROPERTY(sorvanta::DiscountListModel* presets READ model CONSTANT)
   Q_PROPERTY(sorvanta::DiscountForm* form READ form CONSTANT)
 
  public:
-  // `session`: the store whose presets these are. `records` none: the
-  // data layer's (dataDiscountRecords).
-  explicit DiscountsController(SessionController* session,
-                               std::optional<DiscountRecords> records = std::nullopt,
-                               QObject* parent = nullptr);
+  // `session`: the store whose presets these are.
+  DiscountsController(SessionController* session, DiscountRecords records, PageFeedback feedback,
+                      QObject* parent = nullptr);
   ~DiscountsController() override;
 
-  void onStart() override;
-  void onStop() override;
-
-  bool loading() const { return runningLoads_ > 0; }
   DiscountListModel* model() const { return model_; }
   DiscountForm* form() const { return form_; }
   const std::vector<Discount>& presets() const;
@@ -66,8 +59,7 @@ class DiscountsController : public sorvanta::Controller {
 
   // Replaces the list with every stored preset. A failure keeps the
   // previous list and is not reported.
-  QCoro::Task<void> load();
-  Q_INVOKABLE void reload();
+  QCoro::Task<void> load() override;
 
   // Saves a new preset (`existing` none) or the existing one with the given
   // values, reloads and reports "discount.created.success" or
@@ -88,21 +80,13 @@ class DiscountsController : public sorvanta::Controller {
   Q_INVOKABLE void openEdit(int row);
   Q_INVOKABLE void requestDelete(int row);
 
- signals:
-  void loadingChanged();
-  // The tab should show the form dialog.
-  void formRequested();
-
  private:
-  bool alive() const { return !stopped_; }
   void followStoreCurrency();
 
   SessionController* session_;
   DiscountRecords records_;
   DiscountListModel* model_;
   DiscountForm* form_;
-  int runningLoads_ = 0;
-  bool stopped_ = false;
 };
 
 }  // namespace sorvanta

@@ -9,7 +9,16 @@
 namespace sorvanta {
 
 DiscountForm::DiscountForm(DiscountsController* controller, QObject* parent)
-    : FormState(parent), controller_(controller) {}
+    : FormState(parent),
+      controller_(controller),
+      name_(new FormField(FormField::Recheck::kAfterSubmit, this)),
+      value_(new FormField(FormField::Recheck::kAfterSubmit, this)) {
+  name_->setValidator(validateName);
+  value_->setValidator([this](const QString& text) { return validateValue(text, type_); });
+  value_->setFilter([](const QString& text) {
+    return QString::fromStdString(keepAmountCharacters(text.toStdString()));
+  });
+}
 
 void DiscountForm::openFor(std::optional<Discount> preset) {
   pending_ = std::move(preset);
@@ -33,24 +42,18 @@ QString DiscountForm::validateValue(const QString& valueText, DiscountType type)
 void DiscountForm::prepare() {
   preset_ = std::move(pending_);
   pending_.reset();
-  name_ = preset_ ? QString::fromStdString(preset_->name) : QString();
+  name_->reset(preset_ ? QString::fromStdString(preset_->name) : QString());
+  value_->reset(preset_ ? QString::fromStdString(formatReal(preset_->value)) : QString());
   type_ = preset_ ? preset_->type : DiscountType::percentage;
-  valueText_ = preset_ ? QString::fromStdString(formatReal(preset_->value)) : QString();
-  nameError_.clear();
-  valueError_.clear();
   saving_ = false;
-  validated_ = false;
   emit changed();
 }
 
 void DiscountForm::release() {
   preset_.reset();
-  name_.clear();
-  valueText_.clear();
-  nameError_.clear();
-  valueError_.clear();
+  name_->reset();
+  value_->reset();
   saving_ = false;
-  validated_ = false;
   emit changed();
 }
 
@@ -74,20 +77,6 @@ QVariantList DiscountForm::typeChoices() const {
   return {static_cast<int>(DiscountType::fixed), static_cast<int>(DiscountType::percentage)};
 }
 
-void DiscountForm::changedOrRevalidate() {
-  if (validated_) {
-    validate();
-  } else {
-    emit changed();
-  }
-}
-
-void DiscountForm::setName(const QString& name) {
-  if (name == name_) return;
-  name_ = name;
-  changedOrRevalidate();
-}
-
 void DiscountForm::setType(int type) {
   if (type != static_cast<int>(DiscountType::fixed) &&
       type != static_cast<int>(DiscountType::percentage)) {
@@ -95,24 +84,14 @@ void DiscountForm::setType(int type) {
   }
   if (type == typeValue()) return;
   type_ = static_cast<DiscountType>(type);
-  changedOrRevalidate();
-}
-
-void DiscountForm::setValueText(const QString& text) {
-  const QString kept = QString::fromStdString(keepAmountCharacters(text.toStdString()));
-  if (kept == valueText_) return;
-  valueText_ = kept;
-  changedOrRevalidate();
+  value_->recheck();
+  emit changed();
 }
 
 bool DiscountForm::validate() {
-  validated_ = true;
-  const QString nameKey = validateName(name_);
-  const QString valueKey = validateValue(valueText_, type_);
-  nameError_ = nameKey.isEmpty() ? QString() : uiText(nameKey);
-  valueError_ = valueKey.isEmpty() ? QString() : uiText(valueKey);
-  emit changed();
-  return nameKey.isEmpty() && valueKey.isEmpty();
+  const bool nameOk = name_->validate();
+  const bool valueOk = value_->validate();
+  return nameOk && valueOk;
 }
 
 QCoro::Task<bool> DiscountForm::submit() {
@@ -121,7 +100,7 @@ QCoro::Task<bool> DiscountForm::submit() {
   saving_ = true;
   emit changed();
   const bool saved = co_await controller_->saveDiscount(
-      preset_, name_.trimmed(), type_, amountOrZero(valueText_.toStdString()));
+      preset_, name_->trimmed(), type_, amountOrZero(value_->text().toStdString()));
   if (!opening.stillOpen()) co_return saved;
   saving_ = false;
   emit changed();

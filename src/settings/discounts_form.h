@@ -1,5 +1,5 @@
 // DiscountForm: the state of the discount preset dialog, for a new preset
-// or the preset being edited: the name, the type chip, the value text and
+// or the preset being edited: the name and value fields, the type chip and
 // the saving flag. The field messages appear once a submit has validated
 // them; from then on every change validates again, so the messages follow
 // the chosen type.
@@ -16,6 +16,7 @@
 #include <QCoroTask>
 #include <optional>
 
+#include "app/core/form_field.h"
 #include "app/core/form_state.h"
 #include "data/store_records.h"
 
@@ -28,12 +29,11 @@ class DiscountForm : public sorvanta::FormState {
   QML_ELEMENT
   QML_UNCREATABLE("held by the discounts controller")
   Q_PROPERTY(bool editing READ editing NOTIFY changed)
-  Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
-  Q_PROPERTY(QString nameError READ nameError NOTIFY changed)
+  Q_PROPERTY(sorvanta::FormField* name READ name CONSTANT)
   Q_PROPERTY(int type READ typeValue WRITE setType NOTIFY changed)
   Q_PROPERTY(bool isPercentage READ isPercentage NOTIFY changed)
-  Q_PROPERTY(QString valueText READ valueText WRITE setValueText NOTIFY changed)
-  Q_PROPERTY(QString valueError READ valueError NOTIFY changed)
+  // Only the digits and "." stay in its text.
+  Q_PROPERTY(sorvanta::FormField* value READ value CONSTANT)
   // The value field's affixes: "%" after a percentage; for a fixed amount
   // the currency symbol and a blank, before the number or, for the
   // currencies whose symbol follows amounts, after it.
@@ -59,24 +59,22 @@ class DiscountForm : public sorvanta::FormState {
   static QString validateValue(const QString& valueText, DiscountType type);
 
   bool editing() const { return preset_.has_value(); }
-  const QString& name() const { return name_; }
-  const QString& nameError() const { return nameError_; }
+  FormField* name() const { return name_; }
+  FormField* value() const { return value_; }
   DiscountType type() const { return type_; }
   int typeValue() const { return static_cast<int>(type_); }
   bool isPercentage() const { return type_ == DiscountType::percentage; }
-  const QString& valueText() const { return valueText_; }
-  const QString& valueError() const { return valueError_; }
   QString valuePrefix() const;
   QString valueSuffix() const;
   bool saving() const { return saving_; }
   QVariantList typeChoices() const;
 
-  void setName(const QString& name);
+  // Fixed or percentage; any other value is ignored. Once a submit has
+  // validated the fields, the value's message follows the new type.
   void setType(int type);
-  // Keeps only the digits and points of `text`.
-  void setValueText(const QString& text);
 
-  // Sets both messages; true when both fields pass.
+  // Sets both messages; true when both fields pass. From then on every
+  // change of a field validates it again.
   bool validate();
 
   // Validates (nothing else happens when that fails), saves through the
@@ -93,19 +91,15 @@ class DiscountForm : public sorvanta::FormState {
   void release() override;
 
  private:
-  void changedOrRevalidate();
   QString currencyAffix() const;
 
   DiscountsController* controller_;
+  FormField* name_;
+  FormField* value_;
   std::optional<Discount> preset_;
   std::optional<Discount> pending_;  // given to openFor()
-  QString name_;
-  QString nameError_;
   DiscountType type_ = DiscountType::percentage;
-  QString valueText_;
-  QString valueError_;
   bool saving_ = false;
-  bool validated_ = false;
 };
 
 }  // namespace sorvanta

@@ -1,34 +1,20 @@
 #include "settings/payment_methods_controller.h"
 
-#include <QDebug>
 #include <QPointer>
 
 #include <algorithm>
-#include <exception>
 #include <stdexcept>
 
-#include "app/core/confirm_dialog_service.h"
-#include "app/core/notification_center.h"
+#include "app/core/log_name.h"
 #include "app/core/session_controller.h"
 #include "app/core/ui_text.h"
 #include "data/record_id.h"
 #include "data/setup_repositories.h"
 #include "settings/payment_methods_form.h"
+#include "settings/settings_log.h"
 #include "ui/payment_methods_model.h"
 
 namespace sorvanta {
-namespace {
-
-QString text(const char* key) { return uiText(QString::fromUtf8(key)); }
-
-void reportError() { showNotification(SnackType::error, text("common.error_occurred")); }
-
-void logRefusal(const char* operation) {
-  qDebug().noquote() << "PaymentMethodsController." << operation
-                     << "refused for the built-in cash method";
-}
-
-}  // namespace
 
 PaymentMethodRecords dataPaymentMethodRecords() {
   PaymentMethodRecords records;
@@ -59,22 +45,17 @@ bool comparePaymentMethods(const PaymentMethod& a, const PaymentMethod& b) {
 }
 
 PaymentMethodsController::PaymentMethodsController(SessionController* session,
-                                                   std::optional<PaymentMethodRecords> records,
-                                                   QObject* parent)
-    : Controller(parent),
+                                                   PaymentMethodRecords records,
+                                                   PageFeedback feedback, QObject* parent)
+    : ListController(lcSettings(), std::move(feedback), parent),
       session_(session),
-      records_(records ? std::move(*records) : dataPaymentMethodRecords()),
+      records_(std::move(records)),
       model_(new PaymentMethodListModel(this)),
-      form_(new PaymentMethodForm(this, this)) {}
+      form_(new PaymentMethodForm(this, this)) {
+  watchForm(form_);
+}
 
 PaymentMethodsController::~PaymentMethodsController() = default;
-
-void PaymentMethodsController::onStart() { reload(); }
-
-void PaymentMethodsController::onStop() {
-  stopped_ = true;
-  form_->closeForm();
-}
 
 const std::vector<PaymentMethod>& PaymentMethodsController::methods() const {
   return model_->methods();
@@ -88,63 +69,51 @@ std::vector<PaymentMethod> PaymentMethodsController::activeMethods() const {
   return active;
 }
 
-bool PaymentMethodsController::isBuiltIn(const std::string& id) const {
-  return id == kBuiltInPaymentMethodId;
+bool PaymentMethodsController::changeable(const std::string& id, const char* operation) const {
+  if (id != kBuiltInPaymentMethodId) return true;
+  qCDebug(log()).noquote() << operationName(this, operation)
+                           << "refused for the built-in cash method";
+  return false;
+}
+
+QCoro::Task<std::vector<PaymentMethod>> PaymentMethodsController::readList(
+    PaymentMethodRecords records, std::optional<PaymentMethod> builtIn) {
+  if (!builtIn) throw std::runtime_error("no store in the session");
+  std::vector<PaymentMethod> stored = co_await records.getAll();
+  // Stable: methods equal in both keys keep the box's key order.
+  std::stable_sort(stored.begin(), stored.end(), comparePaymentMethods);
+  stored.insert(stored.begin(), std::move(*builtIn));
+  co_return stored;
 }
 
 QCoro::Task<void> PaymentMethodsController::load() {
-  QPointer<PaymentMethodsController> self(this);
-  if (++runningLoads_ == 1) emit loadingChanged();
-  try {
-    if (!session_ || !session_->currentStore()) throw std::runtime_error("no store in the session");
-    PaymentMethod builtIn =
-        builtInCashMethod(session_->currentStore()->id, text("common.cash").toStdString());
-    std::vector<PaymentMethod> stored = co_await records_.getAll();
-    if (!self) co_return;
-    if (alive()) {
-      // Stable: methods equal in both keys keep the box's key order.
-      std::stable_sort(stored.begin(), stored.end(), comparePaymentMethods);
-      stored.insert(stored.begin(), std::move(builtIn));
-      model_->setMethods(std::move(stored));
-    }
-  } catch (const std::exception& e) {
-    if (!self) co_return;
-    qDebug().noquote() << "PaymentMethodsController.load() -> error:" << e.what();
+  std::optional<PaymentMethod> builtIn;
+  if (session_ && session_->currentStore()) {
+    builtIn = builtInCashMethod(session_->currentStore()->id,
+                                uiText(QStringLiteral("common.cash")).toStdString());
   }
-  if (--runningLoads_ == 0) emit loadingChanged();
+  std::optional<std::vector<PaymentMethod>> list =
+      co_await read("load", readList(records_, std::move(builtIn)));
+  if (list) model_->setMethods(std::move(*list));
 }
-
-void PaymentMethodsController::reload() { load(); }
 
 QCoro::Task<bool> PaymentMethodsController::savePaymentMethod(
     std::optional<PaymentMethod> existing, bool isActive, QString name, PaymentType type) {
-  if (existing && isBuiltIn(existing->id)) {
-    logRefusal("savePaymentMethod");
-    co_return false;
+  if (existing && !changeable(existing->id, "savePaymentMethod")) co_return false;
+  if (!session_ || !session_->currentStore()) {
+    co_return co_await change("savePaymentMethod", refused("no store in the session"));
   }
-  QPointer<PaymentMethodsController> self(this);
-  try {
-    if (!session_ || !session_->currentStore()) throw std::runtime_error("no store in the session");
-    PaymentMethod method;
-    method.id = existing ? existing->id : generateId();
-    method.storeId = session_->currentStore()->id;
-    method.type = type;
-    method.name = name.toStdString();
-    method.isActive = isActive;
-    method.sortOrder = existing ? existing->sortOrder : static_cast<int64_t>(methods().size());
-    method.synced = false;
-    co_await records_.save(std::move(method));
-    if (!self || !alive()) co_return true;
-    co_await load();
-    if (!self || !alive()) co_return true;
-    showNotification(SnackType::success, text(existing ? "payment_method.updated.success"
-                                                       : "payment_method.created.success"));
-    co_return true;
-  } catch (const std::exception& e) {
-    qDebug().noquote() << "PaymentMethodsController.savePaymentMethod() -> error:" << e.what();
-  }
-  if (self && alive()) reportError();
-  co_return false;
+  PaymentMethod method;
+  method.id = existing ? existing->id : generateId();
+  method.storeId = session_->currentStore()->id;
+  method.type = type;
+  method.name = name.toStdString();
+  method.isActive = isActive;
+  method.sortOrder = existing ? existing->sortOrder : static_cast<int64_t>(methods().size());
+  method.synced = false;
+  co_return co_await change("savePaymentMethod", records_.save(std::move(method)),
+                            existing ? "payment_method.updated.success"
+                                     : "payment_method.created.success");
 }
 
 QCoro::Task<void> PaymentMethodsController::reorder(int from, int to) {
@@ -163,16 +132,11 @@ QCoro::Task<void> PaymentMethodsController::reorder(int from, int to) {
     if (const auto shown = model_->at(row); shown && shown->id == copy.id) {
       model_->replaceAt(row, copy);
     }
-    bool failed = false;
-    try {
-      co_await records_.save(std::move(copy));
-    } catch (const std::exception& e) {
-      qDebug().noquote() << "PaymentMethodsController.reorder() -> error:" << e.what();
-      failed = true;
-    }
-    if (!self || !alive()) co_return;
-    if (failed) {
-      reportError();
+    const std::optional<bool> saved = co_await guarded(
+        this, [this] { return stopped(); }, log(), "reorder", records_.save(std::move(copy)));
+    if (!self || stopped()) co_return;
+    if (!saved) {
+      notifyError();
       co_await load();
       co_return;
     }
@@ -180,52 +144,20 @@ QCoro::Task<void> PaymentMethodsController::reorder(int from, int to) {
 }
 
 QCoro::Task<void> PaymentMethodsController::toggleActive(PaymentMethod method) {
-  if (isBuiltIn(method.id)) {
-    logRefusal("toggleActive");
-    co_return;
-  }
-  QPointer<PaymentMethodsController> self(this);
-  try {
-    co_await records_.save(method.copyWith({.isActive = !method.isActive}));
-    if (!self || !alive()) co_return;
-    co_await load();
-    co_return;
-  } catch (const std::exception& e) {
-    qDebug().noquote() << "PaymentMethodsController.toggleActive() -> error:" << e.what();
-  }
-  if (self && alive()) reportError();
+  if (!changeable(method.id, "toggleActive")) co_return;
+  co_await change("toggleActive", records_.save(method.copyWith({.isActive = !method.isActive})));
 }
 
 QCoro::Task<void> PaymentMethodsController::confirmDelete(PaymentMethod method) {
-  if (isBuiltIn(method.id)) {
-    logRefusal("confirmDelete");
-    co_return;
-  }
-  QPointer<PaymentMethodsController> self(this);
-  const std::optional<bool> confirmed = co_await showConfirmDialog(
-      text("common.delete_confirm_title"), text("common.delete_confirm_message"),
-      text("common.delete"));
-  if (!self || !alive() || confirmed != true) co_return;
-  co_await deletePaymentMethod(method.id);
+  if (!changeable(method.id, "confirmDelete")) co_return;
+  const bool yes = co_await confirmed();
+  if (yes) co_await deletePaymentMethod(method.id);
 }
 
 QCoro::Task<void> PaymentMethodsController::deletePaymentMethod(std::string id) {
-  if (isBuiltIn(id)) {
-    logRefusal("deletePaymentMethod");
-    co_return;
-  }
-  QPointer<PaymentMethodsController> self(this);
-  try {
-    co_await records_.remove(id);
-    if (!self || !alive()) co_return;
-    co_await load();
-    if (!self || !alive()) co_return;
-    showNotification(SnackType::success, text("payment_method.deleted.success"));
-    co_return;
-  } catch (const std::exception& e) {
-    qDebug().noquote() << "PaymentMethodsController.deletePaymentMethod() -> error:" << e.what();
-  }
-  if (self && alive()) reportError();
+  if (!changeable(id, "deletePaymentMethod")) co_return;
+  co_await change("deletePaymentMethod", records_.remove(std::move(id)),
+                  "payment_method.deleted.success");
 }
 
 void PaymentMethodsController::openCreate() {
@@ -235,7 +167,7 @@ void PaymentMethodsController::openCreate() {
 
 void PaymentMethodsController::openEdit(int row) {
   std::optional<PaymentMethod> method = model_->at(row);
-  if (!method || isBuiltIn(method->id)) return;
+  if (!method || method->id == kBuiltInPaymentMethodId) return;
   form_->openFor(std::move(method));
   emit formRequested();
 }

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/controller.h"
+#include "app/core/list_controller.h"
 #include "data/store_records.h"
 #include "settings/payment_methods_form.h"
 #include "ui/payment_methods_model.h"
@@ -52,26 +52,19 @@ PaymentMethod builtInCashMethod(std::string storeId, std::string name);
 // plain character-code order (upper case before lower case, no collation).
 bool comparePaymentMethods(const PaymentMethod& a, const PaymentMethod& b);
 
-class PaymentMethodsController : public sorvanta::Controller {
+class PaymentMethodsController : public sorvanta::ListController {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("registered by the main layout")
-  Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
   Q_PROPERTY(sorvanta::PaymentMethodListModel* methods READ model CONSTANT)
   Q_PROPERTY(sorvanta::PaymentMethodForm* form READ form CONSTANT)
 
  public:
-  // `session`: the store whose methods these are. `records` none: the
-  // data layer's (dataPaymentMethodRecords).
-  explicit PaymentMethodsController(SessionController* session,
-                                    std::optional<PaymentMethodRecords> records = std::nullopt,
-                                    QObject* parent = nullptr);
+  // `session`: the store whose methods these are.
+  PaymentMethodsController(SessionController* session, PaymentMethodRecords records,
+                           PageFeedback feedback, QObject* parent = nullptr);
   ~PaymentMethodsController() override;
 
-  void onStart() override;
-  void onStop() override;
-
-  bool loading() const { return runningLoads_ > 0; }
   PaymentMethodListModel* model() const { return model_; }
   PaymentMethodForm* form() const { return form_; }
   const std::vector<PaymentMethod>& methods() const;
@@ -82,8 +75,7 @@ class PaymentMethodsController : public sorvanta::Controller {
   // Rebuilds the list: the built-in method, then every stored method in
   // comparePaymentMethods order. A failure (no store in the session
   // included) keeps the previous list and is not reported.
-  QCoro::Task<void> load();
-  Q_INVOKABLE void reload();
+  QCoro::Task<void> load() override;
 
   // Saves a new method (`existing` none) or the existing one with the given
   // values, reloads and reports "payment_method.created.success" or
@@ -119,21 +111,18 @@ class PaymentMethodsController : public sorvanta::Controller {
   Q_INVOKABLE void requestDelete(int row);
   Q_INVOKABLE void requestReorder(int from, int to);
 
- signals:
-  void loadingChanged();
-  // The tab should show the form dialog.
-  void formRequested();
-
  private:
-  bool isBuiltIn(const std::string& id) const;
-  bool alive() const { return !stopped_; }
+  // False, and the refusal logged, for the built-in method's id.
+  bool changeable(const std::string& id, const char* operation) const;
+  // The built-in method, then the stored ones in order.
+  // Throws without a store.
+  static QCoro::Task<std::vector<PaymentMethod>> readList(
+      PaymentMethodRecords records, std::optional<PaymentMethod> builtIn);
 
   SessionController* session_;
   PaymentMethodRecords records_;
   PaymentMethodListModel* model_;
   PaymentMethodForm* form_;
-  int runningLoads_ = 0;
-  bool stopped_ = false;
 };
 
 }  // namespace sorvanta

@@ -1,7 +1,7 @@
 // PaymentMethodForm: the state of the payment method dialog, for a new
-// method or the method being edited: the name, the type chip (other or
-// card; cash is never offered), the active switch and the saving flag. The
-// name's message appears once a submit has validated it.
+// method or the method being edited: the name field, the type chip (other
+// or card; cash is never offered), the active switch and the saving flag.
+// The name's message appears once a submit has validated it.
 #ifndef SORVANTA_SETTINGS_PAYMENT_METHODS_FORM_H_
 #define SORVANTA_SETTINGS_PAYMENT_METHODS_FORM_H_
 
@@ -12,6 +12,7 @@
 #include <QCoroTask>
 #include <optional>
 
+#include "app/core/form_field.h"
 #include "app/core/form_state.h"
 #include "data/store_records.h"
 
@@ -24,8 +25,7 @@ class PaymentMethodForm : public sorvanta::FormState {
   QML_ELEMENT
   QML_UNCREATABLE("held by the payment methods controller")
   Q_PROPERTY(bool editing READ editing NOTIFY changed)
-  Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
-  Q_PROPERTY(QString nameError READ nameError NOTIFY changed)
+  Q_PROPERTY(sorvanta::FormField* name READ name CONSTANT)
   Q_PROPERTY(int type READ typeValue WRITE setType NOTIFY changed)
   Q_PROPERTY(bool isActive READ isActive WRITE setActive NOTIFY changed)
   Q_PROPERTY(bool saving READ saving NOTIFY changed)
@@ -43,21 +43,20 @@ class PaymentMethodForm : public sorvanta::FormState {
   static QString validateName(const QString& name);
 
   bool editing() const { return method_.has_value(); }
-  const QString& name() const { return name_; }
-  const QString& nameError() const { return nameError_; }
+  FormField* name() const { return name_; }
   PaymentType type() const { return type_; }
   int typeValue() const { return static_cast<int>(type_); }
   bool isActive() const { return isActive_; }
   bool saving() const { return saving_; }
   QVariantList typeChoices() const;
 
-  void setName(const QString& name);
   // Other or card; any other value is ignored.
   void setType(int type);
   void setActive(bool active);
 
-  // Sets the name's message; true when the name passes.
-  bool validate();
+  // Sets the name's message; true when the name passes. From then on every
+  // change of the name validates it again.
+  bool validate() { return name_->validate(); }
 
   // Validates (nothing else happens when that fails), saves through the
   // controller with the trimmed name, then closes whatever the outcome (the
@@ -74,14 +73,12 @@ class PaymentMethodForm : public sorvanta::FormState {
 
  private:
   PaymentMethodsController* controller_;
+  FormField* name_;
   std::optional<PaymentMethod> method_;
   std::optional<PaymentMethod> pending_;  // given to openFor()
-  QString name_;
-  QString nameError_;
   PaymentType type_ = PaymentType::other;
   bool isActive_ = true;
   bool saving_ = false;
-  bool validated_ = false;
 };
 
 }  // namespace sorvanta

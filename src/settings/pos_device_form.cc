@@ -2,13 +2,16 @@
 
 #include <QPointer>
 
-#include "app/core/ui_text.h"
 #include "settings/pos_devices_controller.h"
 
 namespace sorvanta {
 
 POSDeviceForm::POSDeviceForm(POSDevicesController* controller, QObject* parent)
-    : FormState(parent), controller_(controller) {}
+    : FormState(parent),
+      controller_(controller),
+      name_(new FormField(FormField::Recheck::kOnSubmit, this)) {
+  name_->setValidator(requiredText("pos_device.validation.name_required"));
+}
 
 void POSDeviceForm::openFor(std::optional<POSDevice> device) {
   pending_ = std::move(device);
@@ -18,24 +21,16 @@ void POSDeviceForm::openFor(std::optional<POSDevice> device) {
 void POSDeviceForm::prepare() {
   device_ = std::move(pending_);
   pending_.reset();
-  name_ = device_ ? QString::fromStdString(device_->name) : QString();
+  name_->reset(device_ ? QString::fromStdString(device_->name) : QString());
   isActive_ = device_ ? device_->isActive : true;
-  nameError_.clear();
   saving_ = false;
   emit changed();
 }
 
 void POSDeviceForm::release() {
   device_.reset();
-  name_.clear();
-  nameError_.clear();
+  name_->reset();
   saving_ = false;
-  emit changed();
-}
-
-void POSDeviceForm::setName(const QString& name) {
-  if (name == name_) return;
-  name_ = name;
   emit changed();
 }
 
@@ -45,20 +40,13 @@ void POSDeviceForm::setActive(bool active) {
   emit changed();
 }
 
-bool POSDeviceForm::validate() {
-  nameError_ = name_.trimmed().isEmpty() ? uiText(QStringLiteral("pos_device.validation.name_required"))
-                                         : QString();
-  emit changed();
-  return nameError_.isEmpty();
-}
-
 QCoro::Task<bool> POSDeviceForm::submit() {
   if (!isOpen() || saving_ || !validate()) co_return false;
   const Opening opening = this->opening();
   QPointer<POSDeviceForm> self(this);
   saving_ = true;
   emit changed();
-  const bool saved = co_await controller_->savePOSDevice(device_, isActive_, name_.trimmed());
+  const bool saved = co_await controller_->savePOSDevice(device_, isActive_, name_->trimmed());
   if (!self) co_return saved;
   saving_ = false;
   emit changed();

@@ -1,64 +1,33 @@
 #include "settings/pos_devices_controller.h"
 
-#include <QDebug>
-#include <QPointer>
-
-#include <exception>
 #include <stdexcept>
 
+#include "app/core/log_name.h"
 #include "app/core/session_controller.h"
-#include "app/core/ui_text.h"
 #include "data/record_id.h"
 #include "settings/pos_device_form.h"
+#include "settings/settings_log.h"
 
 namespace sorvanta {
-namespace {
 
-QString text(const char* key) { return uiText(QString::fromUtf8(key)); }
-
-void logError(const char* operation, const std::exception& e) {
-  qDebug().noquote() << "POSDevicesController." << operation << "() -> error:" << e.what();
-}
-
-}  // namespace
-
-POSDevicesController::POSDevicesController(SessionController* session,
-                                           std::optional<TerminalRecords> records,
+POSDevicesController::POSDevicesController(SessionController* session, TerminalRecords records,
                                            PageFeedback feedback, QObject* parent)
-    : Controller(parent),
+    : ListController(lcSettings(), std::move(feedback), parent),
       session_(session),
-      records_(records ? std::move(*records) : dataTerminalRecords()),
-      feedback_(feedback.orApp()),
+      records_(std::move(records)),
       devices_(new POSDeviceListModel(this)),
-      form_(new POSDeviceForm(this, this)) {}
+      form_(new POSDeviceForm(this, this)) {
+  watchForm(form_);
+}
 
 POSDevicesController::~POSDevicesController() = default;
-
-void POSDevicesController::onStart() { load(); }
-
-void POSDevicesController::onStop() {
-  stopped_ = true;
-  form_->closeForm();
-}
-
-void POSDevicesController::reload() { load(); }
-
-void POSDevicesController::setLoading(bool loading) {
-  if (loading == loading_) return;
-  loading_ = loading;
-  emit loadingChanged();
-}
-
-void POSDevicesController::reportError() {
-  feedback_.notify(SnackType::error, text("common.error_occurred"));
-}
 
 bool POSDevicesController::allowed(const char* action) const {
   if (session_ && session_->currentUser() &&
       session_->currentUser()->hasPermission("settings.management")) {
     return true;
   }
-  qDebug().noquote() << "POSDevicesController: refused" << action;
+  qCDebug(log()).noquote() << className(this) + QStringLiteral(": refused") << action;
   return false;
 }
 
@@ -69,103 +38,63 @@ std::vector<POSDevice> POSDevicesController::activeDevices() const {
   return active;
 }
 
+QCoro::Task<std::vector<POSDevice>> POSDevicesController::readOrCreate(
+    QPointer<POSDevicesController> self, TerminalRecords records) {
+  std::vector<POSDevice> devices = co_await records.getAll();
+  if (!devices.empty() || !self || self->stopped()) co_return devices;
+  SessionController* session = self->session_;
+  if (!session || !session->currentStore()) throw std::runtime_error("no store in the session");
+  POSDevice first{.id = generateId(),
+                  .name = kDefaultName,
+                  .storeId = session->currentStore()->id,
+                  .isActive = true,
+                  .synced = false,
+                  .createdAt = now()};
+  co_await records.save(first);
+  devices.push_back(std::move(first));
+  co_return devices;
+}
+
 QCoro::Task<void> POSDevicesController::load() {
-  QPointer<POSDevicesController> self(this);
-  const TerminalRecords records = records_;  // only locals are touched while waiting
-  setLoading(true);
-  try {
-    std::vector<POSDevice> devices = co_await records.getAll();
-    if (!self || stopped_) co_return;
-    if (devices.empty()) {
-      if (!session_ || !session_->currentStore()) throw std::runtime_error("no store in the session");
-      POSDevice first{.id = generateId(),
-                      .name = kDefaultName,
-                      .storeId = session_->currentStore()->id,
-                      .isActive = true,
-                      .synced = false,
-                      .createdAt = now()};
-      co_await records.save(first);
-      if (!self || stopped_) co_return;
-      devices.push_back(std::move(first));
-    }
-    devices_->setDevices(std::move(devices));
-    emit devicesChanged();
-  } catch (const std::exception& e) {
-    if (!self || stopped_) co_return;
-    logError("load", e);
-  }
-  setLoading(false);
+  std::optional<std::vector<POSDevice>> devices =
+      co_await read("load", readOrCreate(this, records_));
+  if (!devices) co_return;
+  devices_->setDevices(std::move(*devices));
+  emit devicesChanged();
 }
 
 QCoro::Task<bool> POSDevicesController::savePOSDevice(std::optional<POSDevice> existing,
                                                       bool isActive, QString name) {
   if (!allowed("savePOSDevice")) co_return false;
-  QPointer<POSDevicesController> self(this);
-  const TerminalRecords records = records_;
-  try {
-    if (!session_ || !session_->currentStore()) throw std::runtime_error("no store in the session");
-    POSDevice device{.id = existing ? existing->id : generateId(),
-                     .name = name.toStdString(),
-                     .storeId = session_->currentStore()->id,
-                     .isActive = isActive,
-                     .synced = false,
-                     .createdAt = existing ? existing->createdAt : now()};
-    co_await records.save(std::move(device));
-    if (!self || stopped_) co_return true;
-    co_await load();
-    if (!self || stopped_) co_return true;
-    feedback_.notify(SnackType::success, text(existing ? "pos_device.updated.success"
-                                                       : "pos_device.created.success"));
-    co_return true;
-  } catch (const std::exception& e) {
-    logError("savePOSDevice", e);
+  if (!session_ || !session_->currentStore()) {
+    co_return co_await change("savePOSDevice", refused("no store in the session"));
   }
-  if (self && !stopped_) reportError();
-  co_return false;
+  POSDevice device{.id = existing ? existing->id : generateId(),
+                   .name = name.toStdString(),
+                   .storeId = session_->currentStore()->id,
+                   .isActive = isActive,
+                   .synced = false,
+                   .createdAt = existing ? existing->createdAt : now()};
+  co_return co_await change("savePOSDevice", records_.save(std::move(device)),
+                            existing ? "pos_device.updated.success" : "pos_device.created.success");
 }
 
 QCoro::Task<void> POSDevicesController::toggleActive(POSDevice device) {
   if (!allowed("toggleActive")) co_return;
-  QPointer<POSDevicesController> self(this);
-  const TerminalRecords records = records_;
   device.isActive = !device.isActive;
   device.synced = false;
-  try {
-    co_await records.save(std::move(device));
-  } catch (const std::exception& e) {
-    logError("toggleActive", e);
-    if (self && !stopped_) reportError();
-    co_return;
-  }
-  if (self && !stopped_) co_await load();
+  co_await change("toggleActive", records_.save(std::move(device)));
 }
 
 QCoro::Task<void> POSDevicesController::confirmDelete(POSDevice device) {
   if (!allowed("confirmDelete")) co_return;
-  QPointer<POSDevicesController> self(this);
-  const PageFeedback feedback = feedback_;
-  const std::optional<bool> confirmed =
-      co_await feedback.confirm(text("common.delete_confirm_title"),
-                                text("common.delete_confirm_message"), text("common.delete"));
-  if (!self || stopped_ || confirmed != true) co_return;
-  co_await deletePOSDevice(device.id);
+  const bool yes = co_await confirmed();
+  if (yes) co_await deletePOSDevice(device.id);
 }
 
 QCoro::Task<void> POSDevicesController::deletePOSDevice(std::string id) {
   if (!allowed("deletePOSDevice")) co_return;
-  QPointer<POSDevicesController> self(this);
-  const TerminalRecords records = records_;
-  try {
-    co_await records.remove(std::move(id));
-    if (!self || stopped_) co_return;
-    co_await load();
-    if (!self || stopped_) co_return;
-    feedback_.notify(SnackType::success, text("pos_device.deleted.success"));
-    co_return;
-  } catch (const std::exception& e) {
-    logError("deletePOSDevice", e);
-  }
-  if (self && !stopped_) reportError();
+  co_await change("deletePOSDevice", records_.remove(std::move(id)), "pos_device.deleted.success");
 }
 
 void POSDevicesController::openCreate() {

@@ -11,6 +11,7 @@
 #ifndef SORVANTA_SETTINGS_POS_DEVICES_CONTROLLER_H_
 #define SORVANTA_SETTINGS_POS_DEVICES_CONTROLLER_H_
 
+#include <QPointer>
 #include <QString>
 #include <QtQmlIntegration/qqmlintegration.h>
 
@@ -19,8 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/controller.h"
-#include "app/core/page_feedback.h"
+#include "app/core/list_controller.h"
 #include "data/store_records.h"
 #include "settings/terminal_records.h"
 #include "ui/pos_device_list_model.h"
@@ -30,11 +30,10 @@ namespace sorvanta {
 class POSDeviceForm;
 class SessionController;
 
-class POSDevicesController : public sorvanta::Controller {
+class POSDevicesController : public sorvanta::ListController {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("registered by the main layout")
-  Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
   // Every stored terminal, active or not, in key order.
   Q_PROPERTY(sorvanta::POSDeviceListModel* devices READ devicesModel CONSTANT)
   Q_PROPERTY(int count READ count NOTIFY devicesChanged)
@@ -43,20 +42,14 @@ class POSDevicesController : public sorvanta::Controller {
  public:
   static constexpr const char* kDefaultName = "Terminal 1";
 
-  // `session`: the signed-in user and the store. `records` none: the data
-  // layer's. Feedback parts not set: the application's.
-  explicit POSDevicesController(SessionController* session,
-                                std::optional<TerminalRecords> records = std::nullopt,
-                                PageFeedback feedback = {}, QObject* parent = nullptr);
+  // `session`: the signed-in user and the store.
+  POSDevicesController(SessionController* session, TerminalRecords records, PageFeedback feedback,
+                       QObject* parent = nullptr);
   ~POSDevicesController() override;
-
-  void onStart() override;
-  void onStop() override;
 
   // Reads every terminal; on an empty box stores "Terminal 1" (active, the
   // session store's) and lists it. A failure keeps the list silently.
-  QCoro::Task<void> load();
-  Q_INVOKABLE void reload();
+  QCoro::Task<void> load() override;
 
   // Stores a new terminal (`existing` none) or the edited one with its id
   // and createdAt, reloads and reports "pos_device.created.success" /
@@ -77,7 +70,6 @@ class POSDevicesController : public sorvanta::Controller {
   Q_INVOKABLE void requestToggleActive(int row);
   Q_INVOKABLE void requestDelete(int row);
 
-  bool loading() const { return loading_; }
   POSDeviceListModel* devicesModel() const { return devices_; }
   int count() const { return devices_->rowCount(); }
   const std::vector<POSDevice>& devices() const { return devices_->devices(); }
@@ -86,23 +78,19 @@ class POSDevicesController : public sorvanta::Controller {
   POSDeviceForm* form() const { return form_; }
 
  signals:
-  void loadingChanged();
   void devicesChanged();
-  // The tab should show the terminal dialog for the form.
-  void formRequested();
 
  private:
   bool allowed(const char* action) const;
-  void setLoading(bool loading);
-  void reportError();
+  // The stored terminals; on an empty box "Terminal 1", stored first
+  // unless `self` stopped meanwhile. Throws without a store.
+  static QCoro::Task<std::vector<POSDevice>> readOrCreate(QPointer<POSDevicesController> self,
+                                                          TerminalRecords records);
 
   SessionController* session_;
   TerminalRecords records_;
-  PageFeedback feedback_;
   POSDeviceListModel* devices_;
   POSDeviceForm* form_;
-  bool loading_ = false;
-  bool stopped_ = false;
 };
 
 }  // namespace sorvanta

@@ -23,24 +23,39 @@ SettingsTabDescriptor listTab(int order, const char* labelKey, char16_t icon, co
   return tab;
 }
 
+// The settings key, last in the staff dialog.
+PermissionGroup settingsPermissions() {
+  return {90,
+          "permission.group_settings",
+          {{"settings.management", "permission.settings_management", {UserRole::admin}}}};
+}
+
 }  // namespace
 
-Feature settingsFeature(const AppContext& app, SettingsTabsSource tabs) {
+Feature settingsFeature(const AppContext& app) {
   SessionController* session = app.session;
   const ControllerRegistry* registry = app.registry;
+  std::shared_ptr<const FeatureTables> tables = app.tables;
   Feature feature;
   feature.name = "settings";
+  feature.order = 100;
   feature.controllers = {
-      controllerFactory<SettingsController>([registry, tabs] {
-        return std::make_unique<SettingsController>(
-            registry, tabs ? tabs() : std::vector<SettingsTabDescriptor>{});
+      // The page hosts the tabs of every feature, gathered once all are made.
+      controllerFactory<SettingsController>([registry, tables] {
+        return std::make_unique<SettingsController>(registry, tables->settingsTabs);
       }),
-      controllerFactory<DiscountsController>(
-          [session] { return std::make_unique<DiscountsController>(session); }),
-      controllerFactory<PaymentMethodsController>(
-          [session] { return std::make_unique<PaymentMethodsController>(session); }),
-      controllerFactory<POSDevicesController>(
-          [session] { return std::make_unique<POSDevicesController>(session); }),
+      controllerFactory<DiscountsController>([session] {
+        return std::make_unique<DiscountsController>(session, dataDiscountRecords(),
+                                                     PageFeedback::app());
+      }),
+      controllerFactory<PaymentMethodsController>([session] {
+        return std::make_unique<PaymentMethodsController>(session, dataPaymentMethodRecords(),
+                                                          PageFeedback::app());
+      }),
+      controllerFactory<POSDevicesController>([session] {
+        return std::make_unique<POSDevicesController>(session, dataTerminalRecords(),
+                                                      PageFeedback::app());
+      }),
   };
   feature.settingsTabs = {
       listTab<DiscountsController>(1, "nav.discounts", 0xe54e, "DiscountsTab.qml"),
@@ -59,6 +74,8 @@ Feature settingsFeature(const AppContext& app, SettingsTabsSource tabs) {
   // Showing the page reloads the list of the tab it opens on.
   page.reload = [](Controller& c) { static_cast<SettingsController&>(c).refreshSelected(); };
   feature.pages = {page};
+  feature.boxes = {"store", "discounts", "payment_methods", "pos_devices"};
+  feature.permissions = {settingsPermissions()};
   return feature;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 
+#include "app/core/log_name.h"
 #include "setup/country_list.h"
 #include "setup/setup_log.h"
 
@@ -48,7 +49,7 @@ bool CountryListModel::load() {
   try {
     countries = loadCountries();
   } catch (const CountryListError& e) {
-    qCWarning(lcSetup).noquote() << "CountryListModel.load() -> error:" << e.what();
+    qCWarning(lcSetup).noquote() << operationName(this, "load") << "-> error:" << e.what();
     return false;
   }
   all_ = countries;
@@ -68,7 +69,7 @@ void CountryListModel::search(const QString& text) {
   try {
     show(searchCountries(text));
   } catch (const CountryListError& e) {
-    qCWarning(lcSetup).noquote() << "CountryListModel.search() -> error:" << e.what();
+    qCWarning(lcSetup).noquote() << operationName(this, "search") << "-> error:" << e.what();
   }
 }
 

@@ -6,6 +6,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "app/core/log_name.h"
 #include "app/core/router.h"
 #include "app/core/ui_text.h"
 #include "data/record_id.h"
@@ -254,10 +255,12 @@ QCoro::Task<bool> SetupController::finishSetup() {
     actions_.replaceRoutes(QStringLiteral("/home"));
     done = true;
   } catch (const std::exception& e) {
-    qCWarning(lcSetup).noquote() << "SetupController.finishSetup() -> error:" << e.what();
+    qCWarning(lcSetup).noquote() << operationName(SetupController::staticMetaObject, "finishSetup")
+                                << "-> error:" << e.what();
     showNotification(SnackType::error, uiText(QStringLiteral("common.error_occurred")));
   } catch (...) {
-    qCWarning(lcSetup).noquote() << "SetupController.finishSetup() -> error";
+    qCWarning(lcSetup).noquote() << operationName(SetupController::staticMetaObject, "finishSetup")
+                                << "-> error";
     showNotification(SnackType::error, uiText(QStringLiteral("common.error_occurred")));
   }
   if (self) setSaving(false);

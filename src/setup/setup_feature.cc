@@ -10,6 +10,7 @@ Feature setupFeature(const AppContext& app) {
   SessionController* session = app.session;
   Feature feature;
   feature.name = "setup";
+  feature.boxes = {"store", "users"};
   feature.routes = {
       {QStringLiteral("/setup"), QUrl(QStringLiteral("qrc:/Sorvanta/Setup/SetupWizardPage.qml")),
        controllerFactory<SetupController>(

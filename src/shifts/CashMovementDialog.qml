@@ -51,9 +51,9 @@ ShiftDialogFrame {
         Layout.fillWidth: true
         label: qsTr("shift.amount")
         hint: "0.00"
-        error: root.form ? root.form.amountError : ""
-        value: root.form ? root.form.amount : ""
-        onEdited: text => root.form.amount = text
+        error: root.form ? root.form.amount.error : ""
+        value: root.form ? root.form.amount.text : ""
+        onEdited: text => root.form.amount.text = text
     }
 
     NumericKeypad {
@@ -69,8 +69,8 @@ ShiftDialogFrame {
         Layout.fillWidth: true
         label: qsTr("shift.comment")
         hint: qsTr("shift.comment_hint")
-        error: root.form ? root.form.commentError : ""
-        value: root.form ? root.form.comment : ""
-        onEdited: text => root.form.comment = text
+        error: root.form ? root.form.comment.error : ""
+        value: root.form ? root.form.comment.text : ""
+        onEdited: text => root.form.comment.text = text
     }
 }

@@ -12,6 +12,7 @@
 
 #include <QCoroTask>
 
+#include "app/core/form_field.h"
 #include "app/core/form_state.h"
 #include "data/enums.h"
 
@@ -24,10 +25,9 @@ class CashMovementForm : public sorvanta::FormState {
   QML_ELEMENT
   QML_UNCREATABLE("made with the shift controller")
   Q_PROPERTY(bool isCashIn READ isCashIn NOTIFY changed)
-  Q_PROPERTY(QString amount READ amount WRITE setAmount NOTIFY changed)
-  Q_PROPERTY(QString comment READ comment WRITE setComment NOTIFY changed)
-  Q_PROPERTY(QString amountError READ amountError NOTIFY changed)
-  Q_PROPERTY(QString commentError READ commentError NOTIFY changed)
+  // Only the digits and the point stay in the amount's text.
+  Q_PROPERTY(sorvanta::FormField* amount READ amount CONSTANT)
+  Q_PROPERTY(sorvanta::FormField* comment READ comment CONSTANT)
   Q_PROPERTY(bool busy READ busy NOTIFY changed)
 
  public:
@@ -40,16 +40,11 @@ class CashMovementForm : public sorvanta::FormState {
 
   CashMovementType type() const { return type_; }
   bool isCashIn() const { return type_ == CashMovementType::cashIn; }
-  const QString& amount() const { return amount_; }
-  const QString& comment() const { return comment_; }
-  const QString& amountError() const { return amountError_; }
-  const QString& commentError() const { return commentError_; }
+  FormField* amount() const { return amount_; }
+  FormField* comment() const { return comment_; }
   bool busy() const { return busy_; }
 
-  // Keeps the digits and the point only.
-  void setAmount(const QString& text);
-  void setComment(const QString& text);
-
+  // Sets both messages; true when both fields pass.
   bool validate();
   // Validates; records the movement through the controller; closes the
   // form whatever the outcome (the controller reports it). Gives whether
@@ -68,10 +63,8 @@ class CashMovementForm : public sorvanta::FormState {
   ShiftController* shifts_;
   CashMovementType type_ = CashMovementType::cashIn;
   CashMovementType pendingType_ = CashMovementType::cashIn;
-  QString amount_;
-  QString comment_;
-  QString amountError_;
-  QString commentError_;
+  FormField* amount_;
+  FormField* comment_;
   bool busy_ = false;
 };
 

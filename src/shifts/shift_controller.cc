@@ -1,24 +1,27 @@
 #include "shifts/shift_controller.h"
 
-#include <QDebug>
 #include <QPointer>
 
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
 
+#include "app/core/log_name.h"
 #include "app/core/session_controller.h"
 #include "app/core/ui_text.h"
 #include "data/record_id.h"
 #include "shifts/shift_texts.h"
+#include "shifts/shifts_log.h"
 
 namespace sorvanta {
 namespace {
 
 QString text(const char* key) { return uiText(QString::fromUtf8(key)); }
 
+// Written after waits, when the controller may be gone: named by its class.
 void logError(const char* operation, const std::exception& e) {
-  qDebug().noquote() << "ShiftController." << operation << "() -> error:" << e.what();
+  qCDebug(lcShifts).noquote() << operationName(ShiftController::staticMetaObject, operation)
+                              << "-> error:" << e.what();
 }
 
 // The session lets go of `shiftId` (and of its terminal) when it holds it.
@@ -33,13 +36,13 @@ bool releaseFromSession(SessionController* session, const std::string& shiftId) 
 
 }  // namespace
 
-ShiftController::ShiftController(SessionController* session, std::optional<ShiftRecords> records,
+ShiftController::ShiftController(SessionController* session, ShiftRecords records,
                                  PageFeedback feedback, ShiftServices services,
                                  QObject* parent)
     : Controller(parent),
       session_(session),
-      records_(records ? std::move(*records) : dataShiftRecords()),
-      feedback_(feedback.orApp()),
+      records_(std::move(records)),
+      feedback_(std::move(feedback)),
       services_(std::move(services)),
       history_(new ShiftHistoryModel(this)),
       movements_(new CashMovementListModel(this)),
@@ -276,8 +279,9 @@ QCoro::Task<void> ShiftController::addCashMovement(std::optional<std::string> co
     co_return;
   }
   if (session_->currentUser() && !mayRecordCash(*session_->currentUser(), type)) {
-    qDebug().noquote() << "ShiftController: refused" << enumName(type).data() << "for"
-                       << QString::fromStdString(session_->currentUser()->id);
+    qCDebug(lcShifts).noquote() << className(this) + QStringLiteral(": refused")
+                                << enumName(type).data() << "for"
+                                << QString::fromStdString(session_->currentUser()->id);
     co_return;
   }
   QPointer<ShiftController> self(this);
@@ -347,9 +351,9 @@ QCoro::Task<std::optional<CashRegister>> ShiftController::closeStored(
   }
   const User closer = *session->currentUser();
   if (!mayCloseShift(closer, shift)) {
-    qDebug().noquote() << "ShiftController: refused" << caller << "of"
-                       << QString::fromStdString(shift.id) << "for"
-                       << QString::fromStdString(closer.id);
+    qCDebug(lcShifts).noquote() << className(this) + QStringLiteral(": refused") << caller
+                                << "of" << QString::fromStdString(shift.id) << "for"
+                                << QString::fromStdString(closer.id);
     co_return std::nullopt;
   }
   CashRegister closed;

@@ -87,14 +87,12 @@ class ShiftController : public sorvanta::Controller {
   Q_PROPERTY(sorvanta::ShiftDetails* details READ details NOTIFY detailsChanged)
 
  public:
-  // `session`: the signed-in user, store, shift and terminal. `records`
-  // none: the data layer's (dataShiftRecords). Feedback parts not set: the
-  // application's. `services`: what the dialogs and details use of other
-  // features.
-  explicit ShiftController(SessionController* session,
-                           std::optional<ShiftRecords> records = std::nullopt,
-                           PageFeedback feedback = {}, ShiftServices services = {},
-                           QObject* parent = nullptr);
+  // `session`: the signed-in user, store, shift and terminal; `records`:
+  // the shifts' records (dataShiftRecords() in the application);
+  // `feedback`: both parts set. `services`: what the dialogs and details
+  // use of other features.
+  ShiftController(SessionController* session, ShiftRecords records, PageFeedback feedback,
+                  ShiftServices services = {}, QObject* parent = nullptr);
   ~ShiftController() override;
 
   // Starts loadAll.

@@ -1,17 +1,18 @@
 #include "shifts/shift_details.h"
 
-#include <QDebug>
 #include <QPointer>
 
 #include <exception>
 #include <vector>
 
+#include "app/core/log_name.h"
 #include "app/core/session_controller.h"
 #include "app/core/ui_text.h"
 #include "shifts/close_shift_form.h"
 #include "shifts/shift_controller.h"
 #include "shifts/shift_permissions.h"
 #include "shifts/shift_texts.h"
+#include "shifts/shifts_log.h"
 
 namespace sorvanta {
 
@@ -49,7 +50,7 @@ QCoro::Task<void> ShiftDetails::load() {
     }
   } catch (const std::exception& e) {
     if (!self) co_return;
-    qDebug().noquote() << "ShiftDetails.load() -> error:" << e.what();
+    qCDebug(lcShifts).noquote() << operationName(this, "load") << "-> error:" << e.what();
     movements.clear();
     summary.reset();
     closing.reset();
@@ -77,7 +78,8 @@ QCoro::Task<void> ShiftDetails::printReport() {
   } catch (const std::exception& e) {
     // The printer reports its own failures; what reaches here (no store to
     // lay the report out with) is told as a plain error.
-    qDebug().noquote() << "ShiftDetails.printReport() -> error:" << e.what();
+    qCDebug(lcShifts).noquote() << operationName(ShiftDetails::staticMetaObject, "printReport")
+                                << "-> error:" << e.what();
     feedback.notify(SnackType::error, uiText(QStringLiteral("common.error_occurred")));
   }
 }

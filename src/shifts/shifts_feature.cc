@@ -3,16 +3,36 @@
 #include <memory>
 
 #include "shifts/shift_controller.h"
+#include "shifts/shift_records.h"
 
 namespace sorvanta {
+namespace {
 
-Feature shiftsFeature(const AppContext& app, ShiftServices services) {
+// The keys of shifts, seventh in the staff dialog.
+PermissionGroup shiftPermissions() {
+  const UserRole admin = UserRole::admin, manager = UserRole::manager,
+                 cashier = UserRole::cashier;
+  return {70,
+          "permission.group_shifts",
+          {{"shifts.open", "permission.shift_open", {admin, manager, cashier}},
+           {"shifts.close", "permission.shift_close", {admin, manager}},
+           {"shifts.cash_in", "permission.shift_cash_in", {admin, manager, cashier}},
+           {"shifts.cash_out", "permission.shift_cash_out", {admin, manager, cashier}},
+           {"shifts.export", "permission.shift_export", {admin}}}};
+}
+
+}  // namespace
+
+Feature shiftsFeature(const AppContext& app) {
   SessionController* session = app.session;
+  const ShiftServices services = app.services->need<ShiftServices>("shifts");
   Feature feature;
   feature.name = "shifts";
+  feature.order = 80;
   feature.controllers = {
       controllerFactory<ShiftController>([session, services] {
-        return std::make_unique<ShiftController>(session, std::nullopt, PageFeedback{}, services);
+        return std::make_unique<ShiftController>(session, dataShiftRecords(), PageFeedback::app(),
+                                                 services);
       }),
   };
 
@@ -32,6 +52,8 @@ Feature shiftsFeature(const AppContext& app, ShiftServices services) {
   feature.dialogs = {{QStringLiteral("openShift"),
                       QUrl(QStringLiteral("qrc:/Sorvanta/Shifts/OpenShiftDialog.qml")),
                       findController<ShiftController>}};
+  feature.boxes = {"shifts", "cash_movements", "sales", "pos_devices"};
+  feature.permissions = {shiftPermissions()};
   return feature;
 }
 

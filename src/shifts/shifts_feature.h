@@ -1,5 +1,7 @@
-// Shifts as the composition root lists them: ShiftController, registered
-// when the main layout opens, and page 8 of the main layout.
+// Shifts as the application shows them: ShiftController, registered when
+// the main layout opens, page 8 of the main layout, the open-shift dialog
+// that the point of sale opens by name, the boxes of shifts and their cash,
+// and the keys of shifts.
 #ifndef SORVANTA_SHIFTS_SHIFTS_FEATURE_H_
 #define SORVANTA_SHIFTS_SHIFTS_FEATURE_H_
 
@@ -8,9 +10,9 @@
 
 namespace sorvanta {
 
-// `services`: the terminals and the report printer, which the application
-// takes from the settings and printing features.
-Feature shiftsFeature(const AppContext& app, ShiftServices services = {});
+// Needs ShiftServices: the terminals and the report printer, which the
+// application takes from the settings and printing features.
+Feature shiftsFeature(const AppContext& app);
 
 }  // namespace sorvanta
 

@@ -6,6 +6,7 @@
 
 #include <exception>
 
+#include "app/core/log_name.h"
 #include "app/core/router.h"
 #include "app/core/ui_text.h"
 #include "app/core/session_controller.h"
@@ -63,12 +64,14 @@ QCoro::Task<void> LoginController::submitPin() {
     if (!signedIn) error = uiText(QStringLiteral("auth.invalid_pin"));
   } catch (const LanClientError& e) {
     // A client PC: say why its server did not answer.
-    qCDebug(lcStaff).noquote() << "LoginController.submitPin() -> error:" << e.what();
+    qCDebug(lcStaff).noquote() << operationName(LoginController::staticMetaObject, "submitPin")
+                               << "-> error:" << e.what();
     error = uiText(e.status() == 0     ? QStringLiteral("lan.test_failed")
                    : e.status() == 403 ? QStringLiteral("lan.key_refused")
                                        : QStringLiteral("common.error"));
   } catch (const std::exception& e) {
-    qCDebug(lcStaff).noquote() << "LoginController.submitPin() -> error:" << e.what();
+    qCDebug(lcStaff).noquote() << operationName(LoginController::staticMetaObject, "submitPin")
+                               << "-> error:" << e.what();
     error = uiText(QStringLiteral("common.error"));
   }
   // The route may have gone while the sign-in ran (the controller then went

@@ -1,45 +1,28 @@
 #include "staff/staff_controller.h"
 
-#include <QDebug>
-#include <QPointer>
+#include <algorithm>
 
-#include <exception>
-
-#include "app/core/guarded_task.h"
-#include "app/core/ui_text.h"
-#include "data/record_id.h"
-#include "staff/permissions.h"
+#include "app/core/log_name.h"
 #include "app/core/session_controller.h"
+#include "data/record_id.h"
 #include "staff/staff_form.h"
 #include "staff/staff_log.h"
-#include "app/core/confirm_dialog_service.h"
-#include "app/core/notification_center.h"
 
 namespace sorvanta {
-namespace {
-
-QString text(const char* key) { return uiText(QString::fromUtf8(key)); }
-
-void reportError() { showNotification(SnackType::error, text("common.error_occurred")); }
-
-}  // namespace
 
 StaffController::StaffController(SessionController* session, StaffRecords records,
+                                 PageFeedback feedback, PermissionVocabulary permissions,
                                  QObject* parent)
-    : Controller(parent),
+    : ListController(lcStaff(), std::move(feedback), parent),
       session_(session),
       records_(std::move(records)),
+      permissions_(std::move(permissions)),
       form_(new StaffForm(this, this)),
-      rows_(new StaffListModel(this)) {}
+      rows_(new StaffListModel(this)) {
+  watchForm(form_);
+}
 
 StaffController::~StaffController() = default;
-
-void StaffController::onStart() { reload(); }
-
-void StaffController::onStop() {
-  stopped_ = true;
-  form_->closeForm();
-}
 
 bool StaffController::allowed(const QString& key) const {
   if (!session_ || !session_->currentUser()) return false;
@@ -48,34 +31,20 @@ bool StaffController::allowed(const QString& key) const {
 
 bool StaffController::userMayChange(const User& member, const char* key) const {
   if (member.role == UserRole::owner || !allowed(QString::fromUtf8(key))) {
-    qCDebug(lcStaff).noquote() << "StaffController: refused" << key << "for" << QString::fromStdString(member.id);
+    qCDebug(lcStaff).noquote() << className(this) + QStringLiteral(": refused") << key << "for"
+                               << QString::fromStdString(member.id);
     return false;
   }
   return true;
 }
 
-void StaffController::setLoading(bool loading) {
-  if (loading_ == loading) return;
-  loading_ = loading;
-  emit loadingChanged();
-}
-
 QCoro::Task<void> StaffController::load() {
-  QPointer<StaffController> self(this);
-  setLoading(true);
-  std::optional<std::vector<User>> users =
-      co_await guarded(this, [this] { return stopped_; }, lcStaff(), "StaffController.load()",
-                       records_.fetchUsers());
-  if (!self || stopped_) co_return;
-  if (users) {
-    users_ = std::move(*users);
-    rows_->setMembers(users_);
-    emit usersChanged();
-  }
-  setLoading(false);
+  std::optional<std::vector<User>> users = co_await read("load", records_.fetchUsers());
+  if (!users) co_return;
+  users_ = std::move(*users);
+  rows_->setMembers(users_);
+  emit usersChanged();
 }
-
-void StaffController::reload() { load(); }
 
 QCoro::Task<bool> StaffController::saveStaff(std::optional<User> edited, QString name,
                                              std::optional<QString> email,
@@ -85,45 +54,31 @@ QCoro::Task<bool> StaffController::saveStaff(std::optional<User> edited, QString
     co_return false;
   }
   if (role == UserRole::owner) co_return false;  // only the setup wizard makes an owner
-  QPointer<StaffController> self(this);
-  try {
-    if (!session_ || !session_->currentStore()) throw std::runtime_error("no store in the session");
-    const Instant at = now();
-    User user;
-    user.id = edited ? edited->id : generateId();
-    user.storeId = session_->currentStore()->id;
-    user.name = name.toStdString();
-    user.photoPath = std::nullopt;
-    if (email) user.email = email->toStdString();
-    user.pincode = std::move(pinHash);
-    user.role = role;
-    user.isActive = edited ? edited->isActive : true;
-    user.permissions = std::move(permissions);
-    user.synced = false;
-    user.createdAt = edited ? edited->createdAt : at;
-    user.updatedAt = at;
-    co_await records_.saveUser(user);
-    if (!self || stopped_) co_return true;
-    co_await load();
-    if (!self || stopped_) co_return true;
-    showNotification(SnackType::success,
-                     text(edited ? "staff.updated.success" : "staff.created.success"));
-    co_return true;
-  } catch (const std::exception& e) {
-    qCDebug(lcStaff).noquote() << "StaffController.saveStaff() -> error:" << e.what();
+  if (!session_ || !session_->currentStore()) {
+    co_return co_await change("saveStaff", refused("no store in the session"));
   }
-  if (self && !stopped_) reportError();
-  co_return false;
+  const Instant at = now();
+  User user;
+  user.id = edited ? edited->id : generateId();
+  user.storeId = session_->currentStore()->id;
+  user.name = name.toStdString();
+  user.photoPath = std::nullopt;
+  if (email) user.email = email->toStdString();
+  user.pincode = std::move(pinHash);
+  user.role = role;
+  user.isActive = edited ? edited->isActive : true;
+  user.permissions = std::move(permissions);
+  user.synced = false;
+  user.createdAt = edited ? edited->createdAt : at;
+  user.updatedAt = at;
+  co_return co_await change("saveStaff", records_.saveUser(std::move(user)),
+                            edited ? "staff.updated.success" : "staff.created.success");
 }
 
 QCoro::Task<void> StaffController::confirmDelete(User member) {
   if (!userMayChange(member, "staff.delete")) co_return;
-  QPointer<StaffController> self(this);
-  const std::optional<bool> confirmed = co_await showConfirmDialog(
-      text("common.delete_confirm_title"), text("common.delete_confirm_message"),
-      text("common.delete"));
-  if (!self || stopped_ || confirmed != true) co_return;
-  co_await deleteStaff(member.id);
+  const bool yes = co_await confirmed();
+  if (yes) co_await deleteStaff(member.id);
 }
 
 QCoro::Task<void> StaffController::deleteStaff(std::string id) {
@@ -131,30 +86,19 @@ QCoro::Task<void> StaffController::deleteStaff(std::string id) {
                                [&](const User& u) { return u.id == id; });
   // A member not in the list cannot be checked for the owner role: refused.
   if (it == users_.end() || !userMayChange(*it, "staff.delete")) co_return;
-  QPointer<StaffController> self(this);
-  const std::optional<bool> deleted =
-      co_await guarded(this, [this] { return stopped_; }, lcStaff(),
-                       "StaffController.deleteStaff()", records_.deleteUser(id),
-                       "common.error_occurred");
-  if (!deleted) co_return;
-  co_await load();
-  if (!self || stopped_) co_return;
-  showNotification(SnackType::success, text("staff.deleted.success"));
+  co_await change("deleteStaff", records_.deleteUser(std::move(id)), "staff.deleted.success");
 }
 
 QCoro::Task<void> StaffController::toggleActive(User member) {
   if (!userMayChange(member, "staff.update")) co_return;
-  QPointer<StaffController> self(this);
   User changed = member;
   changed.isActive = !member.isActive;
   changed.synced = false;
   changed.updatedAt = now();
   changed.photoPath = std::nullopt;
-  const std::optional<bool> saved =
-      co_await guarded(this, [this] { return stopped_; }, lcStaff(),
-                       "StaffController.toggleActive()", records_.saveUser(changed));
-  if (!saved || !self || stopped_) co_return;
-  co_await load();
+  // A failure is logged only, and the list stays as it is.
+  co_await change("toggleActive", records_.saveUser(std::move(changed)), nullptr,
+                  /*silentFailure=*/true);
 }
 
 std::optional<User> StaffController::memberAt(int row) const {

@@ -19,7 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/controller.h"
+#include "app/core/list_controller.h"
+#include "app/core/permission_vocabulary.h"
 #include "data/store_records.h"
 #include "staff/staff_form.h"
 #include "staff/staff_list_model.h"
@@ -30,11 +31,10 @@ namespace sorvanta {
 class SessionController;
 class StaffForm;
 
-class StaffController : public sorvanta::Controller {
+class StaffController : public sorvanta::ListController {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("registered by the main layout")
-  Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
   Q_PROPERTY(int count READ count NOTIFY usersChanged)
   // One row per member, in list order (see StaffListModel).
   Q_PROPERTY(sorvanta::StaffListModel* rows READ rows CONSTANT)
@@ -42,28 +42,26 @@ class StaffController : public sorvanta::Controller {
 
  public:
   // `session` is read for the signed-in user and the store; `records`
-  // reach the stored members (dataStaffRecords() in the application).
-  StaffController(SessionController* session, StaffRecords records, QObject* parent = nullptr);
+  // reach the stored members (dataStaffRecords() in the application);
+  // `permissions`: the keys the staff dialog offers.
+  StaffController(SessionController* session, StaffRecords records, PageFeedback feedback,
+                  PermissionVocabulary permissions, QObject* parent = nullptr);
   ~StaffController() override;
 
-  void onStart() override;
-  void onStop() override;
-
-  bool loading() const { return loading_; }
   int count() const { return static_cast<int>(users_.size()); }
   const std::vector<User>& users() const { return users_; }
   StaffListModel* rows() const { return rows_; }
   StaffForm* form() const { return form_; }
   SessionController* session() const { return session_; }
   const StaffRecords& records() const { return records_; }
+  const PermissionVocabulary& permissions() const { return permissions_; }
 
   // Whether the signed-in user holds `key` (false when nobody is).
   Q_INVOKABLE bool allowed(const QString& key) const;
 
   // Replaces the list with every stored member. A failure keeps the list
   // and is not reported.
-  QCoro::Task<void> load();
-  Q_INVOKABLE void reload();
+  QCoro::Task<void> load() override;
 
   // Saves a new member (`edited` none) or the edited one, reloads, and
   // reports "staff.created.success" / "staff.updated.success"; any failure
@@ -86,23 +84,18 @@ class StaffController : public sorvanta::Controller {
   Q_INVOKABLE void requestToggleActive(int row);
 
  signals:
-  void loadingChanged();
   void usersChanged();
-  // The page should show the staff dialog for the form.
-  void formRequested();
 
  private:
   bool userMayChange(const User& member, const char* key) const;
-  void setLoading(bool loading);
   std::optional<User> memberAt(int row) const;
 
   SessionController* session_;
   StaffRecords records_;
+  PermissionVocabulary permissions_;
   StaffForm* form_;
   StaffListModel* rows_;
   std::vector<User> users_;
-  bool loading_ = false;
-  bool stopped_ = false;
 };
 
 }  // namespace sorvanta

@@ -10,6 +10,7 @@
 
 #include "app/core/ui_text.h"
 #include "app/core/hash_pin.h"
+#include "app/core/log_name.h"
 #include "staff/permissions.h"
 #include "staff/staff_controller.h"
 #include "app/core/notification_center.h"
@@ -33,7 +34,8 @@ void StaffForm::prepare() {
   nameError_.clear();
   pinError_.clear();
   role_ = member_ ? member_->role : UserRole::cashier;
-  permissions_ = member_ ? member_->permissions : defaultPermissionsFor(UserRole::cashier);
+  permissions_ = member_ ? member_->permissions
+                         : controller_->permissions().defaultsFor(UserRole::cashier);
   saving_ = false;
   permissionsExpanded_ = true;
   emit changed();
@@ -58,7 +60,7 @@ QStringList StaffForm::permissionList() const {
 
 QVariantList StaffForm::groups() const {
   QVariantList list;
-  for (const PermissionGroup& group : permissionGroups()) {
+  for (const PermissionGroup& group : controller_->permissions().groups()) {
     QVariantList entries;
     for (const PermissionEntry& entry : group.entries) {
       entries.append(QVariantMap{{QStringLiteral("key"), QString::fromStdString(entry.key)},
@@ -108,7 +110,7 @@ void StaffForm::setPermissionsExpanded(bool expanded) {
 void StaffForm::onRoleSelected(int role) {
   if (role < static_cast<int>(UserRole::admin) || role > static_cast<int>(UserRole::cashier)) return;
   role_ = static_cast<UserRole>(role);
-  permissions_ = defaultPermissionsFor(role_);
+  permissions_ = controller_->permissions().defaultsFor(role_);
   emit changed();
 }
 
@@ -131,7 +133,7 @@ bool StaffForm::hasPermission(const QString& key) const {
 }
 
 void StaffForm::selectAll() {
-  permissions_ = allPermissionKeys();
+  permissions_ = controller_->permissions().allKeys();
   emit changed();
 }
 
@@ -173,7 +175,8 @@ QCoro::Task<bool> StaffForm::submit() {
       if (member_) ownId = member_->id;
       available = co_await controller_->records().isPinAvailable(digest, ownId);
     } catch (const std::exception& e) {
-      qCDebug(lcStaff).noquote() << "StaffForm.submit() -> PIN check failed:" << e.what();
+      qCDebug(lcStaff).noquote() << operationName(StaffForm::staticMetaObject, "submit")
+                                 << "-> PIN check failed:" << e.what();
       if (opening.stillOpen()) {
         saving_ = false;
         emit changed();

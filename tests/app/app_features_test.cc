@@ -1,9 +1,10 @@
 // The features as the application puts them together, on real boxes: the
-// main layout registers their controllers in the shell's order, and what
-// one feature takes from another reaches it through the composition root:
-// the terminals of the open-shift dialog, the shift report's and the sale
-// receipt's print on the default printer of the printers' settings, and
-// the shifts workbook of the shifts page's export.
+// main layout registers their controllers in the features' order, the
+// gathered boxes and permission keys, and what one feature takes from
+// another reaches it through the composition root: the terminals of the
+// open-shift dialog, the shift report's and the sale receipt's print on the
+// default printer of the printers' settings, and the shifts workbook of the
+// shifts page's export.
 #include "app/app_features.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +12,16 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <utility>
 
 #include "app/core/controller_registry.h"
 #include "app/core/file_dialog_service.h"
 #include "app/core/ui_text.h"
 #include "app/core/session_controller.h"
+#include "data/app_boxes.h"
 #include "data/record_id.h"
 #include "data/setup_repositories.h"
 #include "data/temp_data_folder.h"
@@ -58,43 +62,106 @@ class AppFeaturesTest : public testing::TempDataFolder {
     TempDataFolder::TearDown();
   }
 
-  ShellTable table() { return buildShellTable(appFeatures({&session_, &registry_})); }
+  ShellTable table() { return buildShellTable(features_.features()); }
 
   LayoutFixture fx_;
   SessionController session_;
   ControllerRegistry registry_;
+  AppFeatures features_{&session_, &registry_};
 };
 
-TEST_F(AppFeaturesTest, TheMainLayoutRegistersTheControllersInTheShellsOrder) {
-  const auto held = [this](auto* typed) {
-    using T = std::remove_pointer_t<decltype(typed)>;
-    return std::function<bool()>([this] { return registry_.find<T>() != nullptr; });
-  };
-  const std::vector<std::pair<const char*, std::function<bool()>>> order = {
-      {"PosController", held((PosController*)nullptr)},
-      {"StaffController", held((StaffController*)nullptr)},
-      {"ShiftController", held((ShiftController*)nullptr)},
-      {"SettingsController", held((SettingsController*)nullptr)},
-      {"DiscountsController", held((DiscountsController*)nullptr)},
-      {"PaymentMethodsController", held((PaymentMethodsController*)nullptr)},
-      {"POSDevicesController", held((POSDevicesController*)nullptr)},
-      {"PrintersController", held((PrintersController*)nullptr)},
-  };
+TEST_F(AppFeaturesTest, TheMainLayoutRegistersTheControllersInTheFeaturesOrder) {
+  const std::vector<Feature>& features = features_.features();
+  for (size_t i = 1; i < features.size(); ++i) {
+    EXPECT_LE(features[i - 1].order, features[i].order) << features[i].name;
+  }
+  // The table registers every feature's controllers, a feature's after
+  // those of the features before it.
   const ShellTable shell = table();
-  ASSERT_EQ(shell.controllers.size(), order.size());
-  // After the i-th factory, exactly the first i + 1 controllers are held.
-  for (size_t i = 0; i < order.size(); ++i) {
-    shell.controllers[i](registry_);
-    for (size_t j = 0; j < order.size(); ++j) {
-      EXPECT_EQ(order[j].second(), j <= i) << order[j].first << " after factory " << i;
+  std::vector<const Controller*> made;
+  for (const Feature& feature : features) {
+    for (size_t j = 0; j < feature.controllers.size(); ++j) {
+      ASSERT_LT(made.size(), shell.controllers.size());
+      made.push_back(shell.controllers[made.size()](registry_));
+      EXPECT_NE(made.back(), nullptr) << feature.name;
     }
+  }
+  EXPECT_EQ(made.size(), shell.controllers.size());
+
+  // The order the main layout's controllers keep among themselves.
+  const auto position = [&](auto* typed) {
+    using T = std::remove_pointer_t<decltype(typed)>;
+    const Controller* held = registry_.find<T>();
+    EXPECT_NE(held, nullptr);
+    return std::find(made.begin(), made.end(), held) - made.begin();
+  };
+  const std::vector<long> order = {
+      position((PosController*)nullptr),         position((StaffController*)nullptr),
+      position((ShiftController*)nullptr),       position((SettingsController*)nullptr),
+      position((DiscountsController*)nullptr),   position((PaymentMethodsController*)nullptr),
+      position((POSDevicesController*)nullptr),  position((PrintersController*)nullptr)};
+  EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+}
+
+TEST_F(AppFeaturesTest, TheFeaturesTogetherHoldTheApplicationsBoxesAndKeys) {
+  // Every box of the application, each once (the layers below test with
+  // these); a new feature may add its own.
+  const std::vector<std::string> boxes = features_.boxes();
+  const std::set<std::string> held(boxes.begin(), boxes.end());
+  for (const std::string& box : testing::applicationBoxes()) EXPECT_TRUE(held.count(box)) << box;
+  EXPECT_EQ(held.size(), boxes.size()) << "each box once";
+  EXPECT_EQ(std::vector<std::string>(boxes.begin(), boxes.begin() + 2),
+            (std::vector<std::string>{"store", "users"}))
+      << "the boxes of the start and the sign-in first";
+
+  // Thirty-four keys in nine groups; each role's defaults keep their order.
+  const PermissionVocabulary& keys = features_.tables().permissions;
+  ASSERT_EQ(keys.groups().size(), 9u);
+  const std::vector<std::string>& all = keys.allKeys();
+  ASSERT_EQ(all.size(), 34u);
+  EXPECT_EQ(all.front(), "items.view");
+  EXPECT_EQ(all[16], "inventory.adjust");
+  EXPECT_EQ(all[32], "staff.delete");
+  EXPECT_EQ(all.back(), "settings.management");
+  EXPECT_EQ(keys.groups()[2].titleKey, "permission.group_sales");
+  EXPECT_EQ(keys.groups()[2].entries[3].labelKey, "permission.sale_refund");
+  struct RoleDefaults {
+    UserRole role;
+    size_t count;
+    const char* first;
+    const char* last;
+  };
+  const RoleDefaults cases[] = {
+      {UserRole::owner, 0, nullptr, nullptr},
+      {UserRole::admin, 33, "items.view", "settings.management"},
+      {UserRole::manager, 26, "items.view", "staff.view"},
+      {UserRole::cashier, 9, "items.view", "shifts.cash_out"},
+  };
+  for (const RoleDefaults& c : cases) {
+    SCOPED_TRACE(std::string(enumName(c.role)));
+    const std::vector<std::string> defaults = keys.defaultsFor(c.role);
+    ASSERT_EQ(defaults.size(), c.count);
+    if (c.count == 0) continue;
+    EXPECT_EQ(defaults.front(), c.first);
+    EXPECT_EQ(defaults.back(), c.last);
+    EXPECT_EQ(std::count(defaults.begin(), defaults.end(), "staff.delete"), 0);
+  }
+  EXPECT_EQ(keys.defaultsFor(UserRole::cashier),
+            (std::vector<std::string>{"items.view", "sales.view", "sales.create", "sales.refund",
+                                      "customers.view", "customers.create", "shifts.open",
+                                      "shifts.cash_in", "shifts.cash_out"}));
+  const std::vector<std::string> manager = keys.defaultsFor(UserRole::manager);
+  for (const char* absent :
+       {"items.delete", "shifts.export", "staff.create", "staff.update", "settings.management"}) {
+    EXPECT_EQ(std::count(manager.begin(), manager.end(), absent), 0) << absent;
   }
 }
 
 TEST_F(AppFeaturesTest, TheSettingsPageHostsTheTabsOfEveryFeature) {
   const ShellTable shell = table();
   for (const ControllerFactory& factory : shell.controllers) factory(registry_);
-  const PageDescriptor& page = shell.pages[10];
+  ASSERT_NE(findPage(shell, 10), nullptr);
+  const PageDescriptor& page = *findPage(shell, 10);
   EXPECT_EQ(page.page, QUrl(QStringLiteral("qrc:/Sorvanta/Settings/SettingsPage.qml")));
   ASSERT_TRUE(page.controller);
   auto* settings = qobject_cast<SettingsController*>(page.controller(registry_));

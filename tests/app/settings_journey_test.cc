@@ -298,7 +298,7 @@ void openSettings(testing::JourneyWindow& w, Driver& d, QSize size) {
   w.window()->resize(size);
   for (const char* key : {"key_1", "key_2", "key_3", "key_4"}) d.click(key);
   ASSERT_TRUE(w.waitForRoute("/home"));
-  d.click("nav_10");
+  d.click(testing::navEntry(w.shell(), "nav.settings").constData());
   ASSERT_NE(d.waitFor("settingsPage"), nullptr);
   ASSERT_NE(d.waitFor("discountsTab"), nullptr);
 }
@@ -347,8 +347,8 @@ TEST(SettingsJourney, OwnerConfiguresTheCounterFromTheSettingsTabs) {
   d.clickSettled("createDiscountButton");
   ASSERT_TRUE(d.dialogOpen("discountFormDialog"));
   d.click("saveButton");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !discounts.form()->nameError().isEmpty(); }, kWaitMs));
-  EXPECT_FALSE(discounts.form()->valueError().isEmpty());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !discounts.form()->name()->error().isEmpty(); }, kWaitMs));
+  EXPECT_FALSE(discounts.form()->value()->error().isEmpty());
   d.shoot("1366_discount_dialog_errors");
 
   // Enter saves.
@@ -398,7 +398,7 @@ TEST(SettingsJourney, OwnerConfiguresTheCounterFromTheSettingsTabs) {
   d.click("saveButton");
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
-        return discounts.form()->valueError() == uiText(QStringLiteral("discount.validation.percentage_max"));
+        return discounts.form()->value()->error() == uiText(QStringLiteral("discount.validation.percentage_max"));
       },
       kWaitMs));
   EXPECT_TRUE(discounts.form()->isOpen());
@@ -554,8 +554,8 @@ TEST(SettingsJourney, OwnerConfiguresTheCounterFromTheSettingsTabs) {
   d.shoot("1366_printer_dialog_bluetooth_scanning");
   d.click("protocolChip_usb");
   d.click("deviceRow_0");
-  EXPECT_EQ(printers.form()->name(), QStringLiteral("balcao_80"));
-  EXPECT_EQ(printers.form()->address(), QStringLiteral("balcao_80"));
+  EXPECT_EQ(printers.form()->name()->text(), QStringLiteral("balcao_80"));
+  EXPECT_EQ(printers.form()->address()->text(), QStringLiteral("balcao_80"));
   QTest::qWait(200);
   d.shoot("1366_printer_dialog_usb_picked");
   d.click("saveButton");
@@ -678,9 +678,9 @@ TEST(SettingsJourney, OwnerConfiguresTheCounterFromTheSettingsTabs) {
                          uiText(QStringLiteral("printer.test_print_failed"))}));
 
   // Leaving the page and coming back opens it on the printers tab again.
-  d.click("nav_7");
+  d.click(testing::navEntry(w.shell(), "nav.staff").constData());
   ASSERT_NE(d.waitFor("staffPage"), nullptr);
-  d.click("nav_10");
+  d.click(testing::navEntry(w.shell(), "nav.settings").constData());
   ASSERT_NE(d.waitFor("printersTab"), nullptr);
   EXPECT_EQ(settings.selectedTab(), 3);
 

@@ -1,5 +1,6 @@
-// The main layout's page table, sidebar entries, first page, moves between
-// pages and the dashboard's reload.
+// The main layout's page table as the features make it, the features the
+// shell refuses, sidebar entries, first page, moves between pages and the
+// reloads of change events.
 #include "app/shell_controller.h"
 
 #include "app/app_features.h"
@@ -20,16 +21,34 @@
 #include "app/qt_app.h"
 #include "data/await_task.h"
 #include "lan/lan_service.h"
-#include "staff/permissions.h"
 
 namespace sorvanta {
 namespace {
 
-// The application's page table, as the route "/home" builds it.
-ShellTable appTable() {
+// The application's features, as the root makes them.
+const AppFeatures& app() {
   static SessionController session;
   static ControllerRegistry registry;
-  return buildShellTable(appFeatures({&session, &registry}));
+  static AppFeatures features(&session, &registry);
+  return features;
+}
+
+// The application's page table, as the route "/home" builds it.
+ShellTable appTable() { return buildShellTable(app().features()); }
+
+// An index no page of `table` declares.
+int unusedIndex(const ShellTable& table) { return table.pages.back().index + 1; }
+
+// The entries `user` sees among the main layout's pages 0 to 10, those the
+// shell and the dashboard name (a feature may add pages after them).
+std::vector<int> entriesAmongTheFirstPages(const User& user) {
+  std::vector<int> entries = buildNavEntries(appTable(), user);
+  std::erase_if(entries, [](int index) { return index > 10; });
+  return entries;
+}
+
+std::vector<std::string> defaultPermissionsFor(UserRole role) {
+  return app().tables().permissions.defaultsFor(role);
 }
 
 User member(UserRole role, std::vector<std::string> keys) {
@@ -63,22 +82,19 @@ TEST(NavEntries, FollowTheRoleAndTheKeys) {
       {"admin with an emptied list", member(UserRole::admin, {}), {0}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(buildNavEntries(appTable(), c.user), c.pages) << c.what;
+    EXPECT_EQ(entriesAmongTheFirstPages(c.user), c.pages) << c.what;
   }
 }
 
 TEST(PageTable, FeaturePagesTakeTheirPlacesAndTheOthersComeSoon) {
   const ShellTable table = appTable();
-  ASSERT_EQ(table.pages.size(), 11u);
-  EXPECT_EQ(pageForIndex(table, 11), pageForIndex(table, 0));
+  EXPECT_EQ(pageForIndex(table, unusedIndex(table)), pageForIndex(table, 0));
   EXPECT_EQ(pageForIndex(table, -1), pageForIndex(table, 0));
+  EXPECT_EQ(pageForIndex(table, 0), comingSoonPage()) << "the dashboard is not built yet";
   EXPECT_EQ(pageForIndex(table, 1), QUrl("qrc:/Sorvanta/Pos/PosPage.qml"));
   EXPECT_EQ(pageForIndex(table, 7), QUrl("qrc:/Sorvanta/Staff/StaffPage.qml"));
   EXPECT_EQ(pageForIndex(table, 8), QUrl("qrc:/Sorvanta/Shifts/ShiftsPage.qml"));
   EXPECT_EQ(pageForIndex(table, 10), QUrl("qrc:/Sorvanta/Settings/SettingsPage.qml"));
-  for (int i : {2, 3, 4, 5, 6, 9}) {
-    EXPECT_EQ(pageForIndex(table, i), comingSoonPage()) << "page " << i;
-  }
 
   using Keys = std::vector<std::string>;
   struct Case {
@@ -89,19 +105,20 @@ TEST(PageTable, FeaturePagesTakeTheirPlacesAndTheOthersComeSoon) {
     bool controller;  // and its reload
   };
   const Case cases[] = {
+      {0, "nav.dashboard", {}, {"sales", "items"}, true},
       {1, "nav.pos", {"sales.create"}, {"items", "categories"}, true},
       {7, "nav.staff", {"staff.view"}, {}, true},
       {8, "nav.shifts", {"shifts.open", "shifts.close"}, {"shifts", "sales", "cash_movements"}, true},
       {10, "nav.settings", {"settings.management"}, {}, true},
   };
   for (const Case& c : cases) {
-    const PageDescriptor& page = table.pages[size_t(c.index)];
-    EXPECT_EQ(page.index, c.index);
-    EXPECT_EQ(page.labelKey, c.labelKey);
-    EXPECT_EQ(page.permissionKeys, c.permissionKeys) << c.labelKey;
-    EXPECT_EQ(page.reloadBoxes, c.reloadBoxes) << c.labelKey;
-    EXPECT_EQ(bool(page.controller), c.controller) << c.labelKey;
-    EXPECT_EQ(bool(page.reload), c.controller) << c.labelKey;
+    const PageDescriptor* page = findPage(table, c.index);
+    ASSERT_NE(page, nullptr) << c.labelKey;
+    EXPECT_EQ(page->labelKey, c.labelKey);
+    EXPECT_EQ(page->permissionKeys, c.permissionKeys) << c.labelKey;
+    EXPECT_EQ(page->reloadBoxes, c.reloadBoxes) << c.labelKey;
+    EXPECT_EQ(bool(page->controller), c.controller) << c.labelKey;
+    EXPECT_EQ(bool(page->reload), c.controller) << c.labelKey;
   }
 
   // The settings page's tabs, of two features, by order, each with its page.
@@ -115,10 +132,8 @@ TEST(PageTable, FeaturePagesTakeTheirPlacesAndTheOthersComeSoon) {
                                                         {2, "nav.payment_methods"},
                                                         {3, "pos_device.title"},
                                                         {4, "printer.title"}}));
-  EXPECT_EQ(table.controllers.size(), 8u);
 
   // The dialogs pages open by name: the shifts feature's open-shift dialog.
-  ASSERT_EQ(table.dialogs.size(), 1u);
   const DialogDescriptor* openShift = findDialog(table, "openShift");
   ASSERT_NE(openShift, nullptr);
   EXPECT_EQ(openShift->component, QUrl("qrc:/Sorvanta/Shifts/OpenShiftDialog.qml"));
@@ -126,16 +141,66 @@ TEST(PageTable, FeaturePagesTakeTheirPlacesAndTheOthersComeSoon) {
   EXPECT_EQ(findDialog(table, "closeShift"), nullptr);
 }
 
+// A feature with one page and one dialog, for the refusals below.
+Feature oneFeature(const char* name, int index) {
+  Feature feature;
+  feature.name = name;
+  PageDescriptor page;
+  page.index = index;
+  page.labelKey = QStringLiteral("nav.staff");
+  page.icon = QStringLiteral("x");
+  feature.pages = {page};
+  return feature;
+}
+
+TEST(PageTable, TheShellNamesEveryPageItCannotPlace) {
+  EXPECT_TRUE(tableProblems(app().features()).empty());
+  EXPECT_TRUE(tableProblems({oneFeature("a", 0), oneFeature("b", 11)}).empty())
+      << "no fixed count of pages";
+
+  struct Case {
+    const char* what;
+    std::vector<Feature> features;
+    const char* named;  // a part of the message
+  };
+  std::vector<Case> cases;
+  cases.push_back({"one index twice", {oneFeature("a", 3), oneFeature("b", 3)}, "taken by"});
+  cases.push_back({"a negative index", {oneFeature("a", -1)}, "negative"});
+  cases.push_back({"a name twice", {oneFeature("a", 1), oneFeature("a", 2)}, "two features"});
+  Feature unlabelled = oneFeature("a", 1);
+  unlabelled.pages[0].labelKey.clear();
+  cases.push_back({"no label", {unlabelled}, "no label"});
+  Feature noIcon = oneFeature("a", 1);
+  noIcon.pages[0].icon.clear();
+  cases.push_back({"no icon", {noIcon}, "no icon"});
+  Feature follows = oneFeature("a", 1);
+  follows.pages[0].reloadBoxes = {"items"};
+  cases.push_back({"boxes without a reload", {follows}, "no reload"});
+  Feature dialogs = oneFeature("a", 1);
+  dialogs.dialogs = {{QStringLiteral("pick"), QUrl(), {}}, {QStringLiteral("pick"), QUrl(), {}}};
+  cases.push_back({"a dialog name twice", {dialogs}, "pick"});
+  Feature keys = oneFeature("a", 1);
+  keys.permissions = {{1, "permission.group_a", {{"a.view", "permission.a_view", {}}}},
+                      {2, "permission.group_b", {{"a.view", "permission.a_view", {}}}}};
+  cases.push_back({"a permission key twice", {keys}, "a.view"});
+  for (const Case& c : cases) {
+    const std::vector<QString> problems = tableProblems(c.features);
+    ASSERT_EQ(problems.size(), 1u) << c.what;
+    EXPECT_TRUE(problems[0].contains(QLatin1String(c.named))) << problems[0].toStdString();
+  }
+}
+
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::qtApp();
     table_ = appTable();
-    for (size_t i = 0; i < table_.pages.size(); ++i) {
-      table_.pages[i].controller = [this](const ControllerRegistry&) { return &page_; };
-      table_.pages[i].reload = [this, i](Controller&) { refreshed_.push_back(int(i)); };
-      table_.pages[i].reloadBoxes.clear();  // each test gives its own
+    for (PageDescriptor& page : table_.pages) {
+      page.controller = [this](const ControllerRegistry&) { return &page_; };
+      page.reload = [this, index = page.index](Controller&) { refreshed_.push_back(index); };
+      page.reloadBoxes.clear();  // each test gives its own
     }
+    ASSERT_EQ(table_.pages[3].index, 3) << "the pages are listed by index";
     table_.controllers.clear();
     for (const char* name : {"PosController", "StaffController", "BackupController"}) {
       table_.controllers.push_back([this, name](ControllerRegistry&) -> Controller* {
@@ -148,22 +213,13 @@ class ShellTest : public ::testing::Test {
 
   std::unique_ptr<ShellController> start(UserRole role) {
     session_.setCurrentUser(member(role, defaultPermissionsFor(role)));
-    auto shell = std::make_unique<ShellController>(
-        &session_, &registry_, table_, [this] { return figures(); }, &dialogs_);
+    auto shell = std::make_unique<ShellController>(&session_, &registry_, table_, &dialogs_);
     shell->onStart();
     return shell;
   }
 
   // Lets the reloads of the change events gathered so far run.
   static void waitForEventReloads() { QTest::qWait(ShellController::kEventReloadMs + 60); }
-
-  QCoro::Task<DashboardFigures> figures() {
-    ++dashboardLoads_;
-    DashboardFigures f;
-    f.todaySales = 42.5;
-    f.productCount = 7;
-    co_return f;
-  }
 
   SessionController session_;
   ControllerRegistry registry_;
@@ -172,7 +228,6 @@ class ShellTest : public ::testing::Test {
   ShellTable table_;
   std::vector<std::string> registered_;
   std::vector<int> refreshed_;
-  int dashboardLoads_ = 0;
 };
 
 TEST_F(ShellTest, RegistersTheFeatureControllersInTableOrder) {
@@ -185,39 +240,36 @@ TEST_F(ShellTest, FirstPageByRole) {
   struct Case {
     UserRole role;
     int page;
-    int dashboardLoads;
+    std::vector<int> reloaded;
   };
-  for (const Case& c : {Case{UserRole::owner, 0, 1}, Case{UserRole::admin, 0, 1},
-                        Case{UserRole::manager, 0, 1}, Case{UserRole::cashier, 1, 0}}) {
-    dashboardLoads_ = 0;
+  // Every role but cashier starts on the dashboard and loads it; the
+  // cashier's point of sale is not reloaded (its controller has just
+  // loaded), so a cashier's start reads no dashboard figures.
+  for (const Case& c : {Case{UserRole::owner, 0, {0}}, Case{UserRole::admin, 0, {0}},
+                        Case{UserRole::manager, 0, {0}}, Case{UserRole::cashier, 1, {}}}) {
     refreshed_.clear();
     auto shell = start(c.role);
     EXPECT_EQ(shell->pageIndex(), c.page) << enumName(c.role);
-    EXPECT_EQ(dashboardLoads_, c.dashboardLoads) << enumName(c.role);
-    EXPECT_TRUE(refreshed_.empty()) << "the start page is not refreshed";
+    EXPECT_EQ(refreshed_, c.reloaded) << enumName(c.role);
   }
-  auto owner = start(UserRole::owner);
-  EXPECT_EQ(owner->todaySales(), 42.5);
-  EXPECT_EQ(owner->productCount(), 7);
-  EXPECT_FALSE(owner->loading());
 }
 
 TEST_F(ShellTest, NavigateToTheShownPageReloadsWithoutARebuild) {
   auto shell = start(UserRole::owner);
+  refreshed_.clear();
   QSignalSpy rebuilt(shell.get(), &ShellController::pageIndexChanged);
   shell->navigateTo(7);
   EXPECT_EQ(shell->pageController(), &page_);
   shell->navigateTo(7);
   EXPECT_EQ(rebuilt.count(), 1);
   EXPECT_EQ(refreshed_, (std::vector<int>{7, 7}));
-  dashboardLoads_ = 0;
   shell->navigateTo(0);
-  EXPECT_EQ(dashboardLoads_, 1);
-  shell->refreshPage(11);
+  EXPECT_EQ(refreshed_.back(), 0);
+  shell->refreshPage(unusedIndex(table_));
   shell->refreshPage(-1);
-  EXPECT_EQ(refreshed_.size(), 2u);
+  EXPECT_EQ(refreshed_.size(), 3u);
   // "Coming soon" is handed no controller, though the page has one.
-  ASSERT_TRUE(table_.pages[9].page.isEmpty());
+  ASSERT_TRUE(findPage(table_, 9)->page.isEmpty());
   shell->navigateTo(9);
   EXPECT_EQ(shell->pageUrl(), comingSoonPage());
   EXPECT_EQ(shell->pageController(), nullptr);
@@ -226,46 +278,26 @@ TEST_F(ShellTest, NavigateToTheShownPageReloadsWithoutARebuild) {
   EXPECT_EQ(shell->pageUrl(), pageForIndex(table_, 0));
 }
 
-TEST_F(ShellTest, ClientModeReloadsTheDashboardOnSalesAndItemsUntilClosed) {
+TEST_F(ShellTest, ClientModeReloadsAPageOnTheEventsOfItsBoxesUntilClosed) {
+  table_.pages[0].reloadBoxes = {"sales", "items"};  // the dashboard's
+  table_.pages[3].reloadBoxes = {"categories"};
   LanService::setConfig(LanConfig{.mode = LanMode::client, .serverIp = "127.0.0.1"});
   auto shell = start(UserRole::cashier);
   EXPECT_TRUE(shell->showLanStatus());
   ASSERT_TRUE(shell->subscribed());
-  SyncEventHub::instance().publish(LanEvent{.box = "categories"});
+  for (const char* box : {"sales", "categories", "items", "customers", "categories"}) {
+    SyncEventHub::instance().publish(LanEvent{.box = box});
+  }
+  EXPECT_TRUE(refreshed_.empty()) << "gathered first";
   waitForEventReloads();
-  EXPECT_EQ(dashboardLoads_, 0) << "not a box of the dashboard";
-  SyncEventHub::instance().publish(LanEvent{.box = "sales"});
-  waitForEventReloads();
-  SyncEventHub::instance().publish(LanEvent{.box = "items"});
-  waitForEventReloads();
-  EXPECT_EQ(dashboardLoads_, 2) << "whatever page is shown and whatever the role";
-  EXPECT_TRUE(refreshed_.empty()) << "no page follows a box";
+  EXPECT_EQ(refreshed_, (std::vector<int>{0, 3}))
+      << "whatever page is shown and whatever the role";
   SyncEventHub::instance().publish(LanEvent{.box = "sales"});
   shell->onStop();  // before the gathered reload is due
   waitForEventReloads();
   SyncEventHub::instance().publish(LanEvent{.box = "sales"});
   waitForEventReloads();
-  EXPECT_EQ(dashboardLoads_, 2);
-}
-
-TEST_F(ShellTest, ClientModeReloadsAPageOnTheEventsOfItsBoxes) {
-  table_.pages[3].reloadBoxes = {"categories"};
-  table_.pages[5].reloadBoxes = {"sales"};
-  LanService::setConfig(LanConfig{.mode = LanMode::client, .serverIp = "127.0.0.1"});
-  auto shell = start(UserRole::owner);
-  for (const char* box : {"categories", "items", "sales"}) {
-    SyncEventHub::instance().publish(LanEvent{.box = box});
-  }
-  EXPECT_TRUE(refreshed_.empty()) << "gathered first";
-  waitForEventReloads();
-  EXPECT_EQ(refreshed_, (std::vector<int>{3, 5}));
-  SyncEventHub::instance().publish(LanEvent{.box = "categories"});
-  waitForEventReloads();
-  EXPECT_EQ(refreshed_, (std::vector<int>{3, 5, 3}));
-  shell->onStop();
-  SyncEventHub::instance().publish(LanEvent{.box = "categories"});
-  waitForEventReloads();
-  EXPECT_EQ(refreshed_.size(), 3u);
+  EXPECT_EQ(refreshed_.size(), 2u);
 }
 
 // A burst of events, such as a workbook import's thousands of saves, makes
@@ -274,50 +306,32 @@ TEST_F(ShellTest, ClientModeGathersABurstOfEventsIntoOneReload) {
   table_.pages[2].reloadBoxes = {"items", "categories"};
   LanService::setConfig(LanConfig{.mode = LanMode::client, .serverIp = "127.0.0.1"});
   auto shell = start(UserRole::owner);
-  dashboardLoads_ = 0;  // the owner's first page
+  refreshed_.clear();  // the owner's first page
   for (int i = 0; i < 2000; ++i) {
     SyncEventHub::instance().publish(LanEvent{.box = i % 50 ? "items" : "categories"});
   }
   waitForEventReloads();
   EXPECT_EQ(refreshed_, std::vector<int>{2});
-  EXPECT_EQ(dashboardLoads_, 1);
 }
 
 TEST_F(ShellTest, StandaloneSubscribesToNothing) {
+  table_.pages[0].reloadBoxes = {"sales", "items"};
   auto shell = start(UserRole::owner);
   EXPECT_FALSE(shell->subscribed());
   EXPECT_FALSE(shell->showLanStatus());
-}
-
-TEST_F(ShellTest, ADashboardLoadEndingAfterCloseChangesNothing) {
-  session_.setCurrentUser(member(UserRole::cashier, {}));
-  QTimer gate;
-  gate.setSingleShot(true);
-  auto shell = std::make_unique<ShellController>(
-      &session_, &registry_, table_, [&]() -> QCoro::Task<DashboardFigures> {
-        gate.start(10);
-        co_await gate;
-        DashboardFigures f;
-        f.todaySales = 9.0;
-        co_return f;
-      });
-  shell->onStart();
-  auto running = shell->loadDashboard();
-  EXPECT_TRUE(shell->loading());
-  shell->onStop();
-  testing::awaitTask(std::move(running));
-  EXPECT_EQ(shell->todaySales(), 0.0);
 }
 
 TEST_F(ShellTest, NavEntriesFollowTheSessionUser) {
   auto shell = start(UserRole::owner);
   QAbstractItemModelTester tester(shell->navEntries(),
                                  QAbstractItemModelTester::FailureReportingMode::Fatal);
-  EXPECT_EQ(shell->navEntries()->count(), 11);
+  EXPECT_EQ(shell->navEntries()->count(), static_cast<int>(table_.pages.size()));
   QSignalSpy spy(shell.get(), &ShellController::navEntriesChanged);
   session_.setCurrentUser(member(UserRole::cashier, defaultPermissionsFor(UserRole::cashier)));
   EXPECT_EQ(spy.count(), 1);
-  EXPECT_EQ(shell->navIndexes(), (std::vector<int>{1, 2, 4, 5, 8}));
+  EXPECT_EQ(shell->navIndexes(),
+            buildNavEntries(table_, member(UserRole::cashier,
+                                           defaultPermissionsFor(UserRole::cashier))));
   EXPECT_EQ(shell->navEntries()->value(0, "labelKey").toString(), "nav.pos");
   EXPECT_TRUE(shell->allowed("sales.create"));
   EXPECT_FALSE(shell->allowed("staff.view"));

@@ -60,8 +60,11 @@ class Harness {
   QQuickWindow* window() { return window_.window(); }
   void start() { window_.start(); }
   bool waitForRoute(const char* route) { return window_.waitForRoute(route); }
+  AppShell& shell() { return *shell_; }
   QQuickItem* find(const char* name) { return window_.find(name); }
+  QQuickItem* find(const QByteArray& name) { return window_.find(name.constData()); }
   void click(const char* name) { window_.click(name); }
+  void click(const QByteArray& name) { window_.click(name.constData()); }
   void shoot(const char* name) { window_.shoot(name); }
 
   // Drags the content of `item` up by `dy` pixels with the mouse.
@@ -123,6 +126,14 @@ std::vector<int> navIndexes() {
   return shell ? shell->navIndexes() : std::vector<int>{};
 }
 
+// The pages the features declare, by index, and those `user` may open.
+ShellTable pageTable() { return buildShellTable(Harness::get().shell().features().features()); }
+std::vector<int> pagesOf(const User& user) { return buildNavEntries(pageTable(), user); }
+
+QByteArray entry(const char* labelKey) {
+  return testing::navEntry(Harness::get().shell(), labelKey);
+}
+
 TEST(ShellJourney, AFreshMachineStartsTheSetupWizard) {
   Harness& h = Harness::get();
   if (h.window()) GTEST_SKIP() << "the data folder of this process is not fresh any more";
@@ -157,14 +168,16 @@ TEST(ShellJourney, OwnerAndCashierSignInByRoleAndLogOut) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return h.find("mainLayout") != nullptr; }, kWaitMs));
   auto* shell = ControllerRegistry::instance().find<ShellController>();
   ASSERT_NE(shell, nullptr);
-  EXPECT_EQ(shell->pageIndex(), 0);
-  EXPECT_EQ(navIndexes(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return h.find("nav_10") != nullptr; }, kWaitMs));
+  EXPECT_EQ(shell->pageIndex(), kDashboardPage);
+  std::vector<int> everyPage;
+  for (const PageDescriptor& page : pageTable().pages) everyPage.push_back(page.index);
+  EXPECT_EQ(navIndexes(), everyPage);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return h.find(entry("nav.settings")) != nullptr; }, kWaitMs));
   EXPECT_NE(h.find("comingSoonPage"), nullptr) << "the dashboard is not built yet";
   h.shoot("main_owner");
 
   // The staff page: a new cashier with the defaults.
-  h.click("nav_7");
+  h.click(entry("nav.staff"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return h.find("staffPage") != nullptr; }, kWaitMs));
   auto* staff = ControllerRegistry::instance().find<StaffController>();
   ASSERT_NE(staff, nullptr);
@@ -222,10 +235,10 @@ TEST(ShellJourney, OwnerAndCashierSignInByRoleAndLogOut) {
   }
   shell = ControllerRegistry::instance().find<ShellController>();
   ASSERT_NE(shell, nullptr);
-  EXPECT_EQ(shell->pageIndex(), 1);
-  EXPECT_EQ(navIndexes(), (std::vector<int>{1, 2, 4, 5, 8}));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return h.find("nav_1") != nullptr; }, kWaitMs));
-  EXPECT_EQ(h.find("nav_0"), nullptr);
+  EXPECT_EQ(shell->pageIndex(), kPosPage);
+  EXPECT_EQ(navIndexes(), pagesOf(carla));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return h.find(entry("nav.pos")) != nullptr; }, kWaitMs));
+  EXPECT_EQ(h.find(entry("nav.dashboard")), nullptr);
   h.shoot("main_cashier");
 
   h.confirmLogout();

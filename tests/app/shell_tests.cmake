@@ -5,8 +5,10 @@ sorvanta_add_gtest(NAME shell_tests
     app_features_test.cc
     shell_controller_test.cc
     startup_controller_test.cc
+    used_texts_test.cc
     window_placement_test.cc
   LIBS sorvanta_shell Qt6::Test)
+target_compile_definitions(shell_tests PRIVATE SORVANTA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 
 if(NOT SORVANTA_WITH_UI)
   return()

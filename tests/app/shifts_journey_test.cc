@@ -146,7 +146,7 @@ class Harness {
     cashier.name = "Carla Dias";
     cashier.pincode = hashPin(QStringLiteral("4321"));
     cashier.role = UserRole::cashier;
-    cashier.permissions = defaultPermissionsFor(UserRole::cashier);
+    cashier.permissions = shell().features().tables().permissions.defaultsFor(UserRole::cashier);
     cashier.permissions.push_back("shifts.close");
     cashier.createdAt = now();
     co_await saveUser(cashier);
@@ -245,7 +245,7 @@ TEST(ShiftsJourney, ACashiersShiftFromOpeningToItsPrintedReport) {
   ASSERT_NE(shifts, nullptr);
   SessionController& session = h.shell().session();
 
-  h.click("nav_8");
+  h.click(testing::navEntry(h.shell(), "nav.shifts").constData());
   ASSERT_TRUE(h.waitShown("shiftsPage"));
   ASSERT_TRUE(h.waitShown("noShifts"));
   EXPECT_FALSE(h.find("activeShiftCard")->isVisible());
@@ -282,7 +282,7 @@ TEST(ShiftsJourney, ACashiersShiftFromOpeningToItsPrintedReport) {
   h.keys("cashMovementDialogBody", "50");
   h.click("movementCommentInput");
   h.window().typeText("Troco do banco");
-  EXPECT_EQ(shifts->cashMovementForm()->comment(), "Troco do banco");
+  EXPECT_EQ(shifts->cashMovementForm()->comment()->text(), "Troco do banco");
   h.shoot("cash_in_dialog");
   h.click("cashMovementDialogConfirm");
   ASSERT_TRUE(h.waitShown("cashMovementDialogTitle", false));
@@ -383,7 +383,7 @@ TEST(ShiftsJourney, TheOwnerClosesACashiersOpenShiftFromItsDetails) {
   auto* shifts = ControllerRegistry::instance().find<ShiftController>();
   ASSERT_NE(shifts, nullptr);
 
-  h.click("nav_8");
+  h.click(testing::navEntry(h.shell(), "nav.shifts").constData());
   ASSERT_TRUE(h.waitShown("historyRow_0"));
   EXPECT_FALSE(h.find("activeShiftCard")->isVisible());  // not the owner's shift
   h.click("viewShift_0");

@@ -1,4 +1,4 @@
-// OfflineDB under a temporary Documents folder: start, the fourteen boxes,
+// OfflineDB under a temporary Documents folder: start, the boxes it is given,
 // reads and writes, newest-first reads, change events and client mode.
 #include "data/offline_db.h"
 
@@ -38,7 +38,7 @@ TEST_F(OfflineDBTest, InitPreparesTheFolderAndOpensEveryBox) {
   LogCapture log;
   awaitTask(OfflineDB::init());
   EXPECT_TRUE(QDir(root() + "/images").exists());
-  ASSERT_EQ(OfflineDB::boxNames().size(), 14u);
+  ASSERT_EQ(OfflineDB::boxNames(), testing::applicationBoxes());
   for (const auto& name : OfflineDB::boxNames()) {
     EXPECT_TRUE(vorn::Vorn::instance().isOpen(name)) << name;
     EXPECT_TRUE(QFile::exists(databaseDir() + "/" + QString::fromStdString(name) + ".vorn"))

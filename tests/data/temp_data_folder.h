@@ -1,6 +1,7 @@
 // TempDataFolder: a test fixture with a temporary Documents folder, the
-// storage service pointed at it, and the process-wide box store, LAN
-// configuration and data-layer hooks reset around each test.
+// storage service pointed at it, the application's boxes, and the
+// process-wide box store, LAN configuration and data-layer hooks reset
+// around each test.
 #ifndef SORVANTA_TESTS_DATA_TEMP_DATA_FOLDER_H_
 #define SORVANTA_TESTS_DATA_TEMP_DATA_FOLDER_H_
 
@@ -9,6 +10,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "data/app_boxes.h"
 #include "data/await_task.h"
 #include "data/offline_db.h"
 #include "data/storage_service.h"
@@ -37,6 +39,7 @@ class TempDataFolder : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(documents_.isValid());
     ensureApplication();
+    useApplicationBoxes();
     reset();
     StorageService::setDocumentsFolder(documents_.path());
   }

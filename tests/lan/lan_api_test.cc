@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "data/app_boxes.h"
 #include "data/json_codec.h"
 #include "store/vorn.h"
 
@@ -27,7 +28,9 @@ class LanApiTest : public ::testing::Test {
           ++opened_;
           if (engine_.isOpen(name)) return engine_.box(name);
           return engine_.openBox(name, inMemory());
-        }) {}
+        }) {
+    testing::useApplicationBoxes();
+  }
 
   // A request as the transport hands it over, with the right key unless
   // `auth` says otherwise.

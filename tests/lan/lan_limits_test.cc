@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/app_boxes.h"
 #include "lan/lan_server.h"
 #include "lan/lan_test_support.h"
 #include "store/vorn.h"
@@ -23,6 +24,7 @@ class LanLimitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ensureApplication();
+    useApplicationBoxes();
     LanServer::Options options;
     options.address = QHostAddress::LocalHost;
     options.limits.maxConnections = 2;

@@ -29,6 +29,7 @@
 #include <iostream>
 #include <string>
 
+#include "data/app_boxes.h"
 #include "data/json_codec.h"
 #include "data/offline_db.h"
 #include "data/storage_service.h"
@@ -63,6 +64,7 @@ QCoro::Task<> runCommand(std::string line) {
 
 QCoro::Task<> startServer(QString documents, int port, std::string key) {
   StorageService::setDocumentsFolder(documents);
+  testing::useApplicationBoxes();
   co_await OfflineDB::init();
   LanConfig config = LanService::loadConfig().value_or(LanConfig{});
   config.mode = LanMode::server;

@@ -70,7 +70,7 @@ class CheckoutTest : public testing::TempDataFolder {
                                             RandomSource random = draws({10, 30, 16})) {
     PosServices services;
     services.session = &session_;
-    services.records = std::move(records);
+    services.records = withDataDefaults(std::move(records));
     services.notify = notices_.sink();
     services.random = std::move(random);
     return std::make_unique<PosController>(std::move(services));
@@ -242,6 +242,7 @@ TEST_F(CheckoutTest, APressAfterAFailedOneStoresOnePayment) {
   testing::fillSession(session_, /*withShift=*/false);
   PosServices services;
   services.session = &session_;
+  services.records = dataPosRecords();
   services.notify = notices_.sink();
   services.random = draws({10, 30, 16});
   services.paymentMethods = [] {

@@ -110,7 +110,7 @@ class PosControllerTest : public ::testing::Test {
     timer_ = timer.get();
     PosServices services;
     services.session = &session_;
-    services.records = shop_.records();
+    services.records = withDataDefaults(shop_.records());
     services.notify = notices_.sink();
     services.searchTimer = std::move(timer);
     services.printReceipt = std::move(print);

@@ -258,12 +258,12 @@ TEST_F(PrintersControllerTest, TheFormSavesTrimmedTextsAndAPortOnlyForEthernet) 
     controller_->openCreate();
     EXPECT_EQ(form.protocol(), PrinterProtocol::bluetooth);  // a new printer's defaults
     EXPECT_EQ(form.paperSize(), PaperSize::mm80);
-    EXPECT_EQ(form.portText(), QStringLiteral("9100"));
-    form.setName(QStringLiteral("  Printer  "));
+    EXPECT_EQ(form.port()->text(), QStringLiteral("9100"));
+    form.name()->setText(QStringLiteral("  Printer  "));
     form.setProtocolName(QString::fromLatin1(c.protocol));
     form.setPaperSizeName(QStringLiteral("mm58"));
-    form.setAddress(c.address);
-    form.setPortText(c.port);
+    form.address()->setText(c.address);
+    form.port()->setText(c.port);
     EXPECT_TRUE(awaitTask(form.submit()));
     EXPECT_FALSE(form.isOpen());
     ASSERT_EQ(db_.rows.size(), 1u);
@@ -278,15 +278,15 @@ TEST_F(PrintersControllerTest, TheFormSavesTrimmedTextsAndAPortOnlyForEthernet) 
   // A blank name is refused: nothing saved, the dialog stays with its message.
   db_.rows.clear();
   controller_->openCreate();
-  form.setName(QStringLiteral("   "));
+  form.name()->setText(QStringLiteral("   "));
   EXPECT_FALSE(awaitTask(form.submit()));
   EXPECT_TRUE(form.isOpen());
-  EXPECT_FALSE(form.nameError().isEmpty());
+  EXPECT_FALSE(form.name()->error().isEmpty());
   EXPECT_TRUE(db_.rows.empty());
 
   // The port field keeps digits only.
-  form.setPortText(QStringLiteral("91a0-0"));
-  EXPECT_EQ(form.portText(), QStringLiteral("9100"));
+  form.port()->setText(QStringLiteral("91a0-0"));
+  EXPECT_EQ(form.port()->text(), QStringLiteral("9100"));
   form.closeForm();
 }
 
@@ -300,15 +300,15 @@ TEST_F(PrintersControllerTest, TheFormEditsTheStoredPrinterAndClosesWhateverTheO
   PrinterForm& form = *controller_->form();
   controller_->openEdit(0);
   EXPECT_TRUE(form.editing());
-  EXPECT_EQ(form.name(), QStringLiteral("Front"));
+  EXPECT_EQ(form.name()->text(), QStringLiteral("Front"));
   EXPECT_EQ(form.protocolName(), QStringLiteral("ethernet"));
-  EXPECT_EQ(form.address(), QStringLiteral("10.0.0.5"));
-  EXPECT_EQ(form.portText(), QStringLiteral("9101"));
+  EXPECT_EQ(form.address()->text(), QStringLiteral("10.0.0.5"));
+  EXPECT_EQ(form.port()->text(), QStringLiteral("9101"));
   EXPECT_TRUE(form.canTestPrint());
-  form.setName(QStringLiteral("Front desk"));
+  form.name()->setText(QStringLiteral("Front desk"));
   // Changing the connection type keeps the field texts.
   form.setProtocolName(QStringLiteral("usb"));
-  EXPECT_EQ(form.address(), QStringLiteral("10.0.0.5"));
+  EXPECT_EQ(form.address()->text(), QStringLiteral("10.0.0.5"));
   EXPECT_TRUE(awaitTask(form.submit()));
   EXPECT_EQ(db_.rows[0].id, "a");
   EXPECT_EQ(db_.rows[0].name, "Front desk");
@@ -319,7 +319,7 @@ TEST_F(PrintersControllerTest, TheFormEditsTheStoredPrinterAndClosesWhateverTheO
   // No address stored: no test print; a usb printer without a port shows 9100.
   controller_->openEdit(1);
   EXPECT_FALSE(form.canTestPrint());
-  EXPECT_EQ(form.portText(), QStringLiteral("9100"));
+  EXPECT_EQ(form.port()->text(), QStringLiteral("9100"));
   db_.failSave = true;
   EXPECT_FALSE(awaitTask(form.submit()));
   EXPECT_FALSE(form.isOpen());
@@ -434,16 +434,16 @@ TEST_F(PrintersControllerTest, ThePickerOffersTheDevicesOfTheChosenConnectionTyp
   EXPECT_EQ(addresses(), (std::vector<std::string>{"bar", "cellar"}));
 
   // Choosing a queue fills name and address and switches to usb.
-  form.setName(QStringLiteral("typed"));
+  form.name()->setText(QStringLiteral("typed"));
   form.setProtocol(PrinterProtocol::bluetooth);
   form.chooseDevice(0);
-  EXPECT_EQ(form.name(), QStringLiteral("MPT-II"));
-  EXPECT_EQ(form.address(), QStringLiteral("AA:BB"));
+  EXPECT_EQ(form.name()->text(), QStringLiteral("MPT-II"));
+  EXPECT_EQ(form.address()->text(), QStringLiteral("AA:BB"));
   EXPECT_EQ(form.protocol(), PrinterProtocol::bluetooth);
   form.setProtocol(PrinterProtocol::usb);
   form.chooseDevice(1);
-  EXPECT_EQ(form.name(), QStringLiteral("cellar"));
-  EXPECT_EQ(form.address(), QStringLiteral("cellar"));
+  EXPECT_EQ(form.name()->text(), QStringLiteral("cellar"));
+  EXPECT_EQ(form.address()->text(), QStringLiteral("cellar"));
   EXPECT_EQ(form.protocol(), PrinterProtocol::usb);
 
   // A nameless device keeps the typed name; a network device counts as
@@ -451,17 +451,17 @@ TEST_F(PrintersControllerTest, ThePickerOffersTheDevicesOfTheChosenConnectionTyp
   found.setDevices({Printer(QStringLiteral("CC:DD"), ConnectionType::BLE, std::nullopt),
                     Printer(QStringLiteral("10.0.0.7"), ConnectionType::NETWORK, QStringLiteral("Net"))});
   form.setProtocol(PrinterProtocol::bluetooth);
-  form.setName(QStringLiteral("Bar printer"));
+  form.name()->setText(QStringLiteral("Bar printer"));
   form.chooseDevice(0);
-  EXPECT_EQ(form.name(), QStringLiteral("Bar printer"));
-  EXPECT_EQ(form.address(), QStringLiteral("CC:DD"));
+  EXPECT_EQ(form.name()->text(), QStringLiteral("Bar printer"));
+  EXPECT_EQ(form.address()->text(), QStringLiteral("CC:DD"));
   form.setProtocol(PrinterProtocol::usb);
   EXPECT_EQ(picker.count(), 0);
   form.chooseDevice(0);  // nothing there: nothing changes
-  EXPECT_EQ(form.address(), QStringLiteral("CC:DD"));
+  EXPECT_EQ(form.address()->text(), QStringLiteral("CC:DD"));
   form.setProtocol(PrinterProtocol::bluetooth);
   form.chooseDevice(1);
-  EXPECT_EQ(form.address(), QStringLiteral("10.0.0.7"));
+  EXPECT_EQ(form.address()->text(), QStringLiteral("10.0.0.7"));
   EXPECT_EQ(form.protocol(), PrinterProtocol::bluetooth);
   form.closeForm();
 }

@@ -71,7 +71,8 @@ class DiscountsTest : public ::testing::Test {
     session_.setStore(storeIn("BRL", "R$"));
     box_.records = {preset("d1", "Promo", 12.5, DiscountType::percentage),
                     preset("d2", "Staff", 5, DiscountType::fixed)};
-    controller_ = std::make_unique<DiscountsController>(&session_, recordsOver(&box_));
+    controller_ = std::make_unique<DiscountsController>(&session_, recordsOver(&box_),
+                                                        PageFeedback::app());
     tester_ = std::make_unique<QAbstractItemModelTester>(
         controller_->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     controller_->onStart();
@@ -136,15 +137,15 @@ TEST_F(DiscountsTest, FormRules) {
   EXPECT_EQ(DiscountForm::validateName("Promo"), "");
 
   controller_->openCreate();
-  form().setValueText("1a2,5.0%");
-  EXPECT_EQ(form().valueText(), "125.0") << "only digits and points are typed";
+  form().value()->setText("1a2,5.0%");
+  EXPECT_EQ(form().value()->text(), "125.0") << "only digits and points are typed";
 }
 
 TEST_F(DiscountsTest, ANewFormStartsOnPercentageAndShowsTheCurrencyOnce) {
   controller_->openCreate();
   EXPECT_FALSE(form().editing());
   EXPECT_EQ(form().type(), DiscountType::percentage);
-  EXPECT_EQ(form().valueText(), "");
+  EXPECT_EQ(form().value()->text(), "");
   EXPECT_EQ(form().valuePrefix(), "");
   EXPECT_EQ(form().valueSuffix(), "%");
   form().setType(static_cast<int>(DiscountType::fixed));
@@ -158,22 +159,22 @@ TEST_F(DiscountsTest, ANewFormStartsOnPercentageAndShowsTheCurrencyOnce) {
   awaitTask(controller_->load());
   controller_->openEdit(2);
   EXPECT_TRUE(form().editing());
-  EXPECT_EQ(form().name(), "Ten");
-  EXPECT_EQ(form().valueText(), "10.0");
+  EXPECT_EQ(form().name()->text(), "Ten");
+  EXPECT_EQ(form().value()->text(), "10.0");
   EXPECT_EQ(form().type(), DiscountType::percentage);
 }
 
 TEST_F(DiscountsTest, CreatingStoresTheTrimmedNameAndTheNumber) {
   controller_->openCreate();
-  form().setName("  Black Friday ");
+  form().name()->setText("  Black Friday ");
   form().setType(static_cast<int>(DiscountType::fixed));
-  form().setValueText("150");
+  form().value()->setText("150");
   form().setType(static_cast<int>(DiscountType::percentage));
   EXPECT_FALSE(awaitTask(form().submit()));
-  EXPECT_EQ(form().valueError(), uiText("discount.validation.percentage_max"));
+  EXPECT_EQ(form().value()->error(), uiText("discount.validation.percentage_max"));
   EXPECT_TRUE(form().isOpen());
   form().setType(static_cast<int>(DiscountType::fixed));
-  EXPECT_TRUE(form().valueError().isEmpty()) << "the message follows the type";
+  EXPECT_TRUE(form().value()->error().isEmpty()) << "the message follows the type";
   ASSERT_TRUE(awaitTask(form().submit()));
   EXPECT_FALSE(form().isOpen());
   ASSERT_EQ(box_.records.size(), 3u);
@@ -199,8 +200,8 @@ TEST_F(DiscountsTest, SavingAnUnchangedEditStillStoresIt) {
 TEST_F(DiscountsTest, AFailedSaveClosesTheDialogAndReportsIt) {
   box_.failSaveAt = 1;
   controller_->openCreate();
-  form().setName("Promo");
-  form().setValueText("5");
+  form().name()->setText("Promo");
+  form().value()->setText("5");
   EXPECT_FALSE(awaitTask(form().submit()));
   EXPECT_FALSE(form().isOpen());
   EXPECT_EQ(box_.records.size(), 2u);

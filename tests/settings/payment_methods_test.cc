@@ -51,7 +51,8 @@ class PaymentMethodsTest : public ::testing::Test {
 
   PaymentMethodsController& start() {
     tester_.reset();
-    controller_ = std::make_unique<PaymentMethodsController>(&session_, recordsOver(&box_));
+    controller_ = std::make_unique<PaymentMethodsController>(&session_, recordsOver(&box_),
+                                                             PageFeedback::app());
     tester_ = std::make_unique<QAbstractItemModelTester>(
         controller_->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     controller_->onStart();
@@ -124,14 +125,14 @@ TEST_F(PaymentMethodsTest, ANewMethodTakesTheListLengthAndAnEditKeepsItsOrder) {
   EXPECT_FALSE(form.editing());
   EXPECT_EQ(form.type(), PaymentType::other);
   EXPECT_TRUE(form.isActive());
-  form.setName("   ");
+  form.name()->setText("   ");
   EXPECT_FALSE(awaitTask(form.submit()));
-  EXPECT_EQ(form.nameError(), uiText("payment_method.validation.name_required"));
+  EXPECT_EQ(form.name()->error(), uiText("payment_method.validation.name_required"));
   EXPECT_TRUE(form.isOpen());
   form.setType(static_cast<int>(PaymentType::cash));  // never offered
   EXPECT_EQ(form.type(), PaymentType::other);
-  form.setName("  Pix  ");
-  EXPECT_TRUE(form.nameError().isEmpty()) << "the message follows the text once shown";
+  form.name()->setText("  Pix  ");
+  EXPECT_TRUE(form.name()->error().isEmpty()) << "the message follows the text once shown";
   ASSERT_TRUE(awaitTask(form.submit()));
   EXPECT_FALSE(form.isOpen());
   ASSERT_EQ(box_.records.size(), 3u);
@@ -147,7 +148,7 @@ TEST_F(PaymentMethodsTest, ANewMethodTakesTheListLengthAndAnEditKeepsItsOrder) {
 
   c.openEdit(1);
   ASSERT_TRUE(form.editing());
-  EXPECT_EQ(form.name(), "Card");
+  EXPECT_EQ(form.name()->text(), "Card");
   form.setActive(false);
   ASSERT_TRUE(awaitTask(form.submit()));
   EXPECT_EQ(box_.find("m1")->sortOrder, 1);
@@ -287,14 +288,14 @@ TEST_F(PaymentMethodsOnDiskTest, OnlyTheStaffsMethodsReachTheBox) {
   awaitTask(OfflineDB::init());
   SessionController session;
   session.setStore(Store{.id = "store-1", .name = "Shop"});
-  PaymentMethodsController c(&session);
+  PaymentMethodsController c(&session, dataPaymentMethodRecords(), PageFeedback::app());
   c.onStart();
   ASSERT_TRUE(awaitTask(c.savePaymentMethod(std::nullopt, true, "Card", PaymentType::card)));
   ASSERT_TRUE(awaitTask(c.savePaymentMethod(std::nullopt, true, "Pix", PaymentType::other)));
   awaitTask(c.reorder(2, 1));
   const std::vector<vorn::Map> rows = awaitTask(OfflineDB::getAll("payment_methods"));
   ASSERT_EQ(rows.size(), 2u);
-  PaymentMethodsController fresh(&session);
+  PaymentMethodsController fresh(&session, dataPaymentMethodRecords(), PageFeedback::app());
   awaitTask(fresh.load());
   EXPECT_EQ(namesOf(fresh.methods()), namesOf(c.methods()));
   EXPECT_EQ(namesOf(fresh.methods()).substr(namesOf(fresh.methods()).find(',') + 1), "Pix,Card");

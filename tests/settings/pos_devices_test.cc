@@ -137,22 +137,22 @@ TEST_F(POSDevicesTest, TheDialogRefusesABlankNameAndTrimsTheRest) {
   c.openCreate();
   EXPECT_FALSE(form.editing());
   EXPECT_TRUE(form.isActive());
-  form.setName("   ");
+  form.name()->setText("   ");
   EXPECT_FALSE(awaitTask(form.submit()));
-  EXPECT_EQ(form.nameError(), uiText("pos_device.validation.name_required"));
+  EXPECT_EQ(form.name()->error(), uiText("pos_device.validation.name_required"));
   EXPECT_TRUE(form.isOpen());
   EXPECT_EQ(box_.saves, 0);
 
-  form.setName("  Caixa 2 ");
+  form.name()->setText("  Caixa 2 ");
   EXPECT_TRUE(awaitTask(form.submit()));
   EXPECT_FALSE(form.isOpen());
   EXPECT_EQ(box_.devices.back().name, "Caixa 2");
 
   c.openEdit(1);
   EXPECT_TRUE(form.editing());
-  EXPECT_EQ(form.name(), "Caixa 2");
+  EXPECT_EQ(form.name()->text(), "Caixa 2");
   box_.failSave = true;
-  form.setName("Caixa 3");
+  form.name()->setText("Caixa 3");
   EXPECT_FALSE(awaitTask(form.submit()));
   EXPECT_FALSE(form.isOpen());  // closes whether or not the save succeeded
 }
@@ -169,7 +169,7 @@ TEST_F(POSDevicesOnBoxesTest, DeletingTheLastTerminalBringsTerminal1Back) {
   session.setStore(testing::shopStore());
   session.setCurrentUser(settingsManager());
   testing::RecordedFeedback feedback;
-  POSDevicesController c(&session, std::nullopt, feedback.feedback());
+  POSDevicesController c(&session, dataTerminalRecords(), feedback.feedback());
   c.onStart();
   const std::vector<POSDevice> first = awaitTask(POSDeviceRepository::getAll());
   ASSERT_EQ(first.size(), 1u);

@@ -28,7 +28,7 @@ class ShiftClosesTest : public testing::TempDataFolder {
     awaitTask(ShiftRepository::save(shift_));
     session_.setCurrentShift(shift_);
     addSale(testing::at(9, 0), SaleStatus::paid, 40.0, "cash");
-    controller_ = std::make_unique<ShiftController>(&session_, std::nullopt, feedback_.feedback());
+    controller_ = std::make_unique<ShiftController>(&session_, dataShiftRecords(), feedback_.feedback());
     controller_->onStart();  // the shifts page has loaded
   }
 

@@ -147,24 +147,24 @@ TEST_F(ShiftFormsTest, CashDialogRefusalsAndTrimmedComment) {
   for (const Case& c : refused) {
     SCOPED_TRACE(c.amount);
     form.openFor(CashMovementType::cashOut);
-    form.setAmount(c.amount);
-    form.setComment(c.comment);
+    form.amount()->setText(c.amount);
+    form.comment()->setText(c.comment);
     EXPECT_FALSE(awaitTask(form.submit()));
-    EXPECT_EQ(form.amountError(), c.amountError);
-    EXPECT_EQ(form.commentError(), c.commentError);
+    EXPECT_EQ(form.amount()->error(), c.amountError);
+    EXPECT_EQ(form.comment()->error(), c.commentError);
     EXPECT_TRUE(form.isOpen());
   }
   EXPECT_TRUE(shop_.movements.empty());
   // A field's message goes as soon as that field changes.
-  form.setAmount("1.2.34");
-  EXPECT_EQ(form.amountError(), "");
-  EXPECT_EQ(form.commentError(), noComment);
-  form.setComment("x");
-  EXPECT_EQ(form.commentError(), "");
+  form.amount()->setText("1.2.34");
+  EXPECT_EQ(form.amount()->error(), "");
+  EXPECT_EQ(form.comment()->error(), noComment);
+  form.comment()->setText("x");
+  EXPECT_EQ(form.comment()->error(), "");
 
   form.openFor(CashMovementType::cashOut);
-  form.setAmount("12.5");
-  form.setComment("  Depósito no banco \n");
+  form.amount()->setText("12.5");
+  form.comment()->setText("  Depósito no banco \n");
   EXPECT_TRUE(awaitTask(form.submit()));
   EXPECT_FALSE(form.isOpen());
   ASSERT_EQ(shop_.movements.size(), 1u);

@@ -68,7 +68,7 @@ class WorkbookMenuProbe : public QObject {
       if (recordCount_ < 0) throw std::runtime_error("offline");
       co_return recordCount_;
     };
-    actions_ = new WorkbookActions(std::move(ops), std::move(setup), {}, this);
+    actions_ = new WorkbookActions(std::move(ops), std::move(setup), PageFeedback::app(), this);
   }
 
   WorkbookActions* actions() const { return actions_; }

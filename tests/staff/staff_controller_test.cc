@@ -15,7 +15,6 @@
 #include "app/core/ui_text.h"
 #include "data/await_task.h"
 #include "app/core/hash_pin.h"
-#include "staff/permissions.h"
 #include "app/core/session_controller.h"
 #include "staff/staff_form.h"
 #include "app/core/confirm_dialog_service.h"
@@ -25,6 +24,31 @@ namespace sorvanta {
 namespace {
 
 using testing::awaitTask;
+
+// The keys the staff dialog offers here: the staff feature's and some of a
+// counter's, the counter's first.
+const PermissionVocabulary& vocabulary() {
+  const UserRole admin = UserRole::admin, manager = UserRole::manager,
+                 cashier = UserRole::cashier;
+  static const PermissionVocabulary keys({
+      {2,
+       "permission.group_staff",
+       {{"staff.view", "permission.staff_view", {admin, manager}},
+        {"staff.create", "permission.staff_create", {admin}},
+        {"staff.update", "permission.staff_update", {admin}},
+        {"staff.delete", "permission.staff_delete", {}}}},
+      {1,
+       "permission.group_sales",
+       {{"sales.view", "permission.sale_view", {admin, manager, cashier}},
+        {"sales.create", "permission.sale_create", {admin, manager, cashier}},
+        {"sales.export", "permission.sale_export", {admin, manager}}}},
+  });
+  return keys;
+}
+
+std::vector<std::string> defaultPermissionsFor(UserRole role) {
+  return vocabulary().defaultsFor(role);
+}
 
 // The box "users" in memory.
 struct FakeUsers {
@@ -96,7 +120,8 @@ class StaffTest : public ::testing::Test {
                  stored("old", "Otto", UserRole::cashier, "3333", /*active=*/false)};
     session_.setStore(Store{.id = "store-1", .name = "Shop"});
     signIn(db_.users[0]);
-    staff_ = std::make_unique<StaffController>(&session_, recordsOver(&db_));
+    staff_ = std::make_unique<StaffController>(&session_, recordsOver(&db_), PageFeedback::app(),
+                                               vocabulary());
     // Every change of the rows, from the first load on, keeps the model sound.
     tester_ = std::make_unique<QAbstractItemModelTester>(
         staff_->rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -193,7 +218,7 @@ TEST_F(StaffTest, CreatingWithTheDefaultsGivesAnActiveCashier) {
   EXPECT_EQ(rita.name, "Rita");
   EXPECT_EQ(rita.email, std::nullopt);
   EXPECT_EQ(rita.role, UserRole::cashier);
-  EXPECT_EQ(rita.permissions.size(), 9u);
+  EXPECT_EQ(rita.permissions, defaultPermissionsFor(UserRole::cashier));
   EXPECT_EQ(rita.pincode, hashPin("4444"));
   EXPECT_EQ(rita.storeId, "store-1");
   EXPECT_EQ(rita.id.size(), 24u);
@@ -204,15 +229,16 @@ TEST_F(StaffTest, CreatingWithTheDefaultsGivesAnActiveCashier) {
 TEST_F(StaffTest, ARoleChipReplacesHandTickedKeys) {
   form().openFor(std::nullopt);
   form().setPermission("settings.management", true);
-  form().setPermission("items.view", false);
-  EXPECT_EQ(form().permissions().back(), "settings.management");
-  EXPECT_EQ(form().permissions().size(), 9u);
+  form().setPermission("sales.view", false);
+  EXPECT_EQ(form().permissions(),
+            (std::vector<std::string>{"sales.create", "settings.management"}));
   form().onRoleSelected(static_cast<int>(UserRole::manager));
   EXPECT_EQ(form().permissions(), defaultPermissionsFor(UserRole::manager));
   form().onRoleSelected(static_cast<int>(UserRole::owner));  // not offered
   EXPECT_EQ(form().role(), UserRole::manager);
   form().selectAll();
-  EXPECT_EQ(form().permissions(), allPermissionKeys());
+  EXPECT_EQ(form().permissions(), vocabulary().allKeys());
+  EXPECT_EQ(form().permissions().front(), "sales.view") << "the groups by order";
   form().deselectAll();
   EXPECT_TRUE(form().permissions().empty());
 }

@@ -1,19 +1,28 @@
 // What a feature folder publishes so that the composition root can show it:
-// one Feature, made by a function of the folder (staffFeature(), ...) from
-// the AppContext the root hands it. The root keeps a list of these
-// functions and nothing else about the features.
+// one Feature, made by the folder's function `<folder>Feature(const
+// AppContext&)` declared in "<folder>/<folder>_feature.h". The build lists
+// every folder that declares a feature (sorvanta_add_feature) and the root
+// calls each function; the root knows nothing else about the features.
 //
 // A feature contributes, each optional:
+//   - order: where its controllers are registered among the features'
+//     (lower first; equal orders by name);
 //   - routes: named pages that replace the whole window ("/login");
-//   - controllers: registered, in list order after those of the features
-//     before it, when the main layout opens; they close with it;
+//   - controllers: registered, in list order, when the main layout opens;
+//     they close with it;
 //   - pages: entries of the main layout's page table, each with the
-//     sidebar entry that opens it;
+//     sidebar entry that opens it, placed by their index;
 //   - settingsTabs: tabs of the settings page;
 //   - dialogs: dialogs that pages of other features open by name
-//     (SharedDialogs), without importing this feature.
+//     (SharedDialogs), without importing this feature;
+//   - boxes: the boxes it reads or writes: the data layer opens, and the
+//     LAN server serves, the boxes of every feature;
+//   - permissions: its groups of permission keys, which the staff dialog
+//     offers and the roles' default lists are made of.
 // Dependencies reach a controller through the factory, which captures what
-// the AppContext gives; no controller looks them up in a global.
+// the AppContext gives; no controller looks them up in a global. What a
+// feature takes from another is a service the root provides
+// (FeatureServices, wired in src/app/feature_links.cc).
 #ifndef SORVANTA_APP_CORE_FEATURE_H_
 #define SORVANTA_APP_CORE_FEATURE_H_
 
@@ -21,21 +30,30 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/core/controller_registry.h"
+#include "app/core/feature_services.h"
+#include "app/core/permission_vocabulary.h"
 
 namespace sorvanta {
 
 class SessionController;
 class SharedDialogs;
+struct FeatureTables;
 
 // The process-wide objects the root makes before any feature.
 struct AppContext {
   SessionController* session = nullptr;
   ControllerRegistry* registry = nullptr;
   SharedDialogs* dialogs = nullptr;  // the named dialogs' requests
+  // What features take from each other (never null in the application).
+  const FeatureServices* services = nullptr;
+  // What the root gathers from every feature, filled once all features are
+  // made: read it in a controller factory, never while making the Feature.
+  std::shared_ptr<const FeatureTables> tables;
 };
 
 // Registers a new controller in the registry (ControllerRegistry::put) and
@@ -52,7 +70,9 @@ struct RouteDescriptor {
   ControllerFactory controller; // empty: the page has none
 };
 
-// One page of the main layout and its sidebar entry.
+// One page of the main layout and its sidebar entry. The sidebar lists the
+// pages by index; ShellController.navigateTo takes the index. Indexes are
+// unique among all features' pages and not negative.
 struct PageDescriptor {
   int index = -1;                          // its place in the page table
   QString labelKey;                        // "nav.staff"
@@ -69,6 +89,24 @@ struct PageDescriptor {
   std::function<void(Controller&)> reload;
   std::vector<std::string> reloadBoxes;
 };
+
+// A page whose QML page is still to come: its sidebar entry opens "coming
+// soon".
+inline PageDescriptor upcomingPage(int index, const char* labelKey, char16_t icon,
+                                   std::vector<std::string> permissionKeys) {
+  PageDescriptor page;
+  page.index = index;
+  page.labelKey = QString::fromLatin1(labelKey);
+  page.icon = QString(QChar(icon));
+  page.permissionKeys = std::move(permissionKeys);
+  return page;
+}
+
+// The page numbers that the shell itself relies on: the first page of
+// every role but cashier (and the page of an index no feature declares),
+// and the cashier's first page.
+constexpr int kDashboardPage = 0;
+constexpr int kPosPage = 1;
 
 // One tab of the settings page; the page lists the tabs of every feature by
 // `order`.
@@ -98,12 +136,21 @@ struct DialogDescriptor {
 };
 
 struct Feature {
-  const char* name = "";  // for the logs
+  const char* name = "";  // its folder's name
+  int order = 0;
   std::vector<RouteDescriptor> routes;
   std::vector<ControllerFactory> controllers;
   std::vector<PageDescriptor> pages;
   std::vector<SettingsTabDescriptor> settingsTabs;
   std::vector<DialogDescriptor> dialogs;
+  std::vector<std::string> boxes;
+  std::vector<PermissionGroup> permissions;
+};
+
+// What the root gathers from every feature once all are made.
+struct FeatureTables {
+  std::vector<SettingsTabDescriptor> settingsTabs;  // by order
+  PermissionVocabulary permissions;
 };
 
 // A factory that makes a T with `make` (a callable returning

@@ -6,8 +6,7 @@
 // dropped without a word: its page is gone.
 //
 //   std::optional<std::vector<User>> users = co_await guarded(
-//       this, [this] { return stopped_; }, lcStaff(), "StaffController.load()",
-//       records_.fetchUsers());
+//       this, [this] { return stopped_; }, lcStaff(), "load", records_.fetchUsers());
 //   if (!users) co_return;  // failed (logged) or gone
 //
 // Single-threaded, on the event loop.
@@ -26,6 +25,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "app/core/log_name.h"
 #include "app/core/notification_center.h"
 #include "app/core/ui_text.h"
 
@@ -37,14 +37,16 @@ template <class T>
 using GuardedResult = std::optional<std::conditional_t<std::is_void_v<T>, bool, T>>;
 
 // Runs `work` for `owner`. `stopped` tells whether the owner has been
-// stopped (its close hook ran). On failure: logged as "<what> -> error:
-// <message>" and, when `errorKey` is not null, notified with its text.
-// Returns nothing on failure or when the owner went away meanwhile.
+// stopped (its close hook ran). On failure: logged as "<Owner class>.
+// <operation>() -> error: <message>" and, when `errorKey` is not null,
+// notified with its text. Returns nothing on failure or when the owner went
+// away meanwhile.
 template <class T>
 QCoro::Task<GuardedResult<T>> guarded(QObject* owner, std::function<bool()> stopped,
-                                      const QLoggingCategory& log, const char* what,
+                                      const QLoggingCategory& log, const char* operation,
                                       QCoro::Task<T> work, const char* errorKey = nullptr) {
   QPointer<QObject> self(owner);
+  const QString what = operationName(owner, operation);
   auto gone = [&] { return !self || (stopped && stopped()); };
   try {
     if constexpr (std::is_void_v<T>) {

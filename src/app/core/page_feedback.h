@@ -33,14 +33,6 @@ struct PageFeedback {
     };
     return f;
   }
-
-  // This feedback with the application's in place of any part not set.
-  PageFeedback orApp() const {
-    PageFeedback f = app();
-    if (notify) f.notify = notify;
-    if (confirm) f.confirm = confirm;
-    return f;
-  }
 };
 
 }  // namespace sorvanta

@@ -16,7 +16,7 @@ WorkbookActions::WorkbookActions(WorkbookOperations operations, Setup setup,
     : QObject(parent),
       operations_(std::move(operations)),
       setup_(std::move(setup)),
-      feedback_(feedback.orApp()) {}
+      feedback_(std::move(feedback)) {}
 
 QCoro::Task<void> WorkbookActions::runTemplate() {
   co_await runWrite(operations_.saveTemplate, "saveTemplate",

@@ -81,8 +81,9 @@ class WorkbookActions : public QObject {
     std::function<void()> afterImport{};
   };
 
-  // `feedback` parts not set: the application's snackbar.
-  WorkbookActions(WorkbookOperations operations, Setup setup, PageFeedback feedback = {},
+  // `feedback` says the outcomes (PageFeedback::app() for the application's
+  // snackbar).
+  WorkbookActions(WorkbookOperations operations, Setup setup, PageFeedback feedback,
                   QObject* parent = nullptr);
 
   bool isImporting() const { return importing_; }

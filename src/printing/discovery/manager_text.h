@@ -2,16 +2,17 @@
 #ifndef SORVANTA_PRINTING_DISCOVERY_MANAGER_TEXT_H_
 #define SORVANTA_PRINTING_DISCOVERY_MANAGER_TEXT_H_
 
-#include <QDebug>
 #include <QString>
 
 #include <exception>
 #include <optional>
 
+#include "printing/discovery/discovery_log.h"
+
 namespace sorvanta::discovery::detail {
 
 // One line of the layer's debug log.
-inline void log(const QString& line) { qDebug().noquote() << line; }
+inline void log(const QString& line) { qCDebug(lcPrinterDiscovery).noquote() << line; }
 
 inline QString errorText(const std::exception& e) { return QString::fromStdString(e.what()); }
 

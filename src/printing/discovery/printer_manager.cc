@@ -1,6 +1,5 @@
 #include "printing/discovery/printer_manager.h"
 
-#include <QDebug>
 #include <QPointer>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <set>
 
 #include "printing/discovery/cups_spooler.h"
+#include "printing/discovery/discovery_log.h"
 #include "printing/discovery/manager_text.h"
 #include "printing/discovery/qt_ble_adapter.h"
 

@@ -147,7 +147,8 @@ TEST_F(WorkbookActionsTest, CountsForTheExportDialog) {
   WorkbookActions actions({}, {.entityKey = "category", .count = [&]() -> QCoro::Task<int64_t> {
                                  if (fail) throw std::runtime_error("offline");
                                  co_return 12;
-                               }});
+                               }},
+                          recording());
   QSignalSpy ready(&actions, &WorkbookActions::countReady);
   actions.requestCount();
   ASSERT_TRUE(ready.count() == 1 || ready.wait(1000));

@@ -47,6 +47,18 @@ inline QGuiApplication* makeJourneyApp(const QString& home) {
   return app;
 }
 
+// The object name of the sidebar entry labelled `labelKey` ("nav.staff"),
+// from the page the features declare under that label.
+inline QByteArray navEntry(const AppShell& shell, const char* labelKey) {
+  for (const Feature& feature : shell.features().features()) {
+    for (const PageDescriptor& page : feature.pages) {
+      if (page.labelKey == QLatin1String(labelKey)) return "nav_" + QByteArray::number(page.index);
+    }
+  }
+  ADD_FAILURE() << "no page labelled " << labelKey;
+  return "nav_none";
+}
+
 // Calls `Shutdown` once every test of the process has run, so a journey's
 // window and shell go before the process's static objects (the controller
 // registry among them) and no page is left to redraw while they go.
@@ -64,6 +76,7 @@ class JourneyWindow {
       : shell_(shell), waitMs_(waitMs), settleMs_(settleMs) {}
 
   QQuickWindow* window() const { return window_; }
+  AppShell& shell() const { return shell_; }
 
   // Shows the window on the start route once; later calls go back to "/"
   // as a saved LAN setup does, so the start routine runs again.
