@@ -9,6 +9,8 @@
 #include <exception>
 
 #include "app/core/ui_text.h"
+#include "app/core/log_name.h"
+#include "backup/backup_log.h"
 #include "backup/backup_service.h"
 
 namespace sorvanta {
@@ -65,7 +67,7 @@ QCoro::Task<void> BackupController::runBackup() {
   try {
     written = co_await actions_.backup();
   } catch (const std::exception& e) {
-    qWarning().noquote() << "BackupController.backup() -> error:" << e.what();
+    qCWarning(lcBackup).noquote() << operationName(staticMetaObject, "backup") << "-> error:" << e.what();
     failed = true;
   }
   if (!self || stopped_) co_return;
@@ -97,7 +99,7 @@ QCoro::Task<void> BackupController::restore() {
   try {
     restored = co_await actions_.restore();
   } catch (const std::exception& e) {
-    qWarning().noquote() << "BackupController.restore() -> error:" << e.what();
+    qCWarning(lcBackup).noquote() << operationName(staticMetaObject, "restore") << "-> error:" << e.what();
     errorKey = QString::fromUtf8(e.what()).contains(QStringLiteral("Invalid backup file"))
                    ? QStringLiteral("settings.restore.invalid_file")
                    : QStringLiteral("settings.restore.error");
@@ -116,7 +118,7 @@ QCoro::Task<void> BackupController::restore() {
       actions_.restart();
       co_return;  // the process is ending; the button stays busy
     } catch (const std::exception& e) {
-      qWarning().noquote() << "BackupController.restart() -> error:" << e.what();
+      qCWarning(lcBackup).noquote() << operationName(staticMetaObject, "restartApp") << "-> error:" << e.what();
       feedback_.notify(SnackType::error, uiText(QStringLiteral("settings.restore.error")));
     }
   }

@@ -14,6 +14,7 @@
 #include "app/core/ui_text.h"
 #include "app/core/worker.h"
 #include "backup/backup_archive.h"
+#include "backup/backup_log.h"
 #include "data/box_gate.h"
 #include "data/storage_service.h"
 #include "store/file_system.h"
@@ -29,7 +30,7 @@ void removeTree(const std::string& path) {
   std::error_code status;
   std::filesystem::remove_all(path, status);
   if (status)
-    qWarning().noquote() << "BackupService: could not remove" << QString::fromStdString(path)
+    qCWarning(lcBackup).noquote() << "BackupService: could not remove" << QString::fromStdString(path)
                          << "->" << QString::fromStdString(status.message());
 }
 

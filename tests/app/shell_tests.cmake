@@ -43,3 +43,13 @@ sorvanta_add_gtest(NAME shifts_journey_tests
     sorvanta_app_window
     Qt6::Test
   LABELS ui)
+
+# The backup tab through the real window: back up, change, restore with a
+# fake restart.
+sorvanta_add_gtest(NAME backup_journey_tests
+  SOURCES
+    backup_journey_test.cc
+  LIBS
+    sorvanta_app_window
+    Qt6::Test
+  LABELS ui)
