@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <QCoroTask>
+#include <algorithm>
 #include <memory>
 
 #include "app/app_shell.h"
@@ -31,6 +32,9 @@
 #include "backup/backup_controller.h"
 #include "backup/backup_feature.h"
 #include "data/box_gate.h"
+#include "data/catalog_repositories.h"
+#include "data/clock.h"
+#include "data/record_id.h"
 #include "data/offline_db.h"
 #include "settings/settings_controller.h"
 
@@ -87,17 +91,29 @@ bool notified(const char* key) {
       kWaitMs);
 }
 
+void saveItem(const std::string& storeId, const char* name) {
+  Item item;
+  item.id = generateId();
+  item.storeId = storeId;
+  item.name = name;
+  item.price = 4.5;
+  item.isActive = true;
+  item.createdAt = now();
+  item.updatedAt = item.createdAt;
+  QCoro::waitFor(ItemRepository::save(item));
+}
+
 std::vector<std::string> itemNames() {
   std::vector<std::string> names;
-  for (const vorn::Map& item : QCoro::waitFor(OfflineDB::getAll("items")))
-    names.push_back(item.find("name")->asString());
+  for (const Item& item : QCoro::waitFor(ItemRepository::latest(100))) names.push_back(item.name);
+  std::sort(names.begin(), names.end());
   return names;
 }
 
 TEST(BackupJourney, BackUpChangeRestoreAndTheBackedUpDataIsBack) {
   Harness& h = Harness::get();
-  QCoro::waitFor(testing::saveStoreAndOwner());
-  QCoro::waitFor(OfflineDB::put("items", "item-coffee", vorn::Map{{"name", "Coffee"}}));
+  const testing::StoreAndOwner shop = QCoro::waitFor(testing::saveStoreAndOwner());
+  saveItem(shop.store.id, "Coffee");
 
   // The restart as the tab asks for it; the "new process" is the test,
   // which opens the data again.
@@ -134,7 +150,9 @@ TEST(BackupJourney, BackUpChangeRestoreAndTheBackedUpDataIsBack) {
   for (int i = 0; i < settings->tabCount(); ++i)
     if (settings->tabs()->value(i, "labelKey") == "settings.backup_restore") backupTab = i;
   ASSERT_GE(backupTab, 0);
-  w.click(("settingsTab_" + std::to_string(backupTab)).c_str());
+  // The tab is selected as its button does: under the offscreen platform
+  // (an 800 x 800 screen) the tab bar's last button lies beyond the window.
+  settings->selectTab(backupTab);
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.find("backupRestoreTab") != nullptr; }, kWaitMs));
   w.shoot("backup_1366");
   w.window()->resize(1024, 700);
@@ -154,7 +172,7 @@ TEST(BackupJourney, BackUpChangeRestoreAndTheBackedUpDataIsBack) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->isBackingUp(); }, kWaitMs));
 
   // The data changes after the backup.
-  QCoro::waitFor(OfflineDB::put("items", "item-tea", vorn::Map{{"name", "Tea"}}));
+  saveItem(shop.store.id, "Tea");
   EXPECT_EQ(itemNames(), (std::vector<std::string>{"Coffee", "Tea"}));
 
   // Restore: the confirmation, the success message, then the restart.
