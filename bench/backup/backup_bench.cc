@@ -6,15 +6,13 @@
 // Rows: the backup (the archive written and synced, the boxes closed as
 // the application keeps them meanwhile), the restore (the archive checked,
 // extracted into a staging folder, synced and swapped into place), and the
-// plain copy. Each runs in a child process forked from a small parent, so
-// its peak memory is the child's high-water mark (VmHWM) less what it
-// started with (the parent's resident set at the fork): the archive is
-// streamed, so this stays far below the archive's size.
+// plain copy. Each runs in a fresh process (this program run again), so
+// its peak memory (VmHWM) is the operation's own: the archive is streamed,
+// so it stays far below the size of the archive and of the data.
 //
 // Run from a Release build; the shop is written under $STORE_BENCH_DIR
 // (default /var/tmp) and removed at the end. SHOP_SALES picks the size.
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -56,61 +54,102 @@ uint64_t folderBytes(const fs::path& folder) {
 
 struct ChildResult {
   double seconds = 0;
-  double peakMb = 0;   // VmHWM of the child
-  double startMb = 0;  // the parent's VmRSS at the fork
+  double peakMb = 0;  // VmHWM of the child
 };
 
-// Runs work in a forked child and gives its time and peak memory.
-template <class F>
-ChildResult inChild(F work) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) throw std::runtime_error("pipe");
-  ChildResult result;
-  result.startMb = statusMb("VmRSS");
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(pipeFds[0]);
-    ChildResult r;
-    const auto start = Clock::now();
-    try {
-      work();
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "failed: %s\n", e.what());
-      _exit(1);
-    }
-    r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    r.peakMb = statusMb("VmHWM");
-    if (write(pipeFds[1], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) _exit(2);
-    _exit(0);
-  }
-  close(pipeFds[1]);
+std::string g_self;  // this program, run again as a child
+
+// Runs this program again as `<self> --child <operation>`, a fresh process
+// whose peak memory is that of the operation alone, and reads its time and
+// peak from its output.
+ChildResult inChild(const std::string& operation) {
+  const std::string command = "'" + g_self + "' --child " + operation + " '" + g_base + "'";
+  FILE* out = popen(command.c_str(), "r");
+  if (!out) throw std::runtime_error("popen");
   ChildResult r;
-  const bool read_ok = read(pipeFds[0], &r, sizeof r) == static_cast<ssize_t>(sizeof r);
-  close(pipeFds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!read_ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    throw std::runtime_error("the child failed");
-  result.seconds = r.seconds;
-  result.peakMb = r.peakMb;
-  return result;
+  const int read = std::fscanf(out, "%lf %lf", &r.seconds, &r.peakMb);
+  if (pclose(out) != 0 || read != 2) throw std::runtime_error("the child failed: " + operation);
+  return r;
+}
+
+void runOperation(const std::string& operation);
+
+// The child's side: runs the operation and prints its time and peak.
+int childMain(const std::string& operation) {
+  const auto start = Clock::now();
+  try {
+    runOperation(operation);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "failed: %s\n", e.what());
+    return 1;
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  std::printf("%f %f\n", seconds, statusMb("VmHWM"));
+  return 0;
 }
 
 void report(benchmark::State& state, const ChildResult& r) {
   state.SetIterationTime(r.seconds);
   state.counters["peak_mb"] = r.peakMb;
-  state.counters["extra_peak_mb"] = r.peakMb - r.startMb;
 }
 
 std::string archivePath() { return g_base + "/shop.backup"; }
 
+void backUp() {
+  sorvanta::writeBackupArchive(archivePath(), g_documents, "Sorvanta",
+                               sorvanta::backupManifest("2026-03-05T09:00:00.000"));
+}
+
+void restore() {
+  const std::string target = g_base + "/restored";
+  vorn::FileSystem& disk = vorn::FileSystem::local();
+  sorvanta::BackupReader reader(archivePath(), "Sorvanta");
+  reader.extract(target + "/Sorvanta.restoring", disk, uint64_t{1} << 40);
+  sorvanta::swapIntoPlace(disk, target + "/Sorvanta", target + "/Sorvanta.restoring",
+                          target + "/Sorvanta.replaced");
+  fs::remove_all(target + "/Sorvanta.replaced");
+}
+
+// The floor: every file copied through the same file layer and synced.
+void plainCopy() {
+  const std::string target = g_base + "/copied";
+  vorn::FileSystem& disk = vorn::FileSystem::local();
+  const fs::path root = g_documents + "/Sorvanta";
+  std::vector<char> chunk(256 * 1024);
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    if (!e.is_regular_file()) continue;
+    const fs::path to = target / e.path().lexically_relative(root);
+    disk.createDirectories(to.parent_path().string());
+    std::ifstream in(e.path(), std::ios::binary);
+    auto out = disk.create(to.string());
+    int64_t at = 0;
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+      const auto n = static_cast<size_t>(in.gcount());
+      size_t done = 0;
+      while (done < n)
+        done += out->writeAt(reinterpret_cast<uint8_t*>(chunk.data()) + done, n - done,
+                             at + static_cast<int64_t>(done));
+      at += static_cast<int64_t>(n);
+    }
+    out->sync();
+  }
+}
+
+void runOperation(const std::string& operation) {
+  if (operation == "backup")
+    backUp();
+  else if (operation == "restore")
+    restore();
+  else if (operation == "copy")
+    plainCopy();
+  else
+    throw std::runtime_error("no such operation");
+}
+
 void BM_Backup(benchmark::State& state) {
   for (auto _ : state) {
     fs::remove(archivePath());
-    report(state, inChild([] {
-             sorvanta::writeBackupArchive(archivePath(), g_documents, "Sorvanta",
-                                          sorvanta::backupManifest("2026-03-05T09:00:00.000"));
-           }));
+    report(state, inChild("backup"));
   }
   state.counters["data_mb"] = folderBytes(g_documents + "/Sorvanta") / 1e6;
   state.counters["archive_mb"] = fs::file_size(archivePath()) / 1e6;
@@ -121,53 +160,30 @@ void BM_Restore(benchmark::State& state) {
   for (auto _ : state) {
     fs::remove_all(target);
     fs::create_directories(target + "/Sorvanta");
-    report(state, inChild([&] {
-             vorn::FileSystem& disk = vorn::FileSystem::local();
-             sorvanta::BackupReader reader(archivePath(), "Sorvanta");
-             reader.extract(target + "/Sorvanta.restoring", disk, uint64_t{1} << 40);
-             sorvanta::swapIntoPlace(disk, target + "/Sorvanta", target + "/Sorvanta.restoring",
-                                     target + "/Sorvanta.replaced");
-             fs::remove_all(target + "/Sorvanta.replaced");
-           }));
+    report(state, inChild("restore"));
   }
   state.counters["archive_mb"] = fs::file_size(archivePath()) / 1e6;
 }
 
-// The floor: every file copied through the same file layer and synced.
 void BM_PlainCopy(benchmark::State& state) {
-  const std::string target = g_base + "/copied";
   for (auto _ : state) {
-    fs::remove_all(target);
-    report(state, inChild([&] {
-             vorn::FileSystem& disk = vorn::FileSystem::local();
-             const fs::path root = g_documents + "/Sorvanta";
-             std::vector<char> chunk(256 * 1024);
-             for (const auto& e : fs::recursive_directory_iterator(root)) {
-               if (!e.is_regular_file()) continue;
-               const fs::path to = target / e.path().lexically_relative(root);
-               disk.createDirectories(to.parent_path().string());
-               std::ifstream in(e.path(), std::ios::binary);
-               auto out = disk.create(to.string());
-               int64_t at = 0;
-               while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
-                 const auto n = static_cast<size_t>(in.gcount());
-                 size_t done = 0;
-                 while (done < n)
-                   done += out->writeAt(reinterpret_cast<uint8_t*>(chunk.data()) + done, n - done,
-                                        at + static_cast<int64_t>(done));
-                 at += static_cast<int64_t>(n);
-               }
-               out->sync();
-             }
-           }));
+    fs::remove_all(g_base + "/copied");
+    report(state, inChild("copy"));
   }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  g_self = fs::canonical("/proc/self/exe").string();
+  if (argc == 4 && std::string(argv[1]) == "--child") {
+    g_base = argv[3];
+    g_documents = g_base + "/documents";
+    return childMain(argv[2]);
+  }
   const char* dir = std::getenv("STORE_BENCH_DIR");
-  g_base = std::string(dir ? dir : "/var/tmp") + "/sorvanta-backup-bench-" + std::to_string(getpid());
+  g_base =
+      std::string(dir ? dir : "/var/tmp") + "/sorvanta-backup-bench-" + std::to_string(getpid());
   if (const char* sales = std::getenv("SHOP_SALES")) g_sales = std::atoll(sales);
   g_documents = g_base + "/documents";
   fs::create_directories(g_documents);
@@ -178,9 +194,18 @@ int main(int argc, char** argv) {
     shopdata::writeShop(g_documents, options);
   }
   const std::string label = std::to_string(g_sales) + " sales";
-  benchmark::RegisterBenchmark(("backup/" + label).c_str(), BM_Backup)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark(("restore/" + label).c_str(), BM_Restore)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark(("plain copy/" + label).c_str(), BM_PlainCopy)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("backup/" + label).c_str(), BM_Backup)
+      ->UseManualTime()
+      ->Iterations(3)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("restore/" + label).c_str(), BM_Restore)
+      ->UseManualTime()
+      ->Iterations(3)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("plain copy/" + label).c_str(), BM_PlainCopy)
+      ->UseManualTime()
+      ->Iterations(3)
+      ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -82,7 +82,8 @@ void writeBackupArchive(const std::string& archivePath, const std::string& docum
     if (archive.get() == nullptr) {
       zip_error_t error;
       zip_error_init_with_code(&error, code);
-      const std::string message = "Could not write " + archivePath + ": " + zip_error_strerror(&error);
+      const std::string message =
+          "Could not write " + archivePath + ": " + zip_error_strerror(&error);
       zip_error_fini(&error);
       throw std::runtime_error(message);
     }
@@ -92,8 +93,7 @@ void writeBackupArchive(const std::string& archivePath, const std::string& docum
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
       if (!entry.is_regular_file() || entry.is_symlink()) continue;
       const std::string name = entry.path().lexically_relative(documents).generic_string();
-      addEntry(archive.get(), name,
-               zip_source_file(archive.get(), entry.path().c_str(), 0, -1));
+      addEntry(archive.get(), name, zip_source_file(archive.get(), entry.path().c_str(), 0, -1));
     }
     // Every file is read here, in chunks, into the temporary file beside
     // the target that libzip then renames over it.

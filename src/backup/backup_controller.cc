@@ -8,8 +8,8 @@
 #include <QCoroTimer>
 #include <exception>
 
-#include "app/core/ui_text.h"
 #include "app/core/log_name.h"
+#include "app/core/ui_text.h"
 #include "backup/backup_log.h"
 #include "backup/backup_service.h"
 
@@ -67,7 +67,8 @@ QCoro::Task<void> BackupController::runBackup() {
   try {
     written = co_await actions_.backup();
   } catch (const std::exception& e) {
-    qCWarning(lcBackup).noquote() << operationName(staticMetaObject, "backup") << "-> error:" << e.what();
+    qCWarning(lcBackup).noquote() << operationName(staticMetaObject, "backup")
+                                  << "-> error:" << e.what();
     failed = true;
   }
   if (!self || stopped_) co_return;
@@ -99,7 +100,8 @@ QCoro::Task<void> BackupController::restore() {
   try {
     restored = co_await actions_.restore();
   } catch (const std::exception& e) {
-    qCWarning(lcBackup).noquote() << operationName(staticMetaObject, "restore") << "-> error:" << e.what();
+    qCWarning(lcBackup).noquote() << operationName(staticMetaObject, "restore")
+                                  << "-> error:" << e.what();
     errorKey = QString::fromUtf8(e.what()).contains(QStringLiteral("Invalid backup file"))
                    ? QStringLiteral("settings.restore.invalid_file")
                    : QStringLiteral("settings.restore.error");
@@ -118,7 +120,8 @@ QCoro::Task<void> BackupController::restore() {
       actions_.restart();
       co_return;  // the process is ending; the button stays busy
     } catch (const std::exception& e) {
-      qCWarning(lcBackup).noquote() << operationName(staticMetaObject, "restartApp") << "-> error:" << e.what();
+      qCWarning(lcBackup).noquote()
+          << operationName(staticMetaObject, "restartApp") << "-> error:" << e.what();
       feedback_.notify(SnackType::error, uiText(QStringLiteral("settings.restore.error")));
     }
   }

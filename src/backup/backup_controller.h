@@ -12,8 +12,8 @@
 #ifndef SORVANTA_BACKUP_BACKUP_CONTROLLER_H_
 #define SORVANTA_BACKUP_BACKUP_CONTROLLER_H_
 
-#include <QString>
 #include <QtQmlIntegration/qqmlintegration.h>
+#include <QString>
 
 #include <QCoroTask>
 #include <functional>

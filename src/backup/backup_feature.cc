@@ -29,7 +29,8 @@ Feature backupFeature(const AppContext&) {
       controllerFactory<BackupController>([] {
         Restarter restarter = restarterForTesting().value_or(
             Restarter::app([] { LanRole::stop(); }, [] { LanRole::start(); }));
-        auto service = std::make_shared<BackupService>(BackupEnvironment::app(std::move(restarter)));
+        auto service =
+            std::make_shared<BackupService>(BackupEnvironment::app(std::move(restarter)));
         BackupController::Options options;
         options.confirm = [](ConfirmRequest request) {
           return ConfirmDialogService::instance().ask(std::move(request));

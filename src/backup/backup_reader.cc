@@ -78,9 +78,11 @@ bool anyNameHoldsNul(const std::string& path, uint64_t maxDirectoryBytes) {
   for (size_t at = 0; at + 46 <= directory.size();) {
     if (directory.compare(at, 4, "PK\x01\x02") != 0) refuse(kBackupUnreadable);
     const size_t nameLength = readLittle(directory, at + 28, 2);
-    const size_t rest = nameLength + readLittle(directory, at + 30, 2) + readLittle(directory, at + 32, 2);
+    const size_t rest =
+        nameLength + readLittle(directory, at + 30, 2) + readLittle(directory, at + 32, 2);
     if (at + 46 + rest > directory.size()) refuse(kBackupUnreadable);
-    if (std::string_view(directory).substr(at + 46, nameLength).find('\0') != std::string_view::npos)
+    if (std::string_view(directory).substr(at + 46, nameLength).find('\0') !=
+        std::string_view::npos)
       return true;
     at += 46 + rest;
   }
@@ -172,7 +174,7 @@ void BackupReader::extract(const std::string& staging, vorn::FileSystem& disk, u
     if (folders.insert(folder).second) disk.createDirectories(folder);
 
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> in(zip_fopen_index(archive_, entry.index, 0),
-                                                          &zip_fclose);
+                                                         &zip_fclose);
     if (!in) refuse(kBackupUnreadable);
     std::unique_ptr<vorn::File> out = disk.create(target.string());
     uint64_t written = 0;
@@ -186,7 +188,8 @@ void BackupReader::extract(const std::string& staging, vorn::FileSystem& disk, u
       if (total + count > allowed) refuse(kBackupNoSpace);
       size_t done = 0;
       while (done < count)
-        done += out->writeAt(chunk.data() + done, count - done, static_cast<int64_t>(written + done));
+        done +=
+            out->writeAt(chunk.data() + done, count - done, static_cast<int64_t>(written + done));
       written += count;
       total += count;
     }

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStorageInfo>
+#include <QThreadPool>
 
 #include <filesystem>
 #include <stdexcept>
@@ -30,8 +31,22 @@ void removeTree(const std::string& path) {
   std::error_code status;
   std::filesystem::remove_all(path, status);
   if (status)
-    qCWarning(lcBackup).noquote() << "BackupService: could not remove" << QString::fromStdString(path)
-                         << "->" << QString::fromStdString(status.message());
+    qCWarning(lcBackup).noquote() << "BackupService: could not remove"
+                                  << QString::fromStdString(path) << "->"
+                                  << QString::fromStdString(status.message());
+}
+
+// The archive work's threads: libzip draws random temporary names through
+// OpenSSL, whose per-thread state is freed when the thread ends; these
+// threads end as soon as they are idle.
+QThreadPool* archiveThreads() {
+  static QThreadPool* pool = [] {
+    auto* p = new QThreadPool;
+    p->setExpiryTimeout(0);
+    p->setMaxThreadCount(1);
+    return p;
+  }();
+  return pool;
 }
 
 QCoro::Task<std::optional<QString>> askFile(FileDialogRequest request) {
@@ -40,11 +55,14 @@ QCoro::Task<std::optional<QString>> askFile(FileDialogRequest request) {
 
 }  // namespace
 
-Restarter Restarter::app(std::function<void()> stopLanServer, std::function<void()> startLanServer) {
+Restarter Restarter::app(std::function<void()> stopLanServer,
+                         std::function<void()> startLanServer) {
   Restarter r;
   r.stopLanServer = std::move(stopLanServer);
   r.startLanServer = std::move(startLanServer);
-  r.startProgram = [] { return QProcess::startDetached(QCoreApplication::applicationFilePath(), {}); };
+  r.startProgram = [] {
+    return QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+  };
   r.exit = [](int code) { QCoreApplication::exit(code); };
   return r;
 }
@@ -91,9 +109,8 @@ QString BackupService::asideFolder(const QString& dataFolder) {
 }
 
 QCoro::Task<std::optional<QString>> BackupService::createBackup() {
-  const std::optional<QString> path =
-      co_await env_.saveDialog(uiText(QStringLiteral("settings.save_backup")),
-                               backupFileName(env_.now().date()));
+  const std::optional<QString> path = co_await env_.saveDialog(
+      uiText(QStringLiteral("settings.save_backup")), backupFileName(env_.now().date()));
   if (!path || path->isEmpty()) co_return std::nullopt;
 
   const QFileInfo data(env_.dataFolder());
@@ -106,9 +123,9 @@ QCoro::Task<std::optional<QString>> BackupService::createBackup() {
     const std::string manifest = backupManifest(backedUpAt(env_.now()).toStdString());
     // gcc 12 destroys a lambda written inside a co_await twice: the task is
     // made first.
-    QCoro::Task<> copying = onWorker([write = env_.writeArchive, target, documents, folder, manifest] {
-      write(target, documents, folder, manifest);
-    });
+    QCoro::Task<> copying =
+        onWorker(archiveThreads(), [write = env_.writeArchive, target, documents, folder,
+                                    manifest] { write(target, documents, folder, manifest); });
     co_await std::move(copying);
   } catch (...) {
     failure = std::current_exception();
@@ -134,12 +151,13 @@ QCoro::Task<bool> BackupService::restoreFromFile() {
   // archive never reaches the data folder.
   std::exception_ptr failure;
   try {
-    QCoro::Task<> extracting = onWorker([source = local(*path), folderName, limits = env_.limits,
-                                         disk = env_.disk, staging, freeBytes] {
-      BackupReader reader(source, folderName, limits);
-      removeTree(staging);
-      reader.extract(staging, *disk, freeBytes);
-    });
+    QCoro::Task<> extracting =
+        onWorker(archiveThreads(), [source = local(*path), folderName, limits = env_.limits,
+                                    disk = env_.disk, staging, freeBytes] {
+          BackupReader reader(source, folderName, limits);
+          removeTree(staging);
+          reader.extract(staging, *disk, freeBytes);
+        });
     co_await std::move(extracting);
   } catch (...) {
     failure = std::current_exception();
@@ -162,7 +180,7 @@ QCoro::Task<bool> BackupService::restoreFromFile() {
     env_.reopenBoxes();
     std::rethrow_exception(failure);
   }
-  QCoro::Task<> removing = onWorker([aside] { removeTree(aside); });
+  QCoro::Task<> removing = onWorker(archiveThreads(), [aside] { removeTree(aside); });
   co_await std::move(removing);
   co_return true;
 }

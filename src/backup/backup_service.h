@@ -54,7 +54,8 @@ struct Restarter {
 struct BackupEnvironment {
   // The save and open dialogs (extension "backup"): the chosen path, or
   // none when cancelled.
-  std::function<QCoro::Task<std::optional<QString>>(QString title, QString proposedName)> saveDialog;
+  std::function<QCoro::Task<std::optional<QString>>(QString title, QString proposedName)>
+      saveDialog;
   std::function<QCoro::Task<std::optional<QString>>(QString title)> openDialog;
   // Close every box and shut the data layer (may throw; the gate is then
   // shut all the same), and open them again (never throws).

@@ -12,11 +12,13 @@ RowLayout {
 
     spacing: 6
     Icon {
+        Layout.alignment: Qt.AlignTop
         glyph: "\ue24d"  // insert drive file
         size: 16
         color: AppTheme.grey
     }
     Label {
+        Layout.alignment: Qt.AlignTop
         text: root.label + ":"
         font.pixelSize: 12
         color: AppTheme.grey
@@ -27,6 +29,6 @@ RowLayout {
         font.pixelSize: 12
         font.weight: Font.DemiBold
         color: AppTheme.text
-        elide: Text.ElideMiddle
+        wrapMode: Text.WrapAnywhere
     }
 }

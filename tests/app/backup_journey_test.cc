@@ -34,8 +34,8 @@
 #include "data/box_gate.h"
 #include "data/catalog_repositories.h"
 #include "data/clock.h"
-#include "data/record_id.h"
 #include "data/offline_db.h"
+#include "data/record_id.h"
 #include "settings/settings_controller.h"
 
 namespace sorvanta {
@@ -82,8 +82,8 @@ class Harness {
   testing::JourneyWindow window_;
 };
 
-const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(
-    new testing::ShutdownAfterTests<&Harness::shutdown>);
+const ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new testing::ShutdownAfterTests<&Harness::shutdown>);
 
 bool notified(const char* key) {
   return QTest::qWaitFor(

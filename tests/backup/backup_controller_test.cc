@@ -102,14 +102,26 @@ TEST_F(BackupControllerTest, RestoreOutcomes) {
   } cases[] = {
       {true, "", false, {success("settings.restore.success")}, 1, true},
       {false, "", false, {}, 0, false},  // the open dialog was cancelled
-      {false, "Invalid backup file — could not read archive.", false,
-       {error("settings.restore.invalid_file")}, 0, false},
-      {false, "Invalid backup file — manifest.json not found in archive.", false,
-       {error("settings.restore.invalid_file")}, 0, false},
+      {false,
+       "Invalid backup file — could not read archive.",
+       false,
+       {error("settings.restore.invalid_file")},
+       0,
+       false},
+      {false,
+       "Invalid backup file — manifest.json not found in archive.",
+       false,
+       {error("settings.restore.invalid_file")},
+       0,
+       false},
       {false, "Selected file not found.", false, {error("settings.restore.error")}, 0, false},
       {false, "write: No space left on device", false, {error("settings.restore.error")}, 0, false},
-      {true, "", true,
-       {success("settings.restore.success"), error("settings.restore.error")}, 1, false},
+      {true,
+       "",
+       true,
+       {success("settings.restore.success"), error("settings.restore.error")},
+       1,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.failure);

@@ -32,15 +32,17 @@ TEST_F(BackupServiceTest, ArchiveHoldsManifestThenEveryFileOfTheDataFolder) {
   const auto entries = zipEntries(backupPath());
   ASSERT_FALSE(entries.empty());
   EXPECT_EQ(entries[0].first, "manifest.json");
-  EXPECT_EQ(entries[0].second,
-            R"({"appVersion":"v1.0.0","backedUpAt":"2026-03-05T09:07:03.042","platform":"windows"})");
+  EXPECT_EQ(
+      entries[0].second,
+      R"({"appVersion":"v1.0.0","backedUpAt":"2026-03-05T09:07:03.042","platform":"windows"})");
 
   // The data folder as the closed boxes leave it (no lock files).
   vorn::Vorn::instance().close();
   std::vector<std::string> expected;
   for (const auto& e : fs::recursive_directory_iterator(dataPath()))
     if (e.is_regular_file())
-      expected.push_back(e.path().lexically_relative(documents_.path().toStdString()).generic_string());
+      expected.push_back(
+          e.path().lexically_relative(documents_.path().toStdString()).generic_string());
   std::vector<std::string> names;
   for (size_t i = 1; i < entries.size(); ++i) {
     names.push_back(entries[i].first);
@@ -48,7 +50,8 @@ TEST_F(BackupServiceTest, ArchiveHoldsManifestThenEveryFileOfTheDataFolder) {
         << entries[i].first;
   }
   EXPECT_EQ(names, expected);
-  EXPECT_NE(std::find(names.begin(), names.end(), "Sorvanta/database/vorn/items.vorn"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "Sorvanta/database/vorn/items.vorn"),
+            names.end());
   EXPECT_NE(std::find(names.begin(), names.end(), "Sorvanta/images/products/p1/photo.png"),
             names.end());
 

@@ -80,13 +80,14 @@ TEST_F(LanDuringBackupTest, EveryAcknowledgedWriteIsInTheBackupOrAfterIt) {
   for (int k = 0; k < 3; ++k) write(i++);
 
   ASSERT_FALSE(refusedKeys.empty());
-  const size_t before = 3;  // the writes made before the backup started
+  const size_t before = 3;                     // the writes made before the backup started
   EXPECT_GE(acknowledged.size(), before + 3);  // and those after it
 
   // The backup's items, read from its box file.
   QTemporaryDir unpacked;
   for (const auto& [name, bytes] : zipEntries(backupPath()))
-    if (name == "Sorvanta/database/vorn/items.vorn") writeFile(unpacked.filePath("items.vorn").toStdString(), bytes);
+    if (name == "Sorvanta/database/vorn/items.vorn")
+      writeFile(unpacked.filePath("items.vorn").toStdString(), bytes);
   vorn::Vorn engine;
   engine.init(unpacked.path().toStdString());
   const auto backedUp = engine.openBox("items");

@@ -130,8 +130,11 @@ TEST_F(RestoreRefusalTest, SizesAndCountsBeyondTheLimitsAreRefused) {
 
   // Each entry under the limit, together above it.
   const std::string megabyte(1 << 20, 'a');
-  writeZip(archive(), {{"manifest.json", "{}"}, {"Sorvanta/a", megabyte}, {"Sorvanta/b", megabyte},
-                       {"Sorvanta/c", megabyte}, {"Sorvanta/d", megabyte}});
+  writeZip(archive(), {{"manifest.json", "{}"},
+                       {"Sorvanta/a", megabyte},
+                       {"Sorvanta/b", megabyte},
+                       {"Sorvanta/c", megabyte},
+                       {"Sorvanta/d", megabyte}});
   EXPECT_EQ(refusedRestore(archive(), small), kBackupTooLarge);
 
   // Not above the disk's free space (less the spare bytes).
