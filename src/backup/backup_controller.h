@@ -43,8 +43,8 @@ class BackupController : public sorvanta::Controller {
   QML_UNCREATABLE("registered by the main layout")
   Q_PROPERTY(bool isBackingUp READ isBackingUp NOTIFY isBackingUpChanged)
   Q_PROPERTY(bool isRestoring READ isRestoring NOTIFY isRestoringChanged)
-  // The name a backup made today is proposed under.
-  Q_PROPERTY(QString backupFileName READ backupFileName CONSTANT)
+  // The name a backup made today is proposed under; read again at reload.
+  Q_PROPERTY(QString backupFileName READ backupFileName NOTIFY backupFileNameChanged)
 
  public:
   struct Options {
@@ -63,6 +63,9 @@ class BackupController : public sorvanta::Controller {
   bool isRestoring() const { return restoring_; }
   QString backupFileName() const;
 
+  // The tab is shown: today's proposed name is read again (it changes at
+  // midnight).
+  Q_INVOKABLE void reload() { emit backupFileNameChanged(); }
   Q_INVOKABLE void backup();
   Q_INVOKABLE void confirmRestore();
 
@@ -74,6 +77,7 @@ class BackupController : public sorvanta::Controller {
  signals:
   void isBackingUpChanged();
   void isRestoringChanged();
+  void backupFileNameChanged();
 
  private:
   void setBackingUp(bool on);

@@ -46,6 +46,7 @@ Feature backupFeature(const AppContext&) {
   tab.icon = QStringLiteral("\ue8ba");  // settings backup restore
   tab.page = QUrl(QStringLiteral("qrc:/Sorvanta/Backup/BackupRestoreTab.qml"));
   tab.controller = findController<BackupController>;
+  tab.reload = [](Controller& c) { static_cast<BackupController&>(c).reload(); };
   tab.offeredToLanClient = false;
   feature.settingsTabs = {tab};
   return feature;
