@@ -3,8 +3,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Sorvanta.Core
-import Sorvanta.Ui
 import Sorvanta.Backup
 
 // The backup tab of the settings page: the backup card and the restore
