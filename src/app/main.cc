@@ -17,7 +17,9 @@
 #include "app/app_shell.h"
 #include "app/data_wiring.h"
 #include "app/lan_wiring.h"
+#include "data/box_names.h"
 #include "data/offline_db.h"
+#include "store/mapping_guard.h"
 
 namespace {
 
@@ -31,8 +33,8 @@ void logMilestone(const char* what) {
 }
 
 const std::vector<std::string>& boxesForSignIn() {
-  static const std::vector<std::string> boxes = {"store", "users"};
-  return boxes;
+  static const std::vector<std::string> names = {sorvanta::boxes::kStore, sorvanta::boxes::kUsers};
+  return names;
 }
 
 QQuickWindow* rootWindow(sorvanta::AppShell& shell) {
@@ -73,6 +75,10 @@ QCoro::Task<void> openTheOtherBoxes(sorvanta::AppShell& shell) {
 
 int main(int argc, char** argv) {
   g_clock.start();
+  // Before any file is written: a write past the file-size limit fails
+  // (EFBIG) instead of ending the process, and a read of a box file that
+  // another program cut short fails as a box error.
+  vorn::prepareProcessSignals();
   QGuiApplication app(argc, argv);
   sorvanta::prepareApplication(app);
 

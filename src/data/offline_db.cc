@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "data/box_gate.h"
+#include "data/box_names.h"
 #include "data/local_query.h"
 #include "data/remote_query.h"
 #include "data/storage_service.h"
