@@ -51,11 +51,14 @@ inline void writeFile(const std::filesystem::path& path, const std::string& byte
 }
 
 // Every file under folder (relative path -> bytes), and every folder as a
-// path with a trailing "/" and no bytes.
+// path with a trailing "/" and no bytes. A box's key snapshot (".keys"),
+// which the store rewrites from the box file whenever it closes the box,
+// is left out.
 inline std::map<std::string, std::string> folderSnapshot(const std::filesystem::path& folder) {
   std::map<std::string, std::string> out;
   for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
     const std::string rel = e.path().lexically_relative(folder).generic_string();
+    if (e.path().extension() == ".keys") continue;
     if (e.is_directory()) {
       out[rel + "/"] = "";
     } else {
