@@ -5,6 +5,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "data/box_gate.h"
 #include "data/json_codec.h"
 #include "data/offline_db.h"
 #include "data/query.h"
@@ -160,6 +161,9 @@ LanApi::Screening LanApi::screen(const HttpRequest& head) const {
     if (key == kHiddenKey) return respond(notFound());
     if (!isValidKey(key)) return respond(jsonError(400, "invalid key"));
   }
+  // A backup or a restore holds the boxes closed: the client is told to
+  // come back, and nothing is read or written meanwhile.
+  if (BoxGate::isClosed()) return respond(jsonError(503, BoxesClosedError().what()));
   return {};
 }
 
