@@ -43,3 +43,13 @@ sorvanta_add_gtest(NAME shifts_journey_tests
     sorvanta_app_window
     Qt6::Test
   LABELS ui)
+
+# The catalogue's pages and editors through the real window, and the
+# counter's grid after them.
+sorvanta_add_gtest(NAME catalog_journey_tests
+  SOURCES
+    catalog_journey_test.cc
+  LIBS
+    sorvanta_app_window
+    Qt6::Test
+  LABELS ui)

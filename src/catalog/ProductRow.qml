@@ -1,0 +1,110 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Sorvanta.Core
+import Sorvanta.Ui
+import Sorvanta.Catalog
+
+// One product of the products table: picture or colour and name, price,
+// cost, stock badge, SKU, barcode, category, and the edit and delete
+// buttons the user's keys allow.
+Item {
+    id: row
+    required property int index
+    required property string productId
+    required property string name
+    required property string price
+    required property string cost
+    required property var stock
+    required property string sku
+    required property string barcode
+    required property string category
+    required property string color
+    required property string imageUrl
+    property ProductsController products
+    property var columnWidths: []
+
+    objectName: "productRow_" + index
+    implicitHeight: 52
+
+    component Cell: Label {
+        property int column
+        Layout.preferredWidth: row.width * row.columnWidths[column]
+        Layout.maximumWidth: Layout.preferredWidth
+        elide: Text.ElideRight
+        font.pixelSize: AppTheme.bodyMediumSize
+    }
+    component Code: Cell {
+        property string value
+        text: value !== "" ? value : "--"
+        color: value !== "" ? AppTheme.text : AppTheme.grey
+    }
+
+    Rectangle {
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 1
+        color: Qt.rgba(0.62, 0.62, 0.62, 0.18)
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        spacing: 0
+
+        RowLayout {
+            Layout.preferredWidth: row.width * row.columnWidths[0]
+            Layout.maximumWidth: Layout.preferredWidth
+            spacing: 10
+            ProductThumbnail {
+                imageUrl: row.imageUrl
+                productColor: row.color
+            }
+            Label {
+                objectName: "productName"
+                Layout.fillWidth: true
+                text: row.name
+                elide: Text.ElideRight
+                font.weight: Font.DemiBold
+                font.pixelSize: AppTheme.bodyMediumSize
+            }
+        }
+        Cell { column: 1; text: row.price }
+        Cell { column: 2; text: row.cost }
+        Item {
+            Layout.preferredWidth: row.width * row.columnWidths[3]
+            implicitHeight: badge.implicitHeight
+            StockBadge {
+                id: badge
+                product: row.stock
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+        Code { column: 4; value: row.sku }
+        Code { column: 5; value: row.barcode }
+        Cell { column: 6; text: row.category }
+        Row {
+            Layout.preferredWidth: row.width * row.columnWidths[7]
+            Layout.alignment: Qt.AlignVCenter
+            ToolButton {
+                objectName: "editProductButton"
+                visible: row.products && row.products.allowed("items.update")
+                focusPolicy: Qt.NoFocus
+                contentItem: Icon { glyph: "\ue3c9"; size: 20; color: AppTheme.primary }
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("common.edit")
+                onClicked: row.products.openEdit(row.index)
+            }
+            ToolButton {
+                objectName: "deleteProductButton"
+                visible: row.products && row.products.allowed("items.delete")
+                focusPolicy: Qt.NoFocus
+                contentItem: Icon { glyph: "\ue872"; size: 20; color: AppTheme.error }
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("common.delete")
+                onClicked: row.products.requestDelete(row.index)
+            }
+        }
+    }
+}
