@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -39,7 +37,7 @@ Item {
             ImportExportMenu {
                 objectName: "categoryWorkbookMenu"
                 visible: root.categories && root.categories.allowed("categories.import_export")
-                actions: root.categories.workbook
+                actions: root.categories ? root.categories.workbook : null
                 entityKey: "category"
                 fileNamePart: "categories"
             }
@@ -86,9 +84,11 @@ Item {
                 rowSpacing: 12
                 aspectRatio: 2.2
                 card: Component {
-                    CategoryCard {
-                        controller: root.categories
-                    }
+                    CategoryCard {}
+                }
+                onCardLoaded: item => {
+                    const card = item as CategoryCard
+                    card.controller = Qt.binding(() => root.categories)
                 }
                 onReordered: (from, to) => root.categories.requestReorder(from, to)
             }

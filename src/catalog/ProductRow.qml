@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Sorvanta.Core
 import Sorvanta.Ui
 import Sorvanta.Catalog
@@ -27,10 +26,14 @@ Item {
     objectName: "productRow_" + index
     implicitHeight: 52
 
+    readonly property real inner: width - 32
+
     component Cell: Label {
         property int column
-        Layout.preferredWidth: row.width * row.columnWidths[column]
-        Layout.maximumWidth: Layout.preferredWidth
+        width: row.inner * row.columnWidths[column]
+        height: row.height
+        rightPadding: 8
+        verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
         font.pixelSize: AppTheme.bodyMediumSize
     }
@@ -47,23 +50,27 @@ Item {
         color: Qt.rgba(0.62, 0.62, 0.62, 0.18)
     }
 
-    RowLayout {
+    Row {
         anchors.fill: parent
         anchors.leftMargin: 16
         anchors.rightMargin: 16
-        spacing: 0
 
-        RowLayout {
-            Layout.preferredWidth: row.width * row.columnWidths[0]
-            Layout.maximumWidth: Layout.preferredWidth
-            spacing: 10
+        Item {
+            width: row.inner * row.columnWidths[0]
+            height: row.height
             ProductThumbnail {
+                id: thumbnail
+                anchors.verticalCenter: parent.verticalCenter
                 imageUrl: row.imageUrl
                 productColor: row.color
             }
             Label {
                 objectName: "productName"
-                Layout.fillWidth: true
+                anchors.left: thumbnail.right
+                anchors.leftMargin: 10
+                anchors.right: parent.right
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
                 text: row.name
                 elide: Text.ElideRight
                 font.weight: Font.DemiBold
@@ -73,10 +80,9 @@ Item {
         Cell { column: 1; text: row.price }
         Cell { column: 2; text: row.cost }
         Item {
-            Layout.preferredWidth: row.width * row.columnWidths[3]
-            implicitHeight: badge.implicitHeight
+            width: row.inner * row.columnWidths[3]
+            height: row.height
             StockBadge {
-                id: badge
                 product: row.stock
                 anchors.verticalCenter: parent.verticalCenter
             }
@@ -85,10 +91,11 @@ Item {
         Code { column: 5; value: row.barcode }
         Cell { column: 6; text: row.category }
         Row {
-            Layout.preferredWidth: row.width * row.columnWidths[7]
-            Layout.alignment: Qt.AlignVCenter
+            width: row.inner * row.columnWidths[7]
+            height: row.height
             ToolButton {
                 objectName: "editProductButton"
+                anchors.verticalCenter: parent.verticalCenter
                 visible: row.products && row.products.allowed("items.update")
                 focusPolicy: Qt.NoFocus
                 contentItem: Icon { glyph: "\ue3c9"; size: 20; color: AppTheme.primary }
@@ -98,6 +105,7 @@ Item {
             }
             ToolButton {
                 objectName: "deleteProductButton"
+                anchors.verticalCenter: parent.verticalCenter
                 visible: row.products && row.products.allowed("items.delete")
                 focusPolicy: Qt.NoFocus
                 contentItem: Icon { glyph: "\ue872"; size: 20; color: AppTheme.error }

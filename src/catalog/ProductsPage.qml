@@ -50,7 +50,7 @@ Item {
             ImportExportMenu {
                 objectName: "productWorkbookMenu"
                 visible: root.products && root.products.allowed("items.import_export")
-                actions: root.products.workbook
+                actions: root.products ? root.products.workbook : null
                 entityKey: "product"
                 fileNamePart: "products"
             }
@@ -124,10 +124,11 @@ Item {
                                 Label {
                                     required property int index
                                     required property string modelData
-                                    width: header.width * root.columnWidths[index]
+                                    width: (header.width - 32) * root.columnWidths[index]
                                     height: header.height
                                     verticalAlignment: Text.AlignVCenter
                                     text: qsTr(modelData)
+                                    rightPadding: 8
                                     elide: Text.ElideRight
                                     font.weight: Font.DemiBold
                                     font.pixelSize: 13

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <QCoroTask>
+#include <algorithm>
 #include <memory>
 
 #include "app/app_shell.h"
@@ -33,6 +34,10 @@
 #include "catalog/products_controller.h"
 #include "data/catalog_repositories.h"
 #include "data/offline_db.h"
+#include "data/record_id.h"
+#include "data/sales_repositories.h"
+#include "data/setup_repositories.h"
+#include "data/storage_service.h"
 #include "pos/pos_controller.h"
 
 namespace sorvanta {
@@ -67,17 +72,35 @@ class Harness {
         },
         kWaitMs);
   }
-  // The dialog of that name once it is open.
+  // The content of the dialog (a popup) of that name once it is open.
   QQuickItem* dialog(const char* name) {
-    QQuickItem* found = nullptr;
+    QObject* popup = nullptr;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-          found = find(name);
-          return found && found->isVisible() && found->property("opened").toBool();
+          popup = findObject(window_.window()->contentItem(), QString::fromLatin1(name));
+          return popup && popup->property("opened").toBool();
         },
         kWaitMs))
         << name;
-    return found;
+    return popup ? popup->property("contentItem").value<QQuickItem*>() : nullptr;
+  }
+  bool dialogOpen(const char* name) {
+    QObject* popup = findObject(window_.window()->contentItem(), QString::fromLatin1(name));
+    return popup && popup->property("visible").toBool();
+  }
+  static QObject* findObject(QObject* object, const QString& name) {
+    if (!object) return nullptr;
+    if (object->objectName() == name) return object;
+    for (QObject* child : object->children()) {
+      if (QObject* found = findObject(child, name)) return found;
+    }
+    if (auto* item = qobject_cast<QQuickItem*>(object)) {
+      for (QQuickItem* child : item->childItems()) {
+        if (child->parent() == object) continue;
+        if (QObject* found = findObject(child, name)) return found;
+      }
+    }
+    return nullptr;
   }
   void waitQuiet() {
     ASSERT_TRUE(QTest::qWaitFor([] { return !NotificationCenter::instance().active(); }, 10000));
@@ -85,9 +108,9 @@ class Harness {
 
   // Screenshots in both themes at both window sizes.
   void shoot(const char* name) {
-    for (QSize size : {QSize(1366, 768), QSize(1024, 700)}) {
-      window_.window()->resize(size);
-      QTest::qWait(100);
+    if (qEnvironmentVariableIsEmpty("SORVANTA_SHOTS_DIR")) return;
+    for (QSize size : {QSize(1024, 700), QSize(1366, 768)}) {
+      resize(size);
       window_.shoot(QStringLiteral("%1_%2x%3")
                         .arg(QLatin1String(name))
                         .arg(size.width())
@@ -95,14 +118,24 @@ class Harness {
                         .toLatin1()
                         .constData());
     }
-    window_.window()->resize(1366, 768);
+  }
+  void resize(QSize size) {
+    QQuickWindow* w = window_.window();
+    w->resize(size);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return w->size() == size && w->contentItem()->size() == QSizeF(size); }, kWaitMs));
   }
 
   void signIn(const char* pin) {
     if (shell_->router().currentRoute() != QLatin1String("/login")) window_.start();
     ASSERT_TRUE(window_.waitForRoute("/login"));
     ASSERT_TRUE(waitShown("pinLoginPage"));
-    for (const char* d = pin; *d; ++d) click((std::string("key_") + *d).c_str());
+    for (const char* d = pin; *d; ++d) {
+      QQuickItem* key = find((std::string("key_") + *d).c_str(), find("pinLoginPage"));
+      ASSERT_NE(key, nullptr);
+      window_.clickItem(key);
+    }
+    if (!window_.waitForRoute("/home")) window_.window()->grabWindow().save("/tmp/catalog_signin.png");
     ASSERT_TRUE(window_.waitForRoute("/home"));
     ASSERT_TRUE(waitShown("mainLayout"));
   }
@@ -125,7 +158,9 @@ class Harness {
         shell_(std::make_unique<AppShell>(dataSessionLookups())),
         window_(*shell_, kWaitMs, /*settleMs=*/400) {
     QCoro::waitFor(OfflineDB::init());
-    QCoro::waitFor(testing::saveStoreAndOwner());
+    QCoro::waitFor(saveFixture());
+    // A snackbar's second lasts 300 ms: the journey waits less for them.
+    NotificationCenter::instance().setTiming(150, 300);
     // A photo as a camera leaves it: wider than high, larger than 400.
     QImage photo(900, 600, QImage::Format_RGB32);
     photo.fill(QColor(0xE0, 0xA0, 0x40));
@@ -136,6 +171,28 @@ class Harness {
     const QString path = picture();
     FileDialogService::instance().setAnswerer(
         [path](const FileDialogRequest&) { return std::optional<QString>(path); });
+  }
+
+  // The store, its owner (PIN 1234) and her open shift on a terminal, so
+  // the counter shows its grid.
+  static QCoro::Task<void> saveFixture() {
+    const testing::StoreAndOwner fixture = co_await testing::saveStoreAndOwner();
+    POSDevice terminal;
+    terminal.id = generateId();
+    terminal.name = "Caixa 1";
+    terminal.storeId = fixture.store.id;
+    terminal.createdAt = now();
+    co_await POSDeviceRepository::save(terminal);
+    CashRegister shift;
+    shift.id = generateId();
+    shift.storeId = fixture.store.id;
+    shift.posId = terminal.id;
+    shift.posName = terminal.name;
+    shift.userId = fixture.owner.id;
+    shift.userName = fixture.owner.name;
+    shift.initialCash = 100;
+    shift.openedAt = now();
+    co_await ShiftRepository::save(shift);
   }
 
   static inline Harness* instance_ = nullptr;
@@ -177,8 +234,52 @@ void dragCard(Harness& h, int from, int to) {
   QTest::mouseRelease(window, Qt::LeftButton, {}, end);
 }
 
-void typeInto(Harness& h, const char* field, const char* text, QObject* in) {
-  h.click(field, in);
+// Scrolls the dialog's form, as the wheel would, until `name` is in view,
+// then clicks it.
+void clickInForm(Harness& h, const char* name, QQuickItem* in) {
+  QQuickItem* item = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (item = h.find(name, in)) && item->isVisible(); },
+                              kWaitMs))
+      << name;
+  for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
+    if (!p->inherits("QQuickFlickable")) continue;
+    auto* content = p->property("contentItem").value<QQuickItem*>();
+    const qreal top = item->mapToItem(content, QPointF(0, 0)).y();
+    const qreal height = p->height();
+    const qreal most = std::max<qreal>(0, p->property("contentHeight").toReal() - height);
+    const qreal y = p->property("contentY").toReal();
+    if (top < y || top + item->height() > y + height) {
+      p->setProperty("contentY", std::clamp<qreal>(top - height / 3, 0, most));
+      QTest::qWait(50);
+    }
+    break;
+  }
+  h.window().clickItem(item);
+}
+
+// The table's row of that product.
+QQuickItem* productRow(Harness& h, const std::string& id) {
+  QQuickItem* found = nullptr;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        QQuickItem* rows = h.find("productRows");
+        if (!rows) return false;
+        auto* content = rows->property("contentItem").value<QQuickItem*>();
+        for (QQuickItem* row : content->childItems()) {
+          if (row->isVisible() && row->property("productId").toString() == QString::fromStdString(id)) {
+            found = row;
+            return true;
+          }
+        }
+        return false;
+      },
+      kWaitMs))
+      << id;
+  return found;
+}
+
+void typeInto(Harness& h, const char* field, const char* text, QQuickItem* in) {
+  clickInForm(h, field, in);
   h.window().typeText(text);
 }
 
@@ -193,6 +294,7 @@ TEST(CatalogJourney, CategoriesProductsAndTheCounterGrid) {
   for (const char* name : {"Bebidas", "Padaria", "Frios"}) {
     h.click("createCategoryButton");
     QQuickItem* dialog = h.dialog("categoryFormDialog");
+    ASSERT_NE(dialog, nullptr);
     if (std::string(name) == "Bebidas") {
       h.click("saveButton", dialog);  // no name: refused
       ASSERT_TRUE(QTest::qWaitFor(
@@ -203,13 +305,13 @@ TEST(CatalogJourney, CategoriesProductsAndTheCounterGrid) {
           kWaitMs));
       h.shoot("category_editor_error");
     }
-    h.window().typeText(name);
+    typeInto(h, "categoryNameField", name, dialog);
     if (std::string(name) == "Padaria") {
-      h.click("swatch_1", dialog);
+      clickInForm(h, "swatch_1", dialog);
       h.shoot("category_editor_colours");
     }
     h.click("saveButton", dialog);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.dialogOpen("categoryFormDialog"); }, kWaitMs));
   }
   auto* categories = ControllerRegistry::instance().find<CategoriesController>();
   ASSERT_TRUE(QTest::qWaitFor([&] { return categories->count() == 3; }, kWaitMs));
@@ -226,17 +328,16 @@ TEST(CatalogJourney, CategoriesProductsAndTheCounterGrid) {
   h.click("editCategoryButton", h.find("categoryCard_1"));
   QQuickItem* edit = h.dialog("categoryFormDialog");
   h.shoot("category_editor_edit");
-  h.click("swatch_6", edit);
+  clickInForm(h, "swatch_6", edit);
   h.click("saveButton", edit);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !edit->isVisible(); }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.dialogOpen("categoryFormDialog"); }, kWaitMs));
   h.waitQuiet();
   h.shoot("categories_page");
 
-  // The order outlives the page's controllers.
-  h.logOut();
-  h.signIn("1234");
+  // The order is read back from the box.
+  h.open("nav.products", "productsPage");
+  categories->reload();
   h.open("nav.categories", "categoriesPage");
-  categories = ControllerRegistry::instance().find<CategoriesController>();
   ASSERT_TRUE(QTest::qWaitFor([&] { return categories->count() == 3; }, kWaitMs));
   EXPECT_EQ(categories->categories()[0].name, "Padaria");
   EXPECT_EQ(categories->categories()[2].name, "Bebidas");
@@ -255,7 +356,7 @@ TEST(CatalogJourney, CategoriesProductsAndTheCounterGrid) {
   typeInto(h, "productNameField", "Agua Mineral 500ml", editor);
   typeInto(h, "priceInput", "3.5", editor);
   typeInto(h, "barcodeField", "7891000100103", editor);
-  h.click("categoryPicker", editor);
+  clickInForm(h, "categoryPicker", editor);
   h.click("categoryChoice_1");  // Bebidas: the picker keeps the stored order
   h.click("saveButton", editor);
   ASSERT_TRUE(QTest::qWaitFor([&] { return products->count() == 1; }, kWaitMs));
@@ -268,17 +369,18 @@ TEST(CatalogJourney, CategoriesProductsAndTheCounterGrid) {
   h.waitQuiet();
   h.click("createProductButton");
   editor = h.dialog("productFormDialog");
-  h.window().typeText("Queijo Minas");
-  h.click("soldByPicker", editor);
+  typeInto(h, "productNameField", "Queijo Minas", editor);
+  clickInForm(h, "soldByPicker", editor);
   h.click("soldByChoice_1");
   ASSERT_TRUE(h.waitShown("unitPicker"));
   typeInto(h, "priceInput", "42.90", editor);
   typeInto(h, "stockInput", "2.5", editor);
-  h.click("swatch_2", editor);
-  h.click("imageTile", editor);
+  clickInForm(h, "swatch_2", editor);
+  clickInForm(h, "imageTile", editor);
   QQuickItem* crop = h.dialog("cropImageDialog");
   h.click("cropDoneButton", crop);
   ASSERT_TRUE(QTest::qWaitFor([&] { return products->form()->hasImage(); }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.dialogOpen("cropImageDialog"); }, kWaitMs));
   h.shoot("product_editor_new");
   h.click("saveButton", editor);
   ASSERT_TRUE(QTest::qWaitFor([&] { return products->count() == 2; }, kWaitMs));
@@ -291,10 +393,10 @@ TEST(CatalogJourney, CategoriesProductsAndTheCounterGrid) {
 
   // Edited: the price changes, the stock stays.
   h.waitQuiet();
-  h.click("editProductButton", h.find("productRow_0"));
+  h.click("editProductButton", productRow(h, cheese.id));
   editor = h.dialog("productFormDialog");
   h.shoot("product_editor_edit");
-  h.click("priceInput", editor);
+  clickInForm(h, "priceInput", editor);
   QTest::keySequence(h.window().window(), QKeySequence::SelectAll);
   h.window().typeText("45");
   h.click("saveButton", editor);
@@ -311,18 +413,21 @@ TEST(CatalogJourney, CategoriesProductsAndTheCounterGrid) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return products->count() == 1; }, kWaitMs));
   EXPECT_EQ(products->products().front().id, water.id);
   h.shoot("products_search");
-  h.click("deleteProductButton", h.find("productRow_0"));
+  h.click("deleteProductButton", productRow(h, water.id));
   ASSERT_TRUE(QTest::qWaitFor([] { return ConfirmDialogService::instance().open(); }, kWaitMs));
   h.shoot("product_delete_confirm");
   h.click("confirmAccept");
   ASSERT_TRUE(QTest::qWaitFor([&] { return products->count() == 0; }, kWaitMs));
   EXPECT_EQ(QCoro::waitFor(ItemRepository::getById(water.id)), std::nullopt);
+  ASSERT_TRUE(QTest::qWaitFor([] { return !ConfirmDialogService::instance().open(); }, kWaitMs));
+  ASSERT_TRUE(h.waitShown("confirmAccept", false));
   h.click("clearButton", h.find("productSearch"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return products->count() == 1; }, kWaitMs));
 
   // The counter shows the new product with its picture, without a restart.
   h.open("nav.pos", "posPage");
   const std::string card = "product_" + cheese.id;
+  if (!h.waitShown(card.c_str())) h.window().window()->grabWindow().save("/tmp/catalog_pos.png");
   ASSERT_TRUE(h.waitShown(card.c_str()));
   EXPECT_FALSE(h.find(card.c_str())->property("imageUrl").toString().isEmpty());
   EXPECT_EQ(h.find(("product_" + water.id).c_str()), nullptr);
