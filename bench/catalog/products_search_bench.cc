@@ -128,8 +128,15 @@ struct Catalogue {
   }
 };
 
-Catalogue& catalogue(int products) {
+// The store of the size running; dropped before the process ends, while
+// the application still lives.
+std::map<int, std::unique_ptr<Catalogue>>& stores() {
   static std::map<int, std::unique_ptr<Catalogue>> made;
+  return made;
+}
+
+Catalogue& catalogue(int products) {
+  auto& made = stores();
   auto& slot = made[products];
   if (!slot) {
     made.clear();  // one store at a time
@@ -197,6 +204,7 @@ int main(int argc, char** argv) {
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
+  sorvanta::stores().clear();
   benchmark::Shutdown();
   return 0;
 }

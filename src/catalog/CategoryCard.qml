@@ -28,8 +28,8 @@ Rectangle {
     RowLayout {
         anchors.fill: parent
         anchors.leftMargin: 12
-        anchors.rightMargin: 4
-        spacing: 10
+        anchors.rightMargin: 6
+        spacing: 4
 
         Rectangle {
             Layout.preferredWidth: 40
@@ -46,6 +46,7 @@ Rectangle {
         Label {
             objectName: "categoryName"
             Layout.fillWidth: true
+            Layout.leftMargin: 6
             text: card.name
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -56,6 +57,9 @@ Rectangle {
             objectName: "editCategoryButton"
             visible: card.controller && card.controller.allowed("categories.update")
             focusPolicy: Qt.NoFocus
+            implicitWidth: 34
+            implicitHeight: 34
+            padding: 4
             contentItem: Icon { glyph: "\ue3c9"; size: 20; color: AppTheme.primary }
             ToolTip.visible: hovered
             ToolTip.text: qsTr("common.edit")
@@ -65,6 +69,9 @@ Rectangle {
             objectName: "deleteCategoryButton"
             visible: card.controller && card.controller.allowed("categories.delete")
             focusPolicy: Qt.NoFocus
+            implicitWidth: 34
+            implicitHeight: 34
+            padding: 4
             contentItem: Icon { glyph: "\ue872"; size: 20; color: AppTheme.error }
             ToolTip.visible: hovered
             ToolTip.text: qsTr("common.delete")

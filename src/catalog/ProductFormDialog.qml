@@ -240,6 +240,7 @@ FormDialog {
         AmountField {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
+            Layout.alignment: Qt.AlignTop
             objectName: "priceField"
             input.objectName: "priceInput"
             label: qsTr("product.price")
@@ -251,6 +252,7 @@ FormDialog {
         AmountField {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
+            Layout.alignment: Qt.AlignTop
             objectName: "costField"
             input.objectName: "costInput"
             label: qsTr("product.cost")

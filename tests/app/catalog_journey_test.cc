@@ -122,8 +122,10 @@ class Harness {
   void resize(QSize size) {
     QQuickWindow* w = window_.window();
     w->resize(size);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return w->size() == size && w->contentItem()->size() == QSizeF(size); }, kWaitMs));
+    const bool done = QTest::qWaitFor(
+        [&] { return w->size() == size && w->contentItem()->size() == QSizeF(size); }, kWaitMs);
+    ASSERT_TRUE(done) << w->size().width() << "x" << w->size().height() << " "
+                      << w->contentItem()->width() << "x" << w->contentItem()->height();
   }
 
   void signIn(const char* pin) {
@@ -234,8 +236,8 @@ void dragCard(Harness& h, int from, int to) {
   QTest::mouseRelease(window, Qt::LeftButton, {}, end);
 }
 
-// Scrolls the dialog's form, as the wheel would, until `name` is in view,
-// then clicks it.
+// Scrolls the lists and forms around `name`, as the wheel would, until it
+// is in view, then clicks it.
 void clickInForm(Harness& h, const char* name, QQuickItem* in) {
   QQuickItem* item = nullptr;
   ASSERT_TRUE(QTest::qWaitFor([&] { return (item = h.find(name, in)) && item->isVisible(); },
@@ -244,15 +246,21 @@ void clickInForm(Harness& h, const char* name, QQuickItem* in) {
   for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
     if (!p->inherits("QQuickFlickable")) continue;
     auto* content = p->property("contentItem").value<QQuickItem*>();
-    const qreal top = item->mapToItem(content, QPointF(0, 0)).y();
-    const qreal height = p->height();
-    const qreal most = std::max<qreal>(0, p->property("contentHeight").toReal() - height);
-    const qreal y = p->property("contentY").toReal();
-    if (top < y || top + item->height() > y + height) {
-      p->setProperty("contentY", std::clamp<qreal>(top - height / 3, 0, most));
+    const QPointF at = item->mapToItem(content, QPointF(0, 0));
+    const struct {
+      qreal at, size, view, content;
+      const char* position;
+    } axes[] = {
+        {at.y(), item->height(), p->height(), p->property("contentHeight").toReal(), "contentY"},
+        {at.x(), item->width(), p->width(), p->property("contentWidth").toReal(), "contentX"},
+    };
+    for (const auto& a : axes) {
+      const qreal now = p->property(a.position).toReal();
+      if (a.at >= now && a.at + a.size <= now + a.view) continue;
+      const qreal most = std::max<qreal>(0, a.content - a.view);
+      p->setProperty(a.position, std::clamp<qreal>(a.at - a.view / 3, 0, most));
       QTest::qWait(50);
     }
-    break;
   }
   h.window().clickItem(item);
 }
@@ -393,7 +401,7 @@ TEST(CatalogJourney, CategoriesProductsAndTheCounterGrid) {
 
   // Edited: the price changes, the stock stays.
   h.waitQuiet();
-  h.click("editProductButton", productRow(h, cheese.id));
+  clickInForm(h, "editProductButton", productRow(h, cheese.id));
   editor = h.dialog("productFormDialog");
   h.shoot("product_editor_edit");
   clickInForm(h, "priceInput", editor);
@@ -413,7 +421,7 @@ TEST(CatalogJourney, CategoriesProductsAndTheCounterGrid) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return products->count() == 1; }, kWaitMs));
   EXPECT_EQ(products->products().front().id, water.id);
   h.shoot("products_search");
-  h.click("deleteProductButton", productRow(h, water.id));
+  clickInForm(h, "deleteProductButton", productRow(h, water.id));
   ASSERT_TRUE(QTest::qWaitFor([] { return ConfirmDialogService::instance().open(); }, kWaitMs));
   h.shoot("product_delete_confirm");
   h.click("confirmAccept");
