@@ -1,6 +1,7 @@
 // Shared parts of the catalogue tests: a session with a store and a
-// signed-in owner, the page feedback as recorded "kind:key" lines with a
-// scripted answer to confirmations, and a debounce wait fired by hand.
+// signed-in owner, and the page feedback as recorded "kind:text" lines with
+// a scripted answer to confirmations (the debounce wait fired by hand is
+// the counter tests' ManualTimer).
 #ifndef SORVANTA_TESTS_CATALOG_CATALOG_TEST_SUPPORT_H_
 #define SORVANTA_TESTS_CATALOG_CATALOG_TEST_SUPPORT_H_
 
@@ -17,6 +18,7 @@
 #include "app/core/session_controller.h"
 #include "app/core/ui_text.h"
 #include "data/enums.h"
+#include "pos/pos_test_support.h"  // ManualTimer
 
 namespace sorvanta::testing {
 
@@ -61,24 +63,6 @@ struct Feedback {
   }
 };
 
-class ManualTimer : public DebounceTimer {
- public:
-  void restart(int ms, std::function<void()> fire) override {
-    lastMs = ms;
-    fire_ = std::move(fire);
-  }
-  void cancel() override { fire_ = nullptr; }
-  bool pending() const override { return static_cast<bool>(fire_); }
-  void fire() {
-    auto f = std::move(fire_);
-    fire_ = nullptr;
-    if (f) f();
-  }
-  int lastMs = 0;
-
- private:
-  std::function<void()> fire_;
-};
 
 }  // namespace sorvanta::testing
 
