@@ -40,7 +40,7 @@ FormDialog {
         property FormField field
         property string prefix
         property string suffix
-        property alias input: amountInput
+        property string inputName
         property var pattern: /[0-9.]*/
         spacing: 6
         Label {
@@ -70,6 +70,7 @@ FormDialog {
                 }
                 TextInput {
                     id: amountInput
+                    objectName: amount.inputName
                     Layout.fillWidth: true
                     clip: true
                     activeFocusOnTab: true
@@ -111,39 +112,26 @@ FormDialog {
         }
     }
 
-    // A labelled picker over a list model with `valueRole` and `textRole`.
-    component Picker: ColumnLayout {
-        id: picker
-        property string label
-        property alias combo: combo
-        spacing: 6
-        Label {
-            text: picker.label
-            font.pixelSize: AppTheme.bodySmallSize
-            font.weight: Font.DemiBold
-            color: AppTheme.grey
-        }
-        ComboBox {
-            id: combo
-            Layout.fillWidth: true
-            implicitHeight: 48
-        }
+    component PickerLabel: Label {
+        font.pixelSize: AppTheme.bodySmallSize
+        font.weight: Font.DemiBold
+        color: AppTheme.grey
     }
 
     component SwitchLine: RowLayout {
         id: line
         property string label
         property string glyph
-        property color onColor
+        property color activeColor
         property bool checked
-        property alias control: toggle
+        property string switchName
         signal toggled(bool on)
         Layout.fillWidth: true
         spacing: 10
         Icon {
             glyph: line.glyph
             size: 22
-            color: line.checked ? line.onColor : AppTheme.grey
+            color: line.checked ? line.activeColor : AppTheme.grey
         }
         Label {
             Layout.fillWidth: true
@@ -151,7 +139,7 @@ FormDialog {
             font.pixelSize: AppTheme.bodyLargeSize
         }
         Switch {
-            id: toggle
+            objectName: line.switchName
             focusPolicy: Qt.NoFocus
             checked: line.checked
             onToggled: {
@@ -175,63 +163,81 @@ FormDialog {
     RowLayout {
         Layout.fillWidth: true
         spacing: 12
-        Picker {
+        ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            label: qsTr("product.category")
-            combo.objectName: "categoryPicker"
-            combo.model: root.products ? root.products.categoryChoices : null
-            combo.textRole: "name"
-            combo.valueRole: "categoryId"
-            combo.currentIndex: root.form && root.products
-                                ? root.products.categoryChoices.rowOf(root.form.categoryId) : 0
-            combo.delegate: ItemDelegate {
-                required property int index
-                required property string name
-                width: ListView.view ? ListView.view.width : 200
-                objectName: "categoryChoice_" + index
-                text: name
+            spacing: 6
+            PickerLabel { text: qsTr("product.category") }
+            ComboBox {
+                id: categoryCombo
+                Layout.fillWidth: true
+                implicitHeight: 48
+                objectName: "categoryPicker"
+                model: root.products ? root.products.categoryChoices : null
+                textRole: "name"
+                valueRole: "categoryId"
+                currentIndex: root.form && root.products
+                              ? root.products.categoryChoices.rowOf(root.form.categoryId) : 0
+                delegate: ItemDelegate {
+                    required property int index
+                    required property string name
+                    width: ListView.view ? ListView.view.width : 200
+                    objectName: "categoryChoice_" + index
+                    text: name
+                }
+                onActivated: index => root.form.categoryId =
+                             root.products.categoryChoices.value(index, "categoryId")
             }
-            combo.onActivated: index => root.form.categoryId =
-                               root.products.categoryChoices.value(index, "categoryId")
         }
-        Picker {
+        ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            label: qsTr("product.sold_by")
-            combo.objectName: "soldByPicker"
-            combo.model: root.form ? root.form.soldByChoices : null
-            combo.textRole: "labelKey"
-            combo.displayText: qsTr(combo.currentText)
-            combo.currentIndex: root.form ? root.form.soldBy : 0
-            combo.delegate: ItemDelegate {
-                required property int index
-                required property string labelKey
-                width: ListView.view ? ListView.view.width : 200
-                objectName: "soldByChoice_" + index
-                text: qsTr(labelKey)
+            spacing: 6
+            PickerLabel { text: qsTr("product.sold_by") }
+            ComboBox {
+                id: soldByCombo
+                Layout.fillWidth: true
+                implicitHeight: 48
+                objectName: "soldByPicker"
+                model: root.form ? root.form.soldByChoices : null
+                textRole: "labelKey"
+                displayText: qsTr(soldByCombo.currentText)
+                currentIndex: root.form ? root.form.soldBy : 0
+                delegate: ItemDelegate {
+                    required property int index
+                    required property string labelKey
+                    width: ListView.view ? ListView.view.width : 200
+                    objectName: "soldByChoice_" + index
+                    text: qsTr(labelKey)
+                }
+                onActivated: index => root.form.soldBy = index
             }
-            combo.onActivated: index => root.form.soldBy = index
         }
     }
 
-    Picker {
+    ColumnLayout {
         Layout.fillWidth: true
         visible: root.form && root.form.fractional
-        label: qsTr("product.unit")
-        combo.objectName: "unitPicker"
-        combo.model: root.form ? root.form.unitChoices : null
-        combo.textRole: "labelKey"
-        combo.displayText: qsTr(combo.currentText)
-        combo.currentIndex: root.form ? root.form.unit : 0
-        combo.delegate: ItemDelegate {
-            required property int index
-            required property string labelKey
-            width: ListView.view ? ListView.view.width : 200
-            objectName: "unitChoice_" + index
-            text: qsTr(labelKey)
+        spacing: 6
+        PickerLabel { text: qsTr("product.unit") }
+        ComboBox {
+            id: unitCombo
+            Layout.fillWidth: true
+            implicitHeight: 48
+            objectName: "unitPicker"
+            model: root.form ? root.form.unitChoices : null
+            textRole: "labelKey"
+            displayText: qsTr(unitCombo.currentText)
+            currentIndex: root.form ? root.form.unit : 0
+            delegate: ItemDelegate {
+                required property int index
+                required property string labelKey
+                width: ListView.view ? ListView.view.width : 200
+                objectName: "unitChoice_" + index
+                text: qsTr(labelKey)
+            }
+            onActivated: index => root.form.unit = index
         }
-        combo.onActivated: index => root.form.unit = index
     }
 
     RowLayout {
@@ -242,7 +248,7 @@ FormDialog {
             Layout.preferredWidth: 1
             Layout.alignment: Qt.AlignTop
             objectName: "priceField"
-            input.objectName: "priceInput"
+            inputName: "priceInput"
             label: qsTr("product.price")
             hint: qsTr("product.price_hint")
             field: root.form ? root.form.price : null
@@ -254,7 +260,7 @@ FormDialog {
             Layout.preferredWidth: 1
             Layout.alignment: Qt.AlignTop
             objectName: "costField"
-            input.objectName: "costInput"
+            inputName: "costInput"
             label: qsTr("product.cost")
             hint: qsTr("product.cost_hint")
             field: root.form ? root.form.cost : null
@@ -298,10 +304,10 @@ FormDialog {
         SwitchLine {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            control.objectName: "trackStockSwitch"
+            switchName: "trackStockSwitch"
             label: qsTr("product.track_stock")
             glyph: "\ue8ef"
-            onColor: AppTheme.primary
+            activeColor: AppTheme.primary
             checked: root.form ? root.form.trackStock : true
             onToggled: on => root.form.trackStock = on
         }
@@ -309,7 +315,7 @@ FormDialog {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             objectName: "stockField"
-            input.objectName: "stockInput"
+            inputName: "stockInput"
             visible: root.form && root.form.showsStock
             label: qsTr("product.stock")
             hint: "0"
@@ -350,7 +356,6 @@ FormDialog {
                        ? imageTile.tone
                        : Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.12)
                 Image {
-                    id: tilePicture
                     objectName: "imageTilePicture"
                     anchors.fill: parent
                     visible: root.form && root.form.hasImage
@@ -405,18 +410,18 @@ FormDialog {
     }
 
     SwitchLine {
-        control.objectName: "availableSwitch"
+        switchName: "availableSwitch"
         label: qsTr("product.is_available_for_sale")
         glyph: "\ue86c"
-        onColor: AppTheme.success
+        activeColor: AppTheme.success
         checked: root.form ? root.form.isActive : true
         onToggled: on => root.form.isActive = on
     }
     SwitchLine {
-        control.objectName: "favoriteSwitch"
+        switchName: "favoriteSwitch"
         label: qsTr("product.is_favorite")
         glyph: "\ue838"
-        onColor: "#FFC107"
+        activeColor: "#FFC107"
         checked: root.form ? root.form.isFavorite : false
         onToggled: on => root.form.isFavorite = on
     }

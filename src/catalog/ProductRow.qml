@@ -29,18 +29,17 @@ Item {
     readonly property real inner: width - 32
 
     component Cell: Label {
-        property int column
-        width: row.inner * row.columnWidths[column]
-        height: row.height
+        height: parent ? parent.height : 0
         rightPadding: 8
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
         font.pixelSize: AppTheme.bodyMediumSize
     }
     component Code: Cell {
+        id: code
         property string value
-        text: value !== "" ? value : "--"
-        color: value !== "" ? AppTheme.text : AppTheme.grey
+        text: code.value !== "" ? code.value : "--"
+        color: code.value !== "" ? AppTheme.text : AppTheme.grey
     }
 
     Rectangle {
@@ -77,8 +76,8 @@ Item {
                 font.pixelSize: AppTheme.bodyMediumSize
             }
         }
-        Cell { column: 1; text: row.price }
-        Cell { column: 2; text: row.cost }
+        Cell { width: row.inner * row.columnWidths[1]; text: row.price }
+        Cell { width: row.inner * row.columnWidths[2]; text: row.cost }
         Item {
             width: row.inner * row.columnWidths[3]
             height: row.height
@@ -87,9 +86,9 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
-        Code { column: 4; value: row.sku }
-        Code { column: 5; value: row.barcode }
-        Cell { column: 6; text: row.category }
+        Code { width: row.inner * row.columnWidths[4]; value: row.sku }
+        Code { width: row.inner * row.columnWidths[5]; value: row.barcode }
+        Cell { width: row.inner * row.columnWidths[6]; text: row.category }
         Row {
             width: row.inner * row.columnWidths[7]
             height: row.height
