@@ -6,6 +6,7 @@
 #include "catalog/catalog_services.h"
 #include "catalog/categories_controller.h"
 #include "catalog/products_controller.h"
+#include "data/box_names.h"
 
 namespace sorvanta {
 namespace {
@@ -60,7 +61,7 @@ Feature catalogFeature(const AppContext& app) {
   products.page = QUrl(QStringLiteral("qrc:/Sorvanta/Catalog/ProductsPage.qml"));
   products.controller = findController<ProductsController>;
   products.reload = [](Controller& c) { static_cast<ProductsController&>(c).reload(); };
-  products.reloadBoxes = {"items", "categories"};
+  products.reloadBoxes = {boxes::kItems, boxes::kCategories};
 
   PageDescriptor categories;
   categories.index = 3;
@@ -70,10 +71,10 @@ Feature catalogFeature(const AppContext& app) {
   categories.page = QUrl(QStringLiteral("qrc:/Sorvanta/Catalog/CategoriesPage.qml"));
   categories.controller = findController<CategoriesController>;
   categories.reload = [](Controller& c) { static_cast<CategoriesController&>(c).reload(); };
-  categories.reloadBoxes = {"categories"};
+  categories.reloadBoxes = {boxes::kCategories};
 
   feature.pages = {products, categories};
-  feature.boxes = {"items", "categories"};
+  feature.boxes = {boxes::kItems, boxes::kCategories};
   feature.permissions = catalogPermissions();
   return feature;
 }

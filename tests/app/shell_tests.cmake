@@ -18,21 +18,13 @@ endif()
 # the shell's; the settings page and its tabs (starts a private print
 # server: packages cups-daemon, cups-client, cups); the shift screens, their
 # dialogs, the details and the shift report printed on a TCP printer of the
-# test.
+# test; the catalogue's pages and editors, and the counter's grid after
+# them.
 sorvanta_add_gtest(
   SOURCES
+    catalog_journey_test.cc
     settings_journey_test.cc
     shell_journey_test.cc
     shifts_journey_test.cc
   LIBS sorvanta_app_window Qt6::Test Qt6::Network
-  LABELS ui)
-
-# The catalogue's pages and editors through the real window, and the
-# counter's grid after them.
-sorvanta_add_gtest(NAME catalog_journey_tests
-  SOURCES
-    catalog_journey_test.cc
-  LIBS
-    sorvanta_app_window
-    Qt6::Test
   LABELS ui)
