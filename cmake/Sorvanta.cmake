@@ -33,17 +33,18 @@ endfunction()
 #                    [ALONE pattern...])
 # Adds GoogleTest sources to the calling test folder's one program for
 # their labels (sorvanta_test_program): every call of a folder with the
-# same labels adds to the same program, which is compiled with a
-# precompiled header and linked once, with the LIBS, DEFINITIONS (compile
-# definitions) and DEPENDS (targets built first) of all its calls. Each
+# same labels adds to the same program, which is compiled (with a
+# precompiled header under SORVANTA_PCH) and linked once, with the LIBS,
+# DEFINITIONS (compile definitions) and DEPENDS (targets built first) of
+# all its calls. Each
 # test is one CTest test in a process of its own, listed when CTest runs,
 # with the labels and the ENV of the program's calls (QT_QPA_PLATFORM is
 # offscreen); a test must therefore not count on another having run in the
 # same process. The tests of OWN_SUITES are left out of that list: the
 # caller adds them itself (tests/app/setup_journey_tests.cmake). Tests
 # matching an ALONE pattern (a GoogleTest filter such as "Flood*.*") run
-# with no other test beside them: they load the machine on purpose and
-# check that a server still answers in time.
+# with no other test beside them and carry the label "load": they load the
+# machine on purpose and check that a server still answers in time.
 function(sorvanta_add_gtest)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;ENV;DEFINITIONS;DEPENDS;OWN_SUITES;ALONE" ${ARGN})
   if(T_UNPARSED_ARGUMENTS)
@@ -92,10 +93,14 @@ function(sorvanta_list_gtests program)
   gtest_discover_tests(${program} NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST
                        DISCOVERY_TIMEOUT 60 ${filter} PROPERTIES ${props})
   if(alone)
+    # Labelled "load": their time limits hold for an optimised build, not
+    # under the sanitizers' slowdown.
     list(JOIN alone ":" filter)
+    set(alone_labels ${labels} load)
     gtest_discover_tests(${program} NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST
                          DISCOVERY_TIMEOUT 60 TEST_FILTER "${filter}"
-                         PROPERTIES ${props} RUN_SERIAL TRUE)
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${env}"
+                                    LABELS "${alone_labels}" RUN_SERIAL TRUE)
   endif()
 endfunction()
 
