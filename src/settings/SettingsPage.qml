@@ -9,8 +9,9 @@ import Sorvanta.Settings
 
 // The settings page: its title, a tab bar with the tabs the features
 // publish, and the selected tab under it, handed that tab's controller.
-// The page is made afresh on every visit and opens on the tab selected
-// last; the main layout has already reloaded that tab's list.
+// The page is made afresh on every visit; opening, it lists the tabs of
+// this PC's LAN mode and shows the tab selected last (the last tab when
+// that one is no longer listed). The main layout then reloads its list.
 Item {
     id: root
     objectName: "settingsPage"
@@ -94,5 +95,8 @@ Item {
         target: root.controller
         function onSelectedTabChanged() { tab.show() }
     }
-    Component.onCompleted: tab.show()
+    Component.onCompleted: {
+        root.controller.openPage()
+        tab.show()
+    }
 }

@@ -34,6 +34,17 @@ sorvanta_add_gtest(NAME settings_journey_tests
     Qt6::Network
   LABELS ui)
 
+# The General and Network tabs: store settings, logo, dark mode, and a
+# receipt printed on a TCP printer of the test.
+sorvanta_add_gtest(NAME store_settings_journey_tests
+  SOURCES
+    store_settings_journey_test.cc
+  LIBS
+    sorvanta_app_window
+    Qt6::Test
+    Qt6::Network
+  LABELS ui)
+
 # The shift screens' journeys: the shifts page, its dialogs, the details
 # and the shift report printed on a TCP printer of the test.
 sorvanta_add_gtest(NAME shifts_journey_tests

@@ -61,7 +61,11 @@ void FileDialogService::answer(int id, std::optional<QString> path) {
 QString FileDialogService::nameFilter() const {
   const QString ext = extension();
   if (ext.isEmpty()) return {};
-  return ext.toUpper() + QStringLiteral(" (*.") + ext + QLatin1Char(')');
+  const FileDialogRequest& request = waiting_.front().request;
+  QStringList patterns{QStringLiteral("*.") + ext};
+  for (const QString& other : request.otherExtensions) patterns.append(QStringLiteral("*.") + other);
+  const QString label = request.filterLabel.isEmpty() ? ext.toUpper() : request.filterLabel;
+  return label + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
 QUrl FileDialogService::folder() const {

@@ -16,6 +16,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QtQmlIntegration/qqmlintegration.h>
 
@@ -35,6 +36,10 @@ struct FileDialogRequest {
   QString title{};
   QString extension{};     // the one file type offered, without the dot ("xlsx")
   QString proposedName{};  // save dialogs: the file name proposed
+  // Open dialogs: further file types offered beside `extension`, and the
+  // name of the filter (the extension upper-cased when empty).
+  QStringList otherExtensions{};
+  QString filterLabel{};
 };
 
 class FileDialogService : public QObject {
@@ -46,7 +51,8 @@ class FileDialogService : public QObject {
   Q_PROPERTY(bool saving READ saving NOTIFY changed)
   Q_PROPERTY(QString title READ title NOTIFY changed)
   Q_PROPERTY(QString extension READ extension NOTIFY changed)
-  // "Excel (*.xlsx)"-style filter for the dialog: the extension upper-cased.
+  // "XLSX (*.xlsx)"-style filter for the dialog: the filter label (else the
+  // extension upper-cased) and every extension offered.
   Q_PROPERTY(QString nameFilter READ nameFilter NOTIFY changed)
   Q_PROPERTY(QUrl folder READ folder NOTIFY changed)
   // Save dialogs: the proposed file in the folder; empty otherwise.
