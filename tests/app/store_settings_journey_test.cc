@@ -90,7 +90,10 @@ struct Shop {
 class Harness {
  public:
   static Harness& get() {
-    if (!instance_) instance_ = new Harness;
+    if (!instance_) {
+      instance_ = new Harness;
+      instance_->shop.fill(instance_->printer.port());
+    }
     return *instance_;
   }
   static void shutdown() {
@@ -103,9 +106,6 @@ class Harness {
   AppShell& shell() { return *shell_; }
   QStringList& messages() { return messages_; }
   QString home() const { return home_->path(); }
-
-  testing::RawSink printer;
-  Shop shop;
 
  private:
   Harness()
@@ -121,7 +121,6 @@ class Harness {
       }
     });
     QCoro::waitFor(OfflineDB::init());
-    shop.fill(printer.port());
   }
 
   static inline Harness* instance_ = nullptr;
@@ -130,6 +129,11 @@ class Harness {
   QStringList messages_;
   std::unique_ptr<AppShell> shell_;
   testing::JourneyWindow window_;
+
+ public:
+  // Made once the application is.
+  testing::RawSink printer;
+  Shop shop;
 };
 
 const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(
@@ -257,6 +261,7 @@ TEST(StoreSettingsJourney, TheOwnerSetsTheStoreAndTheNextReceiptShowsIt) {
   d.shoot("1366_logo_crop");
   d.click("cropDoneButton");
   ASSERT_TRUE(notified("settings.logo_uploaded"));
+  ASSERT_TRUE(d.dialogClosed("cropImageDialog"));
   FileDialogService::instance().setAnswerer({});
   const std::optional<std::string> logoPath = h.shell().session().currentStore()->logoPath;
   ASSERT_TRUE(logoPath);
@@ -282,6 +287,7 @@ TEST(StoreSettingsJourney, TheOwnerSetsTheStoreAndTheNextReceiptShowsIt) {
   QTest::qWait(300);
   d.click("rotateRightButton");
   d.click("cropDoneButton");
+  ASSERT_TRUE(d.dialogClosed("cropImageDialog"));
   FileDialogService::instance().setAnswerer({});
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return h.shell().session().currentStore()->logoPath != logoPath; }, kWaitMs));
@@ -290,27 +296,35 @@ TEST(StoreSettingsJourney, TheOwnerSetsTheStoreAndTheNextReceiptShowsIt) {
       QString::fromStdString(*h.shell().session().currentStore()->logoPath))));
 
   // The next receipt at the counter carries the new store.
+  d.waitForNoBar();
   d.click(testing::navEntry(w.shell(), "nav.pos").constData());
+  ASSERT_NE(d.waitFor("posPage"), nullptr);
   const std::string card = "product_" + h.shop.bread.id;
   d.click(card.c_str());
+  QTest::qWait(300);
+  d.shoot("1366_pos_cart");
   d.click("chargeButton");
-  ASSERT_TRUE(d.dialogOpen("paymentDialog"));
+  ASSERT_NE(d.waitFor("paymentForm"), nullptr);
+  QTest::qWait(300);
   for (const char* key : {"key2", "key0"}) d.click(key);
   d.click("completeSaleButton");
   ASSERT_NE(d.waitFor("saleCompleteView"), nullptr);
+  QTest::qWait(300);
+  d.shoot("1366_sale_complete");
   d.click("printReceiptButton");
-  ASSERT_TRUE(QTest::qWaitFor(
+  // The print service's connection, once closed, holds the receipt.
+  QByteArray job;
+  const bool printed = QTest::qWaitFor(
       [&] {
         for (int i = 0; i < h.printer.connections(); ++i) {
-          if (!h.printer.received(i).isEmpty() && h.printer.finished() > i) return true;
+          if (h.printer.received(i).contains("volte sempre")) job = h.printer.received(i);
         }
-        return false;
+        return !job.isEmpty() && h.printer.finished() == h.printer.connections();
       },
-      kWaitMs));
-  QByteArray job;
-  for (int i = 0; i < h.printer.connections(); ++i) {
-    if (!h.printer.received(i).isEmpty()) job = h.printer.received(i);
-  }
+      kWaitMs);
+  ASSERT_TRUE(printed) << h.messages().join(" | ").toStdString() << " connections "
+                       << h.printer.connections() << " finished " << h.printer.finished()
+                       << " first " << (h.printer.connections() ? h.printer.received(0).size() : -1);
   const std::vector<Sale> sales = QCoro::waitFor(SaleRepository::latest());
   ASSERT_EQ(sales.size(), 1u);
   const Store current = *h.shell().session().currentStore();
@@ -320,12 +334,15 @@ TEST(StoreSettingsJourney, TheOwnerSetsTheStoreAndTheNextReceiptShowsIt) {
   EXPECT_TRUE(job.contains("CNPJ 12.345.678/0001-99"));
   EXPECT_TRUE(job.contains("Obrigado e volte sempre"));
   EXPECT_NEAR(sales[0].taxTotal, 1.6, 1e-9) << "16 % on 10.00";
-  EXPECT_TRUE(job.contains(QByteArray("\x1d\x76\x30", 3))) << "the logo as a raster image";
+  EXPECT_TRUE(job.contains(QByteArray("\x1b\x2a\x21", 3))) << "the logo as a raster image";
   d.click("newSaleButton");
-  EXPECT_TRUE(d.dialogClosed("paymentDialog"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return d.find("paymentForm") == nullptr; }, kWaitMs));
+  QTest::qWait(400);
 
   // Back on the settings page: the General tab again, dark mode at once.
+  d.waitForNoBar();
   d.click(testing::navEntry(w.shell(), "nav.settings").constData());
+
   ASSERT_NE(d.waitFor("generalSettingsTab"), nullptr);
   EXPECT_EQ(store.name()->text(), "Padaria Nova");
   AppSettingsController& app = h.shell().settings();

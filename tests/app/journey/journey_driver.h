@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QQuickItem>
+#include <QWheelEvent>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -62,7 +64,29 @@ class JourneyDriver {
         },
         waitMs_))
         << name;
+    reveal(item);
     w_.clickItem(item);
+  }
+
+  // Scrolls the wheel over the flickables that hold `item` (a form, a tab
+  // bar) until its centre shows in each, as a user does before a click.
+  void reveal(QQuickItem* item) {
+    for (QQuickItem* view = item->parentItem(); view; view = view->parentItem()) {
+      if (!view->inherits("QQuickFlickable")) continue;
+      for (int step = 0; step < 60; ++step) {
+        const QPointF c = item->mapToItem(view, QPointF(item->width() / 2, item->height() / 2));
+        const int dx = c.x() < 8 ? 1 : (c.x() > view->width() - 8 ? -1 : 0);
+        const int dy = c.y() < 8 ? 1 : (c.y() > view->height() - 8 ? -1 : 0);
+        if (dx == 0 && dy == 0) break;
+        const QPointF at = view->mapToScene(QPointF(view->width() / 2, view->height() / 2));
+        QWheelEvent wheel(at, window()->mapToGlobal(at.toPoint()), QPoint(),
+                          QPoint(dx * 120, dy * 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(window(), &wheel);
+        QTest::qWait(30);
+      }
+    }
+    QTest::qWait(100);
   }
 
   // A floating create button rises above a notification: it is clicked
