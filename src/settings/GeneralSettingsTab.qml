@@ -39,7 +39,9 @@ Flickable {
             horizontalAlignment: Text.AlignRight
             text: aboutRow.value
             font.weight: Font.DemiBold
-            elide: Text.ElideLeft
+            // A long address shrinks rather than lose its start.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 10
         }
     }
 
@@ -135,8 +137,15 @@ Flickable {
                 }
             }
 
-            RowLayout {
-                spacing: 12
+            // Tax name, rate and type side by side; on a narrow card the
+            // type goes under the other two.
+            GridLayout {
+                id: taxRow
+                readonly property bool narrow: width < 520
+                Layout.fillWidth: true
+                columns: narrow ? 2 : 3
+                columnSpacing: 12
+                rowSpacing: 14
                 LabeledTextField {
                     id: taxNameField
                     objectName: "taxNameField"
@@ -168,6 +177,7 @@ Flickable {
                 ColumnLayout {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
+                    Layout.columnSpan: taxRow.narrow ? 2 : 1
                     Layout.alignment: Qt.AlignTop
                     spacing: 6
                     Label {
@@ -181,11 +191,20 @@ Flickable {
                         objectName: "taxTypeBox"
                         Layout.fillWidth: true
                         implicitHeight: 48
+                        topInset: 0
+                        bottomInset: 0
                         focusPolicy: Qt.StrongFocus
                         // In TaxType order: exclusive, inclusive.
                         model: [qsTr("settings.tax_type_exclusive"), qsTr("settings.tax_type_inclusive")]
                         currentIndex: root.controller.taxType
                         onActivated: index => root.controller.taxType = index
+                        // Outlined like the text fields beside it.
+                        background: Rectangle {
+                            radius: 4
+                            color: "transparent"
+                            border.width: taxTypeBox.activeFocus ? 2 : 1
+                            border.color: taxTypeBox.activeFocus ? AppTheme.primary : AppTheme.grey
+                        }
                     }
                 }
             }

@@ -16,6 +16,9 @@ Item {
     id: root
     objectName: "settingsPage"
     required property SettingsController controller
+    // On a narrow page (a 1024 px window) the tabs drop their icons and
+    // take less room, so that all seven stay in view.
+    readonly property bool compact: width < 1000
 
     ColumnLayout {
         anchors.fill: parent
@@ -51,14 +54,14 @@ Item {
                     readonly property bool selected: bar.currentIndex === index
                     objectName: "settingsTab_" + index
                     width: implicitWidth
-                    leftPadding: 20
-                    rightPadding: 20
+                    leftPadding: root.compact ? 10 : 20
+                    rightPadding: root.compact ? 10 : 20
                     onClicked: root.controller.selectTab(index)
                     contentItem: Row {
                         spacing: 8
                         Icon {
                             anchors.verticalCenter: parent.verticalCenter
-                            visible: tabButton.iconText !== ""
+                            visible: tabButton.iconText !== "" && !root.compact
                             glyph: tabButton.iconText
                             size: 20
                             color: tabButton.selected ? AppTheme.primary : AppTheme.grey
@@ -66,7 +69,7 @@ Item {
                         Label {
                             anchors.verticalCenter: parent.verticalCenter
                             text: qsTr(tabButton.labelKey)
-                            font.pixelSize: AppTheme.bodyLargeSize
+                            font.pixelSize: root.compact ? AppTheme.bodyMediumSize : AppTheme.bodyLargeSize
                             font.weight: tabButton.selected ? Font.DemiBold : Font.Normal
                             font.capitalization: Font.MixedCase
                             color: tabButton.selected ? AppTheme.primary : AppTheme.text
