@@ -12,19 +12,6 @@
 namespace sorvanta {
 namespace {
 
-// A tab whose list reloads when the tab is selected.
-template <class T>
-SettingsTabDescriptor listTab(int order, const char* labelKey, char16_t icon, const char* page) {
-  SettingsTabDescriptor tab;
-  tab.order = order;
-  tab.labelKey = QString::fromLatin1(labelKey);
-  tab.icon = QString(QChar(icon));
-  tab.page = QUrl(QStringLiteral("qrc:/Sorvanta/Settings/") + QLatin1String(page));
-  tab.controller = findController<T>;
-  tab.reload = [](Controller& c) { static_cast<T&>(c).reload(); };
-  return tab;
-}
-
 // A tab that loads nothing when selected.
 SettingsTabDescriptor plainTab(int order, const char* labelKey, char16_t icon, const char* page) {
   SettingsTabDescriptor tab;
@@ -32,6 +19,15 @@ SettingsTabDescriptor plainTab(int order, const char* labelKey, char16_t icon, c
   tab.labelKey = QString::fromLatin1(labelKey);
   tab.icon = QString(QChar(icon));
   tab.page = QUrl(QStringLiteral("qrc:/Sorvanta/Settings/") + QLatin1String(page));
+  return tab;
+}
+
+// A tab whose list reloads when the tab is selected.
+template <class T>
+SettingsTabDescriptor listTab(int order, const char* labelKey, char16_t icon, const char* page) {
+  SettingsTabDescriptor tab = plainTab(order, labelKey, icon, page);
+  tab.controller = findController<T>;
+  tab.reload = [](Controller& c) { static_cast<T&>(c).reload(); };
   return tab;
 }
 

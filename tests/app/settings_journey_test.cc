@@ -77,7 +77,8 @@ class Harness {
   testing::PrivateCupsd& cupsd() { return cupsd_; }
   QString cupsError() const { return cupsError_; }
   // The messages of the bars shown so far, in order.
-  QStringList& messages() { return messages_; }
+  QStringList& messages() { return bars_.all(); }
+  testing::BarMessages& bars() { return bars_; }
 
  private:
   Harness()
@@ -85,15 +86,8 @@ class Harness {
         app_(testing::makeJourneyApp(home_->path())),
         cupsStarted_(startCupsd()),
         shell_(std::make_unique<AppShell>(dataSessionLookups())),
-        window_(*shell_, kWaitMs, /*settleMs=*/450) {
-    NotificationCenter& center = NotificationCenter::instance();
-    // Bars come and go ten times faster; each is still seen in turn.
-    center.setTiming(100, 100);
-    QObject::connect(&center, &NotificationCenter::changed, app_, [this, &center] {
-      if (center.showing() && (messages_.isEmpty() || messages_.last() != center.message())) {
-        messages_.append(center.message());
-      }
-    });
+        window_(*shell_, kWaitMs, /*settleMs=*/450),
+        bars_(app_) {
     QCoro::waitFor(OfflineDB::init());
   }
 
@@ -113,10 +107,10 @@ class Harness {
   QGuiApplication* app_;
   testing::PrivateCupsd cupsd_;
   QString cupsError_;
-  QStringList messages_;
   bool cupsStarted_;
   std::unique_ptr<AppShell> shell_;
   testing::JourneyWindow window_;
+  testing::BarMessages bars_;
 };
 
 const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(
@@ -155,11 +149,7 @@ std::vector<std::string> storedMethodOrder() {
 }
 
 // Waits for a bar with that text key (shown now or earlier in the run).
-bool notified(const char* key) {
-  return QTest::qWaitFor(
-      [&] { return Harness::get().messages().contains(uiText(QString::fromLatin1(key))); },
-      kWaitMs);
-}
+bool notified(const char* key) { return Harness::get().bars().waitFor(key, kWaitMs); }
 
 // Waits until the bar with that text key is on screen.
 bool onScreen(const char* key) {

@@ -121,17 +121,27 @@ TEST(PageTable, FeaturePagesTakeTheirPlacesAndTheOthersComeSoon) {
     EXPECT_EQ(bool(page->reload), c.controller) << c.labelKey;
   }
 
-  // The settings page's tabs, of two features, by order, each with its page.
+  // The settings page's tabs, of several features, by order, each with its
+  // page; a list tab with its controller and reload, General with its
+  // controller only, Network with neither; only the backup tab (once
+  // built) is left out on a LAN client.
   std::vector<std::pair<int, QString>> tabs;
   for (const SettingsTabDescriptor& tab : table.settingsTabs) {
+    const std::string label = tab.labelKey.toStdString();
+    EXPECT_FALSE(tab.page.isEmpty()) << label;
+    EXPECT_EQ(tab.onLanClient, tab.labelKey != "settings.backup_restore") << label;
+    if (tab.labelKey == "settings.backup_restore") continue;  // its own feature's
     tabs.emplace_back(tab.order, tab.labelKey);
-    EXPECT_FALSE(tab.page.isEmpty()) << tab.labelKey.toStdString();
-    EXPECT_TRUE(tab.controller && tab.reload) << tab.labelKey.toStdString();
+    const bool list = tab.order >= 1 && tab.order <= 4;
+    EXPECT_EQ(bool(tab.reload), list) << label;
+    EXPECT_EQ(bool(tab.controller), tab.labelKey != "lan.network_settings") << label;
   }
-  EXPECT_EQ(tabs, (std::vector<std::pair<int, QString>>{{1, "nav.discounts"},
+  EXPECT_EQ(tabs, (std::vector<std::pair<int, QString>>{{0, "settings.general"},
+                                                        {1, "nav.discounts"},
                                                         {2, "nav.payment_methods"},
                                                         {3, "pos_device.title"},
-                                                        {4, "printer.title"}}));
+                                                        {4, "printer.title"},
+                                                        {6, "lan.network_settings"}}));
 
   // The dialogs pages open by name: the shifts feature's open-shift dialog.
   const DialogDescriptor* openShift = findDialog(table, "openShift");

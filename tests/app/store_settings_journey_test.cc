@@ -104,7 +104,8 @@ class Harness {
 
   testing::JourneyWindow& window() { return window_; }
   AppShell& shell() { return *shell_; }
-  QStringList& messages() { return messages_; }
+  QStringList& messages() { return bars_.all(); }
+  testing::BarMessages& bars() { return bars_; }
   QString home() const { return home_->path(); }
 
  private:
@@ -112,23 +113,17 @@ class Harness {
       : home_(std::make_unique<QTemporaryDir>()),
         app_(testing::makeJourneyApp(home_->path())),
         shell_(std::make_unique<AppShell>(dataSessionLookups())),
-        window_(*shell_, kWaitMs, /*settleMs=*/450) {
-    NotificationCenter& center = NotificationCenter::instance();
-    center.setTiming(100, 100);
-    QObject::connect(&center, &NotificationCenter::changed, app_, [this, &center] {
-      if (center.showing() && (messages_.isEmpty() || messages_.last() != center.message())) {
-        messages_.append(center.message());
-      }
-    });
+        window_(*shell_, kWaitMs, /*settleMs=*/450),
+        bars_(app_) {
     QCoro::waitFor(OfflineDB::init());
   }
 
   static inline Harness* instance_ = nullptr;
   std::unique_ptr<QTemporaryDir> home_;
   QGuiApplication* app_;
-  QStringList messages_;
   std::unique_ptr<AppShell> shell_;
   testing::JourneyWindow window_;
+  testing::BarMessages bars_;
 
  public:
   // Made once the application is.
@@ -146,11 +141,7 @@ T& registered() {
   return *found;
 }
 
-bool notified(const char* key) {
-  return QTest::qWaitFor(
-      [&] { return Harness::get().messages().contains(uiText(QString::fromLatin1(key))); },
-      kWaitMs);
-}
+bool notified(const char* key) { return Harness::get().bars().waitFor(key, kWaitMs); }
 
 QString textOf(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
 

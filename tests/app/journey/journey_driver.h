@@ -10,12 +10,14 @@
 #include <QQuickItem>
 #include <QWheelEvent>
 #include <QQuickWindow>
+#include <QStringList>
 #include <QTest>
 
 #include <string>
 
 #include "app/core/confirm_dialog_service.h"
 #include "app/core/notification_center.h"
+#include "app/core/ui_text.h"
 #include "app/journey/journey_window.h"
 
 namespace sorvanta::testing {
@@ -201,6 +203,33 @@ class JourneyDriver {
  private:
   JourneyWindow& w_;
   int waitMs_;
+};
+
+// The message of every bar shown from its making on, in order (a bar shown
+// twice in a row counts once). Bars come and go ten times faster than in
+// the application; each is still seen in turn.
+class BarMessages {
+ public:
+  explicit BarMessages(QObject* context) {
+    NotificationCenter& center = NotificationCenter::instance();
+    center.setTiming(100, 100);
+    QObject::connect(&center, &NotificationCenter::changed, context, [this, &center] {
+      if (center.showing() && (shown_.isEmpty() || shown_.last() != center.message())) {
+        shown_.append(center.message());
+      }
+    });
+  }
+
+  QStringList& all() { return shown_; }
+
+  // Waits for a bar with the text of `key` (shown now or before).
+  bool waitFor(const char* key, int waitMs) {
+    const QString text = uiText(QString::fromLatin1(key));
+    return QTest::qWaitFor([&] { return shown_.contains(text); }, waitMs);
+  }
+
+ private:
+  QStringList shown_;
 };
 
 }  // namespace sorvanta::testing
