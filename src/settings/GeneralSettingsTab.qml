@@ -65,7 +65,7 @@ Flickable {
                 label: qsTr("setup.store_name")
                 hint: qsTr("setup.store_name_hint")
                 iconGlyph: Icons.store
-                text: root.controller.name.text
+                text: (root.controller?.name.text ?? "")
                 onEdited: text => root.controller.name.text = text
                 onAccepted: phoneField.input.forceActiveFocus()
             }
@@ -80,7 +80,7 @@ Flickable {
                     label: qsTr("settings.store_phone")
                     iconGlyph: Icons.phone
                     inputMethodHints: Qt.ImhDialableCharactersOnly
-                    text: root.controller.phone.text
+                    text: (root.controller?.phone.text ?? "")
                     onEdited: text => root.controller.phone.text = text
                     onAccepted: emailField.input.forceActiveFocus()
                 }
@@ -92,7 +92,7 @@ Flickable {
                     label: qsTr("settings.store_email")
                     iconGlyph: Icons.mail
                     inputMethodHints: Qt.ImhEmailCharactersOnly
-                    text: root.controller.email.text
+                    text: (root.controller?.email.text ?? "")
                     onEdited: text => root.controller.email.text = text
                     onAccepted: addressField.input.forceActiveFocus()
                 }
@@ -104,7 +104,7 @@ Flickable {
                 Layout.fillWidth: true
                 label: qsTr("settings.store_address")
                 iconGlyph: Icons.place
-                text: root.controller.address.text
+                text: (root.controller?.address.text ?? "")
                 onEdited: text => root.controller.address.text = text
                 onAccepted: headerField.input.forceActiveFocus()
             }
@@ -117,9 +117,9 @@ Flickable {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     label: qsTr("settings.receipt_header_line")
-                    hint: root.controller.headerHint
+                    hint: (root.controller?.headerHint ?? "")
                     iconGlyph: Icons.receipt
-                    text: root.controller.headerLine.text
+                    text: (root.controller?.headerLine.text ?? "")
                     onEdited: text => root.controller.headerLine.text = text
                     onAccepted: footerField.input.forceActiveFocus()
                 }
@@ -131,7 +131,7 @@ Flickable {
                     label: qsTr("settings.receipt_footer_line")
                     hint: qsTr("settings.receipt_footer_line_hint")
                     iconGlyph: Icons.receipt
-                    text: root.controller.footerLine.text
+                    text: (root.controller?.footerLine.text ?? "")
                     onEdited: text => root.controller.footerLine.text = text
                     onAccepted: taxNameField.input.forceActiveFocus()
                 }
@@ -153,7 +153,7 @@ Flickable {
                     Layout.preferredWidth: 1
                     label: qsTr("settings.tax_name")
                     hint: qsTr("settings.tax_name")
-                    text: root.controller.taxName.text
+                    text: (root.controller?.taxName.text ?? "")
                     onEdited: text => root.controller.taxName.text = text
                     onAccepted: taxRateField.input.forceActiveFocus()
                 }
@@ -165,7 +165,7 @@ Flickable {
                     label: qsTr("settings.tax_rate")
                     inputMethodHints: Qt.ImhFormattedNumbersOnly
                     validator: RegularExpressionValidator { regularExpression: /[0-9.]*/ }
-                    text: root.controller.taxRate.text
+                    text: (root.controller?.taxRate.text ?? "")
                     onEdited: text => root.controller.taxRate.text = text
                     trailing: Label {
                         rightPadding: 8
@@ -196,7 +196,7 @@ Flickable {
                         focusPolicy: Qt.StrongFocus
                         // In TaxType order: exclusive, inclusive.
                         model: [qsTr("settings.tax_type_exclusive"), qsTr("settings.tax_type_inclusive")]
-                        currentIndex: root.controller.taxType
+                        currentIndex: (root.controller?.taxType ?? 0)
                         onActivated: index => root.controller.taxType = index
                         // Outlined like the text fields beside it.
                         background: Rectangle {
@@ -221,7 +221,7 @@ Flickable {
                 Layout.preferredWidth: Math.max(200, implicitContentWidth + 48)
                 label: qsTr("settings.save")
                 iconGlyph: Icons.check
-                busy: root.controller.saving
+                busy: (root.controller?.saving ?? false)
                 pressAction: () => root.controller.save()
             }
         }

@@ -33,7 +33,7 @@ Item {
             id: bar
             objectName: "settingsTabBar"
             Layout.fillWidth: true
-            currentIndex: root.controller.selectedTab
+            currentIndex: root.controller?.selectedTab ?? 0
             background: Rectangle {
                 color: AppTheme.card
                 Rectangle {
@@ -45,7 +45,7 @@ Item {
             }
 
             Repeater {
-                model: root.controller.tabs
+                model: root.controller?.tabs ?? null
                 TabButton {
                     id: tabButton
                     required property int index

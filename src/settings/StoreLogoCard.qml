@@ -52,7 +52,7 @@ Rectangle {
                         objectName: "logoImage"
                         anchors.fill: parent
                         visible: status === Image.Ready
-                        source: root.controller.logoSource
+                        source: (root.controller?.logoSource ?? "")
                         sourceSize.width: 160
                         fillMode: Image.PreserveAspectCrop
                         asynchronous: false
@@ -71,7 +71,7 @@ Rectangle {
                 AbstractButton {
                     id: removeBadge
                     objectName: "removeLogoBadge"
-                    visible: root.controller.hasLogo
+                    visible: (root.controller?.hasLogo ?? false)
                     x: parent.width - width + 6
                     y: -6
                     width: 26
@@ -96,19 +96,19 @@ Rectangle {
                 spacing: 8
 
                 ActionButton {
-                    objectName: root.controller.hasLogo ? "changeLogoButton" : "uploadLogoButton"
+                    objectName: (root.controller?.hasLogo ?? false) ? "changeLogoButton" : "uploadLogoButton"
                     Layout.fillWidth: false
                     Layout.preferredWidth: Math.max(180, implicitContentWidth + 40)
                     buttonHeight: 40
                     outlined: true
                     iconGlyph: "\ue2c6"  // upload
-                    label: root.controller.hasLogo ? qsTr("settings.change_logo")
+                    label: (root.controller?.hasLogo ?? false) ? qsTr("settings.change_logo")
                                                    : qsTr("settings.upload_logo")
                     pressAction: () => root.controller.uploadLogo()
                 }
 
                 RowLayout {
-                    visible: root.controller.hasLogo
+                    visible: (root.controller?.hasLogo ?? false)
                     Layout.fillWidth: true
                     spacing: 8
                     ColumnLayout {
@@ -131,7 +131,7 @@ Rectangle {
                         id: printSwitch
                         objectName: "printLogoSwitch"
                         focusPolicy: Qt.NoFocus
-                        checked: root.controller.printLogo
+                        checked: (root.controller?.printLogo ?? false)
                         onToggled: {
                             root.controller.setPrintLogo(checked)
                             checked = Qt.binding(() => root.controller.printLogo)
