@@ -368,6 +368,17 @@ TEST(StoreSettingsJourney, TheOwnerSetsTheStoreAndTheNextReceiptShowsIt) {
   ASSERT_NE(d.waitFor("generalSettingsTab"), nullptr);
   EXPECT_EQ(textOf(d.find("fieldInput", d.find("receiptFooterField"))), "Ate logo");
   EXPECT_EQ(h.shell().session().currentStore()->footerLine, "Obrigado e volte sempre");
+
+  // The logo removed from its badge, once confirmed: its file goes too.
+  const QString lastLogo = StorageService::resolvePath(
+      QString::fromStdString(*h.shell().session().currentStore()->logoPath));
+  d.click("removeLogoBadge");
+  d.confirm();
+  ASSERT_TRUE(notified("settings.logo_removed"));
+  EXPECT_FALSE(h.shell().session().currentStore()->logoPath);
+  EXPECT_FALSE(QFile::exists(lastLogo));
+  ASSERT_NE(d.waitFor("uploadLogoButton"), nullptr);
+  EXPECT_EQ(d.find("printLogoSwitch"), nullptr);
   app.setDarkMode(false);
 }
 
