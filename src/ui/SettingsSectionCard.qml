@@ -2,11 +2,11 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Sorvanta.Core
-import Sorvanta.Ui
 
-// A full-width bordered panel of a settings tab: the icon in the accent
-// blue and the bold title, then its children one under the other. White
-// in the light theme, the dark theme's surface colour in the dark one.
+// A full-width bordered panel of a settings tab (General, Network, the
+// backup tab): the icon in the accent blue and the bold title, then its
+// children one under the other. White in the light theme, the dark
+// theme's surface colour in the dark one.
 Rectangle {
     id: root
     property bool darkMode: AppTheme.isDark

@@ -2,10 +2,10 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Sorvanta.Core
-import Sorvanta.Ui
 
-// One line of facts: a small file icon, the label in grey and the value in
-// semi-bold, both in 12 px type.
+// One line of facts of a settings card (the backup and restore cards): a
+// small file icon, the label in grey and the value in semi-bold, both in
+// 12 px type.
 RowLayout {
     id: root
     property string label
