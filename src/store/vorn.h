@@ -5,7 +5,9 @@
 // tests make their own.
 //
 // Every call is synchronous: an open, a write or a close has done its file
-// work when it returns. Not thread-safe: use it from one thread.
+// work when it returns. Not thread-safe: use it from one thread. Making an
+// engine sets the process up for the store's error paths
+// (prepareProcessSignals: SIGXFSZ ignored, the SIGBUS guard installed).
 //
 // Box names are lower-cased (ASCII letters only) for lookup and file names:
 // "Items" opens items.vorn. A box file is opened with its lock file held
@@ -23,6 +25,7 @@
 
 #include "store/box.h"
 #include "store/compaction_rule.h"
+#include "store/group_journal.h"
 #include "store/key_list.h"
 #include "store/key_order.h"
 #include "store/log_sink.h"
@@ -75,6 +78,9 @@ class Vorn {
     // frames per write call (the write that started it included), so that
     // no write blocks its caller for long; Box::compact() copies all at once.
     size_t compactionStepBytes = size_t{4} << 20;
+    // A folder's group journal (group_journal.h) is emptied once it passes
+    // this size.
+    size_t groupJournalBytes = size_t{1} << 20;
   };
 
   Vorn();
@@ -140,6 +146,8 @@ class Vorn {
   Options options_;
   FileSystem& fs_;
   AdapterRegistry registry_;
+  // Before opener_: storages it opens keep their journal.
+  std::unique_ptr<GroupJournals> journals_;
   std::optional<std::string> home_;
   std::unique_ptr<StorageOpener> opener_;
   std::vector<std::pair<std::string, std::shared_ptr<Box>>> boxes_;
