@@ -19,6 +19,9 @@ Item {
     // On a narrow page (a 1024 px window) the tabs drop their icons and
     // take less room, so that all seven stay in view.
     readonly property bool compact: width < 1000
+    // The accent as the selected tab's text and icon, readable on the bar
+    // (4.5:1, with room for the rounding of drawn colours) in either theme.
+    readonly property color selectedInk: AppTheme.readableInk(AppTheme.primary, AppTheme.card, 4.6)
 
     ColumnLayout {
         anchors.fill: parent
@@ -64,7 +67,7 @@ Item {
                             visible: tabButton.iconText !== "" && !root.compact
                             glyph: tabButton.iconText
                             size: 20
-                            color: tabButton.selected ? AppTheme.primary : AppTheme.grey
+                            color: tabButton.selected ? root.selectedInk : AppTheme.grey
                         }
                         Label {
                             anchors.verticalCenter: parent.verticalCenter
@@ -72,7 +75,8 @@ Item {
                             font.pixelSize: root.compact ? AppTheme.bodyMediumSize : AppTheme.bodyLargeSize
                             font.weight: tabButton.selected ? Font.DemiBold : Font.Normal
                             font.capitalization: Font.MixedCase
-                            color: tabButton.selected ? AppTheme.primary : AppTheme.text
+                            objectName: "tabLabel"
+                            color: tabButton.selected ? root.selectedInk : AppTheme.text
                         }
                     }
                 }
