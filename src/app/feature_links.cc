@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/catalog_services.h"
 #include "pos/pos_feature.h"
 #include "printing/receipt_print_service.h"
 #include "settings/payment_methods_controller.h"
@@ -68,6 +69,7 @@ void provideFeatureServices(FeatureServices& services, const ControllerRegistry*
   services.provide(PosLinks{saleReceiptPrinter(), activePaymentMethods(registry)});
   services.provide(shiftServices(registry));
   services.provide(settingsLinks());
+  services.provide(CatalogServices{productWorkbookOperations(), categoryWorkbookOperations()});
 }
 
 }  // namespace sorvanta

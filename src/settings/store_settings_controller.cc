@@ -64,8 +64,7 @@ StoreSettingsDeps dataStoreSettingsDeps(
   deps.pickPicture = []() -> QCoro::Task<std::optional<QString>> {
     FileDialogRequest request;
     request.title = uiText(QStringLiteral("settings.upload_logo"));
-    request.extension = kPictureExtensions.front();
-    request.otherExtensions = kPictureExtensions.mid(1);
+    request.extension = kPictureExtensions.join(QLatin1Char(' '));
     request.filterLabel = uiText(QStringLiteral("settings.store_logo"));
     co_return co_await FileDialogService::instance().ask(std::move(request));
   };

@@ -4,31 +4,38 @@ import QtQuick.Layouts
 import Sorvanta.Core
 
 // One line of facts of a settings card (the backup and restore cards): a
-// small file icon, the label in grey and the value in semi-bold, both in
-// 12 px type.
+// small file icon, the label in grey and the value in semi-bold, both
+// 12 px. When the line is short of room the label gives way (elided),
+// never the value.
 RowLayout {
     id: root
     property string label
     property string value
 
-    Layout.fillWidth: true
-    spacing: 8
+    spacing: 6
     Icon {
-        glyph: "\ue24d"  // insert_drive_file
+        id: icon
+        glyph: "\ue24d"  // insert drive file
         size: 16
         color: AppTheme.grey
     }
     Label {
-        text: root.label
-        color: AppTheme.grey
+        Layout.maximumWidth: Math.max(0, root.width - icon.width - valueText.implicitWidth
+                                      - 2 * root.spacing)
+        text: root.label + ":"
         font.pixelSize: 12
+        color: AppTheme.grey
+        elide: Text.ElideRight
     }
     Label {
+        id: valueText
         objectName: "infoValue"
-        Layout.fillWidth: true
         text: root.value
         font.pixelSize: 12
         font.weight: Font.DemiBold
-        elide: Text.ElideMiddle
+        color: AppTheme.text
+    }
+    Item {
+        Layout.fillWidth: true
     }
 }

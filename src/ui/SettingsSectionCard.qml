@@ -4,20 +4,20 @@ import QtQuick.Layouts
 import Sorvanta.Core
 
 // A full-width bordered panel of a settings tab (General, Network, the
-// backup tab): the icon in the accent blue and the bold title, then its
-// children one under the other. White in the light theme, the dark
-// theme's surface colour in the dark one.
+// backup and restore cards): a header row (the icon in the accent blue,
+// left out when none is given, and the bold title), then its children one
+// under the other. White in the light theme, the dark theme's card colour
+// in the dark one.
 Rectangle {
     id: root
-    property bool darkMode: AppTheme.isDark
     property string title
-    property string iconGlyph
+    property string iconGlyph: ""
     default property alias content: body.data
 
     Layout.fillWidth: true
     implicitHeight: column.implicitHeight + 40
     radius: 12
-    color: root.darkMode ? AppTheme.card : "white"
+    color: AppTheme.card
     border.width: 1
     border.color: Qt.rgba(AppTheme.grey.r, AppTheme.grey.g, AppTheme.grey.b, 0.25)
 
@@ -30,6 +30,7 @@ Rectangle {
         RowLayout {
             spacing: 10
             Icon {
+                visible: root.iconGlyph !== ""
                 glyph: root.iconGlyph
                 size: 22
                 color: AppTheme.primary
@@ -40,6 +41,7 @@ Rectangle {
                 text: root.title
                 font.pixelSize: AppTheme.titleMediumSize
                 font.weight: Font.Bold
+                color: AppTheme.text
                 elide: Text.ElideRight
             }
         }

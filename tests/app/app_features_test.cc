@@ -21,6 +21,7 @@
 #include "app/core/file_dialog_service.h"
 #include "app/core/ui_text.h"
 #include "app/core/session_controller.h"
+#include "backup/backup_controller.h"
 #include "data/app_boxes.h"
 #include "data/record_id.h"
 #include "data/setup_repositories.h"
@@ -169,20 +170,18 @@ TEST_F(AppFeaturesTest, TheSettingsPageHostsTheTabsOfEveryFeature) {
   ASSERT_NE(settings, nullptr);
 
   // General, discount presets, payment methods, terminals (settings),
-  // printers (printing), the backup tab once built (backup), and Network
+  // printers (printing), backup and restore (backup), and Network
   // (settings), each with its page; the tabs that have one with their
   // registered controller.
-  std::vector<std::pair<QString, QObject*>> expected = {
+  const std::vector<std::pair<QString, QObject*>> expected = {
       {QStringLiteral("settings.general"), registry_.find<StoreSettingsController>()},
       {QStringLiteral("nav.discounts"), registry_.find<DiscountsController>()},
       {QStringLiteral("nav.payment_methods"), registry_.find<PaymentMethodsController>()},
       {QStringLiteral("pos_device.title"), registry_.find<POSDevicesController>()},
       {QStringLiteral("printer.title"), registry_.find<PrintersController>()},
+      {QStringLiteral("settings.backup_restore"), registry_.find<BackupController>()},
+      {QStringLiteral("lan.network_settings"), nullptr},
   };
-  if (settings->tabCount() == 7) {
-    expected.emplace_back(QStringLiteral("settings.backup_restore"), settings->tabController(5));
-  }
-  expected.emplace_back(QStringLiteral("lan.network_settings"), nullptr);
   ASSERT_EQ(settings->tabCount(), static_cast<int>(expected.size()));
   for (int i = 0; i < settings->tabCount(); ++i) {
     SCOPED_TRACE(i);

@@ -172,7 +172,7 @@ TEST(SettingsJourney, OwnerConfiguresTheCounterFromTheSettingsTabs) {
   Driver d(w, kWaitMs);
   openSettings(w, d, QSize(1366, 768));
   SettingsController& settings = registered<SettingsController>();
-  EXPECT_GE(settings.tabCount(), 6) << "General, four lists, (backup,) Network";
+  EXPECT_EQ(settings.tabCount(), 7) << "General, four lists, backup, Network";
 
   // Discount presets: none yet.
   DiscountsController& discounts = registered<DiscountsController>();

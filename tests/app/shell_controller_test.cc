@@ -122,17 +122,16 @@ TEST(PageTable, FeaturePagesTakeTheirPlacesAndTheOthersComeSoon) {
   }
 
   // The settings page's tabs, of several features, by order, each with its
-  // page; a list tab with its controller and reload, General with its
-  // controller only, Network with neither; only the backup tab (once
-  // built) is left out on a LAN client.
+  // page; a list tab and the backup tab with their controller and reload,
+  // General with its controller only, Network with neither; only the backup
+  // tab is left out on a LAN client.
   std::vector<std::pair<int, QString>> tabs;
   for (const SettingsTabDescriptor& tab : table.settingsTabs) {
     const std::string label = tab.labelKey.toStdString();
     EXPECT_FALSE(tab.page.isEmpty()) << label;
     EXPECT_EQ(tab.onLanClient, tab.labelKey != "settings.backup_restore") << label;
-    if (tab.labelKey == "settings.backup_restore") continue;  // its own feature's
     tabs.emplace_back(tab.order, tab.labelKey);
-    const bool list = tab.order >= 1 && tab.order <= 4;
+    const bool list = tab.order >= 1 && tab.order <= 5;
     EXPECT_EQ(bool(tab.reload), list) << label;
     EXPECT_EQ(bool(tab.controller), tab.labelKey != "lan.network_settings") << label;
   }
@@ -141,6 +140,7 @@ TEST(PageTable, FeaturePagesTakeTheirPlacesAndTheOthersComeSoon) {
                                                         {2, "nav.payment_methods"},
                                                         {3, "pos_device.title"},
                                                         {4, "printer.title"},
+                                                        {5, "settings.backup_restore"},
                                                         {6, "lan.network_settings"}}));
 
   // The dialogs pages open by name: the shifts feature's open-shift dialog.

@@ -19,9 +19,13 @@ endif()
 # server: packages cups-daemon, cups-client, cups); the General and Network
 # tabs with a receipt printed on a TCP printer of the test; the shift
 # screens, their dialogs, the details and the shift report printed on a TCP
-# printer of the test.
+# printer of the test; the backup tab (back up, change, restore with a fake
+# restart); the catalogue's pages and editors, and the counter's grid after
+# them.
 sorvanta_add_gtest(
   SOURCES
+    backup_journey_test.cc
+    catalog_journey_test.cc
     settings_journey_test.cc
     shell_journey_test.cc
     shifts_journey_test.cc

@@ -184,7 +184,10 @@ void shootEveryTab(testing::JourneyDriver& d, SettingsController& settings, cons
 void openSettings(testing::JourneyWindow& w, testing::JourneyDriver& d, QSize size) {
   w.start();
   ASSERT_TRUE(w.waitForRoute("/login"));
+  w.window()->showNormal();  // the shell fits the window to the small offscreen screen
   w.window()->resize(size);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.window()->size() == size; }, kWaitMs))
+      << "window stays " << w.window()->width() << "x" << w.window()->height();
   for (const char* key : {"key_1", "key_2", "key_3", "key_4"}) d.click(key);
   ASSERT_TRUE(w.waitForRoute("/home"));
   d.click(testing::navEntry(w.shell(), "nav.settings").constData());
@@ -198,15 +201,13 @@ TEST(StoreSettingsJourney, TheOwnerSetsTheStoreAndTheNextReceiptShowsIt) {
   openSettings(w, d, QSize(1366, 768));
   ASSERT_NE(d.waitFor("generalSettingsTab"), nullptr);
 
-  // The tabs in order: General first, Network last, the backup tab (when
-  // built) before it.
+  // The tabs in order: General first, Network last, the backup tab before
+  // it.
   SettingsController& settings = registered<SettingsController>();
-  QStringList expected{"settings.general", "nav.discounts", "nav.payment_methods",
-                       "pos_device.title", "printer.title"};
-  if (tabLabels(settings).contains("settings.backup_restore")) {
-    expected.append("settings.backup_restore");
-  }
-  expected.append("lan.network_settings");
+  const QStringList expected{"settings.general",  "nav.discounts",
+                             "nav.payment_methods", "pos_device.title",
+                             "printer.title",     "settings.backup_restore",
+                             "lan.network_settings"};
   EXPECT_EQ(tabLabels(settings), expected);
   EXPECT_EQ(settings.selectedTab(), 0);
 
@@ -389,8 +390,8 @@ TEST(StoreSettingsJourney, OnALanClientTheNetworkTabShowsTheLiveLink) {
   openSettings(w, d, QSize(1024, 700));
   SettingsController& settings = registered<SettingsController>();
   // The Network tab is the last one seen in standalone mode.
-  d.selectTab(settings.tabCount() - 1);
-  const int standaloneTabs = settings.tabCount();
+  ASSERT_EQ(settings.tabCount(), 7);
+  d.selectTab(6);
   ASSERT_NE(d.waitFor("lanSettingsSection"), nullptr);
 
   // This PC now a client of a server that answers.
@@ -407,7 +408,6 @@ TEST(StoreSettingsJourney, OnALanClientTheNetworkTabShowsTheLiveLink) {
   EXPECT_EQ(settings.tabCount(), 6);
   EXPECT_FALSE(tabLabels(settings).contains("settings.backup_restore"));
   EXPECT_EQ(settings.selectedTab(), 5) << "the remembered tab, clamped: still Network";
-  EXPECT_LE(settings.tabCount(), standaloneTabs);
   EXPECT_EQ(textOf(d.find("lanModeText")), uiText("lan.mode_client"));
   EXPECT_EQ(textOf(d.find("lanServerAddress")), "(192.168.0.20:8080)");
   EXPECT_EQ(textOf(d.find("lanStatusText")), uiText("lan.status_connected"));

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/core/controller_registry.h"
+#include "app/core/sync_events.h"
+#include "lan/lan_service.h"
 
 namespace sorvanta {
 namespace {
@@ -161,6 +163,31 @@ TEST_F(SettingsControllerTest, SelectingATabWithoutAListReloadsNothing) {
   EXPECT_EQ(page.selectedTab(), 1);
   EXPECT_EQ(first_->reloads, 1) << "only the discounts tab reloaded";
   EXPECT_EQ(second_->reloads, 0);
+}
+
+// A tab not offered to a LAN client (the backup tab) is listed on a
+// standalone PC and a LAN server, and left out on a LAN client, as the
+// stored LAN mode says.
+TEST(SettingsTabsByLanMode, ATabNotOfferedToALanClientIsLeftOutThere) {
+  std::vector<SettingsTabDescriptor> tabs = {
+      tabOf<FirstList>(1, "nav.discounts", "qrc:/a/First.qml"),
+      tabOf<SecondList>(5, "settings.backup_restore", "qrc:/b/Backup.qml"),
+  };
+  tabs[1].onLanClient = false;
+  const struct {
+    LanMode mode;
+    int tabs;
+  } cases[] = {{LanMode::standalone, 2}, {LanMode::server, 2}, {LanMode::client, 1}};
+  for (const auto& c : cases) {
+    LanConfig config;
+    config.mode = c.mode;
+    LanService::setConfig(config);
+    ControllerRegistry registry;
+    SettingsController settings(&registry, tabs, inLanClientMode);
+    EXPECT_EQ(settings.tabCount(), c.tabs) << enumName(c.mode);
+    EXPECT_EQ(settings.tabs()->value(0, "labelKey"), "nav.discounts");
+  }
+  LanService::setConfig(std::nullopt);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <QStringList>
 #include <algorithm>
 #include <utility>
 
@@ -59,13 +60,13 @@ void FileDialogService::answer(int id, std::optional<QString> path) {
 }
 
 QString FileDialogService::nameFilter() const {
-  const QString ext = extension();
-  if (ext.isEmpty()) return {};
-  const FileDialogRequest& request = waiting_.front().request;
-  QStringList patterns{QStringLiteral("*.") + ext};
-  for (const QString& other : request.otherExtensions) patterns.append(QStringLiteral("*.") + other);
-  const QString label = request.filterLabel.isEmpty() ? ext.toUpper() : request.filterLabel;
-  return label + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+  const QStringList exts = extension().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (exts.isEmpty()) return {};
+  QStringList patterns;
+  for (const QString& ext : exts) patterns << QStringLiteral("*.") + ext;
+  const QString& label = waiting_.front().request.filterLabel;
+  return (label.isEmpty() ? exts.join(QLatin1Char(' ')).toUpper() : label) +
+         QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
 QUrl FileDialogService::folder() const {

@@ -34,11 +34,11 @@ namespace sorvanta {
 struct FileDialogRequest {
   bool save = false;      // a save dialog, else an open dialog for one file
   QString title{};
-  QString extension{};     // the one file type offered, without the dot ("xlsx")
+  // The file type offered, without the dot ("xlsx"); an open dialog may
+  // offer several, separated by blanks ("png jpg").
+  QString extension{};
   QString proposedName{};  // save dialogs: the file name proposed
-  // Open dialogs: further file types offered beside `extension`, and the
-  // name of the filter (the extension upper-cased when empty).
-  QStringList otherExtensions{};
+  // The name shown for the filter; empty: the extensions upper-cased.
   QString filterLabel{};
 };
 
@@ -51,8 +51,9 @@ class FileDialogService : public QObject {
   Q_PROPERTY(bool saving READ saving NOTIFY changed)
   Q_PROPERTY(QString title READ title NOTIFY changed)
   Q_PROPERTY(QString extension READ extension NOTIFY changed)
-  // "XLSX (*.xlsx)"-style filter for the dialog: the filter label (else the
-  // extension upper-cased) and every extension offered.
+  // The dialog's filter: the filter label (else the extensions
+  // upper-cased), then their patterns ("XLSX (*.xlsx)",
+  // "PNG JPG (*.png *.jpg)", "Logo (*.png *.jpg)").
   Q_PROPERTY(QString nameFilter READ nameFilter NOTIFY changed)
   Q_PROPERTY(QUrl folder READ folder NOTIFY changed)
   // Save dialogs: the proposed file in the folder; empty otherwise.

@@ -209,8 +209,7 @@ TEST(FileDialogService, APictureDialogOffersEveryPictureType) {
     filter = service.nameFilter();
     service.cancel(service.requestId());
   });
-  FileDialogRequest request{.title = "Logo", .extension = "png"};
-  request.otherExtensions = {"jpg", "jpeg"};
+  FileDialogRequest request{.title = "Logo", .extension = "png jpg jpeg"};
   request.filterLabel = "Logo da Loja";
   EXPECT_EQ(awaitTask(service.ask(request)), std::nullopt);
   EXPECT_EQ(filter, "Logo da Loja (*.png *.jpg *.jpeg)");
