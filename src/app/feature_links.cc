@@ -8,6 +8,8 @@
 #include "printing/receipt_print_service.h"
 #include "settings/payment_methods_controller.h"
 #include "settings/pos_devices_controller.h"
+#include "settings/settings_feature.h"
+#include "setup/country_list.h"
 #include "shifts/shift_services.h"
 #include "spreadsheets/workbook_services.h"
 
@@ -47,11 +49,26 @@ ShiftServices shiftServices(const ControllerRegistry* registry) {
   return services;
 }
 
+// The settings read a country's currency from the setup's country list.
+SettingsLinks settingsLinks() {
+  SettingsLinks links;
+  links.findCountry = [](const QString& code) -> std::optional<CountryCurrency> {
+    const QString wanted = code.toUpper();
+    for (const CountryInfo& country : loadCountries()) {
+      if (country.code == wanted) return CountryCurrency{country.code, country.currency,
+                                                         country.currencySymbol};
+    }
+    return std::nullopt;
+  };
+  return links;
+}
+
 }  // namespace
 
 void provideFeatureServices(FeatureServices& services, const ControllerRegistry* registry) {
   services.provide(PosLinks{saleReceiptPrinter(), activePaymentMethods(registry)});
   services.provide(shiftServices(registry));
+  services.provide(settingsLinks());
   services.provide(CatalogServices{productWorkbookOperations(), categoryWorkbookOperations()});
 }
 

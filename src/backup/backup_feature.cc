@@ -47,7 +47,7 @@ Feature backupFeature(const AppContext&) {
   tab.page = QUrl(QStringLiteral("qrc:/Sorvanta/Backup/BackupRestoreTab.qml"));
   tab.controller = findController<BackupController>;
   tab.reload = [](Controller& c) { static_cast<BackupController&>(c).reload(); };
-  tab.offeredToLanClient = false;
+  tab.onLanClient = false;
   feature.settingsTabs = {tab};
   return feature;
 }

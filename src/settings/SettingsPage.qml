@@ -9,12 +9,16 @@ import Sorvanta.Settings
 
 // The settings page: its title, a tab bar with the tabs the features
 // publish, and the selected tab under it, handed that tab's controller.
-// The page is made afresh on every visit and opens on the tab selected
-// last; the main layout has already reloaded that tab's list.
+// The page is made afresh on every visit; opening, it lists the tabs of
+// this PC's LAN mode and shows the tab selected last (the last tab when
+// that one is no longer listed). The main layout then reloads its list.
 Item {
     id: root
     objectName: "settingsPage"
     required property SettingsController controller
+    // On a narrow page (a 1024 px window) the tabs drop their icons and
+    // take less room, so that all seven stay in view.
+    readonly property bool compact: width < 1000
     // The accent as the selected tab's text and icon, readable on the bar
     // (4.5:1, with room for the rounding of drawn colours) in either theme.
     readonly property color selectedInk: AppTheme.readableInk(AppTheme.primary, AppTheme.card, 4.6)
@@ -32,7 +36,7 @@ Item {
             id: bar
             objectName: "settingsTabBar"
             Layout.fillWidth: true
-            currentIndex: root.controller.selectedTab
+            currentIndex: root.controller?.selectedTab ?? 0
             background: Rectangle {
                 color: AppTheme.card
                 Rectangle {
@@ -44,7 +48,7 @@ Item {
             }
 
             Repeater {
-                model: root.controller.tabs
+                model: root.controller?.tabs ?? null
                 TabButton {
                     id: tabButton
                     required property int index
@@ -53,14 +57,14 @@ Item {
                     readonly property bool selected: bar.currentIndex === index
                     objectName: "settingsTab_" + index
                     width: implicitWidth
-                    leftPadding: 20
-                    rightPadding: 20
+                    leftPadding: root.compact ? 10 : 20
+                    rightPadding: root.compact ? 10 : 20
                     onClicked: root.controller.selectTab(index)
                     contentItem: Row {
                         spacing: 8
                         Icon {
                             anchors.verticalCenter: parent.verticalCenter
-                            visible: tabButton.iconText !== ""
+                            visible: tabButton.iconText !== "" && !root.compact
                             glyph: tabButton.iconText
                             size: 20
                             color: tabButton.selected ? root.selectedInk : AppTheme.grey
@@ -68,7 +72,7 @@ Item {
                         Label {
                             anchors.verticalCenter: parent.verticalCenter
                             text: qsTr(tabButton.labelKey)
-                            font.pixelSize: AppTheme.bodyLargeSize
+                            font.pixelSize: root.compact ? AppTheme.bodyMediumSize : AppTheme.bodyLargeSize
                             font.weight: tabButton.selected ? Font.DemiBold : Font.Normal
                             font.capitalization: Font.MixedCase
                             objectName: "tabLabel"
@@ -98,5 +102,8 @@ Item {
         target: root.controller
         function onSelectedTabChanged() { tab.show() }
     }
-    Component.onCompleted: tab.show()
+    Component.onCompleted: {
+        root.controller.openPage()
+        tab.show()
+    }
 }

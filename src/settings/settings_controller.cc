@@ -1,26 +1,42 @@
 #include "settings/settings_controller.h"
 
+#include <algorithm>
 #include <utility>
-
-#include "lan/lan_service.h"
 
 namespace sorvanta {
 
 SettingsController::SettingsController(const ControllerRegistry* registry,
-                                       std::vector<SettingsTabDescriptor> tabs, QObject* parent)
+                                       std::vector<SettingsTabDescriptor> tabs,
+                                       std::function<bool()> isLanClient, QObject* parent)
     : Controller(parent),
       registry_(registry),
+      isLanClient_(std::move(isLanClient)),
       tabsModel_(new RowListModel({"page", "labelKey", "iconText"}, this)) {
-  const bool lanClient = LanService::mode() == LanMode::client;
-  std::erase_if(tabs, [lanClient](const SettingsTabDescriptor& t) {
-    return t.page.isEmpty() || (lanClient && !t.offeredToLanClient);
-  });
-  tabs_ = std::move(tabs);
+  std::erase_if(tabs, [](const SettingsTabDescriptor& t) { return t.page.isEmpty(); });
+  allTabs_ = std::move(tabs);
+  listTabs(isLanClient_ && isLanClient_());
+}
+
+void SettingsController::listTabs(bool lanClient) {
+  if (listedForClient_ == lanClient) return;
+  listedForClient_ = lanClient;
+  tabs_.clear();
   QList<RowListModel::Row> rows;
-  for (const SettingsTabDescriptor& t : tabs_) {
+  for (const SettingsTabDescriptor& t : allTabs_) {
+    if (lanClient && !t.onLanClient) continue;
+    tabs_.push_back(t);
     rows.append(RowListModel::Row{t.page.toString(), t.labelKey, t.icon});
   }
   tabsModel_->replaceRows(std::move(rows));
+}
+
+void SettingsController::openPage() {
+  listTabs(isLanClient_ && isLanClient_());
+  const int clamped = std::clamp(selectedTab_, 0, std::max(0, tabCount() - 1));
+  if (clamped != selectedTab_) {
+    selectedTab_ = clamped;
+    emit selectedTabChanged();
+  }
 }
 
 const SettingsTabDescriptor* SettingsController::tab(int index) const {

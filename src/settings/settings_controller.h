@@ -1,8 +1,9 @@
 // SettingsController: the settings page's tabs and which of them is
 // selected. The tabs are those the features publish (SettingsTabDescriptor),
-// in their order; a descriptor without a page is not listed, nor, when
-// this PC is a LAN client as the controller is made, one not offered to a
-// LAN client (the backup tab). Selecting a
+// in their order; a descriptor without a page is not listed, nor, on a PC
+// in LAN client mode, one that is not offered there. The mode is read when
+// the page opens (openPage), which also brings a remembered index that the
+// tabs no longer reach back onto the last tab. Selecting a
 // tab runs that tab's reload with its controller; showing the page again
 // selects the remembered tab once more, so its list is reloaded each time
 // the page is shown. One instance while the main layout is shown, so the
@@ -16,6 +17,8 @@
 #include <QUrl>
 #include <QtQmlIntegration/qqmlintegration.h>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "app/core/controller.h"
@@ -41,13 +44,18 @@ class SettingsController : public sorvanta::Controller {
 
  public:
   // `registry` holds the tabs' controllers (it must outlive this
-  // controller); `tabs` in the order the page shows them.
+  // controller); `tabs` in the order the page shows them; `isLanClient`
+  // tells whether this PC runs in LAN client mode (empty: never).
   SettingsController(const ControllerRegistry* registry, std::vector<SettingsTabDescriptor> tabs,
-                     QObject* parent = nullptr);
+                     std::function<bool()> isLanClient = {}, QObject* parent = nullptr);
 
   RowListModel* tabs() const { return tabsModel_; }
   int tabCount() const { return static_cast<int>(tabs_.size()); }
   int selectedTab() const { return selectedTab_; }
+
+  // The page opens: lists the tabs for the LAN mode in force and clamps the
+  // selected tab to them (0 .. tabCount() - 1). Reloads nothing.
+  Q_INVOKABLE void openPage();
 
   // Remembers `index` as the selected tab and reloads that tab; an index
   // outside the tabs does nothing.
@@ -71,9 +79,14 @@ class SettingsController : public sorvanta::Controller {
 
  private:
   const SettingsTabDescriptor* tab(int index) const;
+  // The tabs offered in the mode (client or not), as tabs_ and the model.
+  void listTabs(bool lanClient);
 
   const ControllerRegistry* registry_;
-  std::vector<SettingsTabDescriptor> tabs_;
+  std::vector<SettingsTabDescriptor> allTabs_;  // every built tab, in order
+  std::function<bool()> isLanClient_;
+  std::optional<bool> listedForClient_;
+  std::vector<SettingsTabDescriptor> tabs_;  // those offered now
   RowListModel* tabsModel_;
   int selectedTab_ = 0;
 };

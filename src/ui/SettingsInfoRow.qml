@@ -3,9 +3,10 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Sorvanta.Core
 
-// One line of a settings card: a small file icon, the label in grey and
-// the value in semi-bold, both 12 px. When the line is short of room the
-// label gives way (elided), never the value.
+// One line of facts of a settings card (the backup and restore cards): a
+// small file icon, the label in grey and the value in semi-bold, both
+// 12 px. When the line is short of room the label gives way (elided),
+// never the value.
 RowLayout {
     id: root
     property string label
@@ -28,6 +29,7 @@ RowLayout {
     }
     Label {
         id: valueText
+        objectName: "infoValue"
         text: root.value
         font.pixelSize: 12
         font.weight: Font.DemiBold

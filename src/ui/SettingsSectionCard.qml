@@ -3,9 +3,11 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Sorvanta.Core
 
-// A full-width bordered panel of a settings tab: a header row (the icon in
-// the accent blue, the title in bold), then the children one under the
-// other. It follows the theme.
+// A full-width bordered panel of a settings tab (General, Network, the
+// backup and restore cards): a header row (the icon in the accent blue,
+// left out when none is given, and the bold title), then its children one
+// under the other. White in the light theme, the dark theme's card colour
+// in the dark one.
 Rectangle {
     id: root
     property string title
@@ -13,20 +15,20 @@ Rectangle {
     default property alias content: body.data
 
     Layout.fillWidth: true
-    implicitHeight: column.implicitHeight + 32
+    implicitHeight: column.implicitHeight + 40
     radius: 12
-    color: AppTheme.isDark ? AppTheme.surface : "white"
+    color: AppTheme.card
     border.width: 1
-    border.color: Qt.rgba(AppTheme.grey.r, AppTheme.grey.g, AppTheme.grey.b, 0.3)
+    border.color: Qt.rgba(AppTheme.grey.r, AppTheme.grey.g, AppTheme.grey.b, 0.25)
 
     ColumnLayout {
         id: column
         anchors.fill: parent
-        anchors.margins: 16
+        anchors.margins: 20
         spacing: 16
 
         RowLayout {
-            spacing: 8
+            spacing: 10
             Icon {
                 visible: root.iconGlyph !== ""
                 glyph: root.iconGlyph
@@ -34,6 +36,7 @@ Rectangle {
                 color: AppTheme.primary
             }
             Label {
+                objectName: "sectionTitle"
                 Layout.fillWidth: true
                 text: root.title
                 font.pixelSize: AppTheme.titleMediumSize
@@ -46,7 +49,7 @@ Rectangle {
         ColumnLayout {
             id: body
             Layout.fillWidth: true
-            spacing: 12
+            spacing: 14
         }
     }
 }

@@ -37,6 +37,7 @@
 #include "settings/payment_methods_controller.h"
 #include "settings/pos_devices_controller.h"
 #include "settings/settings_controller.h"
+#include "settings/store_settings_controller.h"
 #include "spreadsheets/xlsx_reader.h"
 #include "shifts/open_shift_form.h"
 #include "shifts/shift_controller.h"
@@ -168,24 +169,27 @@ TEST_F(AppFeaturesTest, TheSettingsPageHostsTheTabsOfEveryFeature) {
   auto* settings = qobject_cast<SettingsController*>(page.controller(registry_));
   ASSERT_NE(settings, nullptr);
 
-  // Discount presets, payment methods, terminals (settings), printers
-  // (printing), backup and restore (backup), each with its page and its
+  // General, discount presets, payment methods, terminals (settings),
+  // printers (printing), backup and restore (backup), and Network
+  // (settings), each with its page; the tabs that have one with their
   // registered controller.
   const std::vector<std::pair<QString, QObject*>> expected = {
+      {QStringLiteral("settings.general"), registry_.find<StoreSettingsController>()},
       {QStringLiteral("nav.discounts"), registry_.find<DiscountsController>()},
       {QStringLiteral("nav.payment_methods"), registry_.find<PaymentMethodsController>()},
       {QStringLiteral("pos_device.title"), registry_.find<POSDevicesController>()},
       {QStringLiteral("printer.title"), registry_.find<PrintersController>()},
       {QStringLiteral("settings.backup_restore"), registry_.find<BackupController>()},
+      {QStringLiteral("lan.network_settings"), nullptr},
   };
   ASSERT_EQ(settings->tabCount(), static_cast<int>(expected.size()));
   for (int i = 0; i < settings->tabCount(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(settings->tabs()->value(i, "labelKey"), expected[size_t(i)].first);
-    EXPECT_NE(expected[size_t(i)].second, nullptr);
     EXPECT_EQ(settings->tabController(i), expected[size_t(i)].second);
     EXPECT_FALSE(settings->tabPage(i).isEmpty());
   }
+  EXPECT_NE(settings->tabController(0), nullptr);
 
   // Selecting the printers tab, and showing the page on it again, reload
   // the printers: a printer stored meanwhile (by another PC) appears.
@@ -198,7 +202,7 @@ TEST_F(AppFeaturesTest, TheSettingsPageHostsTheTabsOfEveryFeature) {
     awaitTask(PrinterRepository::save(p));
   };
   storeOne("Kitchen");
-  settings->selectTab(3);
+  settings->selectTab(4);
   EXPECT_TRUE(QTest::qWaitFor([&] { return printers.printers()->count() == 1; }, 5000));
   storeOne("Bar");
   page.reload(*settings);

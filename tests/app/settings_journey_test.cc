@@ -33,6 +33,7 @@
 #include "app/core/ui_text.h"
 #include "app/data_wiring.h"
 #include "app/journey/journey_fixtures.h"
+#include "app/journey/journey_driver.h"
 #include "app/journey/journey_window.h"
 #include "data/await_task.h"
 #include "data/clock.h"
@@ -53,6 +54,7 @@ namespace sorvanta {
 namespace {
 
 using testing::awaitTask;
+using Driver = testing::JourneyDriver;
 
 constexpr int kWaitMs = 5000;
 
@@ -75,7 +77,8 @@ class Harness {
   testing::PrivateCupsd& cupsd() { return cupsd_; }
   QString cupsError() const { return cupsError_; }
   // The messages of the bars shown so far, in order.
-  QStringList& messages() { return messages_; }
+  QStringList& messages() { return bars_.all(); }
+  testing::BarMessages& bars() { return bars_; }
 
  private:
   Harness()
@@ -83,15 +86,8 @@ class Harness {
         app_(testing::makeJourneyApp(home_->path())),
         cupsStarted_(startCupsd()),
         shell_(std::make_unique<AppShell>(dataSessionLookups())),
-        window_(*shell_, kWaitMs, /*settleMs=*/450) {
-    NotificationCenter& center = NotificationCenter::instance();
-    // Bars come and go ten times faster; each is still seen in turn.
-    center.setTiming(100, 100);
-    QObject::connect(&center, &NotificationCenter::changed, app_, [this, &center] {
-      if (center.showing() && (messages_.isEmpty() || messages_.last() != center.message())) {
-        messages_.append(center.message());
-      }
-    });
+        window_(*shell_, kWaitMs, /*settleMs=*/450),
+        bars_(app_) {
     QCoro::waitFor(OfflineDB::init());
   }
 
@@ -111,10 +107,10 @@ class Harness {
   QGuiApplication* app_;
   testing::PrivateCupsd cupsd_;
   QString cupsError_;
-  QStringList messages_;
   bool cupsStarted_;
   std::unique_ptr<AppShell> shell_;
   testing::JourneyWindow window_;
+  testing::BarMessages bars_;
 };
 
 const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(
@@ -126,177 +122,6 @@ T& registered() {
   EXPECT_NE(found, nullptr);
   return *found;
 }
-
-// Drives the window: items are found by name among the visible ones
-// (closed dialogs and menus keep their items), inside `in` when given.
-class Driver {
- public:
-  explicit Driver(testing::JourneyWindow& w) : w_(w) {}
-
-  QQuickWindow* window() const { return w_.window(); }
-
-  static QQuickItem* findVisibleIn(QObject* object, const QString& name) {
-    if (!object) return nullptr;
-    auto* item = qobject_cast<QQuickItem*>(object);
-    if (item && object->objectName() == name && item->isVisible()) return item;
-    for (QObject* child : object->children()) {
-      if (QQuickItem* found = findVisibleIn(child, name)) return found;
-    }
-    if (item) {
-      for (QQuickItem* child : item->childItems()) {
-        if (child->parent() == object) continue;
-        if (QQuickItem* found = findVisibleIn(child, name)) return found;
-      }
-    }
-    return nullptr;
-  }
-
-  QQuickItem* find(const char* name, QQuickItem* in = nullptr) const {
-    return findVisibleIn(in ? static_cast<QObject*>(in) : window()->contentItem(),
-                         QString::fromLatin1(name));
-  }
-
-  QQuickItem* waitFor(const char* name, QQuickItem* in = nullptr) const {
-    QQuickItem* item = nullptr;
-    (void)QTest::qWaitFor([&] { return (item = find(name, in)) != nullptr; }, kWaitMs);
-    EXPECT_NE(item, nullptr) << name;
-    return item;
-  }
-
-  void click(const char* name, QQuickItem* in = nullptr) {
-    QQuickItem* item = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-          item = find(name, in);
-          return item && item->isEnabled();
-        },
-        kWaitMs))
-        << name;
-    w_.clickItem(item);
-  }
-
-  // A floating create button rises above a notification: it is clicked
-  // once no bar is left and it has come down to where its layout puts it.
-  void clickSettled(const char* name) {
-    waitForNoBar();
-    QQuickItem* button = waitFor(name);
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-          return button->mapToScene(QPointF(0, 0)) ==
-                 button->parentItem()->mapToScene(button->position());
-        },
-        kWaitMs))
-        << name << " did not come down";
-    click(name);
-  }
-
-  static bool waitForNoBar() {
-    return QTest::qWaitFor([] { return !NotificationCenter::instance().active(); }, 4 * kWaitMs);
-  }
-
-  void type(const char* text) { w_.typeText(text); }
-  void key(Qt::Key key, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(window(), key, mods); }
-
-  // Clicks the field, selects what it holds and types `text` over it.
-  void retype(const char* name, const char* text) {
-    click(name);
-    key(Qt::Key_A, Qt::ControlModifier);
-    type(text);
-  }
-
-  // Accepts the confirmation dialog that is opening and waits until it
-  // has faded out, so input reaches the page again.
-  void confirm() {
-    ASSERT_TRUE(QTest::qWaitFor([] { return ConfirmDialogService::instance().open(); }, kWaitMs));
-    ASSERT_TRUE(dialogOpen("confirmDialog"));
-    click("confirmAccept");
-    ASSERT_TRUE(dialogClosed("confirmDialog"));
-  }
-
-  // Opens the menu of card `card` and picks its entry `entry`.
-  void pickFromMenu(const char* card, const char* entry) {
-    QQuickItem* c = waitFor(card);
-    ASSERT_NE(c, nullptr);
-    auto* menu = c->property("menu").value<QObject*>();
-    ASSERT_NE(menu, nullptr) << card << " has no menu";
-    click("cardMenuButton", c);
-    // A click lands on the menu once its opening transition is over.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, kWaitMs));
-    click(entry);
-    // The menu has closed before the next click lands.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, kWaitMs));
-  }
-
-  // A dialog or menu (a popup, no item) of that name.
-  static QObject* findObjectIn(QObject* object, const QString& name) {
-    if (!object) return nullptr;
-    if (object->objectName() == name) return object;
-    for (QObject* child : object->children()) {
-      if (QObject* found = findObjectIn(child, name)) return found;
-    }
-    if (auto* item = qobject_cast<QQuickItem*>(object)) {
-      for (QQuickItem* child : item->childItems()) {
-        if (child->parent() == object) continue;
-        if (QObject* found = findObjectIn(child, name)) return found;
-      }
-    }
-    return nullptr;
-  }
-
-  // Waits until the named dialog has opened, or has closed.
-  bool dialogOpen(const char* name) {
-    return QTest::qWaitFor(
-        [&] {
-          QObject* dialog = findObjectIn(window()->contentItem(), QString::fromLatin1(name));
-          return dialog && dialog->property("opened").toBool();
-        },
-        kWaitMs);
-  }
-  bool dialogClosed(const char* name) {
-    return QTest::qWaitFor(
-        [&] {
-          QObject* dialog = findObjectIn(window()->contentItem(), QString::fromLatin1(name));
-          return !dialog || !dialog->property("visible").toBool();
-        },
-        kWaitMs);
-  }
-
-  void selectTab(int index) {
-    const std::string name = "settingsTab_" + std::to_string(index);
-    click(name.c_str());
-  }
-
-  // Holds the tile at `from` and drags it onto the tile at `to`.
-  void dragTile(int from, int to) {
-    const std::string a = "reorderCell_" + std::to_string(from);
-    const std::string b = "reorderCell_" + std::to_string(to);
-    QQuickItem* source = waitFor(a.c_str());
-    QQuickItem* target = waitFor(b.c_str());
-    ASSERT_TRUE(source && target);
-    const QPoint start = centre(source);
-    const QPoint end = centre(target);
-    QTest::mousePress(window(), Qt::LeftButton, {}, start);
-    QTest::qWait(650);
-    constexpr int kSteps = 12;
-    for (int s = 1; s <= kSteps; ++s) {
-      QTest::mouseMove(window(), start + (end - start) * s / kSteps);
-      QTest::qWait(20);
-    }
-    QTest::qWait(300);
-    QTest::mouseRelease(window(), Qt::LeftButton, {}, end);
-    QTest::qWait(300);
-  }
-
-  void shoot(const std::string& name) { w_.shoot(name.c_str()); }
-
-  static QPoint centre(QQuickItem* item) {
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-  }
-
- private:
-  testing::JourneyWindow& w_;
-};
 
 // A data folder holding a store and its owner (PIN 1234).
 void storeAndOwner() { QCoro::waitFor(testing::saveStoreAndOwner()); }
@@ -312,6 +137,8 @@ void openSettings(testing::JourneyWindow& w, Driver& d, QSize size) {
   ASSERT_TRUE(w.waitForRoute("/home"));
   d.click(testing::navEntry(w.shell(), "nav.settings").constData());
   ASSERT_NE(d.waitFor("settingsPage"), nullptr);
+  ASSERT_NE(d.waitFor("generalSettingsTab"), nullptr);
+  d.selectTab(1);
   ASSERT_NE(d.waitFor("discountsTab"), nullptr);
 }
 
@@ -324,11 +151,7 @@ std::vector<std::string> storedMethodOrder() {
 }
 
 // Waits for a bar with that text key (shown now or earlier in the run).
-bool notified(const char* key) {
-  return QTest::qWaitFor(
-      [&] { return Harness::get().messages().contains(uiText(QString::fromLatin1(key))); },
-      kWaitMs);
-}
+bool notified(const char* key) { return Harness::get().bars().waitFor(key, kWaitMs); }
 
 // Waits until the bar with that text key is on screen.
 bool onScreen(const char* key) {
@@ -346,10 +169,10 @@ TEST(SettingsJourney, OwnerConfiguresTheCounterFromTheSettingsTabs) {
   ASSERT_TRUE(h.cupsError().isEmpty()) << h.cupsError().toStdString();
   storeAndOwner();
   testing::JourneyWindow& w = h.window();
-  Driver d(w);
+  Driver d(w, kWaitMs);
   openSettings(w, d, QSize(1366, 768));
   SettingsController& settings = registered<SettingsController>();
-  EXPECT_EQ(settings.tabCount(), 5);  // and the backup tab after the printers
+  EXPECT_EQ(settings.tabCount(), 7) << "General, four lists, backup, Network";
 
   // Discount presets: none yet.
   DiscountsController& discounts = registered<DiscountsController>();
@@ -432,9 +255,9 @@ TEST(SettingsJourney, OwnerConfiguresTheCounterFromTheSettingsTabs) {
   d.shoot("1366_discounts");
 
   // Payment methods: the built-in cash method, then three of ours.
-  d.selectTab(1);
+  d.selectTab(2);
   ASSERT_NE(d.waitFor("paymentMethodsTab"), nullptr);
-  EXPECT_EQ(settings.selectedTab(), 1);
+  EXPECT_EQ(settings.selectedTab(), 2);
   PaymentMethodsController& methods = registered<PaymentMethodsController>();
   ASSERT_TRUE(QTest::qWaitFor([&] { return methods.methods().size() == 1; }, kWaitMs));
   const auto addMethod = [&](const char* name, bool card, bool active) {
@@ -481,7 +304,7 @@ TEST(SettingsJourney, OwnerConfiguresTheCounterFromTheSettingsTabs) {
 
   // Terminals: "Terminal 1" from the first load, then a second one,
   // deactivated from its menu.
-  d.selectTab(2);
+  d.selectTab(3);
   ASSERT_NE(d.waitFor("posDevicesTab"), nullptr);
   POSDevicesController& terminals = registered<POSDevicesController>();
   ASSERT_TRUE(QTest::qWaitFor([&] { return terminals.count() == 1; }, kWaitMs));
@@ -516,7 +339,7 @@ TEST(SettingsJourney, OwnerConfiguresTheCounterFromTheSettingsTabs) {
   EXPECT_EQ(storedTerminals[0].name, "Terminal 1");
 
   // Printers: none yet.
-  d.selectTab(3);
+  d.selectTab(4);
   ASSERT_NE(d.waitFor("printersTab"), nullptr);
   PrintersController& printers = registered<PrintersController>();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !printers.loading(); }, kWaitMs));
@@ -696,7 +519,7 @@ TEST(SettingsJourney, OwnerConfiguresTheCounterFromTheSettingsTabs) {
   ASSERT_NE(d.waitFor("staffPage"), nullptr);
   d.click(testing::navEntry(w.shell(), "nav.settings").constData());
   ASSERT_NE(d.waitFor("printersTab"), nullptr);
-  EXPECT_EQ(settings.selectedTab(), 3);
+  EXPECT_EQ(settings.selectedTab(), 4);
 
   // In either theme the selected tab's name reads on the tab bar (4.5:1).
   for (const bool dark : {false, true}) {

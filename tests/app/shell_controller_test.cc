@@ -121,18 +121,27 @@ TEST(PageTable, FeaturePagesTakeTheirPlacesAndTheOthersComeSoon) {
     EXPECT_EQ(bool(page->reload), c.controller) << c.labelKey;
   }
 
-  // The settings page's tabs, of three features, by order, each with its page.
+  // The settings page's tabs, of several features, by order, each with its
+  // page; a list tab and the backup tab with their controller and reload,
+  // General with its controller only, Network with neither; only the backup
+  // tab is left out on a LAN client.
   std::vector<std::pair<int, QString>> tabs;
   for (const SettingsTabDescriptor& tab : table.settingsTabs) {
+    const std::string label = tab.labelKey.toStdString();
+    EXPECT_FALSE(tab.page.isEmpty()) << label;
+    EXPECT_EQ(tab.onLanClient, tab.labelKey != "settings.backup_restore") << label;
     tabs.emplace_back(tab.order, tab.labelKey);
-    EXPECT_FALSE(tab.page.isEmpty()) << tab.labelKey.toStdString();
-    EXPECT_TRUE(tab.controller && tab.reload) << tab.labelKey.toStdString();
+    const bool list = tab.order >= 1 && tab.order <= 5;
+    EXPECT_EQ(bool(tab.reload), list) << label;
+    EXPECT_EQ(bool(tab.controller), tab.labelKey != "lan.network_settings") << label;
   }
-  EXPECT_EQ(tabs, (std::vector<std::pair<int, QString>>{{1, "nav.discounts"},
+  EXPECT_EQ(tabs, (std::vector<std::pair<int, QString>>{{0, "settings.general"},
+                                                        {1, "nav.discounts"},
                                                         {2, "nav.payment_methods"},
                                                         {3, "pos_device.title"},
                                                         {4, "printer.title"},
-                                                        {5, "settings.backup_restore"}}));
+                                                        {5, "settings.backup_restore"},
+                                                        {6, "lan.network_settings"}}));
 
   // The dialogs pages open by name: the shifts feature's open-shift dialog.
   const DialogDescriptor* openShift = findDialog(table, "openShift");

@@ -16,10 +16,12 @@ endif()
 
 # The journeys through the real window, on real boxes in a temporary HOME:
 # the shell's; the settings page and its tabs (starts a private print
-# server: packages cups-daemon, cups-client, cups); the shift screens, their
-# dialogs, the details and the shift report printed on a TCP printer of the
-# test; the backup tab (back up, change, restore with a fake restart); the
-# catalogue's pages and editors, and the counter's grid after them.
+# server: packages cups-daemon, cups-client, cups); the General and Network
+# tabs with a receipt printed on a TCP printer of the test; the shift
+# screens, their dialogs, the details and the shift report printed on a TCP
+# printer of the test; the backup tab (back up, change, restore with a fake
+# restart); the catalogue's pages and editors, and the counter's grid after
+# them.
 sorvanta_add_gtest(
   SOURCES
     backup_journey_test.cc
@@ -27,5 +29,6 @@ sorvanta_add_gtest(
     settings_journey_test.cc
     shell_journey_test.cc
     shifts_journey_test.cc
+    store_settings_journey_test.cc
   LIBS sorvanta_app_window Qt6::Test Qt6::Network
   LABELS ui)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/core/controller_registry.h"
+#include "app/core/sync_events.h"
 #include "lan/lan_service.h"
 
 namespace sorvanta {
@@ -100,14 +101,79 @@ TEST_F(SettingsControllerTest, SelectingATabAndShowingThePageReloadThatTabOnly) 
   EXPECT_EQ(settings_->tabController(1), nullptr);
 }
 
+// The page's seven tabs in order; the backup tab is not offered on a LAN
+// client. Only the list tabs have a controller and a reload.
+std::vector<SettingsTabDescriptor> pageTabs() {
+  auto plain = [](int order, const char* label) {
+    SettingsTabDescriptor tab;
+    tab.order = order;
+    tab.labelKey = QString::fromLatin1(label);
+    tab.page = QUrl(QStringLiteral("qrc:/tab/") + QString::number(order));
+    return tab;
+  };
+  SettingsTabDescriptor backup = plain(5, "settings.backup_restore");
+  backup.onLanClient = false;
+  return {plain(0, "settings.general"),
+          tabOf<FirstList>(1, "nav.discounts", "qrc:/tab/1"),
+          tabOf<SecondList>(2, "nav.payment_methods", "qrc:/tab/2"),
+          plain(3, "pos_device.title"),
+          plain(4, "printer.title"),
+          backup,
+          plain(6, "lan.network_settings")};
+}
+
+TEST_F(SettingsControllerTest, SixTabsOnALanClientSevenElseAndTheRememberedTabClamped) {
+  struct Case {
+    bool client;
+    int remembered;
+    int count;
+    int opens;
+    const char* label;
+  };
+  const Case cases[] = {
+      {false, 6, 7, 6, "lan.network_settings"},
+      {true, 6, 6, 5, "lan.network_settings"},
+      {false, 5, 7, 5, "settings.backup_restore"},
+      {true, 5, 6, 5, "lan.network_settings"},
+      {true, 2, 6, 2, "nav.payment_methods"},
+      {true, 0, 6, 0, "settings.general"},
+  };
+  for (const Case& c : cases) {
+    // The mode in force when the page was last opened and now.
+    bool client = false;
+    SettingsController page(&registry_, pageTabs(), [&client] { return client; });
+    page.selectTab(c.remembered);
+    client = c.client;
+    page.openPage();
+    EXPECT_EQ(page.tabCount(), c.count) << c.client << " " << c.remembered;
+    EXPECT_EQ(page.tabs()->rowCount(), c.count);
+    EXPECT_EQ(page.selectedTab(), c.opens) << c.client << " " << c.remembered;
+    EXPECT_EQ(page.tabs()->value(page.selectedTab(), "labelKey"), QString::fromLatin1(c.label));
+  }
+  // No backup tab among a client's tabs.
+  SettingsController client(&registry_, pageTabs(), [] { return true; });
+  for (int row = 0; row < client.tabCount(); ++row) {
+    EXPECT_NE(client.tabs()->value(row, "labelKey"), QStringLiteral("settings.backup_restore"));
+  }
+}
+
+TEST_F(SettingsControllerTest, SelectingATabWithoutAListReloadsNothing) {
+  SettingsController page(&registry_, pageTabs());
+  for (int index : {0, 5, 6, 1}) page.selectTab(index);
+  EXPECT_EQ(page.selectedTab(), 1);
+  EXPECT_EQ(first_->reloads, 1) << "only the discounts tab reloaded";
+  EXPECT_EQ(second_->reloads, 0);
+}
+
 // A tab not offered to a LAN client (the backup tab) is listed on a
-// standalone PC and a LAN server, and left out on a LAN client.
+// standalone PC and a LAN server, and left out on a LAN client, as the
+// stored LAN mode says.
 TEST(SettingsTabsByLanMode, ATabNotOfferedToALanClientIsLeftOutThere) {
   std::vector<SettingsTabDescriptor> tabs = {
       tabOf<FirstList>(1, "nav.discounts", "qrc:/a/First.qml"),
       tabOf<SecondList>(5, "settings.backup_restore", "qrc:/b/Backup.qml"),
   };
-  tabs[1].offeredToLanClient = false;
+  tabs[1].onLanClient = false;
   const struct {
     LanMode mode;
     int tabs;
@@ -117,7 +183,7 @@ TEST(SettingsTabsByLanMode, ATabNotOfferedToALanClientIsLeftOutThere) {
     config.mode = c.mode;
     LanService::setConfig(config);
     ControllerRegistry registry;
-    SettingsController settings(&registry, tabs);
+    SettingsController settings(&registry, tabs, inLanClientMode);
     EXPECT_EQ(settings.tabCount(), c.tabs) << enumName(c.mode);
     EXPECT_EQ(settings.tabs()->value(0, "labelKey"), "nav.discounts");
   }

@@ -121,9 +121,9 @@ struct SettingsTabDescriptor {
   // Started (not awaited) when the tab is selected, and when the settings
   // page is shown on it.
   std::function<void(Controller&)> reload;
-  // Whether the tab is listed when this PC is a LAN client (the mode in
-  // force when the main layout opens).
-  bool offeredToLanClient = true;
+  // False: the tab is left out on a PC in LAN client mode (decided each
+  // time the settings page opens).
+  bool onLanClient = true;
 };
 
 // A dialog that any page opens with SharedDialogs.open(name). Its QML

@@ -64,8 +64,9 @@ QString FileDialogService::nameFilter() const {
   if (exts.isEmpty()) return {};
   QStringList patterns;
   for (const QString& ext : exts) patterns << QStringLiteral("*.") + ext;
-  return exts.join(QLatin1Char(' ')).toUpper() + QStringLiteral(" (") +
-         patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+  const QString& label = waiting_.front().request.filterLabel;
+  return (label.isEmpty() ? exts.join(QLatin1Char(' ')).toUpper() : label) +
+         QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
 QUrl FileDialogService::folder() const {

@@ -16,6 +16,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QtQmlIntegration/qqmlintegration.h>
 
@@ -37,6 +38,8 @@ struct FileDialogRequest {
   // offer several, separated by blanks ("png jpg").
   QString extension{};
   QString proposedName{};  // save dialogs: the file name proposed
+  // The name shown for the filter; empty: the extensions upper-cased.
+  QString filterLabel{};
 };
 
 class FileDialogService : public QObject {
@@ -48,8 +51,9 @@ class FileDialogService : public QObject {
   Q_PROPERTY(bool saving READ saving NOTIFY changed)
   Q_PROPERTY(QString title READ title NOTIFY changed)
   Q_PROPERTY(QString extension READ extension NOTIFY changed)
-  // The dialog's filter: the extensions upper-cased, then their patterns
-  // ("XLSX (*.xlsx)", "PNG JPG (*.png *.jpg)").
+  // The dialog's filter: the filter label (else the extensions
+  // upper-cased), then their patterns ("XLSX (*.xlsx)",
+  // "PNG JPG (*.png *.jpg)", "Logo (*.png *.jpg)").
   Q_PROPERTY(QString nameFilter READ nameFilter NOTIFY changed)
   Q_PROPERTY(QUrl folder READ folder NOTIFY changed)
   // Save dialogs: the proposed file in the folder; empty otherwise.

@@ -200,5 +200,20 @@ TEST(FileDialogService, AnswersRequestsOneAtATimeInOrder) {
             QString("/x/t"));
 }
 
+TEST(FileDialogService, APictureDialogOffersEveryPictureType) {
+  testing::qtApp();
+  FileDialogService service;
+  QString filter;
+  QObject::connect(&service, &FileDialogService::changed, [&] {
+    if (!service.open()) return;
+    filter = service.nameFilter();
+    service.cancel(service.requestId());
+  });
+  FileDialogRequest request{.title = "Logo", .extension = "png jpg jpeg"};
+  request.filterLabel = "Logo da Loja";
+  EXPECT_EQ(awaitTask(service.ask(request)), std::nullopt);
+  EXPECT_EQ(filter, "Logo da Loja (*.png *.jpg *.jpeg)");
+}
+
 }  // namespace
 }  // namespace sorvanta
