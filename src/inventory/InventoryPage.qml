@@ -16,7 +16,17 @@ Item {
     // Registered by the main layout; this page shows it.
     required property InventoryController controller
     readonly property InventoryController inventory: controller
-    readonly property list<real> columnWidths: [0.25, 0.12, 0.15, 0.1, 0.12, 0.12, 0.14]
+    // Narrow windows show the row actions as icons (their labels in a
+    // tooltip) and leave the room to the product's columns.
+    readonly property bool compact: width < 1000
+    readonly property real adjustWidth: compact ? 52 : 124
+    readonly property real movementsWidth: compact ? 52 : 172
+    // The columns' widths in pixels, inside the table's 16-pixel margins.
+    readonly property real tableInner: width - 2 * 16 - 2 - 2 * 16
+    readonly property real dataWidth: tableInner - adjustWidth - movementsWidth
+    readonly property list<real> columnWidths: [dataWidth * 0.34, dataWidth * 0.16, dataWidth * 0.2,
+                                                dataWidth * 0.13, dataWidth * 0.17,
+                                                adjustWidth, movementsWidth]
 
     ColumnLayout {
         anchors.fill: parent
@@ -137,11 +147,13 @@ Item {
                             Label {
                                 required property int index
                                 required property string modelData
-                                width: (header.width - 32) * root.columnWidths[index]
+                                width: root.columnWidths[index]
                                 height: header.height
                                 rightPadding: 8
                                 verticalAlignment: Text.AlignVCenter
-                                text: qsTr(modelData)
+                                // The action columns' titles are their buttons' tooltips
+                                // when the buttons show icons only.
+                                text: root.compact && index >= 5 ? "" : qsTr(modelData)
                                 elide: Text.ElideRight
                                 font.weight: Font.DemiBold
                                 font.pixelSize: 13
@@ -166,6 +178,7 @@ Item {
                         width: rows.width
                         inventory: root.inventory
                         columnWidths: root.columnWidths
+                        compact: root.compact
                     }
                 }
             }

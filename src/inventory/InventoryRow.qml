@@ -23,8 +23,11 @@ Item {
     required property string statusKey
     required property color statusColor
     property InventoryController inventory
+    // Each column's width in pixels.
     property list<real> columnWidths
-    readonly property real inner: width - 32
+    // The row buttons show their icons only (their labels as tooltips).
+    property bool compact: false
+    readonly property color ink: AppTheme.readableInk(AppTheme.primary, AppTheme.card)
 
     objectName: "inventoryRow_" + index
     height: 56
@@ -37,47 +40,40 @@ Item {
         color: Qt.rgba(AppTheme.grey.r, AppTheme.grey.g, AppTheme.grey.b, 0.2)
     }
 
-    component Cell: Item {
-        property int column
-        width: row.inner * row.columnWidths[column]
-        height: row.height
-    }
     component RowButton: AbstractButton {
         id: button
         property string glyph
+        property bool iconOnly: false
+        property color ink: AppTheme.primary
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-        width: Math.min(implicitWidth, parent ? parent.width - 8 : implicitWidth)
-        implicitWidth: buttonRow.implicitWidth + 16
+        implicitWidth: iconOnly ? 36 : buttonRow.implicitWidth + 16
         implicitHeight: 32
         focusPolicy: Qt.NoFocus
         hoverEnabled: true
-        ToolTip.visible: hovered && buttonLabel.truncated
+        ToolTip.visible: hovered && iconOnly
         ToolTip.text: text
         background: Rectangle {
             radius: 8
-            color: button.hovered ? Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.1)
-                                  : "transparent"
+            color: button.hovered ? Qt.rgba(button.ink.r, button.ink.g, button.ink.b, 0.12) : "transparent"
             border.width: 1
-            border.color: Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.5)
+            border.color: Qt.rgba(button.ink.r, button.ink.g, button.ink.b, 0.55)
         }
         contentItem: Item {
-            RowLayout {
+            Row {
                 id: buttonRow
-                anchors.fill: parent
-                anchors.leftMargin: 8
-                anchors.rightMargin: 8
+                anchors.centerIn: parent
                 spacing: 4
                 Icon {
+                    anchors.verticalCenter: parent.verticalCenter
                     glyph: button.glyph
                     size: 16
-                    color: AppTheme.primary
+                    color: button.ink
                 }
                 Label {
-                    id: buttonLabel
-                    Layout.fillWidth: true
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: !button.iconOnly
                     text: button.text
-                    elide: Text.ElideRight
-                    color: AppTheme.primary
+                    color: button.ink
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
                 }
@@ -90,8 +86,9 @@ Item {
         anchors.leftMargin: 16
         anchors.rightMargin: 16
 
-        Cell {
-            column: 0
+        Item {
+            width: row.columnWidths[0]
+            height: row.height
             Row {
                 anchors.fill: parent
                 spacing: 10
@@ -104,15 +101,16 @@ Item {
                 Label {
                     objectName: "productName"
                     anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width - 46 - 12
+                    width: parent.width - 46 - 8
                     text: row.name
                     font.weight: Font.Bold
                     elide: Text.ElideRight
                 }
             }
         }
-        Cell {
-            column: 1
+        Item {
+            width: row.columnWidths[1]
+            height: row.height
             Label {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 8
@@ -121,8 +119,9 @@ Item {
                 elide: Text.ElideRight
             }
         }
-        Cell {
-            column: 2
+        Item {
+            width: row.columnWidths[2]
+            height: row.height
             Label {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 8
@@ -131,8 +130,9 @@ Item {
                 elide: Text.ElideRight
             }
         }
-        Cell {
-            column: 3
+        Item {
+            width: row.columnWidths[3]
+            height: row.height
             StatusBadge {
                 objectName: "stockBadge"
                 anchors.verticalCenter: parent.verticalCenter
@@ -140,8 +140,9 @@ Item {
                 tint: row.stockColor
             }
         }
-        Cell {
-            column: 4
+        Item {
+            width: row.columnWidths[4]
+            height: row.height
             StatusBadge {
                 objectName: "statusBadge"
                 anchors.verticalCenter: parent.verticalCenter
@@ -149,21 +150,27 @@ Item {
                 tint: row.statusColor
             }
         }
-        Cell {
-            column: 5
+        Item {
+            width: row.columnWidths[5]
+            height: row.height
             RowButton {
                 objectName: "adjustButton_" + row.index
                 visible: row.inventory !== null && row.inventory.allowed("inventory.adjust")
                 glyph: "\ue3c9"
+                iconOnly: row.compact
+                ink: row.ink
                 text: qsTr("common.adjust")
                 onClicked: row.inventory.openAdjust(row.index)
             }
         }
-        Cell {
-            column: 6
+        Item {
+            width: row.columnWidths[6]
+            height: row.height
             RowButton {
                 objectName: "movementsButton_" + row.index
                 glyph: "\ue889"
+                iconOnly: row.compact
+                ink: row.ink
                 text: qsTr("common.movements")
                 onClicked: row.inventory.openMovements(row.index)
             }

@@ -15,7 +15,7 @@ Rectangle {
     implicitHeight: 36
     radius: 8
     clip: true
-    color: Qt.rgba(tone.r, tone.g, tone.b, AppTheme.isDark ? 0.3 : 0.15)
+    color: Qt.tint(AppTheme.card, Qt.rgba(tone.r, tone.g, tone.b, AppTheme.isDark ? 0.3 : 0.15))
 
     Image {
         id: picture
@@ -31,7 +31,7 @@ Rectangle {
         anchors.centerIn: parent
         visible: !picture.visible
         text: root.initial
-        color: AppTheme.isDark ? Qt.lighter(root.tone, 1.4) : root.tone
+        color: AppTheme.readableInk(root.tone, root.color)
         font.weight: Font.Bold
     }
 }

@@ -195,24 +195,22 @@ FormDialog {
         color: "transparent"
         border.width: notesArea.activeFocus ? 2 : 1
         border.color: notesArea.activeFocus ? AppTheme.primary : AppTheme.grey
-        ScrollView {
+        TextArea {
+            id: notesArea
+            objectName: "notesInput"
             anchors.fill: parent
-            TextArea {
-                id: notesArea
-                objectName: "notesInput"
-                leftPadding: 12
-                rightPadding: 12
-                topPadding: 12
-                bottomPadding: 12
-                background: null
-                wrapMode: TextEdit.Wrap
-                color: AppTheme.text
-                font.pixelSize: AppTheme.bodyLargeSize
-                font.family: AppTheme.fontFamily
-                selectByMouse: true
-                text: root.form ? root.form.notes.text : ""
-                onTextChanged: if (root.form && text !== root.form.notes.text) root.form.notes.text = text
-            }
+            leftPadding: 12
+            rightPadding: 12
+            topPadding: 12
+            bottomPadding: 12
+            background: null
+            wrapMode: TextEdit.Wrap
+            color: AppTheme.text
+            font.pixelSize: AppTheme.bodyLargeSize
+            font.family: AppTheme.fontFamily
+            selectByMouse: true
+            text: root.form ? root.form.notes.text : ""
+            onTextChanged: if (root.form && text !== root.form.notes.text) root.form.notes.text = text
         }
     }
 }

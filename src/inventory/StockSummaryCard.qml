@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Sorvanta.Core
+import Sorvanta.Ui
 
 // One of the inventory's summary cards: an icon, a large count in the
 // card's colour and a label cut with an ellipsis, on a light tint of the

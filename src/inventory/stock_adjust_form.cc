@@ -129,10 +129,14 @@ QCoro::Task<bool> StockAdjustForm::submit() {
   const Opening opening = this->opening();
   saving_ = true;
   emit changed();
-  const QString notes = notes_->trimmed();
-  const bool saved = co_await controller_->adjustStock(
-      product_, notes.isEmpty() ? std::nullopt : std::optional<QString>(notes), parseQuantity(),
-      reason_, type_);
+  // Every argument made before the co_await: gcc 12 may destroy a
+  // temporary of the awaited expression twice.
+  std::optional<QString> notes;
+  if (!notes_->trimmed().isEmpty()) notes = notes_->trimmed();
+  Item product = product_;
+  const int64_t quantity = parseQuantity();
+  const bool saved =
+      co_await controller_->adjustStock(std::move(product), std::move(notes), quantity, reason_, type_);
   if (!opening.stillOpen()) co_return saved;
   saving_ = false;
   emit changed();

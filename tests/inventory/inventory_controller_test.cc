@@ -157,7 +157,8 @@ TEST_F(InventoryControllerTest, FailuresAreReportedAndWriteNothingMore) {
   bool failWrite = false;
   records.saveAdjustment = [&failWrite](Item product, Inventory movement) -> QCoro::Task<void> {
     if (failWrite) throw std::runtime_error("disk full");
-    co_await dataInventoryRecords().saveAdjustment(std::move(product), std::move(movement));
+    const InventoryRecords data = dataInventoryRecords();
+    co_await data.saveAdjustment(std::move(product), std::move(movement));
   };
   InventoryController& inventory = start(records);
   const Item loaded = inventory.items().front();
@@ -209,7 +210,8 @@ struct HeldWrites {
   QCoro::Task<void> save(Item product, Inventory movement) {
     ++started;
     co_await qCoro(&gate, &QObject::objectNameChanged);
-    co_await dataInventoryRecords().saveAdjustment(std::move(product), std::move(movement));
+    const InventoryRecords data = dataInventoryRecords();
+    co_await data.saveAdjustment(std::move(product), std::move(movement));
   }
   void release() { gate.setObjectName(gate.objectName() + "x"); }
 };

@@ -91,7 +91,8 @@ TEST_F(StockMovementsTest, AProductWithoutMovementsAndAFailedLoadShowNothing) {
   bool fail = false;
   records.movementsOf = [&fail](std::string id) -> QCoro::Task<std::vector<Inventory>> {
     if (fail) throw std::runtime_error("server down");
-    co_return co_await dataInventoryRecords().movementsOf(std::move(id));
+    const InventoryRecords data = dataInventoryRecords();
+    co_return co_await data.movementsOf(std::move(id));
   };
   start(records);
   adjust(controller_->items().front(), InventoryType::stockIn, 5);
