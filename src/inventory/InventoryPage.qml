@@ -20,7 +20,7 @@ Item {
     // tooltip) and leave the room to the product's columns.
     readonly property bool compact: width < 1000
     readonly property real adjustWidth: compact ? 52 : 124
-    readonly property real movementsWidth: compact ? 52 : 172
+    readonly property real movementsWidth: compact ? 52 : 200
     // The columns' widths in pixels, inside the table's 16-pixel margins.
     readonly property real tableInner: width - 2 * 16 - 2 - 2 * 16
     readonly property real dataWidth: tableInner - adjustWidth - movementsWidth

@@ -100,7 +100,7 @@ FormDialog {
                 regularExpression: root.form && root.form.fractional ? /[0-9]*\.?[0-9]*/ : /[0-9]*/
             }
             onEdited: text => root.form.quantity.text = text
-            Label {
+            trailing: Label {
                 objectName: "quantitySuffix"
                 visible: text !== ""
                 rightPadding: 8
