@@ -164,34 +164,11 @@ class Harness {
     }
   }
 
-  // The dialog (a popup) of that name, anywhere under the window.
-  static QObject* findObject(QObject* in, const QString& name) {
-    if (!in) return nullptr;
-    if (in->objectName() == name) return in;
-    for (QObject* child : in->children()) {
-      if (QObject* found = findObject(child, name)) return found;
-    }
-    if (auto* item = qobject_cast<QQuickItem*>(in)) {
-      for (QQuickItem* child : item->childItems()) {
-        if (child->parent() == in) continue;
-        if (QObject* found = findObject(child, name)) return found;
-      }
-    }
-    return nullptr;
-  }
+  // The dialog (a popup) of that name: its content once open.
+  QQuickItem* waitOpened(const char* name) { return window_.waitPopupOpened(name); }
+  bool dialogShown(const char* name) { return window_.popupShown(name); }
 
-  // Waits until the dialog named `name` is open (done with its opening
-  // animation: a press during it may miss) and gives its content.
-  QQuickItem* waitOpened(const char* name) {
-    QQuickItem* body = nullptr;
-    waitFor([&] {
-      QObject* dialog = findObject(window()->contentItem(), QString::fromLatin1(name));
-      body = dialog ? dialog->property("contentItem").value<QQuickItem*>() : nullptr;
-      return dialog && dialog->property("opened").toBool() && body && body->isVisible();
-    });
-    return body;
-  }
-  // The same for a dialog whose content carries the name.
+  // Waits until the dialog whose content carries the name is open.
   bool waitContentOpened(const char* name) {
     return waitFor([&] {
       QQuickItem* content = find(name);
@@ -203,13 +180,10 @@ class Harness {
              popup->scale() > 0.999;
     });
   }
-  bool dialogShown(const char* name) {
-    QObject* dialog = findObject(window()->contentItem(), QString::fromLatin1(name));
-    return dialog && dialog->property("visible").toBool();
-  }
-
   void waitForQuietSnackbar() {
-    EXPECT_TRUE(QTest::qWaitFor([] { return !NotificationCenter::instance().active(); }, 10000));
+    NotificationCenter& bars = NotificationCenter::instance();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !bars.active(); }, 10000))
+        << bars.message().toStdString() << " and " << bars.waiting() << " waiting";
   }
 
  private:
@@ -220,6 +194,9 @@ class Harness {
         window_(*shell_, kWaitMs, /*settleMs=*/400) {
     QCoro::waitFor(OfflineDB::init());
     shop.fill();
+    // Short bars: a notification queued behind two others does not hold a
+    // screenshot back for ten seconds.
+    NotificationCenter::instance().setTiming(100, 300);
   }
 
   static inline Harness* instance_ = nullptr;
