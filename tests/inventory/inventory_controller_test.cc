@@ -8,7 +8,9 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
-#include <QCoroSignal>
+#include <QTimer>
+
+#include <QCoroTimer>
 
 #include <chrono>
 #include <stdexcept>
@@ -205,15 +207,17 @@ TEST_F(InventoryControllerTest, TheAdjustDialogOpensOnlyForTheKeysHolder) {
 
 // A write that waits until the test lets it go.
 struct HeldWrites {
-  QObject gate;
+  QTimer gate;
   int started = 0;
   QCoro::Task<void> save(Item product, Inventory movement) {
     ++started;
-    co_await qCoro(&gate, &QObject::objectNameChanged);
+    gate.setSingleShot(true);
+    gate.start(std::chrono::hours(1));
+    co_await gate;  // until release()
     const InventoryRecords data = dataInventoryRecords();
     co_await data.saveAdjustment(std::move(product), std::move(movement));
   }
-  void release() { gate.setObjectName(gate.objectName() + "x"); }
+  void release() { gate.start(0); }
 };
 
 TEST_F(InventoryControllerTest, ASecondSaveWhileSavingStoresOneMovement) {
