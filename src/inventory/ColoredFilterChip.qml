@@ -10,7 +10,7 @@ AbstractButton {
     property color tone: AppTheme.primary
     property bool selected: false
 
-    implicitWidth: label.implicitWidth + 28
+    implicitWidth: contentItem.implicitWidth + 28
     implicitHeight: 34
     focusPolicy: Qt.NoFocus
 
@@ -21,13 +21,11 @@ AbstractButton {
         border.width: 1
         border.color: root.selected ? root.tone : Qt.rgba(AppTheme.grey.r, AppTheme.grey.g, AppTheme.grey.b, 0.4)
     }
-    contentItem: Item {
-        Label {
-            id: label
-            anchors.centerIn: parent
-            text: root.text
-            color: root.selected ? (AppTheme.isDark ? Qt.lighter(root.tone, 1.35) : root.tone) : AppTheme.text
-            font.weight: root.selected ? Font.Bold : Font.Normal
-        }
+    contentItem: Label {
+        text: root.text
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        color: root.selected ? (AppTheme.isDark ? Qt.lighter(root.tone, 1.35) : root.tone) : AppTheme.text
+        font.weight: root.selected ? Font.Bold : Font.Normal
     }
 }

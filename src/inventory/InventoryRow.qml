@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Sorvanta.Core
 import Sorvanta.Ui
 import Sorvanta.Inventory
