@@ -14,38 +14,95 @@ function(sorvanta_warnings target)
   target_compile_options(${target} PRIVATE ${SORVANTA_WARNINGS})
 endfunction()
 
-# sorvanta_add_gtest(NAME name SOURCES ... LIBS ... [LABELS ...] [ENV ...]
+# sorvanta_test_program(<var> [LABELS ...]): the name of the calling test
+# folder's program for tests with those labels: the folder's path under
+# tests/ with "_" for "/", then the labels, then "_tests" (tests/pos:
+# pos_tests; tests/app with LABELS ui: app_ui_tests).
+function(sorvanta_test_program var)
+  cmake_parse_arguments(P "" "" "LABELS" ${ARGN})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" name "${folder}")
+  foreach(label ${P_LABELS})
+    string(APPEND name "_${label}")
+  endforeach()
+  set(${var} ${name}_tests PARENT_SCOPE)
+endfunction()
+
+# sorvanta_add_gtest(SOURCES ... LIBS ... [LABELS ...] [ENV ...]
+#                    [DEFINITIONS ...] [DEPENDS ...] [OWN_SUITES ...]
 #                    [ALONE pattern...])
-# One GoogleTest program; its tests are listed for CTest when CTest runs.
-# Tests matching an ALONE pattern (a GoogleTest filter such as "Flood*.*")
-# run with nothing else beside them: they load the machine on purpose and
-# measure that a server still answers in time.
+# Adds GoogleTest sources to the calling test folder's one program for
+# their labels (sorvanta_test_program): every call of a folder with the
+# same labels adds to the same program, which is compiled with a
+# precompiled header and linked once, with the LIBS, DEFINITIONS (compile
+# definitions) and DEPENDS (targets built first) of all its calls. Each
+# test is one CTest test in a process of its own, listed when CTest runs,
+# with the labels and the ENV of the program's calls (QT_QPA_PLATFORM is
+# offscreen); a test must therefore not count on another having run in the
+# same process. The tests of OWN_SUITES are left out of that list: the
+# caller adds them itself (tests/app/setup_journey_tests.cmake). Tests
+# matching an ALONE pattern (a GoogleTest filter such as "Flood*.*") run
+# with no other test beside them: they load the machine on purpose and
+# check that a server still answers in time.
 function(sorvanta_add_gtest)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS;ENV;ALONE" ${ARGN})
-  add_executable(${T_NAME} ${T_SOURCES})
-  sorvanta_warnings(${T_NAME})
-  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  set(props)
-  if(T_LABELS)
-    list(APPEND props LABELS "${T_LABELS}")
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;ENV;DEFINITIONS;DEPENDS;OWN_SUITES;ALONE" ${ARGN})
+  if(T_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "sorvanta_add_gtest: unknown arguments ${T_UNPARSED_ARGUMENTS}")
   endif()
-  list(APPEND props ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}")
-  if(T_ALONE)
-    list(JOIN T_ALONE ":" alone)
-    gtest_discover_tests(${T_NAME} NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST
-                         DISCOVERY_TIMEOUT 60 TEST_FILTER "-${alone}" PROPERTIES ${props})
-    gtest_discover_tests(${T_NAME} NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST
-                         DISCOVERY_TIMEOUT 60 TEST_FILTER "${alone}"
+  sorvanta_test_program(program LABELS ${T_LABELS})
+  if(NOT TARGET ${program})
+    add_executable(${program})
+    sorvanta_warnings(${program})
+    target_include_directories(${program} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${program} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+    set_target_properties(${program} PROPERTIES SORVANTA_TEST_LABELS "${T_LABELS}")
+    # Listed once the folder's last call has been made.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL sorvanta_list_gtests ${program})")
+  endif()
+  target_sources(${program} PRIVATE ${T_SOURCES})
+  target_link_libraries(${program} PRIVATE ${T_LIBS})
+  if(T_DEFINITIONS)
+    target_compile_definitions(${program} PRIVATE ${T_DEFINITIONS})
+  endif()
+  if(T_DEPENDS)
+    add_dependencies(${program} ${T_DEPENDS})
+  endif()
+  set_property(TARGET ${program} APPEND PROPERTY SORVANTA_TEST_ENV ${T_ENV})
+  set_property(TARGET ${program} APPEND PROPERTY SORVANTA_TEST_OWN_SUITES ${T_OWN_SUITES})
+  set_property(TARGET ${program} APPEND PROPERTY SORVANTA_TEST_ALONE ${T_ALONE})
+endfunction()
+
+# The CTest listing of one program of sorvanta_add_gtest.
+function(sorvanta_list_gtests program)
+  get_property(labels TARGET ${program} PROPERTY SORVANTA_TEST_LABELS)
+  get_property(env TARGET ${program} PROPERTY SORVANTA_TEST_ENV)
+  get_property(own TARGET ${program} PROPERTY SORVANTA_TEST_OWN_SUITES)
+  get_property(alone TARGET ${program} PROPERTY SORVANTA_TEST_ALONE)
+  set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${env}")
+  if(labels)
+    list(APPEND props LABELS "${labels}")
+  endif()
+  list(TRANSFORM own APPEND ".*")
+  set(excluded ${own} ${alone})
+  set(filter)
+  if(excluded)
+    list(JOIN excluded ":" filter)
+    set(filter TEST_FILTER "-${filter}")
+  endif()
+  gtest_discover_tests(${program} NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST
+                       DISCOVERY_TIMEOUT 60 ${filter} PROPERTIES ${props})
+  if(alone)
+    list(JOIN alone ":" filter)
+    gtest_discover_tests(${program} NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST
+                         DISCOVERY_TIMEOUT 60 TEST_FILTER "${filter}"
                          PROPERTIES ${props} RUN_SERIAL TRUE)
-  else()
-    gtest_discover_tests(${T_NAME} NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST
-                         DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
   endif()
 endfunction()
 
 # sorvanta_add_fuzzer(NAME name SOURCES ... LIBS ...): a libFuzzer target,
-# built only in the fuzzing build (clang, SORVANTA_FUZZ=ON).
+# built only in the fuzzing build (clang, SORVANTA_FUZZ=ON), where the root
+# instruments every library; the target `sorvanta_fuzzers` builds them all
+# and nothing else.
 function(sorvanta_add_fuzzer)
   cmake_parse_arguments(F "" "NAME" "SOURCES;LIBS" ${ARGN})
   if(NOT SORVANTA_FUZZ)
@@ -53,11 +110,12 @@ function(sorvanta_add_fuzzer)
   endif()
   add_executable(${F_NAME} ${F_SOURCES})
   target_include_directories(${F_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src)
-  target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer
-                         -fno-sanitize-recover=undefined)
-  target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
-  set_property(GLOBAL APPEND PROPERTY SORVANTA_FUZZERS ${F_NAME})
+  if(NOT TARGET sorvanta_fuzzers)
+    add_custom_target(sorvanta_fuzzers)
+  endif()
+  add_dependencies(sorvanta_fuzzers ${F_NAME})
 endfunction()
 
 # Every QML module of the project is written under build/qml/<URI as a path>,
@@ -185,4 +243,108 @@ function(sorvanta_write_if_changed file content)
     endif()
   endif()
   file(WRITE ${file} "${content}")
+endfunction()
+
+# Precompiled headers, by default for every target: sorvanta_precompile_all()
+# runs once the whole tree is declared (at the end of the root's
+# CMakeLists.txt) and gives each C++ library and program of ours with at
+# least three sources a precompiled header of what its sources mostly
+# include: the standard library's common headers, and the headers of Qt,
+# QCoro, Qt Test and GoogleTest as far as the target links them. A target
+# opts out with the property SORVANTA_NO_PCH; -DSORVANTA_PCH=OFF turns them
+# all off.
+option(SORVANTA_PCH "Precompiled headers for the project's targets" OFF)
+
+set(SORVANTA_PCH_STD <algorithm> <chrono> <cstdint> <functional> <memory> <optional>
+    <stdexcept> <string> <string_view> <vector>)
+set(SORVANTA_PCH_Qt6::Core <QtCore/QObject> <QtCore/QString> <QtCore/QDebug> <QtCore/QPointer>
+    <QtCore/QTimer>)
+set(SORVANTA_PCH_Qt6::QmlIntegration <QtQmlIntegration/qqmlintegration.h>)
+set(SORVANTA_PCH_Qt6::Qml <QtQml/QQmlEngine>)
+set(SORVANTA_PCH_QCoro6::Core <QCoroTask>)
+set(SORVANTA_PCH_Qt6::Test <QtTest/QTest> <QtTest/QSignalSpy>)
+set(SORVANTA_PCH_GTest::gtest <gtest/gtest.h>)
+
+# The targets that `target` links, directly or through others, into `out`.
+function(sorvanta_link_closure out target)
+  set(seen)
+  set(queue ${target})
+  while(queue)
+    list(POP_FRONT queue t)
+    if(t IN_LIST seen OR NOT TARGET ${t})
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(aliased ${t} ALIASED_TARGET)
+    if(aliased)
+      list(APPEND queue ${aliased})
+      continue()
+    endif()
+    set(libs)
+    get_target_property(imported ${t} IMPORTED)
+    get_target_property(type ${t} TYPE)
+    if(NOT imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${t} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND libs ${direct})
+      endif()
+    endif()
+    get_target_property(interface ${t} INTERFACE_LINK_LIBRARIES)
+    if(interface)
+      list(APPEND libs ${interface})
+    endif()
+    foreach(lib ${libs})
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+      if(NOT lib MATCHES "\\$<")
+        list(APPEND queue ${lib})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Every target declared in `dir` and the folders under it, into `out`.
+function(sorvanta_targets_under out dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    sorvanta_targets_under(more ${sub})
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(sorvanta_precompile_all)
+  if(NOT SORVANTA_PCH OR SORVANTA_FUZZ)
+    return()
+  endif()
+  sorvanta_targets_under(targets ${PROJECT_SOURCE_DIR})
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    # Not an object library: CMake 3.25 hands its precompiled header to the
+    # linker of the targets that take its objects.
+    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    get_target_property(opt_out ${target} SORVANTA_NO_PCH)
+    get_target_property(existing ${target} PRECOMPILE_HEADERS)
+    if(opt_out OR existing)
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.(cc|cpp)$")
+    list(FILTER sources EXCLUDE REGEX "(^|/)qrc_[^/]*\\.cpp$")
+    list(LENGTH sources count)
+    if(count LESS 3)
+      continue()
+    endif()
+    sorvanta_link_closure(linked ${target})
+    set(headers ${SORVANTA_PCH_STD})
+    foreach(dependency Qt6::Core Qt6::QmlIntegration Qt6::Qml QCoro6::Core Qt6::Test GTest::gtest)
+      if(dependency IN_LIST linked)
+        list(APPEND headers ${SORVANTA_PCH_${dependency}})
+      endif()
+    endforeach()
+    target_precompile_headers(${target} PRIVATE ${headers})
+  endforeach()
 endfunction()

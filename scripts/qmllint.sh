@@ -11,8 +11,12 @@ build="${1:-build}"
 lint=/usr/lib/qt6/bin/qmllint
 [ -x "$lint" ] || lint=qmllint
 status=0
-cmake --build "$build" --target all_qmllint -- -k 2>&1 | grep -v '^\[\|^gmake\|^make\|Built target' || true
-cmake --build "$build" --target all_qmllint -- -k >/dev/null 2>&1 || status=1
+# Go on after a module's lint fails, in either generator's words.
+keep_going=(-k)
+grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja' "$build/CMakeCache.txt" 2>/dev/null && keep_going=(-k 0)
+cmake --build "$build" --target all_qmllint -- "${keep_going[@]}" 2>&1 |
+  grep -v '^\[\|^gmake\|^make\|^ninja\|Built target' || true
+cmake --build "$build" --target all_qmllint -- "${keep_going[@]}" >/dev/null 2>&1 || status=1
 mapfile -t tests < <(git ls-files 'tests/*.qml')
 "$lint" -I "$build/qml" -I /usr/lib/x86_64-linux-gnu/qt6/qml "${tests[@]}" || status=1
 exit $status

@@ -21,7 +21,7 @@ case "${1:-}" in
     ;;
   --fuzz)
     seconds=${2:-30}
-    ./scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    ./scripts/build.sh build-fuzz --target sorvanta_fuzzers -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_CXX_COMPILER=clang++ -DSORVANTA_FUZZ=ON -DSORVANTA_WITH_QT=OFF \
       -DSORVANTA_TESTS=ON -DSORVANTA_BENCH=OFF
     # Every sanitizer report ends its target with an error; a target that

@@ -1,5 +1,6 @@
 #include "app/data_wiring.h"
 
+#include "data/box_names.h"
 #include "data/offline_db.h"
 #include "data/sales_repositories.h"
 #include "data/setup_repositories.h"
@@ -8,7 +9,7 @@ namespace sorvanta {
 namespace {
 
 QCoro::Task<std::optional<POSDevice>> findDevice(std::string id) {
-  std::optional<vorn::Map> map = co_await OfflineDB::get("pos_devices", std::move(id));
+  std::optional<vorn::Map> map = co_await OfflineDB::get(boxes::kPosDevices, std::move(id));
   if (!map) co_return std::nullopt;
   co_return POSDevice::fromJson(*map);
 }

@@ -17,6 +17,7 @@
 #include "app/app_shell.h"
 #include "app/data_wiring.h"
 #include "app/lan_wiring.h"
+#include "data/box_names.h"
 #include "data/offline_db.h"
 
 namespace {
@@ -31,8 +32,8 @@ void logMilestone(const char* what) {
 }
 
 const std::vector<std::string>& boxesForSignIn() {
-  static const std::vector<std::string> boxes = {"store", "users"};
-  return boxes;
+  static const std::vector<std::string> names = {sorvanta::boxes::kStore, sorvanta::boxes::kUsers};
+  return names;
 }
 
 QQuickWindow* rootWindow(sorvanta::AppShell& shell) {

@@ -8,6 +8,7 @@
 #include "app/core/shared_dialogs.h"
 #include "app/core/ui_text.h"
 #include "app/shell_log.h"
+#include "data/box_names.h"
 
 namespace sorvanta {
 

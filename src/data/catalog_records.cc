@@ -1,89 +1,41 @@
 #include "data/catalog_records.h"
 
-#include "data/field_reader.h"
-#include "data/record_forms.h"
+#include "data/record_fields.h"
 
 namespace sorvanta {
 
 // ---- Item ----
 
-Item Item::fromJson(const vorn::Map& map) {
-  FieldReader r(map, "Item");
-  Item item{
-      .id = r.text("id"),
-      .storeId = r.text("storeId"),
-      .name = r.text("name"),
-      .colorInt = r.optionalInteger("colorInt"),
-      .imagePath = r.optionalText("imagePath"),
-      .categoryId = r.optionalText("categoryId"),
-      .description = r.optionalText("description"),
-      .sku = r.optionalText("sku"),
-      .barcode = r.optionalText("barcode"),
-      .price = r.number("price"),
-      .cost = r.number("cost"),
-      .stock = r.integerOr("stock", 0),
-      .trackStock = r.boolean("trackStock"),
-      .soldBy = r.enumOr("soldBy", SoldBy::each),
-      .unitDisplay = std::nullopt,
-      .isActive = r.boolean("isActive"),
-      .isFavorite = r.booleanOr("isFavorite", false),
-      .synced = r.boolean("synced"),
-      .createdAt = r.date("createdAt"),
-      .updatedAt = r.optionalDate("updatedAt"),
-  };
-  // No unit when the key is absent or null; any other value that names no
-  // unit reads as kg.
-  if (r.find("unitDisplay")) item.unitDisplay = r.enumOr("unitDisplay", UnitDisplay::kg);
-  return item;
-}
+namespace {
 
-vorn::Map Item::toJson() const {
-  return MapWriter()
-      .add("id", id)
-      .add("storeId", storeId)
-      .add("name", name)
-      .add("colorInt", colorInt)
-      .add("imagePath", imagePath)
-      .add("categoryId", categoryId)
-      .add("description", description)
-      .add("sku", sku)
-      .add("barcode", barcode)
-      .add("price", price)
-      .add("cost", cost)
-      .add("stock", stock)
-      .add("trackStock", trackStock)
-      .add("soldBy", soldBy)
-      .add("unitDisplay", unitDisplay)
-      .add("isActive", isActive)
-      .add("isFavorite", isFavorite)
-      .add("synced", synced)
-      .add("createdAt", createdAt)
-      .add("updatedAt", updatedAt)
-      .take();
-}
+// The image path and the unit are not in the text form. No unit when the
+// key is absent or null; any other value that names no unit reads as kg.
+constexpr auto kItemFields = recordFields<Item>(
+    "Item",
+    field("id", &Item::id, read::text),
+    field("storeId", &Item::storeId, read::text),
+    field("name", &Item::name, read::text),
+    field("colorInt", &Item::colorInt, read::optionalInteger),
+    field("imagePath", &Item::imagePath, read::optionalText).mapOnly(),
+    field("categoryId", &Item::categoryId, read::optionalText),
+    field("description", &Item::description, read::optionalText),
+    field("sku", &Item::sku, read::optionalText),
+    field("barcode", &Item::barcode, read::optionalText),
+    field("price", &Item::price, read::number),
+    field("cost", &Item::cost, read::number),
+    field("stock", &Item::stock, read::integerOr(0)),
+    field("trackStock", &Item::trackStock, read::boolean),
+    field("soldBy", &Item::soldBy, read::enumOr(SoldBy::each)),
+    field("unitDisplay", &Item::unitDisplay, read::optionalEnumOr(UnitDisplay::kg)).mapOnly(),
+    field("isActive", &Item::isActive, read::boolean),
+    field("isFavorite", &Item::isFavorite, read::booleanOr(false)),
+    field("synced", &Item::synced, read::boolean),
+    field("createdAt", &Item::createdAt, read::date),
+    field("updatedAt", &Item::updatedAt, read::optionalDate));
 
-std::string Item::toString() const {
-  return TextForm("Item")
-      .add("id", id)
-      .add("storeId", storeId)
-      .add("name", name)
-      .add("colorInt", colorInt)
-      .add("categoryId", categoryId)
-      .add("description", description)
-      .add("sku", sku)
-      .add("barcode", barcode)
-      .add("price", price)
-      .add("cost", cost)
-      .add("stock", stock)
-      .add("trackStock", trackStock)
-      .add("soldBy", soldBy)
-      .add("isActive", isActive)
-      .add("isFavorite", isFavorite)
-      .add("synced", synced)
-      .add("createdAt", createdAt)
-      .add("updatedAt", updatedAt)
-      .str();
-}
+}  // namespace
+
+SORVANTA_RECORD_FORMS(Item, kItemFields)
 
 Item Item::copyWith(int64_t newStock, Instant newUpdatedAt, const ItemChanges& changes) const {
   Item copy = *this;
@@ -110,164 +62,71 @@ std::optional<uint32_t> Item::color() const {
 
 // ---- Category ----
 
-Category Category::fromJson(const vorn::Map& map) {
-  FieldReader r(map, "Category");
-  return Category{
-      .id = r.text("id"),
-      .storeId = r.text("storeId"),
-      .name = r.text("name"),
-      .colorInt = r.optionalInteger("colorInt"),
-      .imagePath = r.optionalText("imagePath"),
-      .sortOrder = r.integerOr("sortOrder", 0),
-      .synced = r.boolean("synced"),
-      .createdAt = r.date("createdAt"),
-      .updatedAt = r.optionalDate("updatedAt"),
-  };
-}
+namespace {
 
-vorn::Map Category::toJson() const {
-  return MapWriter()
-      .add("id", id)
-      .add("storeId", storeId)
-      .add("name", name)
-      .add("colorInt", colorInt)
-      .add("imagePath", imagePath)
-      .add("sortOrder", sortOrder)
-      .add("synced", synced)
-      .add("createdAt", createdAt)
-      .add("updatedAt", updatedAt)
-      .take();
-}
+constexpr auto kCategoryFields = recordFields<Category>(
+    "Category",
+    field("id", &Category::id, read::text),
+    field("storeId", &Category::storeId, read::text),
+    field("name", &Category::name, read::text),
+    field("colorInt", &Category::colorInt, read::optionalInteger),
+    field("imagePath", &Category::imagePath, read::optionalText),
+    field("sortOrder", &Category::sortOrder, read::integerOr(0)),
+    field("synced", &Category::synced, read::boolean),
+    field("createdAt", &Category::createdAt, read::date),
+    field("updatedAt", &Category::updatedAt, read::optionalDate));
 
-std::string Category::toString() const {
-  return TextForm("Category")
-      .add("id", id)
-      .add("storeId", storeId)
-      .add("name", name)
-      .add("colorInt", colorInt)
-      .add("imagePath", imagePath)
-      .add("sortOrder", sortOrder)
-      .add("synced", synced)
-      .add("createdAt", createdAt)
-      .add("updatedAt", updatedAt)
-      .str();
-}
+}  // namespace
+
+SORVANTA_RECORD_FORMS(Category, kCategoryFields)
 
 // ---- Customer ----
 
-Customer Customer::fromJson(const vorn::Map& map) {
-  FieldReader r(map, "Customer");
-  return Customer{
-      .id = r.text("id"),
-      .storeId = r.text("storeId"),
-      .name = r.text("name"),
-      .email = r.optionalText("email"),
-      .phone = r.optionalText("phone"),
-      .address = r.optionalText("address"),
-      .city = r.optionalText("city"),
-      .state = r.optionalText("state"),
-      .country = r.optionalText("country"),
-      .postalCode = r.optionalText("postalCode"),
-      .notes = r.optionalText("notes"),
-      .synced = r.boolean("synced"),
-      .createdAt = r.date("createdAt"),
-      .updatedAt = r.optionalDate("updatedAt"),
-  };
-}
+namespace {
 
-vorn::Map Customer::toJson() const {
-  return MapWriter()
-      .add("id", id)
-      .add("storeId", storeId)
-      .add("name", name)
-      .add("email", email)
-      .add("phone", phone)
-      .add("address", address)
-      .add("city", city)
-      .add("state", state)
-      .add("country", country)
-      .add("postalCode", postalCode)
-      .add("notes", notes)
-      .add("synced", synced)
-      .add("createdAt", createdAt)
-      .add("updatedAt", updatedAt)
-      .take();
-}
+constexpr auto kCustomerFields = recordFields<Customer>(
+    "Customer",
+    field("id", &Customer::id, read::text),
+    field("storeId", &Customer::storeId, read::text),
+    field("name", &Customer::name, read::text),
+    field("email", &Customer::email, read::optionalText),
+    field("phone", &Customer::phone, read::optionalText),
+    field("address", &Customer::address, read::optionalText),
+    field("city", &Customer::city, read::optionalText),
+    field("state", &Customer::state, read::optionalText),
+    field("country", &Customer::country, read::optionalText),
+    field("postalCode", &Customer::postalCode, read::optionalText),
+    field("notes", &Customer::notes, read::optionalText),
+    field("synced", &Customer::synced, read::boolean),
+    field("createdAt", &Customer::createdAt, read::date),
+    field("updatedAt", &Customer::updatedAt, read::optionalDate));
 
-std::string Customer::toString() const {
-  return TextForm("Customer")
-      .add("id", id)
-      .add("storeId", storeId)
-      .add("name", name)
-      .add("email", email)
-      .add("phone", phone)
-      .add("address", address)
-      .add("city", city)
-      .add("state", state)
-      .add("country", country)
-      .add("postalCode", postalCode)
-      .add("notes", notes)
-      .add("synced", synced)
-      .add("createdAt", createdAt)
-      .add("updatedAt", updatedAt)
-      .str();
-}
+}  // namespace
+
+SORVANTA_RECORD_FORMS(Customer, kCustomerFields)
 
 // ---- Inventory ----
 
-Inventory Inventory::fromJson(const vorn::Map& map) {
-  FieldReader r(map, "Inventory");
-  return Inventory{
-      .id = r.text("id"),
-      .storeId = r.text("storeId"),
-      .itemId = r.text("itemId"),
-      .itemName = r.text("itemName"),
-      .quantity = r.integer("quantity"),
-      .type = r.enumOr("type", InventoryType::adjustment),
-      .reason = r.enumOr("reason", InventoryReason::other),
-      .reference = r.optionalText("reference"),
-      .notes = r.optionalText("notes"),
-      .userId = r.text("userId"),
-      .userName = r.text("userName"),
-      .synced = r.boolean("synced"),
-      .createdAt = r.date("createdAt"),
-  };
-}
+namespace {
 
-vorn::Map Inventory::toJson() const {
-  return MapWriter()
-      .add("id", id)
-      .add("storeId", storeId)
-      .add("itemId", itemId)
-      .add("itemName", itemName)
-      .add("quantity", quantity)
-      .add("type", type)
-      .add("reason", reason)
-      .add("reference", reference)
-      .add("notes", notes)
-      .add("userId", userId)
-      .add("userName", userName)
-      .add("synced", synced)
-      .add("createdAt", createdAt)
-      .take();
-}
+constexpr auto kInventoryFields = recordFields<Inventory>(
+    "Inventory",
+    field("id", &Inventory::id, read::text),
+    field("storeId", &Inventory::storeId, read::text),
+    field("itemId", &Inventory::itemId, read::text),
+    field("itemName", &Inventory::itemName, read::text),
+    field("quantity", &Inventory::quantity, read::integer),
+    field("type", &Inventory::type, read::enumOr(InventoryType::adjustment)),
+    field("reason", &Inventory::reason, read::enumOr(InventoryReason::other)),
+    field("reference", &Inventory::reference, read::optionalText),
+    field("notes", &Inventory::notes, read::optionalText),
+    field("userId", &Inventory::userId, read::text),
+    field("userName", &Inventory::userName, read::text),
+    field("synced", &Inventory::synced, read::boolean),
+    field("createdAt", &Inventory::createdAt, read::date));
 
-std::string Inventory::toString() const {
-  return TextForm("Inventory")
-      .add("id", id)
-      .add("storeId", storeId)
-      .add("itemId", itemId)
-      .add("itemName", itemName)
-      .add("quantity", quantity)
-      .add("type", type)
-      .add("reason", reason)
-      .add("reference", reference)
-      .add("notes", notes)
-      .add("userId", userId)
-      .add("userName", userName)
-      .add("synced", synced)
-      .add("createdAt", createdAt)
-      .str();
-}
+}  // namespace
+
+SORVANTA_RECORD_FORMS(Inventory, kInventoryFields)
 
 }  // namespace sorvanta

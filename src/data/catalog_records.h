@@ -7,7 +7,9 @@
 // throws RecordTypeError (record_error.h) as the field comments say;
 // "required" means an absent key, null or another kind fails. toJson writes
 // every field in declaration order, an empty optional as null. toString is
-// the text form named on each record. Every `id` is a RecordId text.
+// the text form named on each record. The three forms are made from one
+// list of the record's fields in its source file (record_fields.h). Every
+// `id` is a RecordId text.
 //
 // `synced` is false on every record the application makes or changes.
 #ifndef SORVANTA_DATA_CATALOG_RECORDS_H_

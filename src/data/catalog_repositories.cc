@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "data/box_names.h"
 #include "data/record_access.h"
 #include "data/storage_service.h"
 
@@ -12,37 +13,37 @@ namespace sorvanta {
 using namespace record_access;
 
 QCoro::Task<std::vector<Category>> CategoryRepository::getAll() {
-  return record_access::getAll<Category>("categories");
+  return record_access::getAll<Category>(boxes::kCategories);
 }
 QCoro::Task<> CategoryRepository::save(Category category) {
-  return record_access::save("categories", std::move(category));
+  return record_access::save(boxes::kCategories, std::move(category));
 }
 QCoro::Task<> CategoryRepository::remove(std::string id) {
-  return OfflineDB::remove("categories", std::move(id));
+  return OfflineDB::remove(boxes::kCategories, std::move(id));
 }
 
 QCoro::Task<std::vector<Item>> ItemRepository::latest(int64_t n) {
-  return record_access::latest<Item>("items", n);
+  return record_access::latest<Item>(boxes::kItems, n);
 }
-QCoro::Task<int64_t> ItemRepository::count() { return OfflineDB::count("items"); }
+QCoro::Task<int64_t> ItemRepository::count() { return OfflineDB::count(boxes::kItems); }
 QCoro::Task<std::vector<Item>> ItemRepository::search(std::string text) {
-  auto q = OfflineDB::collection("items");
+  auto q = OfflineDB::collection(boxes::kItems);
   q->search({"name", "sku", "barcode"}, std::move(text));
   return select<Item>(std::move(q));
 }
 QCoro::Task<std::optional<Item>> ItemRepository::getById(std::string id) {
   // A line typed in by hand has no product: "" is no key, in no mode.
   if (id.empty()) co_return std::nullopt;
-  co_return toRecord<Item>(co_await OfflineDB::get("items", std::move(id)));
+  co_return toRecord<Item>(co_await OfflineDB::get(boxes::kItems, std::move(id)));
 }
 QCoro::Task<> ItemRepository::save(Item item) {
-  return record_access::save("items", std::move(item));
+  return record_access::save(boxes::kItems, std::move(item));
 }
 QCoro::Task<> ItemRepository::saveAll(std::vector<Item> items) {
-  return record_access::saveAll("items", std::move(items));
+  return record_access::saveAll(boxes::kItems, std::move(items));
 }
 QCoro::Task<> ItemRepository::remove(std::string id) {
-  return OfflineDB::remove("items", std::move(id));
+  return OfflineDB::remove(boxes::kItems, std::move(id));
 }
 QCoro::Task<> ItemRepository::deleteImageFolder(std::string itemId) {
   QDir folder(StorageService::ownerFolder(StorageDir::products, QString::fromStdString(itemId)));
@@ -52,41 +53,41 @@ QCoro::Task<> ItemRepository::deleteImageFolder(std::string itemId) {
 }
 
 QCoro::Task<std::vector<Customer>> CustomerRepository::latest() {
-  return record_access::latest<Customer>("customers", 100);
+  return record_access::latest<Customer>(boxes::kCustomers, 100);
 }
 QCoro::Task<std::vector<Customer>> CustomerRepository::search(std::string text) {
-  auto q = OfflineDB::collection("customers");
+  auto q = OfflineDB::collection(boxes::kCustomers);
   q->search({"name", "email", "phone"}, std::move(text));
   return select<Customer>(std::move(q));
 }
 QCoro::Task<std::optional<Customer>> CustomerRepository::findByPhone(std::string phone) {
-  auto q = OfflineDB::collection("customers");
+  auto q = OfflineDB::collection(boxes::kCustomers);
   q->where({.field = "phone", .isEqualTo = std::move(phone)});
   std::vector<vorn::Map> maps = co_await q->get();
   if (maps.empty()) co_return std::nullopt;
   co_return Customer::fromJson(maps.front());
 }
 QCoro::Task<> CustomerRepository::save(Customer customer) {
-  return record_access::save("customers", std::move(customer));
+  return record_access::save(boxes::kCustomers, std::move(customer));
 }
 QCoro::Task<> CustomerRepository::remove(std::string id) {
-  return OfflineDB::remove("customers", std::move(id));
+  return OfflineDB::remove(boxes::kCustomers, std::move(id));
 }
 
 QCoro::Task<std::vector<Inventory>> InventoryRepository::latest() {
-  return record_access::latest<Inventory>("inventory", 100);
+  return record_access::latest<Inventory>(boxes::kInventory, 100);
 }
 QCoro::Task<std::vector<Inventory>> InventoryRepository::byItem(std::string itemId) {
-  auto q = OfflineDB::collection("inventory");
+  auto q = OfflineDB::collection(boxes::kInventory);
   q->where({.field = "itemId", .isEqualTo = std::move(itemId)}).orderBy("createdAt").descending();
   return select<Inventory>(std::move(q));
 }
 QCoro::Task<> InventoryRepository::save(Inventory movement) {
-  return record_access::save("inventory", std::move(movement));
+  return record_access::save(boxes::kInventory, std::move(movement));
 }
 
 QCoro::Task<> InventoryRepository::saveAll(std::vector<Inventory> movements) {
-  return record_access::saveAll("inventory", std::move(movements));
+  return record_access::saveAll(boxes::kInventory, std::move(movements));
 }
 
 }  // namespace sorvanta

@@ -9,6 +9,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "data/box_names.h"
 #include "data/local_query.h"
 #include "data/remote_query.h"
 #include "data/storage_service.h"

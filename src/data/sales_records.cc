@@ -1,171 +1,83 @@
 #include "data/sales_records.h"
 
-#include "data/field_reader.h"
 #include "data/json_codec.h"
-#include "data/record_forms.h"
+#include "data/record_fields.h"
 
 namespace sorvanta {
-namespace {
-
-template <typename R>
-std::vector<R> convertAll(const std::vector<const vorn::Map*>& maps) {
-  std::vector<R> out;
-  out.reserve(maps.size());
-  for (const vorn::Map* m : maps) out.push_back(R::fromJson(*m));
-  return out;
-}
-
-}  // namespace
 
 // ---- SaleItem ----
 
-SaleItem SaleItem::fromJson(const vorn::Map& map) {
-  FieldReader r(map, "SaleItem");
-  return SaleItem{
-      .id = r.text("id"),
-      .productId = r.text("productId"),
-      .itemName = r.text("itemName"),
-      .price = r.number("price"),
-      .quantity = r.integer("quantity"),
-      .discountAmount = r.number("discountAmount"),
-      .taxAmount = r.number("taxAmount"),
-      .comment = r.optionalText("comment"),
-      .fractionQty = r.optionalNumber("fractionQty"),
-  };
-}
+namespace {
 
-vorn::Map SaleItem::toJson() const {
-  return MapWriter()
-      .add("id", id)
-      .add("productId", productId)
-      .add("itemName", itemName)
-      .add("price", price)
-      .add("quantity", quantity)
-      .add("discountAmount", discountAmount)
-      .add("taxAmount", taxAmount)
-      .add("comment", comment)
-      .add("fractionQty", fractionQty)
-      .take();
-}
+// The fraction quantity is not in the text form.
+constexpr auto kSaleItemFields = recordFields<SaleItem>(
+    "SaleItem",
+    field("id", &SaleItem::id, read::text),
+    field("productId", &SaleItem::productId, read::text),
+    field("itemName", &SaleItem::itemName, read::text),
+    field("price", &SaleItem::price, read::number),
+    field("quantity", &SaleItem::quantity, read::integer),
+    field("discountAmount", &SaleItem::discountAmount, read::number),
+    field("taxAmount", &SaleItem::taxAmount, read::number),
+    field("comment", &SaleItem::comment, read::optionalText),
+    field("fractionQty", &SaleItem::fractionQty, read::optionalNumber).mapOnly());
+
+}  // namespace
+
+SORVANTA_RECORD_FORMS(SaleItem, kSaleItemFields)
 
 std::string SaleItem::toJsonString() const { return encodeJson(toJson()); }
 
-std::string SaleItem::toString() const {
-  return TextForm("SaleItem")
-      .add("id", id)
-      .add("productId", productId)
-      .add("itemName", itemName)
-      .add("price", price)
-      .add("quantity", quantity)
-      .add("discountAmount", discountAmount)
-      .add("taxAmount", taxAmount)
-      .add("comment", comment)
-      .str();
-}
-
 // ---- PaymentSummary ----
 
-PaymentSummary PaymentSummary::fromJson(const vorn::Map& map) {
-  FieldReader r(map, "PaymentSummary");
-  return PaymentSummary{
-      .type = r.text("type"),
-      .name = r.text("name"),
-      .amount = r.number("amount"),
-  };
-}
+namespace {
 
-vorn::Map PaymentSummary::toJson() const {
-  return MapWriter().add("type", type).add("name", name).add("amount", amount).take();
-}
+constexpr auto kPaymentSummaryFields = recordFields<PaymentSummary>(
+    "PaymentSummary",
+    field("type", &PaymentSummary::type, read::text),
+    field("name", &PaymentSummary::name, read::text),
+    field("amount", &PaymentSummary::amount, read::number));
 
-std::string PaymentSummary::toString() const {
-  return TextForm("PaymentSummary").add("type", type).add("name", name).add("amount", amount).str();
-}
+}  // namespace
+
+SORVANTA_RECORD_FORMS(PaymentSummary, kPaymentSummaryFields)
 
 // ---- Sale ----
 
-Sale Sale::fromJson(const vorn::Map& map) {
-  FieldReader r(map, "Sale");
-  return Sale{
-      .id = r.text("id"),
-      .saleNumber = r.text("saleNumber"),
-      .originalSaleNumber = r.optionalText("originalSaleNumber"),
-      .storeId = r.text("storeId"),
-      .shiftId = r.text("shiftId"),
-      .userId = r.text("userId"),
-      .userName = r.text("userName"),
-      .posId = r.textOr("posId", ""),
-      .posName = r.textOr("posName", ""),
-      .customerId = r.optionalText("customerId"),
-      .customerName = r.optionalText("customerName"),
-      .items = convertAll<SaleItem>(r.maps("items")),
-      .payments = convertAll<PaymentSummary>(r.maps("payments")),
-      .subtotal = r.number("subtotal"),
-      .discountTotal = r.number("discountTotal"),
-      .taxTotal = r.number("taxTotal"),
-      .total = r.number("total"),
-      .amountReceived = r.numberOr("amountReceived", 0.0),
-      .change = r.numberOr("change", 0.0),
-      .notes = r.optionalText("notes"),
-      .status = r.enumRequired<SaleStatus>("status"),
-      .synced = r.boolean("synced"),
-      .createdAt = r.date("createdAt"),
-      .updatedAt = r.optionalDate("updatedAt"),
-  };
-}
+namespace {
 
-vorn::Map Sale::toJson() const {
-  return MapWriter()
-      .add("id", id)
-      .add("saleNumber", saleNumber)
-      .add("originalSaleNumber", originalSaleNumber)
-      .add("storeId", storeId)
-      .add("shiftId", shiftId)
-      .add("userId", userId)
-      .add("userName", userName)
-      .add("posId", posId)
-      .add("posName", posName)
-      .add("customerId", customerId)
-      .add("customerName", customerName)
-      .add("items", items)
-      .add("payments", payments)
-      .add("subtotal", subtotal)
-      .add("discountTotal", discountTotal)
-      .add("taxTotal", taxTotal)
-      .add("total", total)
-      .add("amountReceived", amountReceived)
-      .add("change", change)
-      .add("notes", notes)
-      .add("status", status)
-      .add("synced", synced)
-      .add("createdAt", createdAt)
-      .add("updatedAt", updatedAt)
-      .take();
-}
+// The terminal, the payments, the amount received and the change are not in
+// the text form.
+constexpr auto kSaleFields = recordFields<Sale>(
+    "Sale",
+    field("id", &Sale::id, read::text),
+    field("saleNumber", &Sale::saleNumber, read::text),
+    field("originalSaleNumber", &Sale::originalSaleNumber, read::optionalText),
+    field("storeId", &Sale::storeId, read::text),
+    field("shiftId", &Sale::shiftId, read::text),
+    field("userId", &Sale::userId, read::text),
+    field("userName", &Sale::userName, read::text),
+    field("posId", &Sale::posId, read::textOr("")).mapOnly(),
+    field("posName", &Sale::posName, read::textOr("")).mapOnly(),
+    field("customerId", &Sale::customerId, read::optionalText),
+    field("customerName", &Sale::customerName, read::optionalText),
+    field("items", &Sale::items, read::records<SaleItem>),
+    field("payments", &Sale::payments, read::records<PaymentSummary>).mapOnly(),
+    field("subtotal", &Sale::subtotal, read::number),
+    field("discountTotal", &Sale::discountTotal, read::number),
+    field("taxTotal", &Sale::taxTotal, read::number),
+    field("total", &Sale::total, read::number),
+    field("amountReceived", &Sale::amountReceived, read::numberOr(0.0)).mapOnly(),
+    field("change", &Sale::change, read::numberOr(0.0)).mapOnly(),
+    field("notes", &Sale::notes, read::optionalText),
+    field("status", &Sale::status, read::enumRequired<SaleStatus>),
+    field("synced", &Sale::synced, read::boolean),
+    field("createdAt", &Sale::createdAt, read::date),
+    field("updatedAt", &Sale::updatedAt, read::optionalDate));
 
-std::string Sale::toString() const {
-  return TextForm("Sale")
-      .add("id", id)
-      .add("saleNumber", saleNumber)
-      .add("originalSaleNumber", originalSaleNumber)
-      .add("storeId", storeId)
-      .add("shiftId", shiftId)
-      .add("userId", userId)
-      .add("userName", userName)
-      .add("customerId", customerId)
-      .add("customerName", customerName)
-      .add("items", items)
-      .add("subtotal", subtotal)
-      .add("discountTotal", discountTotal)
-      .add("taxTotal", taxTotal)
-      .add("total", total)
-      .add("notes", notes)
-      .add("status", status)
-      .add("synced", synced)
-      .add("createdAt", createdAt)
-      .add("updatedAt", updatedAt)
-      .str();
-}
+}  // namespace
+
+SORVANTA_RECORD_FORMS(Sale, kSaleFields)
 
 Sale Sale::copyWith(SaleStatus newStatus, Instant newUpdatedAt) const {
   Sale copy = *this;
@@ -177,81 +89,42 @@ Sale Sale::copyWith(SaleStatus newStatus, Instant newUpdatedAt) const {
 
 // ---- CashRegister ----
 
-CashRegister CashRegister::fromJson(const vorn::Map& map) {
-  FieldReader r(map, "CashRegister");
-  return CashRegister{
-      .id = r.text("id"),
-      .storeId = r.text("storeId"),
-      .posId = r.text("posId"),
-      .posName = r.text("posName"),
-      .userId = r.text("userId"),
-      .userName = r.text("userName"),
-      .initialCash = r.number("initialCash"),
-      .closedByUserId = r.text("closedByUserId"),
-      .closedByUserName = r.text("closedByUserName"),
-      .payments = convertAll<PaymentSummary>(r.mapsOrEmpty("payments")),
-      .status = r.enumOr("status", ShiftStatus::open),
-      .synced = r.boolean("synced"),
-      .openedAt = r.date("openedAt"),
-      .closedAt = r.optionalDate("closedAt"),
-      .totalSales = r.numberOr("totalSales", 0.0),
-      .salesCount = r.truncatedOr("salesCount", 0),
-      .totalDiscounts = r.numberOr("totalDiscounts", 0.0),
-      .cashInAmount = r.numberOr("cashInAmount", 0.0),
-      .cashOutAmount = r.numberOr("cashOutAmount", 0.0),
-      .expectedCash = r.numberOr("expectedCash", 0.0),
-      .actualCash = r.numberOr("actualCash", 0.0),
-      .difference = r.numberOr("difference", 0.0),
-      .closeNote = r.optionalText("closeNote"),
-  };
-}
+namespace {
 
-vorn::Map CashRegister::toJson() const {
-  return MapWriter()
-      .add("id", id)
-      .add("storeId", storeId)
-      .add("posId", posId)
-      .add("posName", posName)
-      .add("userId", userId)
-      .add("userName", userName)
-      .add("initialCash", initialCash)
-      .add("closedByUserId", closedByUserId)
-      .add("closedByUserName", closedByUserName)
-      .add("payments", payments)
-      .add("status", status)
-      .add("synced", synced)
-      .add("openedAt", openedAt)
-      .add("closedAt", closedAt)
-      .add("totalSales", totalSales)
-      .add("salesCount", salesCount)
-      .add("totalDiscounts", totalDiscounts)
-      .add("cashInAmount", cashInAmount)
-      .add("cashOutAmount", cashOutAmount)
-      .add("expectedCash", expectedCash)
-      .add("actualCash", actualCash)
-      .add("difference", difference)
-      .add("closeNote", closeNote)
-      .take();
-}
+// The text form names the opening and closing times after the opener and
+// leaves the closing figures out.
+constexpr auto kCashRegisterFields = recordFields<CashRegister>(
+    "CashRegister",
+    field("id", &CashRegister::id, read::text),
+    field("storeId", &CashRegister::storeId, read::text),
+    field("posId", &CashRegister::posId, read::text),
+    field("posName", &CashRegister::posName, read::text),
+    field("userId", &CashRegister::userId, read::text),
+    field("userName", &CashRegister::userName, read::text),
+    field("initialCash", &CashRegister::initialCash, read::number),
+    field("closedByUserId", &CashRegister::closedByUserId, read::text),
+    field("closedByUserName", &CashRegister::closedByUserName, read::text),
+    field("payments", &CashRegister::payments, read::recordsOrEmpty<PaymentSummary>),
+    field("status", &CashRegister::status, read::enumOr(ShiftStatus::open)),
+    field("synced", &CashRegister::synced, read::boolean),
+    field("openedAt", &CashRegister::openedAt, read::date),
+    field("closedAt", &CashRegister::closedAt, read::optionalDate),
+    field("totalSales", &CashRegister::totalSales, read::numberOr(0.0)).mapOnly(),
+    field("salesCount", &CashRegister::salesCount, read::truncatedOr(0)).mapOnly(),
+    field("totalDiscounts", &CashRegister::totalDiscounts, read::numberOr(0.0)).mapOnly(),
+    field("cashInAmount", &CashRegister::cashInAmount, read::numberOr(0.0)).mapOnly(),
+    field("cashOutAmount", &CashRegister::cashOutAmount, read::numberOr(0.0)).mapOnly(),
+    field("expectedCash", &CashRegister::expectedCash, read::numberOr(0.0)).mapOnly(),
+    field("actualCash", &CashRegister::actualCash, read::numberOr(0.0)).mapOnly(),
+    field("difference", &CashRegister::difference, read::numberOr(0.0)).mapOnly(),
+    field("closeNote", &CashRegister::closeNote, read::optionalText).mapOnly())
+    .textOrder({"id", "storeId", "posId", "posName", "userId", "userName", "openedAt", "closedAt",
+                "initialCash", "closedByUserId", "closedByUserName", "payments", "status",
+                "synced"});
 
-std::string CashRegister::toString() const {
-  return TextForm("CashRegister")
-      .add("id", id)
-      .add("storeId", storeId)
-      .add("posId", posId)
-      .add("posName", posName)
-      .add("userId", userId)
-      .add("userName", userName)
-      .add("openedAt", openedAt)
-      .add("closedAt", closedAt)
-      .add("initialCash", initialCash)
-      .add("closedByUserId", closedByUserId)
-      .add("closedByUserName", closedByUserName)
-      .add("payments", payments)
-      .add("status", status)
-      .add("synced", synced)
-      .str();
-}
+}  // namespace
+
+SORVANTA_RECORD_FORMS(CashRegister, kCashRegisterFields)
 
 CashRegister CashRegister::copyWith(const ShiftClosing& c) const {
   CashRegister copy = *this;
@@ -275,47 +148,22 @@ CashRegister CashRegister::copyWith(const ShiftClosing& c) const {
 
 // ---- CashMovement ----
 
-CashMovement CashMovement::fromJson(const vorn::Map& map) {
-  FieldReader r(map, "CashMovement");
-  return CashMovement{
-      .id = r.text("id"),
-      .shiftId = r.text("shiftId"),
-      .type = r.enumRequired<CashMovementType>("type"),
-      .amount = r.realOnly("amount"),
-      .comment = r.optionalText("comment"),
-      .userId = r.text("userId"),
-      .userName = r.text("userName"),
-      .synced = r.boolean("synced"),
-      .createdAt = r.date("createdAt"),
-  };
-}
+namespace {
 
-vorn::Map CashMovement::toJson() const {
-  return MapWriter()
-      .add("id", id)
-      .add("shiftId", shiftId)
-      .add("type", type)
-      .add("amount", amount)
-      .add("comment", comment)
-      .add("userId", userId)
-      .add("userName", userName)
-      .add("synced", synced)
-      .add("createdAt", createdAt)
-      .take();
-}
+constexpr auto kCashMovementFields = recordFields<CashMovement>(
+    "CashMovement",
+    field("id", &CashMovement::id, read::text),
+    field("shiftId", &CashMovement::shiftId, read::text),
+    field("type", &CashMovement::type, read::enumRequired<CashMovementType>),
+    field("amount", &CashMovement::amount, read::realOnly),
+    field("comment", &CashMovement::comment, read::optionalText),
+    field("userId", &CashMovement::userId, read::text),
+    field("userName", &CashMovement::userName, read::text),
+    field("synced", &CashMovement::synced, read::boolean),
+    field("createdAt", &CashMovement::createdAt, read::date));
 
-std::string CashMovement::toString() const {
-  return TextForm("CashMovement")
-      .add("id", id)
-      .add("shiftId", shiftId)
-      .add("type", type)
-      .add("amount", amount)
-      .add("comment", comment)
-      .add("userId", userId)
-      .add("userName", userName)
-      .add("synced", synced)
-      .add("createdAt", createdAt)
-      .str();
-}
+}  // namespace
+
+SORVANTA_RECORD_FORMS(CashMovement, kCashMovementFields)
 
 }  // namespace sorvanta

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "data/box_names.h"
 #include "data/iso8601.h"
 #include "data/record_access.h"
 
@@ -12,7 +13,7 @@ using namespace record_access;
 namespace {
 
 std::unique_ptr<Query> salesOf(const std::optional<std::string>& userId) {
-  auto q = OfflineDB::collection("sales");
+  auto q = OfflineDB::collection(boxes::kSales);
   if (userId) q->where({.field = "userId", .isEqualTo = *userId});
   return q;
 }
@@ -26,7 +27,7 @@ Instant endOfSecond(Instant t) {
 }  // namespace
 
 QCoro::Task<std::vector<Sale>> SaleRepository::latest() {
-  return record_access::latest<Sale>("sales", 100);
+  return record_access::latest<Sale>(boxes::kSales, 100);
 }
 
 QCoro::Task<std::vector<Sale>> SaleRepository::byUser(std::string userId) {
@@ -52,7 +53,7 @@ QCoro::Task<std::vector<Sale>> SaleRepository::search(std::string text,
 }
 
 QCoro::Task<std::vector<Sale>> SaleRepository::byCustomer(std::string customerId) {
-  auto q = OfflineDB::collection("sales");
+  auto q = OfflineDB::collection(boxes::kSales);
   q->where({.field = "customerId", .isEqualTo = std::move(customerId)})
       .orderBy("createdAt")
       .descending();
@@ -65,7 +66,7 @@ QCoro::Task<std::vector<Sale>> SaleRepository::between(Instant from, Instant to)
   // that second, which a bound at its whole second would cut off.
   // A sale's id is made with its createdAt, so only the ids of nearby
   // seconds are read locally.
-  auto q = OfflineDB::collection("sales");
+  auto q = OfflineDB::collection(boxes::kSales);
   q->where({.field = "createdAt", .isGreaterThanOrEqualTo = formatIso8601(from)})
       .where({.field = "createdAt", .isLessThanOrEqualTo = formatIso8601(endOfSecond(to))})
       .orderBy("createdAt")
@@ -75,15 +76,15 @@ QCoro::Task<std::vector<Sale>> SaleRepository::between(Instant from, Instant to)
 }
 
 QCoro::Task<> SaleRepository::save(Sale sale) {
-  return record_access::save("sales", std::move(sale));
+  return record_access::save(boxes::kSales, std::move(sale));
 }
 
 QCoro::Task<std::vector<CashRegister>> ShiftRepository::latest() {
-  return record_access::latest<CashRegister>("shifts", 100);
+  return record_access::latest<CashRegister>(boxes::kShifts, 100);
 }
 
 QCoro::Task<std::vector<CashRegister>> ShiftRepository::byUser(std::string userId) {
-  auto q = OfflineDB::collection("shifts");
+  auto q = OfflineDB::collection(boxes::kShifts);
   q->where({.field = "userId", .isEqualTo = std::move(userId)})
       .orderBy("openedAt")
       .descending()
@@ -92,34 +93,34 @@ QCoro::Task<std::vector<CashRegister>> ShiftRepository::byUser(std::string userI
 }
 
 QCoro::Task<> ShiftRepository::save(CashRegister shift) {
-  return record_access::save("shifts", std::move(shift));
+  return record_access::save(boxes::kShifts, std::move(shift));
 }
 
 QCoro::Task<std::optional<CashRegister>> findOpenShiftOfUser(std::string userId) {
-  auto q = OfflineDB::collection("shifts");
+  auto q = OfflineDB::collection(boxes::kShifts);
   q->where({.field = "userId", .isEqualTo = std::move(userId)})
       .where({.field = "status", .isEqualTo = "open"});
   return first<CashRegister>(std::move(q));
 }
 
 QCoro::Task<std::vector<CashMovement>> CashMovementRepository::byShift(std::string shiftId) {
-  auto q = OfflineDB::collection("cash_movements");
+  auto q = OfflineDB::collection(boxes::kCashMovements);
   q->where({.field = "shiftId", .isEqualTo = std::move(shiftId)}).orderBy("createdAt").descending();
   return select<CashMovement>(std::move(q));
 }
 
 QCoro::Task<> CashMovementRepository::save(CashMovement movement) {
-  return record_access::save("cash_movements", std::move(movement));
+  return record_access::save(boxes::kCashMovements, std::move(movement));
 }
 
 QCoro::Task<std::vector<Sale>> SaleRepository::byShift(std::string shiftId) {
-  auto q = OfflineDB::collection("sales");
+  auto q = OfflineDB::collection(boxes::kSales);
   q->where({.field = "shiftId", .isEqualTo = std::move(shiftId)}).orderBy("createdAt").descending();
   return select<Sale>(std::move(q));
 }
 
 QCoro::Task<bool> isSaleNumberTaken(std::string saleNumber, Instant first, Instant last) {
-  auto q = OfflineDB::collection("sales");
+  auto q = OfflineDB::collection(boxes::kSales);
   q->where({.field = "createdAt", .isGreaterThanOrEqualTo = formatIso8601(first)})
       .where({.field = "createdAt", .isLessThanOrEqualTo = formatIso8601(last)})
       .where({.field = "saleNumber", .isEqualTo = std::move(saleNumber)})

@@ -1,5 +1,6 @@
 #include "data/setup_repositories.h"
 
+#include "data/box_names.h"
 #include "data/record_access.h"
 
 namespace sorvanta {
@@ -7,7 +8,7 @@ namespace sorvanta {
 using namespace record_access;
 
 QCoro::Task<std::optional<Store>> StoreRepository::get() {
-  std::vector<vorn::Map> maps = co_await OfflineDB::getAll("store");
+  std::vector<vorn::Map> maps = co_await OfflineDB::getAll(boxes::kStore);
   // The box also holds this PC's LAN configuration ("_lan_config"), which
   // is no record: a PC that has a configuration and no store yet (a former
   // client) has none.
@@ -17,55 +18,55 @@ QCoro::Task<std::optional<Store>> StoreRepository::get() {
   co_return std::nullopt;
 }
 QCoro::Task<> StoreRepository::save(Store store) {
-  return record_access::save("store", std::move(store));
+  return record_access::save(boxes::kStore, std::move(store));
 }
 
 QCoro::Task<std::vector<Discount>> DiscountRepository::getAll() {
-  return record_access::getAll<Discount>("discounts");
+  return record_access::getAll<Discount>(boxes::kDiscounts);
 }
 QCoro::Task<> DiscountRepository::save(Discount discount) {
-  return record_access::save("discounts", std::move(discount));
+  return record_access::save(boxes::kDiscounts, std::move(discount));
 }
 QCoro::Task<> DiscountRepository::remove(std::string id) {
-  return OfflineDB::remove("discounts", std::move(id));
+  return OfflineDB::remove(boxes::kDiscounts, std::move(id));
 }
 
 QCoro::Task<std::vector<PaymentMethod>> PaymentMethodRepository::getAll() {
-  return record_access::getAll<PaymentMethod>("payment_methods");
+  return record_access::getAll<PaymentMethod>(boxes::kPaymentMethods);
 }
 QCoro::Task<> PaymentMethodRepository::save(PaymentMethod method) {
-  return record_access::save("payment_methods", std::move(method));
+  return record_access::save(boxes::kPaymentMethods, std::move(method));
 }
 QCoro::Task<> PaymentMethodRepository::remove(std::string id) {
-  return OfflineDB::remove("payment_methods", std::move(id));
+  return OfflineDB::remove(boxes::kPaymentMethods, std::move(id));
 }
 
 QCoro::Task<std::vector<POSDevice>> POSDeviceRepository::getAll() {
-  return record_access::getAll<POSDevice>("pos_devices");
+  return record_access::getAll<POSDevice>(boxes::kPosDevices);
 }
 QCoro::Task<> POSDeviceRepository::save(POSDevice device) {
-  return record_access::save("pos_devices", std::move(device));
+  return record_access::save(boxes::kPosDevices, std::move(device));
 }
 QCoro::Task<> POSDeviceRepository::remove(std::string id) {
-  return OfflineDB::remove("pos_devices", std::move(id));
+  return OfflineDB::remove(boxes::kPosDevices, std::move(id));
 }
 
 QCoro::Task<std::vector<Printer>> PrinterRepository::getAll() {
-  return record_access::getAll<Printer>("printers");
+  return record_access::getAll<Printer>(boxes::kPrinters);
 }
 QCoro::Task<> PrinterRepository::save(Printer printer) {
-  return record_access::save("printers", std::move(printer));
+  return record_access::save(boxes::kPrinters, std::move(printer));
 }
 QCoro::Task<> PrinterRepository::remove(std::string id) {
-  return OfflineDB::remove("printers", std::move(id));
+  return OfflineDB::remove(boxes::kPrinters, std::move(id));
 }
 
-QCoro::Task<std::vector<User>> fetchUsers() { return record_access::getAll<User>("users"); }
-QCoro::Task<> saveUser(User user) { return record_access::save("users", std::move(user)); }
-QCoro::Task<> deleteUser(std::string id) { return OfflineDB::remove("users", std::move(id)); }
+QCoro::Task<std::vector<User>> fetchUsers() { return record_access::getAll<User>(boxes::kUsers); }
+QCoro::Task<> saveUser(User user) { return record_access::save(boxes::kUsers, std::move(user)); }
+QCoro::Task<> deleteUser(std::string id) { return OfflineDB::remove(boxes::kUsers, std::move(id)); }
 
 QCoro::Task<std::optional<User>> findActiveUserByPinHash(std::string pinHash) {
-  auto q = OfflineDB::collection("users");
+  auto q = OfflineDB::collection(boxes::kUsers);
   q->where({.field = "pincode", .isEqualTo = std::move(pinHash)})
       .where({.field = "isActive", .isEqualTo = true});
   return first<User>(std::move(q));

@@ -2,83 +2,43 @@
 
 #include <algorithm>
 
-#include "data/field_reader.h"
-#include "data/record_forms.h"
+#include "data/record_fields.h"
 
 namespace sorvanta {
 
 // ---- Store ----
 
-Store Store::fromJson(const vorn::Map& map) {
-  FieldReader r(map, "Store");
-  return Store{
-      .id = r.text("id"),
-      .logoPath = r.optionalText("logoPath"),
-      .printLogo = r.booleanOr("printLogo", true),
-      .ownerId = r.text("ownerId"),
-      .name = r.text("name"),
-      .taxRate = r.number("taxRate"),
-      .taxType = r.enumOr("taxType", TaxType::exclusive),
-      .taxName = r.textOr("taxName", ""),
-      .countryCode = r.text("countryCode"),
-      .currencyCode = r.text("currencyCode"),
-      .currencySymbol = r.textOr("currencySymbol", ""),
-      .address = r.optionalText("address"),
-      .phone = r.optionalText("phone"),
-      .email = r.optionalText("email"),
-      .headerLine = r.optionalText("headerLine"),
-      .footerLine = r.optionalText("footerLine"),
-      .synced = r.boolean("synced"),
-      .createdAt = r.date("createdAt"),
-      .updatedAt = r.optionalDate("updatedAt"),
-  };
-}
+namespace {
 
-vorn::Map Store::toJson() const {
-  return MapWriter()
-      .add("id", id)
-      .add("logoPath", logoPath)
-      .add("printLogo", printLogo)
-      .add("ownerId", ownerId)
-      .add("name", name)
-      .add("taxRate", taxRate)
-      .add("taxType", taxType)
-      .add("taxName", taxName)
-      .add("countryCode", countryCode)
-      .add("currencyCode", currencyCode)
-      .add("currencySymbol", currencySymbol)
-      .add("address", address)
-      .add("phone", phone)
-      .add("email", email)
-      .add("headerLine", headerLine)
-      .add("footerLine", footerLine)
-      .add("synced", synced)
-      .add("createdAt", createdAt)
-      .add("updatedAt", updatedAt)
-      .take();
-}
+// The receipt's header and footer lines are not in the text form.
+constexpr auto kStoreFields = recordFields<Store>(
+    "Store",
+    field("id", &Store::id, read::text),
+    field("logoPath", &Store::logoPath, read::optionalText),
+    field("printLogo", &Store::printLogo, read::booleanOr(true)),
+    field("ownerId", &Store::ownerId, read::text),
+    field("name", &Store::name, read::text),
+    field("taxRate", &Store::taxRate, read::number),
+    field("taxType", &Store::taxType, read::enumOr(TaxType::exclusive)),
+    field("taxName", &Store::taxName, read::textOr("")),
+    field("countryCode", &Store::countryCode, read::text),
+    field("currencyCode", &Store::currencyCode, read::text),
+    field("currencySymbol", &Store::currencySymbol, read::textOr("")),
+    field("address", &Store::address, read::optionalText),
+    field("phone", &Store::phone, read::optionalText),
+    field("email", &Store::email, read::optionalText),
+    field("headerLine", &Store::headerLine, read::optionalText).mapOnly(),
+    field("footerLine", &Store::footerLine, read::optionalText).mapOnly(),
+    field("synced", &Store::synced, read::boolean),
+    field("createdAt", &Store::createdAt, read::date),
+    field("updatedAt", &Store::updatedAt, read::optionalDate))
+    .textOrder({"id", "logoPath", "printLogo", "ownerId", "name", "taxRate", "taxName", "taxType",
+                "countryCode", "currencyCode", "currencySymbol", "address", "phone", "email",
+                "synced", "createdAt", "updatedAt"});
 
-std::string Store::toString() const {
-  return TextForm("Store")
-      .add("id", id)
-      .add("logoPath", logoPath)
-      .add("printLogo", printLogo)
-      .add("ownerId", ownerId)
-      .add("name", name)
-      .add("taxRate", taxRate)
-      .add("taxName", taxName)
-      .add("taxType", taxType)
-      .add("countryCode", countryCode)
-      .add("currencyCode", currencyCode)
-      .add("currencySymbol", currencySymbol)
-      .add("address", address)
-      .add("phone", phone)
-      .add("email", email)
-      .add("synced", synced)
-      .add("createdAt", createdAt)
-      .add("updatedAt", updatedAt)
-      .str();
-}
+}  // namespace
+
+SORVANTA_RECORD_FORMS(Store, kStoreFields)
 
 Store Store::copyWith(const StoreChanges& changes) const {
   Store copy = *this;
@@ -95,55 +55,27 @@ Store Store::copyWith(const StoreChanges& changes) const {
 
 // ---- User ----
 
-User User::fromJson(const vorn::Map& map) {
-  FieldReader r(map, "User");
-  return User{
-      .id = r.text("id"),
-      .storeId = r.textOr("storeId", ""),
-      .name = r.text("name"),
-      .photoPath = r.optionalText("photoPath"),
-      .email = r.optionalText("email"),
-      .pincode = r.text("pincode"),
-      .role = r.enumOr("role", UserRole::cashier),
-      .isActive = r.boolean("isActive"),
-      .permissions = r.textsOrEmpty("permissions"),
-      .synced = r.boolean("synced"),
-      .createdAt = r.date("createdAt"),
-      .updatedAt = r.optionalDate("updatedAt"),
-  };
-}
+namespace {
 
-vorn::Map User::toJson() const {
-  return MapWriter()
-      .add("id", id)
-      .add("storeId", storeId)
-      .add("name", name)
-      .add("photoPath", photoPath)
-      .add("email", email)
-      .add("pincode", pincode)
-      .add("role", role)
-      .add("isActive", isActive)
-      .add("permissions", permissions)
-      .add("synced", synced)
-      .add("createdAt", createdAt)
-      .add("updatedAt", updatedAt)
-      .take();
-}
+// Neither the photo path nor the PIN digest is in the text form.
+constexpr auto kUserFields = recordFields<User>(
+    "User",
+    field("id", &User::id, read::text),
+    field("storeId", &User::storeId, read::textOr("")),
+    field("name", &User::name, read::text),
+    field("photoPath", &User::photoPath, read::optionalText).mapOnly(),
+    field("email", &User::email, read::optionalText),
+    field("pincode", &User::pincode, read::text).mapOnly(),
+    field("role", &User::role, read::enumOr(UserRole::cashier)),
+    field("isActive", &User::isActive, read::boolean),
+    field("permissions", &User::permissions, read::textsOrEmpty),
+    field("synced", &User::synced, read::boolean),
+    field("createdAt", &User::createdAt, read::date),
+    field("updatedAt", &User::updatedAt, read::optionalDate));
 
-std::string User::toString() const {
-  return TextForm("User")
-      .add("id", id)
-      .add("storeId", storeId)
-      .add("name", name)
-      .add("email", email)
-      .add("role", role)
-      .add("isActive", isActive)
-      .add("permissions", permissions)
-      .add("synced", synced)
-      .add("createdAt", createdAt)
-      .add("updatedAt", updatedAt)
-      .str();
-}
+}  // namespace
+
+SORVANTA_RECORD_FORMS(User, kUserFields)
 
 bool User::hasPermission(std::string_view key) const {
   if (role == UserRole::owner) return true;
@@ -152,69 +84,37 @@ bool User::hasPermission(std::string_view key) const {
 
 // ---- Discount ----
 
-Discount Discount::fromJson(const vorn::Map& map) {
-  FieldReader r(map, "Discount");
-  return Discount{
-      .id = r.text("id"),
-      .storeId = r.text("storeId"),
-      .name = r.text("name"),
-      .value = r.realOnly("value"),
-      .type = r.enumOr("type", DiscountType::fixed),
-  };
-}
+namespace {
 
-vorn::Map Discount::toJson() const {
-  return MapWriter()
-      .add("id", id)
-      .add("storeId", storeId)
-      .add("name", name)
-      .add("value", value)
-      .add("type", type)
-      .take();
-}
+constexpr auto kDiscountFields = recordFields<Discount>(
+    "Discount",
+    field("id", &Discount::id, read::text),
+    field("storeId", &Discount::storeId, read::text).mapOnly(),
+    field("name", &Discount::name, read::text),
+    field("value", &Discount::value, read::realOnly),
+    field("type", &Discount::type, read::enumOr(DiscountType::fixed)));
 
-std::string Discount::toString() const {
-  return TextForm("Discount").add("id", id).add("name", name).add("value", value).add("type", type).str();
-}
+}  // namespace
+
+SORVANTA_RECORD_FORMS(Discount, kDiscountFields)
 
 // ---- PaymentMethod ----
 
-PaymentMethod PaymentMethod::fromJson(const vorn::Map& map) {
-  FieldReader r(map, "PaymentMethod");
-  return PaymentMethod{
-      .id = r.text("id"),
-      .storeId = r.text("storeId"),
-      .type = r.enumRequired<PaymentType>("type"),
-      .name = r.text("name"),
-      .isActive = r.boolean("isActive"),
-      .sortOrder = r.integerOr("sortOrder", 0),
-      .synced = r.boolean("synced"),
-  };
-}
+namespace {
 
-vorn::Map PaymentMethod::toJson() const {
-  return MapWriter()
-      .add("id", id)
-      .add("storeId", storeId)
-      .add("type", type)
-      .add("name", name)
-      .add("isActive", isActive)
-      .add("sortOrder", sortOrder)
-      .add("synced", synced)
-      .take();
-}
+constexpr auto kPaymentMethodFields = recordFields<PaymentMethod>(
+    "PaymentMethod",
+    field("id", &PaymentMethod::id, read::text),
+    field("storeId", &PaymentMethod::storeId, read::text),
+    field("type", &PaymentMethod::type, read::enumRequired<PaymentType>),
+    field("name", &PaymentMethod::name, read::text),
+    field("isActive", &PaymentMethod::isActive, read::boolean),
+    field("sortOrder", &PaymentMethod::sortOrder, read::integerOr(0)),
+    field("synced", &PaymentMethod::synced, read::boolean));
 
-std::string PaymentMethod::toString() const {
-  return TextForm("PaymentMethod")
-      .add("id", id)
-      .add("storeId", storeId)
-      .add("type", type)
-      .add("name", name)
-      .add("isActive", isActive)
-      .add("sortOrder", sortOrder)
-      .add("synced", synced)
-      .str();
-}
+}  // namespace
+
+SORVANTA_RECORD_FORMS(PaymentMethod, kPaymentMethodFields)
 
 PaymentMethod PaymentMethod::copyWith(const PaymentMethodChanges& changes) const {
   PaymentMethod copy = *this;
@@ -226,87 +126,42 @@ PaymentMethod PaymentMethod::copyWith(const PaymentMethodChanges& changes) const
 
 // ---- POSDevice ----
 
-POSDevice POSDevice::fromJson(const vorn::Map& map) {
-  FieldReader r(map, "POSDevice");
-  return POSDevice{
-      .id = r.text("id"),
-      .name = r.text("name"),
-      .storeId = r.text("storeId"),
-      .isActive = r.boolean("isActive"),
-      .synced = r.boolean("synced"),
-      .createdAt = r.date("createdAt"),
-      .updatedAt = r.optionalDate("updatedAt"),
-  };
-}
+namespace {
 
-vorn::Map POSDevice::toJson() const {
-  return MapWriter()
-      .add("id", id)
-      .add("name", name)
-      .add("storeId", storeId)
-      .add("isActive", isActive)
-      .add("synced", synced)
-      .add("createdAt", createdAt)
-      .add("updatedAt", updatedAt)
-      .take();
-}
+constexpr auto kPOSDeviceFields = recordFields<POSDevice>(
+    "POSDevice",
+    field("id", &POSDevice::id, read::text),
+    field("name", &POSDevice::name, read::text),
+    field("storeId", &POSDevice::storeId, read::text),
+    field("isActive", &POSDevice::isActive, read::boolean),
+    field("synced", &POSDevice::synced, read::boolean),
+    field("createdAt", &POSDevice::createdAt, read::date),
+    field("updatedAt", &POSDevice::updatedAt, read::optionalDate));
 
-std::string POSDevice::toString() const {
-  return TextForm("POSDevice")
-      .add("id", id)
-      .add("name", name)
-      .add("storeId", storeId)
-      .add("isActive", isActive)
-      .add("synced", synced)
-      .add("createdAt", createdAt)
-      .add("updatedAt", updatedAt)
-      .str();
-}
+}  // namespace
+
+SORVANTA_RECORD_FORMS(POSDevice, kPOSDeviceFields)
 
 // ---- Printer ----
 
-Printer Printer::fromJson(const vorn::Map& map) {
-  FieldReader r(map, "Printer");
-  return Printer{
-      .id = r.text("id"),
-      .storeId = r.text("storeId"),
-      .name = r.text("name"),
-      .protocol = r.enumOr("protocol", PrinterProtocol::bluetooth),
-      .paperSize = r.enumOr("paperSize", PaperSize::mm80),
-      .address = r.optionalText("address"),
-      .port = r.optionalInteger("port"),
-      .isDefault = r.booleanOr("isDefault", false),
-      .synced = r.booleanOr("synced", false),
-      .createdAt = r.date("createdAt"),
-  };
-}
+namespace {
 
-vorn::Map Printer::toJson() const {
-  return MapWriter()
-      .add("id", id)
-      .add("storeId", storeId)
-      .add("name", name)
-      .add("protocol", protocol)
-      .add("paperSize", paperSize)
-      .add("address", address)
-      .add("port", port)
-      .add("isDefault", isDefault)
-      .add("synced", synced)
-      .add("createdAt", createdAt)
-      .take();
-}
+constexpr auto kPrinterFields = recordFields<Printer>(
+    "Printer",
+    field("id", &Printer::id, read::text),
+    field("storeId", &Printer::storeId, read::text).mapOnly(),
+    field("name", &Printer::name, read::text),
+    field("protocol", &Printer::protocol, read::enumOr(PrinterProtocol::bluetooth)),
+    field("paperSize", &Printer::paperSize, read::enumOr(PaperSize::mm80)),
+    field("address", &Printer::address, read::optionalText),
+    field("port", &Printer::port, read::optionalInteger),
+    field("isDefault", &Printer::isDefault, read::booleanOr(false)),
+    field("synced", &Printer::synced, read::booleanOr(false)).mapOnly(),
+    field("createdAt", &Printer::createdAt, read::date).mapOnly());
 
-std::string Printer::toString() const {
-  return TextForm("Printer")
-      .add("id", id)
-      .add("name", name)
-      .add("protocol", protocol)
-      .add("paperSize", paperSize)
-      .add("address", address)
-      .add("port", port)
-      .add("isDefault", isDefault)
-      .str();
-}
+}  // namespace
+
+SORVANTA_RECORD_FORMS(Printer, kPrinterFields)
 
 Printer Printer::copyWith(bool newIsDefault) const {
   Printer copy = *this;

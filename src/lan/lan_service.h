@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "data/box_names.h"
 #include "data/enums.h"
 #include "lan/lan_config.h"
 
@@ -24,7 +25,7 @@ class LanService {
   LanService() = delete;
 
   // The box and key under which the configuration is stored.
-  static constexpr const char* kBox = "store";
+  static constexpr const char* kBox = boxes::kStore;
   static constexpr const char* kKey = "_lan_config";
 
   // The configuration in force, or none until loaded.

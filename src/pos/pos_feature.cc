@@ -1,5 +1,7 @@
 #include "pos/pos_feature.h"
 
+#include "data/box_names.h"
+
 #include <memory>
 
 #include "pos/pos_records.h"
@@ -48,7 +50,7 @@ Feature posFeature(const AppContext& app) {
   page.page = QUrl(QStringLiteral("qrc:/Sorvanta/Pos/PosPage.qml"));
   page.controller = findController<PosController>;
   page.reload = [](Controller& c) { static_cast<PosController&>(c).refresh(); };
-  page.reloadBoxes = {"items", "categories"};
+  page.reloadBoxes = {boxes::kItems, boxes::kCategories};
   feature.pages = {page};
   feature.boxes = {"items", "categories", "customers", "sales", "inventory", "discounts"};
   feature.permissions = {salesPermissions()};

@@ -1,5 +1,6 @@
 #include "shifts/shift_records.h"
 
+#include "data/box_names.h"
 #include "data/offline_db.h"
 #include "data/sales_repositories.h"
 
@@ -7,7 +8,7 @@ namespace sorvanta {
 namespace {
 
 QCoro::Task<std::optional<CashRegister>> findShift(std::string id) {
-  std::optional<vorn::Map> map = co_await OfflineDB::get("shifts", std::move(id));
+  std::optional<vorn::Map> map = co_await OfflineDB::get(boxes::kShifts, std::move(id));
   if (!map) co_return std::nullopt;
   co_return CashRegister::fromJson(*map);
 }

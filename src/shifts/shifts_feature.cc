@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "data/box_names.h"
 #include "shifts/shift_controller.h"
 #include "shifts/shift_records.h"
 
@@ -45,7 +46,7 @@ Feature shiftsFeature(const AppContext& app) {
   page.controller = findController<ShiftController>;
   // Reloads asked for while one runs coalesce into one more.
   page.reload = [](Controller& c) { static_cast<ShiftController&>(c).reload(); };
-  page.reloadBoxes = {"shifts", "sales", "cash_movements"};
+  page.reloadBoxes = {boxes::kShifts, boxes::kSales, boxes::kCashMovements};
   feature.pages = {page};
 
   // The point of sale opens a shift without knowing this feature.

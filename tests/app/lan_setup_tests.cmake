@@ -1,6 +1,6 @@
 # The LAN setup page's controller and the search for servers (loopback
 # only). Included from this folder's CMakeLists.txt.
-sorvanta_add_gtest(NAME lan_setup_tests
+sorvanta_add_gtest(
   SOURCES
     lan_setup_controller_test.cc
   LIBS sorvanta_lan_setup Qt6::Test)

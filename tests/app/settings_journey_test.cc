@@ -176,10 +176,18 @@ class Driver {
   }
 
   // A floating create button rises above a notification: it is clicked
-  // once no bar is left and it has come down.
+  // once no bar is left and it has come down to where its layout puts it.
   void clickSettled(const char* name) {
     waitForNoBar();
-    QTest::qWait(250);
+    QQuickItem* button = waitFor(name);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          return button->mapToScene(QPointF(0, 0)) ==
+                 button->parentItem()->mapToScene(button->position());
+        },
+        kWaitMs))
+        << name << " did not come down";
     click(name);
   }
 
@@ -201,7 +209,7 @@ class Driver {
   // has faded out, so input reaches the page again.
   void confirm() {
     ASSERT_TRUE(QTest::qWaitFor([] { return ConfirmDialogService::instance().open(); }, kWaitMs));
-    QTest::qWait(250);
+    ASSERT_TRUE(dialogOpen("confirmDialog"));
     click("confirmAccept");
     ASSERT_TRUE(dialogClosed("confirmDialog"));
   }
@@ -210,12 +218,14 @@ class Driver {
   void pickFromMenu(const char* card, const char* entry) {
     QQuickItem* c = waitFor(card);
     ASSERT_NE(c, nullptr);
+    auto* menu = c->property("menu").value<QObject*>();
+    ASSERT_NE(menu, nullptr) << card << " has no menu";
     click("cardMenuButton", c);
     // A click lands on the menu once its opening transition is over.
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, kWaitMs));
     click(entry);
-    // The menu closes before the next click lands.
-    QTest::qWait(350);
+    // The menu has closed before the next click lands.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, kWaitMs));
   }
 
   // A dialog or menu (a popup, no item) of that name.

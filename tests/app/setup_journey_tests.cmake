@@ -2,13 +2,13 @@
 # gone) through the real window. Each journey is its own process on one
 # shared HOME, the first start first; they take the HOME's boxes in turn.
 # Included from lan_setup_tests.cmake when the UI is built.
-qt_add_executable(setup_journey_tests setup_journey_test.cc)
-sorvanta_warnings(setup_journey_tests)
-target_include_directories(setup_journey_tests PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-target_link_libraries(setup_journey_tests PRIVATE
-  sorvanta_app_window
-  Qt6::Test GTest::gtest GTest::gtest_main)
-qt_add_resources(setup_journey_tests setup_journey_gallery
+sorvanta_add_gtest(
+  SOURCES setup_journey_test.cc
+  LIBS sorvanta_app_window Qt6::Test
+  LABELS ui
+  OWN_SUITES SetupJourney)
+sorvanta_test_program(program LABELS ui)
+qt_add_resources(${program} setup_journey_gallery
   PREFIX /journey
   BASE journey
   FILES journey/PartsGallery.qml)
@@ -20,7 +20,7 @@ foreach(journey
     ARestartGoesToThePinSignIn
     AClientWhoseServerIsGoneLandsOnTheLanSetupPage)
   add_test(NAME SetupJourney.${journey}
-    COMMAND setup_journey_tests --gtest_filter=SetupJourney.${journey})
+    COMMAND ${program} --gtest_filter=SetupJourney.${journey})
   set_tests_properties(SetupJourney.${journey} PROPERTIES
     LABELS ui
     ENVIRONMENT "${journey_env}"

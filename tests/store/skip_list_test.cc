@@ -246,14 +246,24 @@ TEST(IndexedSkipListTest, MatchesMapModelOverRandomOperations) {
       }
     }
     ASSERT_EQ(list.length(), model.size());
-    if (!model.empty()) {
+    // Positions: a random one every few operations (finding it in the model
+    // walks the map), and every position at each structure check.
+    if (!model.empty() && op % 8 == 0) {
       const size_t index = rng() % model.size();
       auto it = std::next(model.begin(), static_cast<std::ptrdiff_t>(index));
       const auto* node = list.nodeAt(static_cast<int64_t>(index));
       ASSERT_EQ(node->key(), it->first) << "op " << op;
       ASSERT_EQ(node->value().value, it->second);
     }
-    if (op % 10000 == 0) checkStructure(list);
+    if (op % 10000 == 0) {
+      checkStructure(list);
+      int64_t index = 0;
+      for (const auto& [key, value] : model) {
+        const auto* node = list.nodeAt(index++);
+        ASSERT_EQ(node->key(), key) << "op " << op;
+        ASSERT_EQ(node->value().value, value);
+      }
+    }
   }
   checkStructure(list);
   auto it = model.begin();
