@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
 """Times the application's start on a shop made by make_shop_data.
 
-    time_startup.py <sorvanta binary> <home folder> [--runs N]
+    time_startup.py <sorvanta binary> <home folder> [--runs N] [--cold]
 
 The home folder holds the shop in Documents/Sorvanta (make_shop_data
 <home>/Documents ...). Each run reads the box files once (so that they are in
-the page cache, as on a PC that starts the application again), starts the
+the page cache, as on a PC that starts the application again; with --cold it
+drops them from the page cache instead, and times reading them from front to
+back after dropping them the same way, for comparison), starts the
 application on a private Xvfb display and reads its log: the seconds since
 the process started when the splash was drawn, when the boxes sign-in reads
 were open, when the PIN page's QML is loaded (the page is drawn a few
 milliseconds later) and when every box was open, with the process's
 resident, peak and anonymous memory at the PIN page and at the end. The
 application's start-up milestones and Qt's own logging give these moments.
+One untimed start comes first, so that every timed one finds the key
+snapshots that the box store keeps beside the box files.
 """
 
 import os
@@ -42,12 +46,38 @@ def memory_mb(pid):
     return values.get("VmRSS", 0), values.get("VmHWM", 0), values.get("RssAnon", 0)
 
 
-def one_run(binary, home):
-    database = os.path.join(home, "Documents", "Sorvanta", "database", "vorn")
-    for name in os.listdir(database):
-        with open(os.path.join(database, name), "rb") as f:
+def box_files(database):
+    return [os.path.join(database, name) for name in sorted(os.listdir(database)) if name.endswith(".vorn")]
+
+
+def drop_from_cache(database):
+    for path in box_files(database):
+        fd = os.open(path, os.O_RDONLY)
+        try:
+            os.fdatasync(fd)
+            os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
+        finally:
+            os.close(fd)
+
+
+def read_files(database):
+    start = time.monotonic()
+    for path in box_files(database):
+        with open(path, "rb", buffering=0) as f:
             while f.read(1 << 22):
                 pass
+    return time.monotonic() - start
+
+
+def one_run(binary, home, cold):
+    database = os.path.join(home, "Documents", "Sorvanta", "database", "vorn")
+    read_seconds = None
+    if cold:
+        drop_from_cache(database)
+        read_seconds = read_files(database)
+        drop_from_cache(database)
+    else:
+        read_files(database)
     display = free_display()
     xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1366x768x24", "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -84,7 +114,7 @@ def one_run(binary, home):
         finally:
             app.kill()
             app.wait()
-        return splash, opened, page, rss, peak, anon, every, end_rss
+        return splash, opened, page, rss, peak, anon, every, end_rss, read_seconds
     finally:
         xvfb.kill()
         xvfb.wait()
@@ -95,21 +125,28 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     binary, home = sys.argv[1], sys.argv[2]
-    runs = int(sys.argv[4]) if len(sys.argv) > 4 and sys.argv[3] == "--runs" else 3
+    args = sys.argv[3:]
+    runs = int(args[args.index("--runs") + 1]) if "--runs" in args else 3
+    cold = "--cold" in args
+    # One start first, untimed: an open that walks a whole box file keeps
+    # its keys beside it (the key snapshot) for the starts after it.
+    one_run(binary, home, False)
     results = []
     for i in range(runs):
-        splash, opened, page, rss, peak, anon, every, end_rss = one_run(binary, home)
+        splash, opened, page, rss, peak, anon, every, end_rss, read = one_run(binary, home, cold)
         if page is None or every is None:
             print(f"run {i + 1}: the PIN page or the last box was not reached", file=sys.stderr)
             return 1
-        results.append((splash, opened, page, rss, anon, every, end_rss))
+        results.append((splash, opened, page, rss, anon, every, end_rss, read or 0))
+        read_text = f"; the files read cold in {read:.3f} s" if cold else ""
         print(f"run {i + 1}: splash {splash:.3f} s, sign-in boxes open {opened:.3f} s, "
               f"PIN page {page:.3f} s, RSS {rss:.0f} MB (peak {peak:.0f} MB, anonymous {anon:.0f} MB); "
-              f"every box open {every:.3f} s, RSS {end_rss:.0f} MB")
+              f"every box open {every:.3f} s, RSS {end_rss:.0f} MB{read_text}")
     med = lambda k: statistics.median(r[k] for r in results)
+    read_text = f"; the files read cold in {med(7):.3f} s" if cold else ""
     print(f"median: splash {med(0):.3f} s, sign-in boxes open {med(1):.3f} s, "
           f"PIN page {med(2):.3f} s, RSS {med(3):.0f} MB (anonymous {med(4):.0f} MB); "
-          f"every box open {med(5):.3f} s, RSS {med(6):.0f} MB")
+          f"every box open {med(5):.3f} s, RSS {med(6):.0f} MB{read_text}")
     return 0
 
 

@@ -19,6 +19,7 @@
 #include "app/lan_wiring.h"
 #include "data/box_names.h"
 #include "data/offline_db.h"
+#include "store/mapping_guard.h"
 
 namespace {
 
@@ -74,6 +75,10 @@ QCoro::Task<void> openTheOtherBoxes(sorvanta::AppShell& shell) {
 
 int main(int argc, char** argv) {
   g_clock.start();
+  // Before any file is written: a write past the file-size limit fails
+  // (EFBIG) instead of ending the process, and a read of a box file that
+  // another program cut short fails as a box error.
+  vorn::prepareProcessSignals();
   QGuiApplication app(argc, argv);
   sorvanta::prepareApplication(app);
 

@@ -8,6 +8,7 @@
 #include "store/log_sink.h"
 
 #include "store/box_storage.h"
+#include "store/mapping_guard.h"
 #include "store/vorn.h"
 #include "store/vorn_error.h"
 
@@ -34,20 +35,87 @@ Box::~Box() = default;
 
 void Box::ensureOpen() const {
   if (!open_) throw VornError("Box has already been closed.");
+  // A Box is never defined const, so the reload below is allowed here.
+  if (MappingGuard::totalFaults() != faultsSeen_)
+    const_cast<Box*>(this)->reloadIfChangedOutside(false);
 }
 
-void Box::load() { storage_->load(index_); }
+void Box::reloadIfChangedOutside(bool checkLength) {
+  // The key index cannot be rebuilt under a write still being stored (a
+  // change listener reading the box): the next use looks again.
+  if (index_.pendingWrites() > 0) return;
+  faultsSeen_ = MappingGuard::totalFaults();
+  if (!storage_->changedOutside(checkLength)) return;
+  damaged_.clear();
+  try {
+    storage_->reload(index_);
+  } catch (...) {
+    // Half loaded is no box to serve: closed, it is opened again from its
+    // file at its next open (the data layer opens a box that is not open).
+    try {
+      close();
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+uint64_t Box::faultCount() const { return MappingGuard::totalFaults(); }
+
+void Box::expectNoFaultSince(uint64_t faults) const {
+  if (MappingGuard::totalFaults() != faults) throw VornError(StoredFrame::kUnreadableMessage);
+}
+
+bool Box::readable(const StoredFrame& frame) const {
+  if (frame.sound()) return true;
+  for (const auto& [key, offset] : damaged_) {
+    if (offset == frame.offset && key == frame.key) return false;
+  }
+  damaged_.emplace_back(frame.key, frame.offset);
+  storage_->keepDamaged(frame);
+  return false;
+}
+
+Value Box::decodeValue(const StoredFrame& frame) const {
+  const uint64_t faults = MappingGuard::totalFaults();
+  Value value = frame.value.view(registry_).decode();
+  expectNoFaultSince(faults);
+  return value;
+}
+
+ValueView Box::viewValue(const StoredFrame& frame) const {
+  const uint64_t faults = MappingGuard::totalFaults();
+  const ValueView view = frame.value.view(registry_);
+  expectNoFaultSince(faults);
+  return view;
+}
+
+const StoredFrame& Box::readableAt(int64_t index) const {
+  const StoredFrame& frame = index_.frameAt(index);
+  if (!readable(frame)) throw VornError(StoredFrame::kDamagedMessage);
+  return frame;
+}
+
+void Box::dropDamaged() {
+  for (const auto& [key, offset] : damaged_) index_.dropFrameAt(key, offset, true);
+  damaged_.clear();
+}
+
+void Box::load() {
+  storage_->load(index_);
+  faultsSeen_ = MappingGuard::totalFaults();
+}
 
 std::optional<Value> Box::get(const BoxKey& key) const {
   ensureOpen();
   const StoredFrame* frame = index_.find(key);
-  if (frame == nullptr) return std::nullopt;
-  return frame->value.view(registry_).decode();
+  if (frame == nullptr || !readable(*frame)) return std::nullopt;
+  return decodeValue(*frame);
 }
 
 Value Box::getAt(int64_t index) const {
   ensureOpen();
-  return index_.frameAt(index).value.view(registry_).decode();
+  return decodeValue(readableAt(index));
 }
 
 const BoxKey& Box::keyAt(int64_t index) const {
@@ -57,7 +125,7 @@ const BoxKey& Box::keyAt(int64_t index) const {
 
 Box::Values Box::values() const {
   ensureOpen();
-  return Values(index_.frames(), registry_);
+  return Values(index_.frames(), *this);
 }
 
 size_t Box::length() const {
@@ -68,13 +136,13 @@ size_t Box::length() const {
 std::optional<ValueView> Box::view(const BoxKey& key) const {
   ensureOpen();
   const StoredFrame* frame = index_.find(key);
-  if (frame == nullptr) return std::nullopt;
-  return frame->value.view(registry_);
+  if (frame == nullptr || !readable(*frame)) return std::nullopt;
+  return viewValue(*frame);
 }
 
 ValueView Box::viewAt(int64_t index) const {
   ensureOpen();
-  return index_.frameAt(index).value.view(registry_);
+  return viewValue(readableAt(index));
 }
 
 Box::Views Box::views(int64_t from, int64_t to) const {
@@ -83,8 +151,9 @@ Box::Views Box::views(int64_t from, int64_t to) const {
   from = std::clamp<int64_t>(from, 0, length);
   to = std::clamp<int64_t>(to, from, length);
   const FrameList& frames = index_.frames();
-  return Views(Views::iterator(frames.from(static_cast<size_t>(from)), &registry_),
-               Views::iterator(frames.from(static_cast<size_t>(to)), &registry_));
+  const FrameList::const_iterator end = frames.from(static_cast<size_t>(to));
+  return Views(Views::iterator(frames.from(static_cast<size_t>(from)), end, this),
+               Views::iterator(end, end, this));
 }
 
 int64_t Box::lowerBound(const BoxKey& key) const {
@@ -131,6 +200,10 @@ void Box::deleteAll(const std::vector<BoxKey>& keys) {
 void Box::appendFrames(std::vector<Frame> frames) {
   ensureOpen();
   if (frames.empty()) return;
+  // The file is checked for a cut by another program before anything is
+  // appended behind its old end.
+  reloadIfChangedOutside(true);
+  dropDamaged();
   // Each value is encoded once, into one buffer for the batch that the
   // frames share until the storage keeps the bytes itself (settle).
   if (valueWriter_->capacity() > kKeptWriterCapacity) valueWriter_.emplace(registry_);
@@ -153,7 +226,7 @@ void Box::appendFrames(std::vector<Frame> frames) {
       const uint8_t* data = bytes->data() + starts[i];
       const size_t size = starts[i + 1] - starts[i];
       frame.value = EncodedValue{data, static_cast<uint32_t>(size),
-                                 ValueView::check(data, size, registry_), bytes};
+                                 ValueView::check(data, size, registry_), FrameCheck::kHeld, bytes};
       written.push_back(frame.key);
     }
     stored.push_back(std::move(frame));
@@ -187,7 +260,8 @@ void Box::compactWhenDue() {
         return;
       }
       if (index_.deletedCount() == 0 ||
-          !compactionRule_(static_cast<int64_t>(index_.length()), index_.deletedCount())) {
+          !(storage_->wantsCompaction() ||
+            compactionRule_(static_cast<int64_t>(index_.length()), index_.deletedCount()))) {
         return;
       }
     }
@@ -222,6 +296,7 @@ bool Box::compacting() const { return storage_->compacting(); }
 void Box::compact() {
   ensureOpen();
   if (!storage_->supportsCompaction() || index_.pendingWrites() > 0) return;
+  dropDamaged();
   if (!storage_->compacting() && index_.deletedCount() == 0) return;
   compactionStep(std::numeric_limits<size_t>::max());
   compactionFailures_ = 0;

@@ -9,7 +9,20 @@
 // give a new Value on every read. view and views give the encoded bytes
 // themselves (ValueView), for readers that test a few fields of many
 // records; they, and the references that reads give, stay valid until the
-// next write to, or the close of, this box.
+// next write to, or the close of, this box (a debug build makes a read
+// through a view into a replaced mapping of the box file fail at once).
+//
+// Damage: the first read of a value loaded from the box file checks its
+// frame's checksum. A damaged frame costs that frame only: get and view
+// give nothing for its key, values and views pass over it, getAt and
+// viewAt fail with VornError "Wrong checksum in vorn file. Box may be
+// corrupted.", its bytes are kept beside the box file, and the next write
+// drops it from the box (length() counts it until then) and compacts the
+// file. When another program cuts the box file short, or the disk cannot
+// give back a page of it, a read of the missing bytes fails with VornError
+// StoredFrame::kUnreadableMessage instead of ending the process, and the
+// box's next use loads it again from the file as it is then (views and
+// iterators taken before are then invalid, as after a write).
 //
 // A write is synchronous: it encodes the batch (a key or value the box file
 // cannot hold is refused before anything changes), applies it in memory
@@ -63,6 +76,7 @@ class Vorn;
 class Box {
  public:
   // The values of a box in key order, each decoded when it is reached.
+  // Damaged values are passed over (see above).
   class Values {
    public:
     class iterator {
@@ -73,37 +87,45 @@ class Box {
       using pointer = void;
       using reference = Value;
       iterator() = default;
-      iterator(FrameList::const_iterator it, const AdapterRegistry* registry)
-          : it_(it), registry_(registry) {}
-      Value operator*() const { return it_->value.view(*registry_).decode(); }
+      iterator(FrameList::const_iterator it, FrameList::const_iterator end, const Box* box)
+          : it_(it), end_(end), box_(box) {
+        passDamaged();
+      }
+      Value operator*() const { return box_->decodeValue(*it_); }
       iterator& operator++() {
         ++it_;
+        passDamaged();
         return *this;
       }
       iterator operator++(int) {
         iterator t = *this;
-        ++it_;
+        ++*this;
         return t;
       }
       friend bool operator==(const iterator& a, const iterator& b) { return a.it_ == b.it_; }
 
      private:
-      FrameList::const_iterator it_;
-      const AdapterRegistry* registry_ = nullptr;
+      void passDamaged() {
+        while (it_ != end_ && !box_->readable(*it_)) ++it_;
+      }
+      FrameList::const_iterator it_, end_;
+      const Box* box_ = nullptr;
     };
-    Values(const FrameList& frames, const AdapterRegistry& registry)
-        : frames_(&frames), registry_(&registry) {}
-    iterator begin() const { return iterator(frames_->begin(), registry_); }
-    iterator end() const { return iterator(frames_->end(), registry_); }
+    Values(const FrameList& frames, const Box& box) : frames_(&frames), box_(&box) {}
+    iterator begin() const { return iterator(frames_->begin(), frames_->end(), box_); }
+    iterator end() const { return iterator(frames_->end(), frames_->end(), box_); }
+    // The number of keys, damaged values included.
     size_t size() const { return frames_->length(); }
 
    private:
     const FrameList* frames_;
-    const AdapterRegistry* registry_;
+    const Box* box_;
   };
 
   // Keys and values of a range of positions in key order, the values as
-  // views of their encoded bytes.
+  // views of their encoded bytes. Damaged values are passed over. A step
+  // fails with VornError StoredFrame::kUnreadableMessage when the box file
+  // could not be read while the caller read the value before it.
   class Views {
    public:
     class iterator {
@@ -114,27 +136,35 @@ class Box {
       using pointer = void;
       using reference = ValueView;
       iterator() = default;
-      iterator(FrameList::const_iterator it, const AdapterRegistry* registry)
-          : it_(it), registry_(registry) {}
-      ValueView operator*() const { return it_->value.view(*registry_); }
+      iterator(FrameList::const_iterator it, FrameList::const_iterator end, const Box* box)
+          : it_(it), end_(end), box_(box), faults_(box->faultCount()) {
+        passDamaged();
+      }
+      ValueView operator*() const { return box_->viewValue(*it_); }
       const BoxKey& key() const { return it_->key; }
-      // The value's bytes as stored, not yet checked; for fetching them
-      // into the cache ahead of reading them.
+      // The value's bytes as stored; for fetching them into the cache ahead
+      // of reading them.
       std::span<const uint8_t> storedBytes() const { return it_->value.bytes(); }
       iterator& operator++() {
+        box_->expectNoFaultSince(faults_);
         ++it_;
+        passDamaged();
         return *this;
       }
       iterator operator++(int) {
         iterator t = *this;
-        ++it_;
+        ++*this;
         return t;
       }
       friend bool operator==(const iterator& a, const iterator& b) { return a.it_ == b.it_; }
 
      private:
-      FrameList::const_iterator it_;
-      const AdapterRegistry* registry_ = nullptr;
+      void passDamaged() {
+        while (it_ != end_ && !box_->readable(*it_)) ++it_;
+      }
+      FrameList::const_iterator it_, end_;
+      const Box* box_ = nullptr;
+      uint64_t faults_ = 0;
     };
     Views(iterator begin, iterator end) : begin_(begin), end_(end) {}
     iterator begin() const { return begin_; }
@@ -162,19 +192,22 @@ class Box {
   void load();
 
   // The value under key, decoded, or nothing when the box does not hold key
-  // (a stored null value gives a null Value).
+  // or its frame is damaged (a stored null value gives a null Value).
   std::optional<Value> get(const BoxKey& key) const;
   // The value at index in key order (0 is the first key), decoded. Throws
-  // std::out_of_range when index < 0 or index >= length().
+  // std::out_of_range when index < 0 or index >= length(), and VornError
+  // StoredFrame::kDamagedMessage when its frame is damaged.
   Value getAt(int64_t index) const;
   // The key at index in key order, as getAt.
   const BoxKey& keyAt(int64_t index) const;
   // All values in key order, each decoded when the walk reaches it.
   Values values() const;
-  // The number of keys.
+  // The number of keys (a key whose frame a read found damaged counts until
+  // the next write drops it).
   size_t length() const;
 
-  // The encoded value under key, or nothing when the box does not hold key.
+  // The encoded value under key, or nothing when the box does not hold key
+  // or its frame is damaged.
   std::optional<ValueView> view(const BoxKey& key) const;
   // The encoded value at index in key order; throws as getAt.
   ValueView viewAt(int64_t index) const;
@@ -228,7 +261,25 @@ class Box {
   void close();
 
  private:
+  // Fails when the box is closed; reloads the box from its file when the
+  // file changed under it (see above).
   void ensureOpen() const;
+  void reloadIfChangedOutside(bool checkLength);
+  // Whether frame can be read; a damaged one is noted (kept aside, dropped
+  // from the box at its next write) and gives false.
+  bool readable(const StoredFrame& frame) const;
+  // The value of a readable frame, decoded or as a view, failing with
+  // VornError StoredFrame::kUnreadableMessage when the box file could not
+  // be read meanwhile.
+  Value decodeValue(const StoredFrame& frame) const;
+  ValueView viewValue(const StoredFrame& frame) const;
+  // The value at index, failing with VornError StoredFrame::kDamagedMessage
+  // when its frame is damaged.
+  const StoredFrame& readableAt(int64_t index) const;
+  uint64_t faultCount() const;
+  void expectNoFaultSince(uint64_t faults) const;
+  // Drops from the index the frames noted damaged since the last write.
+  void dropDamaged();
   void appendFrames(std::vector<Frame> frames);
   void compactWhenDue();
   // Runs one step of a compaction (starting one when none is under way) of
@@ -250,6 +301,10 @@ class Box {
   // before the next attempt.
   int compactionFailures_ = 0;
   int64_t writesBeforeCompaction_ = 0;
+  // Frames found damaged by reads (key and offset), dropped at the next write.
+  mutable std::vector<std::pair<BoxKey, int64_t>> damaged_;
+  // MappingGuard's fault count when the box last looked at its file.
+  mutable uint64_t faultsSeen_ = 0;
   bool open_ = true;
 };
 

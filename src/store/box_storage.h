@@ -41,8 +41,23 @@ class BoxStorage {
   // frame's value is made to point there and lets go of its own buffer.
   virtual void settle(StoredFrame& /*frame*/) {}
 
+  // A frame whose checksum a read found wrong: the storage keeps its bytes
+  // aside and wants the frame out of its file (wantsCompaction()). The box
+  // drops the frame from its index at its next write. Never fails.
+  virtual void keepDamaged(const StoredFrame& /*frame*/) {}
+  // Whether the stored bytes changed under the box since it was loaded:
+  // reads found bytes missing (the file was cut short, or the disk failed)
+  // or, with checkLength, the file is shorter than what was stored.
+  virtual bool changedOutside(bool /*checkLength*/) { return false; }
+  // Empties index and loads it again from what is stored now, as an open
+  // would. Precondition: changedOutside() gave true and no write is pending.
+  virtual void reload(KeyIndex& /*index*/) {}
+
   // Whether compact() can rewrite this storage.
   virtual bool supportsCompaction() const = 0;
+  // Whether the storage holds damaged frames that a compaction would take
+  // out: the box then compacts after its next write whatever its rule says.
+  virtual bool wantsCompaction() const { return false; }
   // Rewrites the stored frames keeping only those that index still reaches
   // (KeyIndex::forEachStoredFrame), and moves their offsets to the new
   // places. Copies about budget bytes of frames per call and gives whether

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "store/crc32.h"
 #include "store/file_system.h"
 #include "store/vorn_error.h"
 
@@ -11,6 +12,10 @@ namespace vorn {
 namespace {
 
 [[noreturn]] void unexpectedEof() { throw VornError("Could not compact box: Unexpected EOF."); }
+
+uint32_t load32(const uint8_t* p) {
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
 
 }  // namespace
 
@@ -21,12 +26,13 @@ std::string Compaction::compactedPath(const std::string& boxPath) {
 }
 
 Compaction::Compaction(FileSystem& fs, std::string boxPath, File& box, std::vector<Span> frames,
-                       int64_t end)
+                       int64_t end, uint32_t crcStart)
     : fs_(fs),
       boxPath_(std::move(boxPath)),
       path_(compactedPath(boxPath_)),
       frames_(std::move(frames)),
-      end_(end) {
+      end_(end),
+      crcStart_(crcStart) {
   std::sort(frames_.begin(), frames_.end(),
             [](const Span& a, const Span& b) { return a.offset < b.offset; });
   frames_.erase(std::unique(frames_.begin(), frames_.end(),
@@ -77,11 +83,17 @@ bool Compaction::copy(size_t budget) {
     // A frame longer than a chunk is read through a buffer made for it.
     const size_t length = static_cast<size_t>(frame.length);
     if (reader_->fillChunk(length) < length) unexpectedEof();
-    newOffsets_.push_back(writer_->size());
-    writer_->write(reader_->data(), length);
+    const uint8_t* bytes = reader_->data();
+    if (length >= 8 && crc32(bytes, length - 4, crcStart_) == load32(bytes + length - 4)) {
+      newOffsets_.push_back(writer_->size());
+      writer_->write(bytes, length);
+      snapshotBytes_ += frame.length;
+    } else {
+      newOffsets_.push_back(-1);
+      dropped_.push_back(frame);
+    }
     reader_->skip(frame.length);
     copied += length;
-    snapshotBytes_ += frame.length;
     ++next_;
   }
   return true;
@@ -105,6 +117,12 @@ std::unique_ptr<File> Compaction::replace() {
   replaced_ = true;
   out_->renamed(boxPath_);  // its errors name the box file from now on
   return std::move(out_);
+}
+
+bool Compaction::wasDropped(int64_t oldOffset) const {
+  auto it = std::lower_bound(dropped_.begin(), dropped_.end(), oldOffset,
+                             [](const Span& span, int64_t offset) { return span.offset < offset; });
+  return it != dropped_.end() && it->offset == oldOffset;
 }
 
 int64_t Compaction::newOffset(int64_t oldOffset) const {

@@ -1,7 +1,9 @@
 // Compaction: one rewrite of a box file that keeps only the frames the box
 // can still reach, as raw bytes (nothing is decoded or enciphered again), in
 // their old file order, in the compacted file "<name>.vornc" beside the box
-// file "<name>.vorn", which it then replaces.
+// file "<name>.vorn", which it then replaces. Each frame's checksum is
+// checked as it is copied: a damaged frame is left out (dropped()), never
+// carried into the new file.
 //
 // The copy may be spread over several calls of copy(), and batches may be
 // appended to the box file in between: everything appended after the start
@@ -44,10 +46,12 @@ class Compaction {
 
   // Starts a rewrite of the box file at boxPath, read through box (its open
   // handle), keeping frames (any order; a frame given twice is copied once),
-  // which all lie before end, the box file's length now. Creates the
-  // compacted file, emptied when present. fs and box must outlive the
-  // compaction.
-  Compaction(FileSystem& fs, std::string boxPath, File& box, std::vector<Span> frames, int64_t end);
+  // which all lie before end, the box file's length now; their checksums
+  // start from crcStart (the box's cipher key checksum, 0 without one).
+  // Creates the compacted file, emptied when present. fs and box must
+  // outlive the compaction.
+  Compaction(FileSystem& fs, std::string boxPath, File& box, std::vector<Span> frames, int64_t end,
+             uint32_t crcStart = 0);
   // Deletes the compacted file unless replace() has put it in place.
   ~Compaction();
   Compaction(const Compaction&) = delete;
@@ -76,6 +80,10 @@ class Compaction {
   // the box file, or -1 when that frame was not copied.
   // Precondition: finish() succeeded.
   int64_t newOffset(int64_t oldOffset) const;
+  // The frames left out because their checksum was wrong, in file order.
+  const std::vector<Span>& dropped() const { return dropped_; }
+  // Whether the frame at oldOffset was left out as damaged.
+  bool wasDropped(int64_t oldOffset) const;
   // The compacted file's length. Precondition: finish() succeeded.
   int64_t length() const { return writer_->size(); }
   // The compacted file. Precondition: replace() has not taken it.
@@ -96,7 +104,9 @@ class Compaction {
   std::unique_ptr<File> out_;
   std::unique_ptr<ChunkedFileReader> reader_;
   std::unique_ptr<ChunkedFileWriter> writer_;
-  std::vector<int64_t> newOffsets_;  // of frames_, filled as they are copied
+  std::vector<int64_t> newOffsets_;  // of frames_, filled as they are copied; -1: dropped
+  std::vector<Span> dropped_;
+  uint32_t crcStart_;
   bool replaced_ = false;
 };
 

@@ -1,10 +1,10 @@
 #include "store/file_box_storage.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <new>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -17,6 +17,7 @@
 #include "store/file_system.h"
 #include "store/frame_loader.h"
 #include "store/key_index.h"
+#include "store/key_snapshot.h"
 #include "store/vorn_error.h"
 
 namespace vorn {
@@ -24,6 +25,8 @@ namespace {
 
 // The damaged tail of a box file is copied aside in chunks of this size.
 constexpr size_t kCopyChunk = size_t{4} << 20;
+// An open that walks more of the box file than this keeps the keys at once.
+constexpr int64_t kSnapshotAfterWalking = int64_t{16} << 20;
 
 uint32_t loadUint32(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
@@ -55,6 +58,7 @@ FileBoxStorage::FileBoxStorage(FileSystem& fs, std::string path, std::unique_ptr
 
 FileBoxStorage::~FileBoxStorage() {
   if (closed_) return;
+  index_ = nullptr;  // may be gone already: no snapshot from here
   try {
     close();
   } catch (...) {
@@ -69,19 +73,42 @@ void FileBoxStorage::open() {
 
 void FileBoxStorage::load(KeyIndex& index) {
   index_ = &index;
+  loaded_ = false;
   const int64_t size = file_->size();
-  map_ = file_->map(mappingSizeFor(size), true);
-  const int64_t damagedAt = FrameLoader::loadFrames(map_->data(), static_cast<size_t>(size), index,
-                                                    options_.cipher.get(), nullptr);
-  if (damagedAt < 0) {
+  // Without a cipher and with recovery on, checksums wait for each value's
+  // first read, and the keys may come from the snapshot written at the last
+  // close: only the frames appended since are walked. Otherwise every frame
+  // is read and checked here.
+  const bool lazy = !options_.cipher && options_.recoverCorruption;
+  std::optional<KeySnapshot> snapshot;
+  if (lazy) snapshot = KeySnapshot::read(fs_, path_, *file_);
+  // Pages of the file are read in at once only when the whole file is walked.
+  map_ = file_->map(mappingSizeFor(size), !snapshot);
+  int64_t covered = 0;
+  if (snapshot && snapshot->loadInto(index, map_->data())) {
+    covered = snapshot->covered();
+    damageInFile_ = snapshot->damaged();
+  }
+  const FrameLoader::Result loaded = FrameLoader::loadFrames(
+      map_->data() + covered, static_cast<size_t>(size - covered), index, options_.cipher.get(),
+      nullptr, lazy ? FrameLoader::Checks::kOnFirstRead : FrameLoader::Checks::kEveryFrame,
+      covered);
+  faultsSeen_ = map_->faults();
+  snapshotFits_ = covered > 0 && covered == size && loaded.clean();
+  if (!loaded.clean()) {
+    if (!options_.recoverCorruption ||
+        (loaded.firstDamage() == 0 &&
+         looksLikeForeignKey(map_->data(), static_cast<size_t>(size), size))) {
+      throw VornError("Wrong checksum in vorn file. Box may be corrupted.");
+    }
+    recover(loaded, size);
+  } else {
     writeOffset_ = size;
-    return;
   }
-  if (!options_.recoverCorruption ||
-      (damagedAt == 0 && looksLikeForeignKey(map_->data(), static_cast<size_t>(size), size))) {
-    throw VornError("Wrong checksum in vorn file. Box may be corrupted.");
-  }
-  recover(damagedAt, size);
+  loaded_ = true;
+  // A process that ends without closing its boxes leaves no snapshot: one
+  // written now spares the next open most of this walk.
+  if (lazy && size - covered > kSnapshotAfterWalking) writeSnapshot();
 }
 
 size_t FileBoxStorage::mappingSizeFor(int64_t fileSize) {
@@ -100,21 +127,73 @@ bool FileBoxStorage::isMapped(const EncodedValue& value) {
 void FileBoxStorage::remap(int64_t fileSize) {
   std::unique_ptr<FileMapping> next = file_->map(mappingSizeFor(fileSize), false);
   const uint8_t* oldBase = map_->data();
+  const bool ownBuffers = !options_.cipher;
   index_->forEachStoredFrame([&](StoredFrame& frame) {
-    if (isMapped(frame.value)) frame.value.data = next->data() + (frame.value.data - oldBase);
+    if (isMapped(frame.value)) {
+      frame.value.data = next->data() + (frame.value.data - oldBase);
+    } else if (ownBuffers && frame.value.owner && !frame.deleted && frame.offset >= 0 &&
+               frame.length && frame.offset + *frame.length <= writeOffset_) {
+      // Written while an earlier remap failed: its bytes are in the file.
+      frame.value.data = next->data() + frame.offset + *frame.length - 4 - frame.value.size;
+      frame.value.owner.reset();
+    }
   });
-  map_ = std::move(next);
+  retire(std::exchange(map_, std::move(next)));
+  faultsSeen_ = map_->faults();
+}
+
+bool FileBoxStorage::tryRemap() {
+  try {
+    remap(writeOffset_);
+    return true;
+  } catch (const std::exception& e) {
+    // The write is stored; the values just written keep their own buffers.
+    if (!remapFailureLogged_) {
+      remapFailureLogged_ = true;
+      writeLog(options_.log, "Could not map " + path_ + " further (" + e.what() +
+                                 "); values are kept in memory until a later write maps it.");
+    }
+    return false;
+  }
+}
+
+void FileBoxStorage::retire(std::unique_ptr<FileMapping> mapping) {
+#ifndef NDEBUG
+  if (mapping) {
+    mapping->revokeAccess();
+    retired_.push_back(std::move(mapping));
+  }
+#else
+  mapping.reset();
+#endif
 }
 
 void FileBoxStorage::settle(StoredFrame& frame) {
   if (options_.cipher || !map_ || frame.offset < 0 || !frame.length || frame.deleted) return;
   const int64_t end = frame.offset + *frame.length;
   if (end > writeOffset_) return;
-  if (static_cast<uint64_t>(end) > map_->size()) remap(writeOffset_);
+  if (static_cast<uint64_t>(end) > map_->size() && !tryRemap()) return;
   // The value field ends where the CRC begins; a frame written here holds
   // exactly its encoded value there.
   frame.value.data = map_->data() + end - 4 - frame.value.size;
   frame.value.owner.reset();
+}
+
+bool FileBoxStorage::changedOutside(bool checkLength) {
+  if (closed_ || !map_) return false;
+  if (map_->faults() != faultsSeen_) return true;
+  return checkLength && file_ && file_->size() < writeOffset_;
+}
+
+void FileBoxStorage::reload(KeyIndex& index) {
+  writeLog(options_.log, "The box file " + path_ +
+                             " changed while the box was open (cut short, or not readable): "
+                             "the box is loaded from it again.");
+  compaction_.reset();
+  cutPending_ = false;
+  index.clear();
+  retire(std::move(map_));
+  load(index);
 }
 
 bool FileBoxStorage::looksLikeForeignKey(const uint8_t* start, size_t held, int64_t size) const {
@@ -125,31 +204,54 @@ bool FileBoxStorage::looksLikeForeignKey(const uint8_t* start, size_t held, int6
   return first >= 8 && first <= size;
 }
 
-void FileBoxStorage::recover(int64_t damagedAt, int64_t size) {
+void FileBoxStorage::recover(const FrameLoader::Result& damage, int64_t size) {
   writeLog(options_.log, "Recovering corrupted box.");
-  // Keep the bytes that are cut off: frames behind a damaged one are whole
-  // and may be worth saving by hand.
+  for (const FrameLoader::Span& span : damage.damaged) {
+    keepAsideQuietly(span.offset, span.length);
+    index_->addDeleted(1);  // dead bytes that a compaction takes out
+    damageInFile_ = true;
+  }
+  if (damage.tailAt < 0) {
+    writeOffset_ = size;
+    return;
+  }
+  // The frames behind damage are whole and may be worth saving by hand.
+  if (!keepAside(damage.tailAt, size - damage.tailAt)) {
+    writeLog(options_.log, "No room to keep the " + std::to_string(size - damage.tailAt) +
+                               " damaged bytes from offset " + std::to_string(damage.tailAt) +
+                               " of " + path_ + " beside it: they are cut off without a copy.");
+  }
+  file_->truncate(damage.tailAt);
+  file_->sync();
+  writeOffset_ = damage.tailAt;
+}
+
+bool FileBoxStorage::keepAside(int64_t offset, int64_t length) {
   const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
                           std::chrono::system_clock::now().time_since_epoch())
                           .count();
   std::string keptPath;
   std::unique_ptr<File> kept;
+  const auto noRoom = [](const std::system_error& e) {
+    return e.code() == std::errc::no_space_on_device || e.code().value() == EDQUOT ||
+           e.code() == std::errc::file_too_large;
+  };
   for (int64_t stamp = now;; ++stamp) {
     keptPath = path_ + ".damaged-" + std::to_string(stamp);
     try {
       kept = fs_.create(keptPath);
       break;
     } catch (const std::system_error& e) {
+      if (noRoom(e)) return false;
       if (e.code() != std::errc::file_exists || stamp - now > 1000) throw;
     }
   }
-  const int64_t tailLength = size - damagedAt;
   try {
-    std::vector<uint8_t> chunk(static_cast<size_t>(std::min<int64_t>(tailLength, kCopyChunk)));
-    for (int64_t done = 0; done < tailLength;) {
+    std::vector<uint8_t> chunk(static_cast<size_t>(std::min<int64_t>(length, kCopyChunk)));
+    for (int64_t done = 0; done < length;) {
       const size_t n = file_->readAt(
-          chunk.data(), static_cast<size_t>(std::min<int64_t>(tailLength - done, chunk.size())),
-          damagedAt + done);
+          chunk.data(), static_cast<size_t>(std::min<int64_t>(length - done, chunk.size())),
+          offset + done);
       if (n == 0) break;
       writeAll(*kept, chunk.data(), n, done, keptPath);
       done += static_cast<int64_t>(n);
@@ -157,19 +259,44 @@ void FileBoxStorage::recover(int64_t damagedAt, int64_t size) {
     kept->sync();
     kept.reset();
     fs_.syncDirectory(folderOf(path_));
-  } catch (...) {
+  } catch (const std::system_error& e) {
     kept.reset();
     try {
       fs_.remove(keptPath);
     } catch (...) {
     }
+    if (noRoom(e)) return false;
     throw;
   }
-  writeLog(options_.log, "Kept the " + std::to_string(tailLength) + " bytes from offset " +
-                             std::to_string(damagedAt) + " of " + path_ + " in " + keptPath + ".");
-  file_->truncate(damagedAt);
-  file_->sync();
-  writeOffset_ = damagedAt;
+  writeLog(options_.log, "Kept the " + std::to_string(length) + " bytes from offset " +
+                             std::to_string(offset) + " of " + path_ + " in " + keptPath + ".");
+  return true;
+}
+
+void FileBoxStorage::keepAsideQuietly(int64_t offset, int64_t length) noexcept {
+  try {
+    if (keepAside(offset, length)) return;
+    writeLog(options_.log, "No room to keep the " + std::to_string(length) +
+                               " damaged bytes from offset " + std::to_string(offset) + " of " +
+                               path_ + " beside it.");
+  } catch (const std::exception& e) {
+    try {
+      writeLog(options_.log, "Could not keep the damaged bytes from offset " +
+                                 std::to_string(offset) + " of " + path_ + ": " + e.what());
+    } catch (...) {
+    }
+  }
+}
+
+void FileBoxStorage::keepDamaged(const StoredFrame& frame) {
+  if (closed_ || !file_ || frame.offset < 0 || !frame.length) return;
+  try {
+    writeLog(options_.log, "Recovering corrupted box.");
+  } catch (...) {
+  }
+  keepAsideQuietly(frame.offset, *frame.length);
+  damageInFile_ = true;
+  snapshotFits_ = false;
 }
 
 void FileBoxStorage::encodeBatch(std::vector<StoredFrame>& frames, ByteWriter& out) {
@@ -212,6 +339,7 @@ void FileBoxStorage::appendBatch(const ByteWriter& encoded) {
     throw;
   }
   writeOffset_ += static_cast<int64_t>(encoded.size());
+  snapshotFits_ = false;
   if (replaced_) shrinkReplaced();
 }
 
@@ -256,7 +384,9 @@ bool FileBoxStorage::compact(KeyIndex& index, size_t budget) {
           frames.push_back({frame.offset, static_cast<int64_t>(*frame.length)});
         }
       });
-      compaction_ = std::make_unique<Compaction>(fs_, path_, *file_, std::move(frames), writeOffset_);
+      compaction_ =
+          std::make_unique<Compaction>(fs_, path_, *file_, std::move(frames), writeOffset_,
+                                       options_.cipher ? options_.cipher->keyChecksum() : 0);
     }
     if (!compaction_->copy(budget)) {
       compaction_->sync();
@@ -274,36 +404,53 @@ bool FileBoxStorage::compact(KeyIndex& index, size_t budget) {
 
 void FileBoxStorage::switchToCompacted(KeyIndex& index) {
   std::unique_ptr<Compaction> compaction = std::move(compaction_);
-  // Every frame the box reaches must have been copied; check before the
-  // box file is replaced, while giving up still loses nothing.
+  // Every frame the box reaches must have been copied, or left out as
+  // damaged; check before the box file is replaced, while giving up still
+  // loses nothing.
   std::vector<std::pair<StoredFrame*, int64_t>> moved;
+  std::vector<std::pair<BoxKey, int64_t>> damaged;
   moved.reserve(index.length());
-  index.forEachStoredFrame([&compaction, &moved](StoredFrame& frame) {
+  index.forEachStoredFrame([&](StoredFrame& frame) {
     if (frame.offset < 0) return;
     const int64_t offset = compaction->newOffset(frame.offset);
-    if (offset < 0) {
+    if (offset >= 0) {
+      moved.emplace_back(&frame, offset);
+    } else if (compaction->wasDropped(frame.offset)) {
+      damaged.emplace_back(frame.key, frame.offset);
+    } else {
       throw std::logic_error("compaction missed the frame at offset " +
                              std::to_string(frame.offset));
     }
-    moved.emplace_back(&frame, offset);
   });
+  if (!compaction->dropped().empty()) {
+    writeLog(options_.log, "Recovering corrupted box.");
+    for (const Compaction::Span& span : compaction->dropped())
+      keepAsideQuietly(span.offset, span.length);
+  }
   std::unique_ptr<FileMapping> newMap =
       compaction->file().map(mappingSizeFor(compaction->length()), false);
   replaced_.reset();
   replacedSize_ = writeOffset_;
   replaced_ = std::exchange(file_, compaction->replace());
   // Values read from the old file are read from the new one, where their
-  // frames now lie; then the old file is unmapped before its blocks go.
+  // frames now lie, checked on the way; then the old file is unmapped
+  // before its blocks go.
   const uint8_t* oldBase = map_->data();
   for (const auto& [frame, offset] : moved) {
     if (isMapped(frame->value)) {
       frame->value.data = newMap->data() + offset + (frame->value.data - (oldBase + frame->offset));
     }
+    if (frame->value.frameCheck == FrameCheck::kPending)
+      frame->value.frameCheck = FrameCheck::kHeld;
     frame->offset = offset;
   }
-  map_ = std::move(newMap);
+  for (const auto& [key, offset] : damaged) index.dropFrameAt(key, offset, false);
+  retire(std::exchange(map_, std::move(newMap)));
+  faultsSeen_ = map_->faults();
   writeOffset_ = compaction->length();
   cutPending_ = false;
+  damageInFile_ = false;
+  snapshotFits_ = false;
 }
 
 void FileBoxStorage::syncFolder() {
@@ -312,12 +459,35 @@ void FileBoxStorage::syncFolder() {
   folderSyncPending_ = false;
 }
 
+void FileBoxStorage::writeSnapshot() noexcept {
+  // Only a box loaded whole, whose file holds what the index says.
+  if (!loaded_ || snapshotFits_ || options_.cipher || !options_.recoverCorruption || !file_ ||
+      !map_ || cutPending_ || index_ == nullptr || index_->pendingWrites() > 0 ||
+      map_->faults() != faultsSeen_) {
+    return;
+  }
+  try {
+    if (file_->size() != writeOffset_) return;
+    // The snapshot may only describe bytes that are durable.
+    if (!options_.syncWrites) file_->sync();
+    KeySnapshot::write(fs_, path_, *file_, *index_, writeOffset_, damageInFile_);
+    snapshotFits_ = true;
+  } catch (const std::exception& e) {
+    try {
+      writeLog(options_.log, "Could not keep the keys of " + path_ + " for the next open: " + e.what());
+    } catch (...) {
+    }
+  }
+}
+
 void FileBoxStorage::close() {
   if (closed_) return;
+  writeSnapshot();
   closed_ = true;
   compaction_.reset();
   replaced_.reset();
   map_.reset();
+  retired_.clear();
   file_.reset();
   if (lock_) {
     std::unique_ptr<FileLock> lock = std::move(lock_);

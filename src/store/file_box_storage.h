@@ -4,19 +4,42 @@
 // load() maps the file into memory (read-only, shared with the file) and
 // fills the key index with frames whose values point into the mapping: the
 // values stay encoded, and the file's bytes are the box's memory. At load
-// each frame's CRC is checked and its key read; each value is checked when
-// it is first read (EncodedValue). A damaged tail (a frame cut short by a
-// crash, or one that fails its checksum) is copied beside the box as
-// "<name>.vorn.damaged-<milliseconds>" and then cut off, so the box opens
-// with every frame before it and later appends continue from there. With a
-// cipher, each value is deciphered into its own buffer instead.
+// the frames are walked and their keys read; a frame's checksum is checked
+// when its value is first read (FrameLoader, StoredFrame::sound). With a
+// cipher, every frame is checked at load and each value deciphered into a
+// buffer of its own.
+//
+// Damage: a damaged frame in the middle of the file costs that frame only.
+// Its bytes are copied beside the box as "<name>.vorn.damaged-<milliseconds>"
+// (at load, or when a read finds it: keepDamaged()), it is left out of the
+// box, and the box file is compacted after the next write, which leaves it
+// out of the file too. A damaged tail (a frame cut short by a crash, or
+// damaged bytes with no sound frame after them) is copied aside the same
+// way and cut off, so the box opens with every sound frame and later
+// appends continue from there. When the disk has no room for a copy, the
+// damage is dealt with all the same, without the copy, and a line says so.
 //
 // The mapping reaches beyond the file's end so that appended frames can be
 // read through it too (settle()); when they pass its end the file is mapped
 // again further out, and after a compaction the new file is mapped. Either
 // way every value that pointed into the old mapping is moved over first.
-// The box's lock keeps other instances from cutting the file short under
-// the mapping.
+// When mapping the file again fails (no address space left), the values
+// just written keep their own buffers and the next append tries again: a
+// stored write never fails for it. A debug build keeps each replaced
+// mapping with its access revoked until the box closes, so that a reader
+// still holding a view into it fails at once.
+//
+// Opening: the keys come from the snapshot the last close kept beside the
+// box file (KeySnapshot, "<name>.keys") when it fits the file, and only
+// the frames appended since are walked; closing writes it again, and so
+// does an open that had to walk much of the file (a process that ends
+// without closing its boxes writes none).
+//
+// Another program may cut the file short while the box is open (the box's
+// lock only keeps other instances of the store away). Reads through the
+// mapping then find no bytes: MappingGuard turns that into zeros and a
+// count, the reading box reports an error and, at its next use,
+// reload()s the box from the file as it is now (changedOutside()).
 //
 // appendBatch() writes each batch with positioned writes at the write
 // offset and, unless syncing is off, makes it durable before it returns; a
@@ -35,8 +58,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "store/box_storage.h"
+#include "store/frame_loader.h"
 #include "store/log_sink.h"
 
 namespace vorn {
@@ -73,16 +98,21 @@ class FileBoxStorage : public BoxStorage {
   // Where the next batch is appended.
   int64_t writeOffset() const { return writeOffset_; }
 
-  // Loads every frame of the file. A damaged frame with recovery off fails
-  // with VornError "Wrong checksum in vorn file. Box may be corrupted." and
-  // the file is left as it is. With a cipher, a file whose very first frame
-  // is complete but fails its checksum is taken for a file written under
-  // another key: the load fails the same way and nothing is cut.
+  // Loads every frame of the file. With recovery off every frame's checksum
+  // is checked here, and a damaged frame fails the load with VornError
+  // "Wrong checksum in vorn file. Box may be corrupted.", the file left as
+  // it is. With a cipher, a file whose very first frame is complete but
+  // fails its checksum is taken for a file written under another key: the
+  // load fails the same way and nothing is cut.
   void load(KeyIndex& index) override;
   void encodeBatch(std::vector<StoredFrame>& frames, ByteWriter& out) override;
   void appendBatch(const ByteWriter& encoded) override;
   void settle(StoredFrame& frame) override;
+  void keepDamaged(const StoredFrame& frame) override;
+  bool changedOutside(bool checkLength) override;
+  void reload(KeyIndex& index) override;
   bool supportsCompaction() const override { return true; }
+  bool wantsCompaction() const override { return damageInFile_; }
   // The new file is made durable before it replaces the box file, and the
   // folder after that. When only the folder sync fails, the new file is in
   // use and the error propagates; the next append syncs the folder first.
@@ -93,8 +123,23 @@ class FileBoxStorage : public BoxStorage {
   void close() override;
 
  private:
-  // Keeps the bytes from damagedAt to size beside the box, then cuts them off.
-  void recover(int64_t damagedAt, int64_t size);
+  // Deals with the damage a load found: keeps the damaged ranges aside,
+  // keeps the tail aside and cuts it off.
+  void recover(const FrameLoader::Result& damage, int64_t size);
+  // Copies length bytes from offset into a new file beside the box. Gives
+  // false, keeping nothing, when the disk has no room for them (ENOSPC,
+  // EDQUOT, EFBIG); other failures propagate.
+  bool keepAside(int64_t offset, int64_t length);
+  // keepAside for damage that stays in the box file for now: never fails.
+  void keepAsideQuietly(int64_t offset, int64_t length) noexcept;
+  // Lets go of a mapping no longer used (see above).
+  void retire(std::unique_ptr<FileMapping> mapping);
+  // Keeps the keys for the next open (KeySnapshot) unless the snapshot on
+  // disk already fits or the box is not in a state to describe; a failure
+  // is logged.
+  void writeSnapshot() noexcept;
+  // remap() for settle(): false, logged once, when it fails.
+  bool tryRemap();
   // Whether a file of size bytes, whose first frame (held bytes of it at
   // start) fails its checksum, was written under another cipher key rather
   // than damaged.
@@ -106,7 +151,8 @@ class FileBoxStorage : public BoxStorage {
   // Whether value points into the mapped file.
   static bool isMapped(const EncodedValue& value);
   // Maps the file again, far enough for fileSize bytes and more, and moves
-  // every value that points into the old mapping.
+  // every value that points into the old mapping, and every stored value
+  // that still keeps its own buffer, into the new one.
   void remap(int64_t fileSize);
   void syncFolder();
   // Makes the cut-back of a failed append durable; a failure is logged.
@@ -121,7 +167,18 @@ class FileBoxStorage : public BoxStorage {
   Options options_;
   std::unique_ptr<File> file_;
   std::unique_ptr<FileMapping> map_;
+  // map_->faults() when the box last settled with the file.
+  uint64_t faultsSeen_ = 0;
+  // Replaced mappings, access revoked (debug builds only).
+  std::vector<std::unique_ptr<FileMapping>> retired_;
   KeyIndex* index_ = nullptr;  // the box's, from load() on
+  // The file holds damaged frames that the next compaction leaves out.
+  bool damageInFile_ = false;
+  // load() finished (nothing half loaded is ever described in a snapshot).
+  bool loaded_ = false;
+  // The key snapshot on disk describes the file and the index as they are.
+  bool snapshotFits_ = false;
+  bool remapFailureLogged_ = false;
   int64_t writeOffset_ = 0;
   std::unique_ptr<Compaction> compaction_;
   // The box file a compaction replaced, open but no longer named: its

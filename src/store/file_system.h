@@ -22,8 +22,11 @@ namespace vorn {
 
 // A read-only mapping of the first bytes of a file into memory, shared with
 // the file: what is written to the file later, at offsets the mapping
-// covers, is read through it. Bytes at or beyond the file's end must not be
-// read (the platform faults). Destroying it unmaps them.
+// covers, is read through it. A read of a page the file does not hold (at
+// or beyond its end, also after another program cut it short, or a page
+// the disk cannot give back) does not end the process: the page reads as
+// zeros from then on and the read is counted in faults() (MappingGuard).
+// Destroying it unmaps the bytes.
 class FileMapping {
  public:
   virtual ~FileMapping() = default;
@@ -31,6 +34,20 @@ class FileMapping {
   virtual const uint8_t* data() const = 0;
   // The bytes covered, which may reach beyond the file's end.
   virtual size_t size() const = 0;
+  // The reads that found no bytes since the mapping was made.
+  virtual uint64_t faults() const = 0;
+  // Makes every later read through the mapping fail at once (SIGSEGV), so
+  // that a debug build that keeps a replaced mapping catches a reader
+  // still using it.
+  virtual void revokeAccess() = 0;
+};
+
+// Which file an open file is: equal for two handles of one file, and
+// different for a file that replaced it under the same name.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
 // An open file, read and written at explicit offsets.
@@ -39,6 +56,7 @@ class File {
   virtual ~File() = default;
 
   virtual int64_t size() = 0;
+  virtual FileIdentity identity() = 0;
   // Reads up to n bytes at offset into buffer; fewer only at the end of the file.
   virtual size_t readAt(uint8_t* buffer, size_t n, int64_t offset) = 0;
   // Writes up to n bytes at offset. May write fewer (a short write) and

@@ -267,6 +267,8 @@ class IndexedSkipList {
 
   // The first node in key order, or nullptr.
   Node* first() const { return head_[0].next; }
+  // The last node in key order, or nullptr.
+  Node* last() const { return length_ > 0 ? lastNode() : nullptr; }
 
   const_iterator begin() const { return const_iterator(first()); }
   const_iterator end() const { return const_iterator(); }

@@ -98,8 +98,41 @@ std::optional<StoredFrame> KeyIndex::remove(const BoxKey& key) {
   return frames_.remove(key);
 }
 
+StoredFrame* KeyIndex::findInOrder(const BoxKey& key) const {
+  FrameList::Node* last = frames_.last();
+  if (last == nullptr) return nullptr;
+  const int c = order()(key, last->key());
+  if (c > 0) return nullptr;
+  FrameList::Node* node = c == 0 ? last : frames_.findNode(key);
+  return node ? &node->value() : nullptr;
+}
+
+bool KeyIndex::dropFrameAt(const BoxKey& key, int64_t offset, bool countDead) {
+  const StoredFrame* frame = findInOrder(key);
+  if (frame == nullptr || frame->offset != offset) return false;
+  remove(key);
+  if (countDead) ++deletedCount_;
+  return true;
+}
+
+void KeyIndex::clear() {
+  if (tableMade_) table_ = KeyHashTable<FrameList::Node>();
+  tableMade_ = false;
+  nonRecordIdKeys_.clear();
+  otherKeysMade_ = false;
+  frames_.clear();
+  transactions_.clear();
+  deletedCount_ = 0;
+}
+
 void KeyIndex::notify(const StoredFrame& frame) {
   if (!notifier_.hasSubscribers()) return;
+  // A damaged frame (only a rolled-back write can bring one back) reads as
+  // a removal.
+  if (!frame.sound()) {
+    notifier_.notify(frame.key, nullptr);
+    return;
+  }
   const Value value = frame.value.view(*registry_).decode();
   notifier_.notify(frame.key, &value);
 }

@@ -113,6 +113,19 @@ class KeyIndex {
     FrameList::Node* node = findNode(key);
     return node ? &node->value() : nullptr;
   }
+  // Whether key is held, found through the key order alone (no lookup
+  // table is made): quick for a key beyond the last one, as a box file's
+  // keys mostly are while it loads.
+  bool holds(const BoxKey& key) const { return findInOrder(key) != nullptr; }
+  // The frame of key found as holds() finds it, or nullptr.
+  StoredFrame* findInOrder(const BoxKey& key) const;
+  // Removes key when its live frame is the one at offset; gives whether it
+  // did. With countDead, the frame's bytes stay in the file, dead: the
+  // deleted-entry count grows by one. Posts no change event.
+  bool dropFrameAt(const BoxKey& key, int64_t offset, bool countDead);
+  // Empties the index (every frame, the lookup tables, the deleted-entry
+  // count) so that it can be loaded again. Precondition: no pending writes.
+  void clear();
   // The number of keys that sort before key.
   int64_t lowerBound(const BoxKey& key) const { return static_cast<int64_t>(frames_.rank(key)); }
   // The live frames in key order.
@@ -125,6 +138,9 @@ class KeyIndex {
   // Lowers the deleted-entry count by n: a compaction that started when the
   // count was n has removed that many dead frames from the file.
   void forgetDeleted(int64_t n) { deletedCount_ -= n; }
+  // Raises the deleted-entry count by n: dead bytes that the index never
+  // held (damage found in the box file) wait for a compaction too.
+  void addDeleted(int64_t n) { deletedCount_ += n; }
 
   // Calls visit with every frame that the box file must keep: the live
   // frames, in key order, then the frames that queued transactions would

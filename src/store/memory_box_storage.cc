@@ -10,9 +10,10 @@ MemoryBoxStorage::MemoryBoxStorage(Bytes bytes, std::shared_ptr<const BoxCipher>
     : bytes_(std::make_shared<const Bytes>(std::move(bytes))), cipher_(std::move(cipher)) {}
 
 void MemoryBoxStorage::load(KeyIndex& index) {
-  const int64_t damaged =
-      FrameLoader::loadFrames(bytes_->data(), bytes_->size(), index, cipher_.get(), bytes_);
-  if (damaged >= 0) throw VornError("Wrong checksum in bytes. Box may be corrupted.");
+  const FrameLoader::Result loaded =
+      FrameLoader::loadFrames(bytes_->data(), bytes_->size(), index, cipher_.get(), bytes_,
+                              FrameLoader::Checks::kEveryFrame);
+  if (!loaded.clean()) throw VornError("Wrong checksum in bytes. Box may be corrupted.");
   bytes_.reset();
 }
 

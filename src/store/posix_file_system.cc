@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "store/file_system.h"
+#include "store/mapping_guard.h"
 
 namespace vorn {
 namespace {
@@ -25,16 +26,23 @@ constexpr mode_t kFolderMode = 0700;
 
 class PosixMapping : public FileMapping {
  public:
-  PosixMapping(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  PosixMapping(const uint8_t* data, size_t size)
+      : data_(data), size_(size), slot_(MappingGuard::registerMapping(data, size)) {}
   ~PosixMapping() override {
+    MappingGuard::unregisterMapping(slot_);
     if (data_ != nullptr) ::munmap(const_cast<uint8_t*>(data_), size_);
   }
   const uint8_t* data() const override { return data_; }
   size_t size() const override { return size_; }
+  uint64_t faults() const override { return MappingGuard::faultsIn(slot_); }
+  void revokeAccess() override {
+    if (data_ != nullptr) ::mprotect(const_cast<uint8_t*>(data_), size_, PROT_NONE);
+  }
 
  private:
   const uint8_t* data_;
   size_t size_;
+  int slot_;
 };
 
 class PosixFile : public File {
@@ -46,6 +54,12 @@ class PosixFile : public File {
     struct stat st;
     if (::fstat(fd_, &st) != 0) fail(errno, "stat", path_);
     return st.st_size;
+  }
+
+  FileIdentity identity() override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) fail(errno, "stat", path_);
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
   }
 
   size_t readAt(uint8_t* buffer, size_t n, int64_t offset) override {
@@ -82,6 +96,7 @@ class PosixFile : public File {
 
   std::unique_ptr<FileMapping> map(size_t length, bool populate) override {
     if (length == 0) return std::make_unique<PosixMapping>(nullptr, 0);
+    MappingGuard::install();
     // Shared, so that later writes to the file show through it. Populating
     // stops quietly at the file's end.
     void* p = ::mmap(nullptr, length, PROT_READ, MAP_SHARED | (populate ? MAP_POPULATE : 0), fd_, 0);

@@ -7,6 +7,10 @@
 // box opened from bytes, a deciphered value). length is set once the frame
 // is encoded or read; offset is the frame's first byte in the box file, -1
 // until the frame has been written or read.
+//
+// A frame loaded from a box file without a cipher has its checksum checked
+// when its value is first read, not when the box opens (sound()); the
+// bytes of the whole frame lie around the value in the mapped file.
 #ifndef SORVANTA_STORE_STORED_FRAME_H_
 #define SORVANTA_STORE_STORED_FRAME_H_
 
@@ -21,6 +25,13 @@
 
 namespace vorn {
 
+// Where the checksum of the frame around a value stands.
+enum class FrameCheck : uint8_t {
+  kHeld,     // checked and right, or never needed (a value written here)
+  kPending,  // loaded from a box file, not yet checked
+  kFailed,   // checked and wrong: the frame is damaged
+};
+
 // The encoded bytes of one value (type-id byte and payload) and what
 // ValueView::check found out about them. A value loaded from a file is
 // checked when it is first read, not when its box opens: a value that
@@ -31,12 +42,17 @@ struct EncodedValue {
   uint32_t size = 0;
   // Filled by the first view(); written by the writer for new values.
   mutable ValueView::Facts facts;
+  // Set by StoredFrame::sound().
+  mutable FrameCheck frameCheck = FrameCheck::kHeld;
   // Keeps data alive when it is not the box's mapped file; null otherwise.
   std::shared_ptr<const void> owner;
 
   std::span<const uint8_t> bytes() const { return {data, size}; }
+  // Whether data lies in the box's mapped file.
+  bool mapped() const { return owner == nullptr && data != nullptr; }
   // The value to read, checked first if it was not yet: fails with the
-  // error that decoding it would give.
+  // error that decoding it would give. Precondition: frameCheck is kHeld
+  // (see StoredFrame::sound).
   ValueView view(const AdapterRegistry& registry) const {
     if (!facts.checked) facts = ValueView::check(data, size, registry);
     return ValueView(data, size, registry, facts);
@@ -54,11 +70,34 @@ struct StoredFrame {
   std::optional<uint32_t> length;
   int64_t offset = -1;
 
+  // Whether the frame is sound: a frame loaded unchecked has its CRC-32
+  // checked now, once (frames loaded this way belong to boxes without a
+  // cipher, whose CRC starts from 0), and that it holds this key (the
+  // key may come from a snapshot of the keys). Fails with VornError
+  // kUnreadableMessage, leaving the frame unchecked, when the mapped file
+  // did not hold the bytes (MappingGuard counted a fault while they were
+  // read).
+  bool sound() const {
+    return value.frameCheck == FrameCheck::kHeld ||
+           (value.frameCheck == FrameCheck::kPending && checkFrame());
+  }
   // Equal keys, values, lengths and deleted flags; the offset takes no part.
   friend bool operator==(const StoredFrame& a, const StoredFrame& b) {
     return a.key == b.key && a.value == b.value && a.length == b.length &&
            a.deleted == b.deleted;
   }
+
+  // A read by position of a frame whose checksum is wrong.
+  static constexpr const char* kDamagedMessage =
+      "Wrong checksum in vorn file. Box may be corrupted.";
+  // A read that found no bytes in the mapped box file.
+  static constexpr const char* kUnreadableMessage =
+      "Box file was cut short or could not be read. Box may be corrupted.";
+
+ private:
+  bool checkFrame() const;
+  // Whether the n bytes at p are this frame's key as a frame holds it.
+  bool holdsKey(const uint8_t* p, size_t n) const;
 };
 
 }  // namespace vorn

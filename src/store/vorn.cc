@@ -7,6 +7,7 @@
 
 #include "store/box_cipher.h"
 #include "store/file_system.h"
+#include "store/mapping_guard.h"
 #include "store/memory_box_storage.h"
 #include "store/vorn_error.h"
 
@@ -47,6 +48,7 @@ Vorn::Vorn(Options options)
       registry_(AdapterRegistry::withBuiltIns()),
       opener_(std::make_unique<StorageOpener>(fs_, options_.log, options_.syncWrites)),
       resolver_(std::make_shared<Resolver>(*this)) {
+  prepareProcessSignals();
   registry_.setKeyListResolver(resolver_);
 }
 

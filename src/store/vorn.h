@@ -5,7 +5,9 @@
 // tests make their own.
 //
 // Every call is synchronous: an open, a write or a close has done its file
-// work when it returns. Not thread-safe: use it from one thread.
+// work when it returns. Not thread-safe: use it from one thread. Making an
+// engine sets the process up for the store's error paths
+// (prepareProcessSignals: SIGXFSZ ignored, the SIGBUS guard installed).
 //
 // Box names are lower-cased (ASCII letters only) for lookup and file names:
 // "Items" opens items.vorn. A box file is opened with its lock file held

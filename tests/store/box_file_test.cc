@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <system_error>
@@ -28,11 +29,11 @@ namespace fs = std::filesystem;
 
 using Contents = std::vector<std::pair<BoxKey, Value>>;
 
+// What the box gives, damaged values passed over.
 Contents contentsOf(const Box& box) {
   Contents out;
-  for (size_t i = 0; i < box.length(); ++i) {
-    out.emplace_back(box.keyAt(static_cast<int64_t>(i)), box.getAt(static_cast<int64_t>(i)));
-  }
+  const Box::Views all = box.views();
+  for (auto it = all.begin(); it != all.end(); ++it) out.emplace_back(it.key(), (*it).decode());
   return out;
 }
 
@@ -43,48 +44,50 @@ bool mentionsRecovery(const std::vector<std::string>& log) {
   return false;
 }
 
-// An engine over a folder that records its diagnostic lines.
-struct Engine {
-  explicit Engine(const std::string& folder, FileSystem* fileSystem = nullptr) {
-    Vorn::Options options;
-    options.fileSystem = fileSystem;
-    options.log = [this](const std::string& line) { log.push_back(line); };
-    vorn = std::make_unique<Vorn>(options);
-    vorn->init(folder);
-  }
-  std::vector<std::string> log;
-  std::unique_ptr<Vorn> vorn;
-};
+using Engine = testing::LoggedEngine;
 
 // A box file of single-frame writes, with the box's contents after each.
 struct Reference {
   Bytes bytes;
   std::vector<size_t> frameEnds;
   std::vector<Contents> after;  // after[k]: contents after the first k frames
+  std::vector<std::function<void(Box&)>> writes;  // writes[k] wrote frame k
 
   Reference() {
+    writes = {
+        [](Box& box) { box.put(1, "one"); },
+        [](Box& box) {
+          box.put("a", Map{{"name", "Tea"}, {"price", 2.5}, {"tags", StringList{"hot", "drink"}}});
+        },
+        [](Box& box) { box.put("b", std::string(90, 'b')); },
+        [](Box& box) { box.deleteKey(1); },
+        [](Box& box) {
+          box.put("a", IntList{1, 2, 3});
+        },
+        [](Box& box) { box.put(4294967295u, true); },
+    };
     TempDir dir;
     Engine engine(dir.path());
     auto box = engine.vorn->openBox("items");
     after.push_back({});
-    auto record = [&] {
+    for (const auto& write : writes) {
+      write(*box);
       frameEnds.push_back(static_cast<size_t>(fs::file_size(dir.file("items.vorn"))));
       after.push_back(contentsOf(*box));
-    };
-    box->put(1, "one");
-    record();
-    box->put("a", Map{{"name", "Tea"}, {"price", 2.5}, {"tags", StringList{"hot", "drink"}}});
-    record();
-    box->put("b", std::string(90, 'b'));
-    record();
-    box->deleteKey(1);
-    record();
-    box->put("a", IntList{1, 2, 3});
-    record();
-    box->put(4294967295u, true);
-    record();
+    }
     engine.vorn->close();
     bytes = readFile(dir.file("items.vorn"));
+  }
+
+  // The contents when the frames from first to last (inclusive) are lost.
+  Contents without(size_t first, size_t last) const {
+    TempDir dir;
+    Engine engine(dir.path(), nullptr, false);
+    auto box = engine.vorn->openBox("items");
+    for (size_t k = 0; k < writes.size(); ++k) {
+      if (k < first || k > last) writes[k](*box);
+    }
+    return contentsOf(*box);
   }
 
   // The number of whole frames in the first length bytes.
@@ -144,18 +147,64 @@ TEST(BoxFileTest, TruncationSweepKeepsExactlyTheGoodPrefix) {
   }
 }
 
-TEST(BoxFileTest, BitFlipSweepDropsTheFlippedFrameAndAllAfterIt) {
+// One flipped bit anywhere costs the frame that holds it and no sound frame
+// after it: the box opens, reads pass over the damaged frame (its bytes are
+// kept beside the box when a read or the open finds it), and the next write
+// compacts it out of the file, so that the open after needs no recovery.
+// A length field that now ends on a later frame's end takes the frames in
+// between with it. Damage in the last frame is a torn tail, cut off.
+TEST(BoxFileTest, ABitFlipCostsTheFrameThatHoldsIt) {
   const Reference ref;
   for (size_t pos = 0; pos < ref.bytes.size(); ++pos) {
     const size_t frame = ref.framesWithin(pos);  // the frame holding pos
-    const bool lengthField = pos < ref.endOf(frame) + 4;
+    const size_t start = ref.endOf(frame);
+    const bool lengthField = pos < start + 4;
     // Every bit of a length field, one bit of every other byte.
     for (int bit = 0; bit < 8; ++bit) {
       if (!lengthField && bit != static_cast<int>(pos % 8)) continue;
       SCOPED_TRACE(::testing::Message() << "byte " << pos << " bit " << bit);
       Bytes flipped = ref.bytes;
       flipped[pos] ^= static_cast<uint8_t>(1 << bit);
-      expectGoodPrefix(ref, flipped, frame);
+      size_t last = frame;
+      if (lengthField) {
+        const size_t end =
+            start + (flipped[start] | flipped[start + 1] << 8 | flipped[start + 2] << 16 |
+                     static_cast<size_t>(flipped[start + 3]) << 24);
+        for (size_t k = frame; k < ref.frameEnds.size(); ++k) {
+          if (ref.frameEnds[k] == end) last = k;
+        }
+      }
+      const Contents expected = ref.without(frame, last);
+      const bool tail = last + 1 == ref.frameEnds.size();
+
+      // Unsynced: a few hundred files are written, and syncing them tells
+      // nothing here.
+      TempDir dir;
+      writeFile(dir.file("items.vorn"), flipped);
+      {
+        Engine engine(dir.path(), nullptr, false);
+        auto box = engine.vorn->openBox("items");
+        ASSERT_EQ(contentsOf(*box), expected);
+        if (tail) {
+          EXPECT_EQ(fs::file_size(dir.file("items.vorn")), start);
+          EXPECT_TRUE(mentionsRecovery(engine.log));
+        }
+        const auto kept = filesStartingWith(dir.path(), "items.vorn.damaged-");
+        EXPECT_EQ(kept.empty(), !mentionsRecovery(engine.log));
+        if (!lengthField && !kept.empty()) {
+          ASSERT_EQ(kept.size(), 1u);
+          EXPECT_EQ(readFile(kept[0]),
+                    Bytes(flipped.begin() + static_cast<std::ptrdiff_t>(start),
+                          flipped.begin() + static_cast<std::ptrdiff_t>(ref.frameEnds[frame])));
+        }
+        box->put("z", 26);
+        engine.vorn->close();
+      }
+      Engine again(dir.path(), nullptr, false);
+      Contents after = expected;
+      after.emplace_back("z", 26);
+      EXPECT_EQ(contentsOf(*again.vorn->openBox("items")), after);
+      EXPECT_FALSE(mentionsRecovery(again.log));
     }
   }
 }
@@ -166,6 +215,45 @@ TEST(BoxFileTest, StrayBytesAtTheEndAreCutOff) {
     Bytes bytes = ref.bytes;
     bytes.insert(bytes.end(), stray, 0x00);
     expectGoodPrefix(ref, bytes, ref.frameEnds.size());
+  }
+}
+
+// Damaged frames right before a torn tail belong to it: deletions with a
+// wrong checksum (each found at the open, one after the other) and a last
+// frame cut short, or whole with a wrong checksum, are cut off together,
+// and the box keeps what came before.
+TEST(BoxFileTest, DamageRightBeforeATornTailJoinsIt) {
+  const AdapterRegistry& registry = testing::builtInAdapters();
+  const auto encoded = [&](const Frame& frame) {
+    ByteWriter w(registry);
+    w.encodeFrame(frame, nullptr);
+    return w.toBytes();
+  };
+  for (const bool lastCutShort : {true, false}) {
+    SCOPED_TRACE(lastCutShort ? "last frame cut short" : "last frame damaged");
+    Bytes file = encoded(Frame::live("a", Value("tea")));
+    const size_t good = file.size();
+    for (int i = 0; i < 2; ++i) {
+      Bytes deletion = encoded(Frame::deletion("a"));
+      deletion.back() ^= 0x01;
+      file.insert(file.end(), deletion.begin(), deletion.end());
+    }
+    Bytes last = encoded(Frame::live("b", Value(std::string(50, 'b'))));
+    if (lastCutShort) {
+      last.resize(last.size() - 10);
+    } else {
+      last.back() ^= 0x01;
+    }
+    file.insert(file.end(), last.begin(), last.end());
+    TempDir dir;
+    writeFile(dir.file("items.vorn"), file);
+    Engine engine(dir.path());
+    auto box = engine.vorn->openBox("items");
+    EXPECT_EQ(contentsOf(*box), (Contents{{"a", Value("tea")}}));
+    EXPECT_EQ(fs::file_size(dir.file("items.vorn")), good);
+    const auto kept = filesStartingWith(dir.path(), "items.vorn.damaged-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(readFile(kept[0]), Bytes(file.begin() + static_cast<std::ptrdiff_t>(good), file.end()));
   }
 }
 
@@ -320,7 +408,7 @@ TEST(BoxFileTest, TheCutBackOfAFailedAppendIsSynced) {
 TEST(BoxFileTest, FailedOpensLeaveTheFilesAsTheyWere) {
   const Reference ref;
   Bytes damaged = ref.bytes;
-  damaged[ref.frameEnds[2] + 5] ^= 0x10;  // inside the fourth frame
+  damaged[ref.frameEnds[4] + 5] ^= 0x10;  // inside the last frame: a torn tail
   struct Case {
     const char* name;
     const char* file;  // written as the box's only file
@@ -349,7 +437,7 @@ TEST(BoxFileTest, FailedOpensLeaveTheFilesAsTheyWere) {
 
     faulty.fault = nullptr;
     auto box = engine.vorn->openBox("items");
-    EXPECT_EQ(box->length(), ref.after[c.bytes == &damaged ? 3 : 6].size());
+    EXPECT_EQ(box->length(), ref.after[c.bytes == &damaged ? 5 : 6].size());
   }
 }
 

@@ -1,9 +1,11 @@
 // Loading a large box file (about 14 MB, read through its mapping): frames
-// of every size up to one of 5 MB, and damage deep in the file, which is
-// cut off (and kept beside the box) at its exact offset.
+// of every size up to one of 5 MB, damage deep in the file, which costs its
+// frame only, and a torn tail, cut off (and kept beside the box) at its
+// exact offset.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,12 +63,9 @@ class ChunkedLoadTest : public ::testing::Test {
   void expectCutAt(const Bytes& damaged, size_t firstLost) {
     TempDir dir;
     writeFile(dir.file("big.vorn"), damaged);
-    std::vector<std::string> log;
-    Vorn::Options options;
-    options.log = [&log](const std::string& line) { log.push_back(line); };
-    Vorn engine(options);
-    engine.init(dir.path());
-    auto box = engine.openBox("big");
+    testing::LoggedEngine engine(dir.path());
+    const std::vector<std::string>& log = engine.log;
+    auto box = engine.vorn->openBox("big");
     ASSERT_EQ(box->length(), firstLost);
     for (size_t i = 0; i < firstLost; i += 7) {
       EXPECT_EQ(box->frameOf(frames[i].key)->offset, frames[i].offset);
@@ -98,22 +97,51 @@ TEST_F(ChunkedLoadTest, LoadsFramesAcrossChunks) {
   }
 }
 
-TEST_F(ChunkedLoadTest, DamageInALaterChunkIsCutAtItsFrame) {
+// Damage deep in the file costs the damaged frame only, whether a read
+// finds it (a flipped value byte) or the open does (a length field that
+// claims more than the file holds); its bytes are kept beside the box.
+TEST_F(ChunkedLoadTest, DamageInALaterChunkCostsItsFrameOnly) {
   const int64_t chunk = int64_t{4} << 20;
   const size_t straddling = frameHolding(chunk);  // runs over the first chunk's end
   ASSERT_LT(frames[straddling].offset, chunk);
   const size_t large = 20;  // the 5 MB frame
   const size_t later = frameHolding(3 * chunk + 12345);
-  for (const size_t victim : {straddling, large, later}) {
-    SCOPED_TRACE(frames[victim].key);
+  struct Case {
+    size_t victim;
+    bool lengthField;
+  };
+  for (const Case c :
+       {Case{straddling, false}, Case{large, false}, Case{later, false}, Case{later, true}}) {
+    const FrameSpan& victim = frames[c.victim];
+    SCOPED_TRACE(victim.key + (c.lengthField ? " length" : " value"));
     Bytes damaged = bytes;
-    damaged[static_cast<size_t>(frames[victim].offset + frames[victim].length / 2)] ^= 0x40;
-    expectCutAt(damaged, victim);
+    if (c.lengthField) {
+      damaged[static_cast<size_t>(victim.offset) + 3] = 0x7F;
+    } else {
+      damaged[static_cast<size_t>(victim.offset + victim.length / 2)] ^= 0x40;
+    }
+    TempDir dir;
+    writeFile(dir.file("big.vorn"), damaged);
+    testing::LoggedEngine engine(dir.path());
+    const std::vector<std::string>& log = engine.log;
+    auto box = engine.vorn->openBox("big");
+    for (const FrameSpan& f : frames) {
+      const std::optional<Value> value = box->get(f.key);
+      if (&f == &victim) {
+        EXPECT_FALSE(value.has_value());
+      } else {
+        ASSERT_TRUE(value.has_value()) << f.key;
+        EXPECT_EQ(value->asString().size() + 15 + f.key.size(), static_cast<size_t>(f.length));
+      }
+    }
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "Recovering corrupted box.");
+    EXPECT_EQ(fs::file_size(dir.file("big.vorn")), damaged.size());
+    const auto kept = filesStartingWith(dir.path(), "big.vorn.damaged-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(readFile(kept[0]), Bytes(damaged.begin() + victim.offset,
+                                       damaged.begin() + victim.offset + victim.length));
   }
-  // A length field that claims more than the file holds.
-  Bytes claimed = bytes;
-  claimed[static_cast<size_t>(frames[later].offset) + 3] = 0x7F;
-  expectCutAt(claimed, later);
   // The last frame cut short, as a crash during its write leaves it.
   const Bytes cut(bytes.begin(), bytes.end() - 100);
   expectCutAt(cut, frames.size() - 1);

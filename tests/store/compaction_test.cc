@@ -358,6 +358,7 @@ TEST_F(CompactionTest, MadeDurableBeforeAndAfterTheRename) {
   const std::string folder = fs::path(dir.path()).filename().string();
   EXPECT_EQ(steps, (std::vector<std::string>{"sync items.vornc", "rename items.vornc",
                                              "syncDirectory " + folder}));
+  faulty.fault = nullptr;  // steps goes before the engine closes the box
 }
 
 // A compaction that fails after its write was stored: the write succeeds,

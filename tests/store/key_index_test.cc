@@ -23,9 +23,11 @@ StoredFrame put(BoxKey key, int64_t value) {
   ByteWriter writer(adapters());
   writer.write(Value(value));
   auto bytes = std::make_shared<const Bytes>(writer.toBytes());
-  return StoredFrame{std::move(key),
-                     EncodedValue{bytes->data(), static_cast<uint32_t>(bytes->size()), {}, bytes},
-                     false, std::nullopt, -1};
+  return StoredFrame{
+      std::move(key),
+      EncodedValue{
+          bytes->data(), static_cast<uint32_t>(bytes->size()), {}, FrameCheck::kHeld, bytes},
+      false, std::nullopt, -1};
 }
 StoredFrame del(BoxKey key) {
   return StoredFrame{std::move(key), {}, true, std::nullopt, -1};

@@ -22,6 +22,7 @@
 #include "store/stored_frame.h"
 #include "store/type_adapters.h"
 #include "store/value.h"
+#include "store/vorn.h"
 
 namespace vorn::testing {
 
@@ -68,9 +69,11 @@ inline StoredFrame storedFrame(BoxKey key, const Value& value) {
   ByteWriter writer(builtInAdapters());
   writer.write(value);
   auto bytes = std::make_shared<const Bytes>(writer.toBytes());
-  return StoredFrame{std::move(key),
-                     EncodedValue{bytes->data(), static_cast<uint32_t>(bytes->size()), {}, bytes},
-                     false, std::nullopt, -1};
+  return StoredFrame{
+      std::move(key),
+      EncodedValue{
+          bytes->data(), static_cast<uint32_t>(bytes->size()), {}, FrameCheck::kHeld, bytes},
+      false, std::nullopt, -1};
 }
 inline StoredFrame storedDeletion(BoxKey key) {
   return StoredFrame{std::move(key), {}, true, std::nullopt, -1};
@@ -111,15 +114,39 @@ inline std::vector<std::string> filesStartingWith(const std::string& folder,
   return found;
 }
 
+// An engine over a folder that records its diagnostic lines.
+struct LoggedEngine {
+  explicit LoggedEngine(const std::string& folder, FileSystem* fileSystem = nullptr,
+                        bool syncWrites = true) {
+    Vorn::Options options;
+    options.fileSystem = fileSystem;
+    options.syncWrites = syncWrites;
+    options.log = [this](const std::string& line) { log.push_back(line); };
+    vorn = std::make_unique<Vorn>(options);
+    vorn->init(folder);
+  }
+  // Whether a line logged so far starts with start.
+  bool logged(std::string_view start) const {
+    for (const std::string& line : log) {
+      if (line.starts_with(start)) return true;
+    }
+    return false;
+  }
+  std::vector<std::string> log;
+  std::unique_ptr<Vorn> vorn;
+};
+
 // The real file system with hooks: fault() runs before every operation
 // (named "open", "create", "write", "sync", "truncate", "map", "rename",
 // "remove", "lock", "makeDirectory", "syncDirectory") with the path it names,
 // and may throw or record it; writeCap limits every write to that many bytes
-// (short writes).
+// (short writes); mapCap limits every mapping to that many bytes beyond the
+// file's length when it is made, so that appends soon pass its end.
 class FaultyFileSystem : public FileSystem {
  public:
   std::function<void(std::string_view operation, const std::string& path)> fault;
   size_t writeCap = 0;
+  size_t mapCap = 0;
 
   static std::system_error error(int code, std::string_view what) {
     return std::system_error(code, std::generic_category(), std::string(what));
@@ -161,6 +188,7 @@ class FaultyFileSystem : public FileSystem {
     FaultyFile(FaultyFileSystem& fs, std::unique_ptr<File> file, std::string path)
         : fs_(fs), file_(std::move(file)), path_(std::move(path)) {}
     int64_t size() override { return file_->size(); }
+    FileIdentity identity() override { return file_->identity(); }
     size_t readAt(uint8_t* buffer, size_t n, int64_t offset) override {
       return file_->readAt(buffer, n, offset);
     }
@@ -179,6 +207,9 @@ class FaultyFileSystem : public FileSystem {
     }
     std::unique_ptr<FileMapping> map(size_t length, bool populate) override {
       fs_.check("map", path_);
+      if (fs_.mapCap != 0) {
+        length = std::min(length, static_cast<size_t>(file_->size()) + fs_.mapCap);
+      }
       return file_->map(length, populate);
     }
     void renamed(const std::string& path) override {

@@ -1,0 +1,193 @@
+#include "store/key_snapshot.h"
+
+#include <algorithm>
+#include <cstring>
+#include <system_error>
+
+#include "store/crc32.h"
+#include "store/file_system.h"
+#include "store/key_index.h"
+#include "store/utf8.h"
+
+namespace vorn {
+namespace {
+
+constexpr char kMagic[8] = {'V', 'O', 'R', 'N', 'K', 'E', 'Y', '1'};
+constexpr size_t kHeader = 56;
+constexpr int64_t kWindow = 4096;
+
+uint64_t load64(const uint8_t* p) {
+  uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
+  return v;
+}
+uint32_t load32(const uint8_t* p) {
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+void put64(std::vector<uint8_t>& out, uint64_t v) {
+  for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// The CRC-32 of the up to kWindow bytes of box before end, or nothing when
+// they cannot all be read.
+std::optional<uint32_t> windowCrc(File& box, int64_t end) {
+  const int64_t from = std::max<int64_t>(0, end - kWindow);
+  uint8_t bytes[kWindow];
+  const size_t n = static_cast<size_t>(end - from);
+  if (box.readAt(bytes, n, from) != n) return std::nullopt;
+  return crc32(bytes, n);
+}
+
+}  // namespace
+
+std::string KeySnapshot::pathFor(const std::string& boxPath) {
+  std::string path = boxPath;
+  if (path.ends_with(".vorn")) path.resize(path.size() - 5);
+  return path + ".keys";
+}
+
+std::optional<KeySnapshot> KeySnapshot::read(FileSystem& fs, const std::string& boxPath, File& box) {
+  try {
+    const std::string path = pathFor(boxPath);
+    if (!fs.exists(path)) return std::nullopt;
+    std::unique_ptr<File> file = fs.open(path);
+    const int64_t size = file->size();
+    if (size < static_cast<int64_t>(kHeader + 4)) return std::nullopt;
+    KeySnapshot snapshot;
+    snapshot.bytes_.resize(static_cast<size_t>(size));
+    if (file->readAt(snapshot.bytes_.data(), snapshot.bytes_.size(), 0) != snapshot.bytes_.size()) {
+      return std::nullopt;
+    }
+    const uint8_t* p = snapshot.bytes_.data();
+    const size_t body = snapshot.bytes_.size() - 4;
+    if (std::memcmp(p, kMagic, sizeof kMagic) != 0 || crc32(p, body) != load32(p + body)) {
+      return std::nullopt;
+    }
+    const FileIdentity identity = box.identity();
+    if (load64(p + 8) != identity.device || load64(p + 16) != identity.inode) return std::nullopt;
+    snapshot.covered_ = static_cast<int64_t>(load64(p + 24));
+    if (snapshot.covered_ < 0 || snapshot.covered_ > box.size()) return std::nullopt;
+    if (windowCrc(box, snapshot.covered_) != load32(p + 32)) return std::nullopt;
+    snapshot.damaged_ = (load32(p + 36) & 1) != 0;
+    snapshot.deleted_ = static_cast<int64_t>(load64(p + 40));
+    snapshot.count_ = load64(p + 48);
+    // Each entry takes at least 14 bytes.
+    if (snapshot.deleted_ < 0 || snapshot.count_ > (body - kHeader) / 14) return std::nullopt;
+    return snapshot;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+bool KeySnapshot::loadInto(KeyIndex& index, const uint8_t* mapped) const {
+  const uint8_t* p = bytes_.data() + kHeader;
+  const uint8_t* end = bytes_.data() + bytes_.size() - 4;
+  const FrameList::Node* previous = nullptr;
+  for (uint64_t i = 0; i < count_; ++i) {
+    if (end - p < 14) break;
+    StoredFrame frame;
+    frame.offset = static_cast<int64_t>(load64(p));
+    const uint32_t length = load32(p + 8);
+    frame.length = length;
+    p += 12;
+    size_t keyBytes;
+    if (p[0] == 0) {
+      frame.key = BoxKey(load32(p + 1));
+      keyBytes = 5;
+    } else if (p[0] == 1) {
+      keyBytes = 2 + size_t{p[1]};
+      if (static_cast<size_t>(end - p) < keyBytes) break;
+      const std::string_view text(reinterpret_cast<const char*>(p + 2), p[1]);
+      if (!isValidUtf8(text)) break;
+      frame.key = BoxKey(std::string(text));
+    } else {
+      break;
+    }
+    p += keyBytes;
+    // A live frame: length, key, a value of at least its type byte, CRC.
+    if (frame.offset < 0 || length < 9 + keyBytes ||
+        static_cast<uint64_t>(frame.offset) + length > static_cast<uint64_t>(covered_)) {
+      break;
+    }
+    if (previous != nullptr && index.order()(previous->key(), frame.key) >= 0) break;
+    const uint8_t* value = mapped + frame.offset + 4 + keyBytes;
+    frame.value = EncodedValue{value, static_cast<uint32_t>(length - 8 - keyBytes), {},
+                               FrameCheck::kPending, nullptr};
+    index.insert(std::move(frame), false);
+    previous = index.frames().last();
+    if (i + 1 == count_) {
+      if (p != end) break;
+      index.addDeleted(deleted_);
+      return true;
+    }
+  }
+  if (count_ == 0 && p == end) {
+    index.addDeleted(deleted_);
+    return true;
+  }
+  index.clear();
+  return false;
+}
+
+void KeySnapshot::write(FileSystem& fs, const std::string& boxPath, File& box,
+                        const KeyIndex& index, int64_t covered, bool damaged) {
+  std::vector<uint8_t> out(kMagic, kMagic + sizeof kMagic);
+  const FileIdentity identity = box.identity();
+  put64(out, identity.device);
+  put64(out, identity.inode);
+  put64(out, static_cast<uint64_t>(covered));
+  const std::optional<uint32_t> window = windowCrc(box, covered);
+  if (!window) throw std::system_error(EIO, std::generic_category(), "read " + boxPath);
+  put32(out, *window);
+  const size_t flagsAt = out.size();
+  put32(out, damaged ? 1 : 0);
+  const size_t countsAt = out.size();
+  put64(out, 0);  // the deleted-entry count and the frame count, filled below
+  put64(out, 0);
+  out.reserve(out.size() + index.length() * 40 + 4);
+  int64_t deleted = index.deletedCount();
+  uint64_t count = 0;
+  for (const StoredFrame& frame : index.frames()) {
+    if (frame.value.frameCheck == FrameCheck::kFailed || frame.offset < 0 || !frame.length) {
+      ++deleted;  // its bytes stay in the file, dead
+      out[flagsAt] |= 1;
+      continue;
+    }
+    put64(out, static_cast<uint64_t>(frame.offset));
+    put32(out, *frame.length);
+    if (frame.key.isInt()) {
+      out.push_back(0);
+      put32(out, static_cast<uint32_t>(frame.key.asInt()));
+    } else {
+      const std::string& text = frame.key.asString();
+      out.push_back(1);
+      out.push_back(static_cast<uint8_t>(text.size()));
+      out.insert(out.end(), text.begin(), text.end());
+    }
+    ++count;
+  }
+  for (int i = 0; i < 8; ++i) {
+    out[countsAt + static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint64_t>(deleted) >> (8 * i));
+    out[countsAt + 8 + static_cast<size_t>(i)] = static_cast<uint8_t>(count >> (8 * i));
+  }
+  put32(out, crc32(out.data(), out.size()));
+
+  const std::string path = pathFor(boxPath);
+  const std::string fresh = path + ".new";
+  if (fs.exists(fresh)) fs.remove(fresh);
+  {
+    std::unique_ptr<File> file = fs.create(fresh);
+    size_t done = 0;
+    while (done < out.size()) {
+      const size_t n = file->writeAt(out.data() + done, out.size() - done, static_cast<int64_t>(done));
+      if (n == 0) throw std::system_error(EIO, std::generic_category(), "write " + fresh);
+      done += n;
+    }
+  }
+  fs.rename(fresh, path);
+}
+
+}  // namespace vorn
