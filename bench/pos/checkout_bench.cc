@@ -1,13 +1,19 @@
-// completeSale of a 20-line and a 200-line cart on the local box store,
-// timed from the press to the stored sale with every line's stock and
-// movement: the sale, then the lowered products in one batch, then their
-// movements in one batch, each append synced (fdatasync) before the next.
-// Target: the 20-line cart under 50 ms.
+// completeSale of a 3-, 20- and 200-line cart on the local box store, timed
+// from the press to the stored sale with every line's stock and movement:
+// one group write (the sale, the lowered products and their movements)
+// whose commit is one synced journal record. Each row counts the fdatasync
+// and fsync calls per sale. Target: the 20-line cart under 50 ms.
 //
-// The store lives in a temporary Documents folder under $POS_BENCH_DIR
-// (default /var/tmp), which must be on a real disk. The last rows run the
-// same checkouts after a year of sales (100,000, about 274 a day) has been
-// put into the box "sales", where the sale number's look-up searches.
+// Beside it, SQLite (WAL, synchronous=FULL, so a committed transaction is
+// durable as a stored sale is) does the same transaction on the same
+// records: the sale-number look-up (indexed), each product read, decoded,
+// lowered and written back, a movement per line and the sale, in one
+// BEGIN ... COMMIT; its syncs are counted the same way.
+//
+// The stores live under $POS_BENCH_DIR (default /var/tmp), which must be on
+// a real disk. The later rows run the same checkouts after a year of sales
+// (100,000, about 274 a day) has been put into the box "sales", where the
+// sale number's look-up searches.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -25,6 +31,15 @@
 #include "data/storage_service.h"
 #include "data/time_zone.h"
 #include "pos/pos_controller.h"
+#include "pos/sale_builder.h"
+#include "store/byte_reader.h"
+#include "store/byte_writer.h"
+#include "store/type_adapters.h"
+#include "sync_counter.h"
+
+#ifdef SORVANTA_BENCH_SQLITE
+#include <sqlite3.h>
+#endif
 
 namespace sorvanta {
 namespace {
@@ -32,7 +47,9 @@ namespace {
 using namespace std::chrono;
 using testing::awaitTask;
 
-constexpr int kProducts = 200;
+// A shop's catalogue; carts take their lines from the first kCartProducts.
+constexpr int kProducts = 5000;
+constexpr int kCartProducts = 200;
 // 10:00 local time (UTC-3) on 7 March 2026.
 const Instant kNow = Instant(sys_days(year(2026) / March / 7) + hours(13));
 
@@ -77,9 +94,9 @@ struct Shop {
                 .unitDisplay = weighed ? std::optional(UnitDisplay::kg) : std::nullopt,
                 .isActive = true,
                 .createdAt = kNow - days(400)};
-      awaitTask(ItemRepository::save(item));
       items.push_back(item);
     }
+    awaitTask(ItemRepository::saveAll(items));
   }
 
   // A year of sales up to today, put in one batch.
@@ -107,8 +124,8 @@ struct Shop {
              .status = SaleStatus::paid,
              .createdAt = t};
       s.items.push_back(SaleItem{.id = ids.next(t).toHexString(),
-                                 .productId = items[n % kProducts].id,
-                                 .itemName = items[n % kProducts].name,
+                                 .productId = items[n % kCartProducts].id,
+                                 .itemName = items[n % kCartProducts].name,
                                  .price = 7.5,
                                  .quantity = 2,
                                  .taxAmount = 2.4});
@@ -127,23 +144,42 @@ Shop& shop() {
   return s;
 }
 
-void runCheckouts(benchmark::State& state) {
+// A cart of `lines` lines as the benchmark rings it up.
+// Without the look-up: every drawn sale number counts as free.
+std::unique_ptr<PosController> ringUp(Shop& s, int lines, bool lookUpNumber = true) {
+  PosServices services;
+  services.session = &s.session;
+  if (!lookUpNumber) {
+    services.records.saleNumberTaken = [](std::string, Instant, Instant) -> QCoro::Task<bool> { co_return false; };
+  }
+  auto pos = std::make_unique<PosController>(std::move(services));
+  for (int i = 0; i < lines; ++i) {
+    const Item& item = s.items[static_cast<size_t>(i % kCartProducts)];
+    if (item.soldBy == SoldBy::fraction) {
+      pos->addWeighedItem(item, 0.25 + 0.125 * i);
+    } else {
+      pos->addProduct(item);
+    }
+  }
+  pos->addPayment("cash", "Dinheiro", pos->total());
+  return pos;
+}
+
+// Syncs made while the timed part of the rows ran, per iteration.
+void reportSyncs(benchmark::State& state, const benchsync::SyncCount& before) {
+  const benchsync::SyncCount after = benchsync::syncCount();
+  const double n = static_cast<double>(state.iterations());
+  state.counters["fdatasync/sale"] = static_cast<double>(after.fdatasyncs - before.fdatasyncs) / n;
+  state.counters["fsync/sale"] = static_cast<double>(after.fsyncs - before.fsyncs) / n;
+}
+
+void runCheckouts(benchmark::State& state, bool lookUpNumber = true) {
   Shop& s = shop();
   const int lines = static_cast<int>(state.range(0));
+  const benchsync::SyncCount before = benchsync::syncCount();
   for (auto _ : state) {
     state.PauseTiming();
-    PosServices services;
-    services.session = &s.session;
-    auto pos = std::make_unique<PosController>(std::move(services));
-    for (int i = 0; i < lines; ++i) {
-      const Item& item = s.items[static_cast<size_t>(i % kProducts)];
-      if (item.soldBy == SoldBy::fraction) {
-        pos->addWeighedItem(item, 0.25 + 0.125 * i);
-      } else {
-        pos->addProduct(item);
-      }
-    }
-    pos->addPayment("cash", "Dinheiro", pos->total());
+    auto pos = ringUp(s, lines, lookUpNumber);
     state.ResumeTiming();
     const std::optional<Sale> sale = awaitTask(pos->completeSale(pos->total(), 0));
     if (!sale) state.SkipWithError("checkout failed");
@@ -151,18 +187,24 @@ void runCheckouts(benchmark::State& state) {
     pos.reset();
     state.ResumeTiming();
   }
+  reportSyncs(state, before);
   state.counters["records"] = 1 + 2 * lines;
-  state.counters["synced appends"] = 3;
 }
 
 void BM_CompleteSale(benchmark::State& state) { runCheckouts(state); }
-BENCHMARK(BM_CompleteSale)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompleteSale)->Arg(3)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The sale's write alone: the products read and the group written, the
+// sale-number look-up left out (its cost grows with the day's sales until
+// sales are indexed by number).
+void BM_StoreSale(benchmark::State& state) { runCheckouts(state, false); }
+BENCHMARK(BM_StoreSale)->Arg(3)->Arg(20)->Unit(benchmark::kMillisecond);
 
 void BM_CompleteSaleAfterAYearOfSales(benchmark::State& state) {
   shop().addYearOfSales();
   runCheckouts(state);
 }
-BENCHMARK(BM_CompleteSaleAfterAYearOfSales)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompleteSaleAfterAYearOfSales)->Arg(3)->Arg(20)->Unit(benchmark::kMillisecond);
 
 // The sale number's look-up alone, on the year of sales.
 void BM_SaleNumberLookUp(benchmark::State& state) {
@@ -173,6 +215,165 @@ void BM_SaleNumberLookUp(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SaleNumberLookUp)->Unit(benchmark::kMillisecond);
+
+#ifdef SORVANTA_BENCH_SQLITE
+
+// The same shop in SQLite: one table per box, the records as the box store
+// encodes them, the sale number indexed.
+class SqliteShop {
+ public:
+  SqliteShop() : registry_(vorn::AdapterRegistry::withBuiltIns()) {
+    Shop& s = shop();
+    const std::string path = (s.documents.path() + "/checkout.sqlite").toStdString();
+    check(sqlite3_open(path.c_str(), &db_));
+    exec("PRAGMA journal_mode=WAL");
+    exec("PRAGMA synchronous=FULL");
+    exec("CREATE TABLE items(k TEXT PRIMARY KEY, v BLOB)");
+    exec("CREATE TABLE inventory(k TEXT PRIMARY KEY, v BLOB)");
+    exec("CREATE TABLE sales(k TEXT PRIMARY KEY, saleNumber TEXT, v BLOB)");
+    exec("CREATE INDEX sales_number ON sales(saleNumber)");
+    readItem_ = prepare("SELECT v FROM items WHERE k = ?");
+    writeItem_ = prepare("INSERT OR REPLACE INTO items VALUES(?, ?)");
+    addMovement_ = prepare("INSERT INTO inventory VALUES(?, ?)");
+    addSale_ = prepare("INSERT INTO sales VALUES(?, ?, ?)");
+    numberTaken_ = prepare("SELECT 1 FROM sales WHERE saleNumber = ?");
+    exec("BEGIN");
+    for (const Item& item : s.items) put(writeItem_, item.id, item.toJson());
+    exec("COMMIT");
+  }
+  ~SqliteShop() {
+    for (sqlite3_stmt* st : {readItem_, writeItem_, addMovement_, addSale_, numberTaken_}) sqlite3_finalize(st);
+    sqlite3_close(db_);
+  }
+
+  // A year of sales, as the box store's rows hold after addYearOfSales.
+  void addYearOfSales() {
+    if (yearOfSales_) return;
+    yearOfSales_ = true;
+    exec("BEGIN");
+    const auto box = OfflineDB::box("sales");
+    for (const vorn::ValueView& v : box->views()) {
+      const Sale sale = Sale::fromJson(v.decode().asMap());
+      sqlite3_reset(addSale_);
+      bindText(addSale_, 1, sale.id);
+      bindText(addSale_, 2, sale.saleNumber);
+      bindBytes(addSale_, 3, encode(sale.toJson()));
+      step(addSale_);
+    }
+    exec("COMMIT");
+  }
+
+  // The checkout of `sale` as one transaction.
+  void checkout(const Sale& sale, bool lookUpNumber) {
+    exec("BEGIN IMMEDIATE");
+    sqlite3_reset(numberTaken_);
+    bindText(numberTaken_, 1, sale.saleNumber);
+    if (lookUpNumber && sqlite3_step(numberTaken_) == SQLITE_ROW) throw std::runtime_error("sale number taken");
+    for (const SaleItem& line : sale.items) {
+      sqlite3_reset(readItem_);
+      bindText(readItem_, 1, line.productId);
+      if (sqlite3_step(readItem_) != SQLITE_ROW) continue;
+      const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(readItem_, 0));
+      vorn::ByteReader reader(bytes, static_cast<size_t>(sqlite3_column_bytes(readItem_, 0)), registry_);
+      const Item item = Item::fromJson(reader.read().asMap());
+      if (!item.trackStock) continue;
+      const int64_t taken = stockTakenBy(line, item.unitDisplay);
+      put(writeItem_, item.id, item.copyWith(item.stock - taken, sale.createdAt).toJson());
+      const Inventory movement = saleMovement(sale, item, taken);
+      put(addMovement_, movement.id, movement.toJson());
+    }
+    sqlite3_reset(addSale_);
+    bindText(addSale_, 1, sale.id);
+    bindText(addSale_, 2, sale.saleNumber);
+    bindBytes(addSale_, 3, encode(sale.toJson()));
+    step(addSale_);
+    exec("COMMIT");
+  }
+
+ private:
+  std::vector<uint8_t> encode(const vorn::Map& map) {
+    vorn::ByteWriter writer(registry_);
+    writer.write(vorn::Value(map));
+    return writer.toBytes();
+  }
+  void put(sqlite3_stmt* st, const std::string& key, const vorn::Map& map) {
+    sqlite3_reset(st);
+    bindText(st, 1, key);
+    bindBytes(st, 2, encode(map));
+    step(st);
+  }
+  static void bindText(sqlite3_stmt* st, int i, const std::string& text) {
+    sqlite3_bind_text(st, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  }
+  static void bindBytes(sqlite3_stmt* st, int i, const std::vector<uint8_t>& bytes) {
+    sqlite3_bind_blob(st, i, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+  }
+  void step(sqlite3_stmt* st) {
+    if (sqlite3_step(st) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
+  }
+  sqlite3_stmt* prepare(const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    check(sqlite3_prepare_v2(db_, sql, -1, &st, nullptr));
+    return st;
+  }
+  void exec(const char* sql) { check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)); }
+  void check(int rc) {
+    if (rc != SQLITE_OK) throw std::runtime_error(db_ ? sqlite3_errmsg(db_) : "sqlite");
+  }
+
+  vorn::AdapterRegistry registry_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* readItem_ = nullptr;
+  sqlite3_stmt* writeItem_ = nullptr;
+  sqlite3_stmt* addMovement_ = nullptr;
+  sqlite3_stmt* addSale_ = nullptr;
+  sqlite3_stmt* numberTaken_ = nullptr;
+  bool yearOfSales_ = false;
+};
+
+SqliteShop& sqliteShop() {
+  static SqliteShop s;
+  return s;
+}
+
+void runSqliteCheckouts(benchmark::State& state, bool lookUpNumber = true) {
+  Shop& s = shop();
+  SqliteShop& db = sqliteShop();
+  const int lines = static_cast<int>(state.range(0));
+  const CheckoutContext context{.user = *s.session.currentUser(),
+                                .store = *s.session.currentStore(),
+                                .shift = *s.session.currentShift(),
+                                .device = *s.session.currentDevice()};
+  static int64_t n = 0;  // sale numbers stay apart across rows
+  const benchsync::SyncCount before = benchsync::syncCount();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto pos = ringUp(s, lines);
+    Sale sale = buildSale(pos->cart(), context, now(), pos->total(), 0);
+    char number[16];
+    std::snprintf(number, sizeof number, "260307-%06lld", static_cast<long long>(n++));
+    sale.saleNumber = number;
+    state.ResumeTiming();
+    db.checkout(sale, lookUpNumber);
+  }
+  reportSyncs(state, before);
+  state.counters["records"] = 1 + 2 * lines;
+}
+
+void BM_SqliteCheckout(benchmark::State& state) { runSqliteCheckouts(state); }
+BENCHMARK(BM_SqliteCheckout)->Arg(3)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_SqliteStoreSale(benchmark::State& state) { runSqliteCheckouts(state, false); }
+BENCHMARK(BM_SqliteStoreSale)->Arg(3)->Arg(20)->Unit(benchmark::kMillisecond);
+
+void BM_SqliteCheckoutAfterAYearOfSales(benchmark::State& state) {
+  shop().addYearOfSales();
+  sqliteShop().addYearOfSales();
+  runSqliteCheckouts(state);
+}
+BENCHMARK(BM_SqliteCheckoutAfterAYearOfSales)->Arg(3)->Arg(20)->Unit(benchmark::kMillisecond);
+
+#endif  // SORVANTA_BENCH_SQLITE
 
 }  // namespace
 }  // namespace sorvanta

@@ -182,20 +182,19 @@ void OfflineDB::notifyChange(const LanEvent& event) {
 
 QCoro::Task<> OfflineDB::putAll(std::string name,
                                 std::vector<std::pair<std::string, vorn::Map>> entries) {
-  if (RemoteStore* remote = remoteForClientMode()) {
-    for (auto& [key, value] : entries) co_await remote->put(name, key, std::move(value));
-    co_return;
-  }
-  std::vector<std::pair<vorn::BoxKey, vorn::Value>> batch;
-  batch.reserve(entries.size());
-  for (const auto& [key, value] : entries) batch.emplace_back(key, value);
-  box(name)->putAll(std::move(batch));
-  for (auto& [key, value] : entries) {
-    notifyChange(LanEvent{.event = LanEventType::put, .box = name, .key = std::move(key),
-                          .data = std::move(value)});
-  }
+  std::vector<RecordWrite> writes;
+  writes.reserve(entries.size());
+  for (auto& [key, value] : entries) writes.push_back(RecordWrite::put(name, std::move(key), std::move(value)));
+  co_await write(std::move(writes));
 }
 
-bool OfflineDB::batchesAreAtomic() { return LanService::mode() != LanMode::client; }
+QCoro::Task<> OfflineDB::write(std::vector<RecordWrite> writes) {
+  if (writes.empty()) co_return;
+  if (RemoteStore* remote = remoteForClientMode()) {
+    co_await remote->write(std::move(writes));
+    co_return;
+  }
+  for (const LanEvent& event : applyRecordWrites(&OfflineDB::box, writes)) notifyChange(event);
+}
 
 }  // namespace sorvanta

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "data/query.h"
+#include "data/record_writes.h"
 #include "data/remote_store.h"
 #include "lan/lan_event.h"
 #include "store/box.h"
@@ -94,17 +95,17 @@ class OfflineDB {
   // are logged and never fail the write. Empty: nobody is told.
   static void setChangeListener(ChangeListener listener);
 
-  // Stores every value under its key, in order. On the local box store the
-  // values go in as one batch, made durable once: all are stored or none
-  // is, and the change listener hears each put afterwards. In client mode
-  // each value is one request to the LAN server, in order, so a failure
-  // may leave the earlier ones stored (batchesAreAtomic says which case
-  // holds).
+  // Stores every value under its key, in order, all or nothing (write).
   static QCoro::Task<> putAll(std::string box,
                               std::vector<std::pair<std::string, vorn::Map>> entries);
-  // Whether putAll stores all or none: true outside client mode. Read when
-  // called.
-  static bool batchesAreAtomic();
+
+  // Stores a batch of puts and deletes across boxes, all or nothing, each
+  // write applied only while its condition holds (record_writes.h). Locally
+  // it is one group write of the box store, and the change listener hears
+  // each write afterwards; in client mode the LAN server applies the batch
+  // the same way and tells its clients. Throws WriteConflict, with nothing
+  // written, when a condition fails.
+  static QCoro::Task<> write(std::vector<RecordWrite> writes);
 
  private:
   static RemoteStore* remoteForClientMode();

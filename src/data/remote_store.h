@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "data/record_writes.h"
 #include "store/value.h"
 
 namespace sorvanta {
@@ -33,6 +34,9 @@ class RemoteStore {
   virtual QCoro::Task<std::vector<vorn::Map>> paginate(std::string box, int64_t limit) = 0;
   // The maps that the query body selects on the server (query.h).
   virtual QCoro::Task<std::vector<vorn::Map>> query(std::string box, vorn::Map body) = 0;
+  // Stores the batch on the server, all or nothing (record_writes.h);
+  // throws WriteConflict when a condition fails there.
+  virtual QCoro::Task<> write(std::vector<RecordWrite> writes) = 0;
 };
 
 }  // namespace sorvanta

@@ -81,16 +81,6 @@ int64_t integerParameter(const HttpRequest& request, std::string_view name, int6
   return value;
 }
 
-// A key the API reads or writes: UTF-8 text without control characters
-// (a NUL, say, would end the key early wherever it is taken for C text).
-bool isValidKey(const std::string& key) {
-  return !key.empty() && key.size() <= kMaxKeyBytes && vorn::isValidUtf8(key) &&
-         std::none_of(key.begin(), key.end(), [](char c) {
-           const auto u = static_cast<unsigned char>(c);
-           return u < 0x20 || u == 0x7f;
-         });
-}
-
 std::string what(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
@@ -108,6 +98,16 @@ LanApi::LanApi(std::string key, BoxOpener opener)
   if (key_.empty()) throw std::invalid_argument("LanApi: the LAN key must not be empty");
 }
 
+// A key the API reads or writes: UTF-8 text without control characters
+// (a NUL, say, would end the key early wherever it is taken for C text).
+bool LanApi::isValidKey(std::string_view key) {
+  return !key.empty() && key.size() <= kMaxKeyBytes && vorn::isValidUtf8(key) &&
+         std::none_of(key.begin(), key.end(), [](char c) {
+           const auto u = static_cast<unsigned char>(c);
+           return u < 0x20 || u == 0x7f;
+         });
+}
+
 bool LanApi::isServedBox(std::string_view name) {
   const auto& names = OfflineDB::boxNames();
   return std::find(names.begin(), names.end(), name) != names.end();
@@ -122,6 +122,7 @@ LanApi::Route LanApi::routeOf(const HttpRequest& request) {
     if (s[0] == "ping") return Route::kPing;
     if (s[0] == "ws") return Route::kSocket;
   }
+  if (s.size() == 1 && m == "POST" && s[0] == "batch") return Route::kBatch;
   if (s.size() == 2 && s[0] == "api") {
     if (m == "GET") return Route::kList;
     if (m == "POST") return Route::kQuery;
@@ -147,7 +148,7 @@ LanApi::Screening LanApi::screen(const HttpRequest& head) const {
 
   if (!lanKeysEqual(head.header("authorization").value_or(""), bearer_))
     return respond(jsonResponse(403, R"({"error":"Unauthorized"})"));
-  if (route == Route::kPing) return {};
+  if (route == Route::kPing || route == Route::kBatch) return {};
 
   if (!isServedBox(head.segments[1])) return respond(notFound());
   if (route == Route::kQuery && head.queryValue("action") != "query") {
@@ -181,6 +182,8 @@ LanApi::Result LanApi::handle(const HttpRequest& request) {
         return put(request.segments[1], request.segments[2], request);
       case Route::kDelete:
         return remove(request.segments[1], request.segments[2]);
+      case Route::kBatch:
+        return batch(request);
       default:
         return {.response = jsonError(404, "no such route")};
     }

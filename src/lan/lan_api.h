@@ -11,6 +11,11 @@
 //   GET    /api/<box>/<key>   the map under the key
 //   POST   /api/<box>/<key>   stores the body's map: {"ok":true} and a put event
 //   DELETE /api/<box>/<key>   deletes the key: {"ok":true} and a delete event
+//   POST   /batch             stores a batch of puts and deletes across boxes
+//                             all or nothing, each optionally conditional
+//                             (data/record_writes.h): {"ok":true} and an
+//                             event per write; 409 with the stored record
+//                             when a condition fails (nothing written)
 //
 // A query body beyond the size a client may ask for (data/query_bounds.h)
 // is refused with 400 before it runs.
@@ -30,6 +35,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/local_query.h"
 #include "lan/http_message.h"
@@ -61,6 +67,7 @@ class LanApi {
   struct Result {
     HttpResponse response{};
     std::optional<LanEvent> event{};  // to broadcast, after a write
+    std::vector<LanEvent> batchEvents{};  // after a batch, in order
   };
   // Answers a whole request that screen let proceed (it screens again).
   // Failures become replies: 400 for a query beyond its bounds, 500 with
@@ -70,9 +77,15 @@ class LanApi {
 
   // Whether name is one of the application's boxes, exactly.
   static bool isServedBox(std::string_view name);
+  // Whether a request may name key: 1 to 255 bytes of UTF-8, no control
+  // characters.
+  static bool isValidKey(std::string_view key);
+
+  // The most writes one batch request may carry.
+  static constexpr size_t kMaxBatchWrites = 10'000;
 
  private:
-  enum class Route { kNone, kPing, kSocket, kList, kQuery, kGet, kPut, kDelete };
+  enum class Route { kNone, kPing, kSocket, kList, kQuery, kGet, kPut, kDelete, kBatch };
   static Route routeOf(const HttpRequest& request);
 
   Result list(const std::string& box, const HttpRequest& request);
@@ -80,6 +93,8 @@ class LanApi {
   Result get(const std::string& box, const std::string& key);
   Result put(const std::string& box, const std::string& key, const HttpRequest& request);
   Result remove(const std::string& box, const std::string& key);
+  // lan_api_batch.cc
+  Result batch(const HttpRequest& request);
 
   std::string key_;
   std::string bearer_;  // "Bearer " + key

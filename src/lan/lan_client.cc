@@ -191,6 +191,23 @@ QCoro::Task<std::vector<vorn::Map>> LanClient::paginate(std::string box, int64_t
   co_return decodeList(reply.body, "paginate");
 }
 
+QCoro::Task<> LanClient::write(std::vector<RecordWrite> writes) {
+  QUrl url = apiUrl("batch");
+  url.setPath(QStringLiteral("/batch"));
+  const QByteArray body = QByteArray::fromStdString(encodeRecordWrites(writes));
+  const Reply reply = co_await send("batch", "POST", url, &body);
+  if (reply.status == 409) {
+    std::optional<WriteConflict> conflict;
+    try {
+      conflict = decodeWriteConflict(text(reply.body));
+    } catch (const std::exception&) {
+      // Not the conflict body: reported as any failed request.
+    }
+    if (conflict) throw *conflict;
+  }
+  checkResponse(reply, "batch");
+}
+
 QCoro::Task<std::vector<vorn::Map>> LanClient::query(std::string box, vorn::Map body) {
   const QUrl url = apiUrl(box, nullptr, QStringLiteral("action=query"));
   const QByteArray json = QByteArray::fromStdString(encodeJson(body));

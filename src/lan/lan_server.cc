@@ -64,6 +64,7 @@ quint16 LanServer::start(quint16 port, const std::string& key) {
     LanApi::Result result = handler->handle(request);
     // The write is stored; its event goes out before the reply.
     if (result.event) broadcast(*result.event);
+    for (const LanEvent& event : result.batchEvents) broadcast(event);
     return std::move(result.response);
   };
   handlers.admitWebSocket = [this](const QString& peer) { return admitChangeSocket(peer); };

@@ -29,56 +29,61 @@ QCoro::Task<void> Checkout::storeSale(Sale draft) {
   draft.saleNumber = identity_->saleNumber;
   draft.createdAt = identity_->createdAt;
   draft.updatedAt = identity_->createdAt;
-  co_await records_.saveSale(draft);
-  sale_ = std::move(draft);
-  stockDone_ = 0;
-  movementsDue_.clear();
+
+  for (int attempt = 1;; ++attempt) {
+    std::vector<RecordWrite> writes = co_await buildWrites(draft);
+    try {
+      co_await records_.write(std::move(writes));
+      sale_ = std::move(draft);
+      co_return;
+    } catch (const WriteConflict& conflict) {
+      if (conflict.box() == "sales") {
+        // An earlier attempt stored the sale with its stock, but its answer
+        // was lost: that sale is the one stored.
+        if (!conflict.stored()) throw;
+        sale_ = Sale::fromJson(*conflict.stored());
+        co_return;
+      }
+      if (attempt >= kMaxStockAttempts) throw;
+      // A product was written since it was read: read again.
+    }
+  }
 }
 
-QCoro::Task<void> Checkout::takeStock() {
-  const auto keepAlive = shared_from_this();
-  if (!sale_) throw std::logic_error("Checkout: no stored sale");
-  const std::vector<SaleItem>& lines = sale_->items;
-  while (true) {
-    if (!movementsDue_.empty()) {
-      co_await records_.saveMovements(movementsDue_);
-      movementsDue_.clear();
+QCoro::Task<std::vector<RecordWrite>> Checkout::buildWrites(const Sale& sale) {
+  struct Product {
+    vorn::Map read;
+    Item item;
+  };
+  std::vector<Product> products;
+  std::vector<Inventory> movements;
+  for (const SaleItem& line : sale.items) {
+    if (line.productId.empty()) continue;
+    Product* held = nullptr;
+    for (Product& p : products) {
+      if (p.item.id == line.productId) held = &p;
     }
-    if (stockDone_ >= lines.size()) break;
-
-    // The next group: every remaining line when a batch is all or nothing,
-    // else the next line alone.
-    const size_t end = records_.atomicBatches() ? lines.size() : stockDone_ + 1;
-    std::vector<Item> products;
-    std::vector<Inventory> movements;
-    for (size_t i = stockDone_; i < end; ++i) {
-      const SaleItem& line = lines[i];
-      if (line.productId.empty()) continue;
-      // A product on two lines is read once and lowered by both.
-      Item* held = nullptr;
-      for (Item& p : products) {
-        if (p.id == line.productId) held = &p;
-      }
-      std::optional<Item> item;
-      if (held) {
-        item = *held;
-      } else {
-        item = co_await records_.getItem(line.productId);
-      }
-      if (!item || !item->trackStock) continue;
-      const int64_t taken = stockTakenBy(line, item->unitDisplay);
-      Item lowered = item->copyWith(item->stock - taken, sale_->createdAt);
-      if (held) {
-        *held = std::move(lowered);
-      } else {
-        products.push_back(std::move(lowered));
-      }
-      movements.push_back(saleMovement(*sale_, *item, taken));
+    if (held == nullptr) {
+      std::optional<vorn::Map> read = co_await records_.read("items", line.productId);
+      if (!read) continue;
+      Item item = Item::fromJson(*read);
+      held = &products.emplace_back(Product{.read = std::move(*read), .item = std::move(item)});
     }
-    if (!products.empty()) co_await records_.saveItems(std::move(products));
-    stockDone_ = end;
-    movementsDue_ = std::move(movements);
+    if (!held->item.trackStock) continue;
+    const int64_t taken = stockTakenBy(line, held->item.unitDisplay);
+    movements.push_back(saleMovement(sale, held->item, taken));
+    held->item = held->item.copyWith(held->item.stock - taken, sale.createdAt);
   }
+
+  std::vector<RecordWrite> writes;
+  writes.reserve(1 + products.size() + movements.size());
+  writes.push_back(RecordWrite::put("sales", sale.id, sale.toJson()).ifStored(std::nullopt));
+  for (Product& p : products) {
+    if (!p.item.trackStock) continue;
+    writes.push_back(RecordWrite::put("items", p.item.id, p.item.toJson()).ifStored(std::move(p.read)));
+  }
+  for (const Inventory& m : movements) writes.push_back(RecordWrite::put("inventory", m.id, m.toJson()));
+  co_return writes;
 }
 
 }  // namespace sorvanta

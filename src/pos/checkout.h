@@ -1,27 +1,25 @@
-// Checkout: turns a paid cart into a stored sale and takes its lines off
-// stock, and remembers how far it got so that a sale is never stored twice
-// and no line's stock moves twice.
+// Checkout: turns a paid cart into a stored sale with its stock taken off,
+// as one write: the sale, every lowered product and every stock-out
+// movement are stored all or nothing (one commit on the local box store;
+// in LAN client mode the server applies the batch the same way).
 //
 // storeSale draws a sale number that no sale of that day carries yet
-// (drawing again while it does, at most kMaxNumberDraws times), then stores
-// the sale; the sale is durable before storeSale completes. The id, number
-// and time drawn for a sale are kept when its write fails, and the next
-// storeSale writes under them again: a write whose answer was lost (LAN
-// client mode) is then overwritten, never doubled.
+// (drawing again while it does, at most kMaxNumberDraws times). It then
+// reads each product of the lines that tracks stock, lowers it (no lower
+// bound) and writes the batch; a product on two lines is read once and
+// lowered by both. Lines without a stored product (typed in by hand, or
+// deleted meanwhile) and products that do not track stock are passed over.
 //
-// takeStock then handles the lines in cart order: each product that tracks
-// stock is read just before and written with its stock lowered (no lower
-// bound), and a stock-out movement is written for it. Lines without a
-// stored product (typed in by hand, or deleted meanwhile) and products that
-// do not track stock are passed over. When the records store batches all
-// or nothing (the local box store), the products of every remaining line
-// go in one batch and then their movements in another: three synced writes
-// per sale whatever its size. Otherwise each line's product and then its
-// movement are written one at a time.
+// Two PCs selling one product at once lose no decrement: each product is
+// written only while it is still the record that was read; when another
+// write came first, the products are read again and the batch is rebuilt,
+// at most kMaxStockAttempts times in all.
 //
-// A failure stops at that step and is remembered: the next takeStock
-// carries on with the step that failed, so each line's stock moves exactly
-// once and its movement is written once.
+// The id, number and time drawn for a sale are kept when its write fails,
+// and the next storeSale writes under them again. The sale is written only
+// while its id holds nothing, so a write whose answer was lost (LAN client
+// mode) is never doubled: the next attempt finds the sale it stored and
+// completes with it, without taking the stock again.
 //
 // The object is shared: a running step keeps it alive, so its owner may go
 // away (or start a new checkout) while a step waits on the LAN server.
@@ -31,13 +29,13 @@
 
 #include <QCoroTask>
 
-#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "data/catalog_records.h"
+#include "data/record_writes.h"
 #include "data/sales_records.h"
 #include "pos/pos_records.h"
 #include "pos/sale_number.h"
@@ -47,28 +45,26 @@ namespace sorvanta {
 class Checkout : public std::enable_shared_from_this<Checkout> {
  public:
   static constexpr int kMaxNumberDraws = 16;
+  static constexpr int kMaxStockAttempts = 8;
 
   // Every operation of `records` that a checkout uses must be set.
   Checkout(PosRecords records, RandomSource random);
 
   // The sale stored by storeSale, or none before.
   const std::optional<Sale>& storedSale() const { return sale_; }
-  // Every line's stock and movement is written.
-  bool finished() const {
-    return sale_ && stockDone_ >= sale_->items.size() && movementsDue_.empty();
-  }
 
   // Precondition: no sale stored yet. Gives `draft` a free sale number of
   // its createdAt day (or the id, number and time of an earlier failed
-  // write) and stores it; the stored sale is kept. Throws when every draw
-  // is taken or a storage step fails.
+  // attempt) and stores it with its stock taken off; the stored sale is kept.
+  // Throws, with nothing stored by this call, when every draw is taken, a
+  // read or the write fails, or products kept changing.
   QCoro::Task<void> storeSale(Sale draft);
 
-  // Precondition: a sale is stored. Handles the lines not yet handled;
-  // throws at the first failing step, which the next call starts with.
-  QCoro::Task<void> takeStock();
-
  private:
+  // The batch of `sale`: the sale, its lowered products (each on the
+  // condition that it is still as read) and its movements.
+  QCoro::Task<std::vector<RecordWrite>> buildWrites(const Sale& sale);
+
   PosRecords records_;
   RandomSource random_;
   // The id, number and time of the sale being stored, once drawn.
@@ -79,10 +75,6 @@ class Checkout : public std::enable_shared_from_this<Checkout> {
   };
   std::optional<Identity> identity_;
   std::optional<Sale> sale_;
-  // Lines before this one have their products written.
-  size_t stockDone_ = 0;
-  // The movements of written products, not yet stored.
-  std::vector<Inventory> movementsDue_;
 };
 
 }  // namespace sorvanta

@@ -399,7 +399,6 @@ QCoro::Task<std::optional<Sale>> PosController::completeSale(double amountReceiv
       if (!context) throw std::runtime_error("no signed-in user, store, open shift or terminal");
       co_await checkout->storeSale(buildSale(cart_, *context, now(), amountReceived, change));
     }
-    co_await checkout->takeStock();
   } catch (const std::exception& e) {
     qCWarning(lcPos).noquote() << operationName(PosController::staticMetaObject, "completeSale") << "-> error:"
                                << e.what();

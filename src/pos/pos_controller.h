@@ -211,12 +211,12 @@ class PosController : public sorvanta::Controller {
 
   // Checkout. Gives none at once, changing and showing nothing, while a
   // checkout runs, when the cart is empty or when balanceDue is above
-  // 0.01. Otherwise stores the sale (durably) and takes its stock, then
-  // sets lastSale and gives the sale. The session must hold the user,
-  // store, open shift and terminal; any failure shows
-  // "common.error_occurred" and gives none. Once the sale is stored it is
-  // kept until clearCart: a later call stores no new sale, carries on with
-  // the stock steps not yet done, and gives that sale.
+  // 0.01. Otherwise stores the sale with its stock taken off, all or
+  // nothing (durably), then sets lastSale and gives the sale. The session
+  // must hold the user, store, open shift and terminal; any failure shows
+  // "common.error_occurred", stores nothing and gives none. Once the sale is
+  // stored it is kept until clearCart: a later call stores no new sale and
+  // gives that sale.
   QCoro::Task<std::optional<Sale>> completeSale(double amountReceived, double change);
 
   bool isProcessing() const { return isProcessing_; }

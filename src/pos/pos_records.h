@@ -17,6 +17,7 @@
 
 #include "data/catalog_records.h"
 #include "data/clock.h"
+#include "data/record_writes.h"
 #include "data/sales_records.h"
 
 namespace sorvanta {
@@ -29,15 +30,11 @@ struct PosRecords {
   std::function<QCoro::Task<std::vector<Item>>(std::string text)> searchItems;
   // Every category, in key order.
   std::function<QCoro::Task<std::vector<Category>>()> allCategories;
-  // The stored product under `id`, or none ("" gives none).
-  std::function<QCoro::Task<std::optional<Item>>(std::string id)> getItem;
-  // Store the products, or the movements, in order; all or none when
-  // atomicBatches() is true, else possibly the first ones only.
-  std::function<QCoro::Task<void>(std::vector<Item> items)> saveItems;
-  std::function<QCoro::Task<void>(std::vector<Inventory> movements)> saveMovements;
-  std::function<bool()> atomicBatches;
-  // Completes once the sale is stored (durably, on the local box store).
-  std::function<QCoro::Task<void>(Sale sale)> saveSale;
+  // The stored map under `key` in `box`, or none.
+  std::function<QCoro::Task<std::optional<vorn::Map>>(std::string box, std::string key)> read;
+  // Stores the batch all or nothing (OfflineDB::write); throws
+  // WriteConflict, with nothing stored, when a condition fails.
+  std::function<QCoro::Task<void>(std::vector<RecordWrite> writes)> write;
   // Whether a sale created from `first` to `last` carries `saleNumber`.
   std::function<QCoro::Task<bool>(std::string saleNumber, Instant first, Instant last)>
       saleNumberTaken;

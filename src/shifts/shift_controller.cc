@@ -358,20 +358,31 @@ QCoro::Task<std::optional<CashRegister>> ShiftController::closeStored(
   }
   CashRegister closed;
   try {
-    std::optional<CashRegister> stored = co_await records.findShift(shift.id);
-    if (!stored) throw std::runtime_error("the shift is not stored");
-    if (stored->status == ShiftStatus::closed) {
-      // Closed meanwhile (on another PC, or from its details): its first
-      // count stays.
-      report(SnackType::info, "shift.no_open_shift");
-      if (releaseFromSession(session, stored->id) && self && !stopped_) loadAll();
-      co_return std::nullopt;
+    // The close is stored only while the shift is still the open one read
+    // here: of two PCs closing it at once, one count is stored and the
+    // other finds it closed. Any other change meanwhile: read again.
+    for (int attempt = 1;; ++attempt) {
+      const std::optional<vorn::Map> read = co_await records.findShift(shift.id);
+      if (!read) throw std::runtime_error("the shift is not stored");
+      const CashRegister stored = CashRegister::fromJson(*read);
+      if (stored.status == ShiftStatus::closed) {
+        // Closed meanwhile (on another PC, or from its details): its first
+        // count stays.
+        report(SnackType::info, "shift.no_open_shift");
+        if (releaseFromSession(session, stored.id) && self && !stopped_) loadAll();
+        co_return std::nullopt;
+      }
+      const std::vector<Sale> sales = co_await records.salesOfShift(stored.id);
+      const std::vector<CashMovement> movements = co_await records.movementsOfShift(stored.id);
+      const ShiftFigures figures = closingFigures(stored.initialCash, sales, movements);
+      closed = stored.copyWith(closingOf(figures, countedCash, note, closer, now()));
+      try {
+        co_await records.replaceShift(closed, *read);
+        break;
+      } catch (const WriteConflict&) {
+        if (attempt >= kMaxCloseAttempts) throw;
+      }
     }
-    const std::vector<Sale> sales = co_await records.salesOfShift(stored->id);
-    const std::vector<CashMovement> movements = co_await records.movementsOfShift(stored->id);
-    const ShiftFigures figures = closingFigures(stored->initialCash, sales, movements);
-    closed = stored->copyWith(closingOf(figures, countedCash, std::move(note), closer, now()));
-    co_await records.saveShift(closed);
   } catch (const std::exception& e) {
     logError(caller, e);
     report(SnackType::error, "common.error_occurred");

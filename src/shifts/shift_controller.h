@@ -192,6 +192,8 @@ class ShiftController : public sorvanta::Controller {
   QCoro::Task<std::optional<std::vector<CashMovement>>> fetchMovements(
       std::optional<std::string> shiftId);
   QCoro::Task<std::optional<std::vector<Sale>>> fetchSales(std::optional<std::string> shiftId);
+  // Reads of a shift that changed between its read and its close.
+  static constexpr int kMaxCloseAttempts = 4;
   QCoro::Task<std::optional<CashRegister>> closeStored(CashRegister shift,
                                                        std::optional<std::string> note,
                                                        double countedCash, const char* caller);

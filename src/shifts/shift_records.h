@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/record_writes.h"
 #include "data/sales_records.h"
 
 namespace sorvanta {
@@ -21,10 +22,14 @@ struct ShiftRecords {
   std::function<QCoro::Task<std::vector<CashRegister>>()> latestShifts;
   // The newest 100 shifts opened by the user, by opening time.
   std::function<QCoro::Task<std::vector<CashRegister>>(std::string userId)> shiftsOfUser;
-  // The shift stored under `id` as it is now, or none.
-  std::function<QCoro::Task<std::optional<CashRegister>>(std::string id)> findShift;
+  // The shift stored under `id` as it is now (its stored map), or none.
+  std::function<QCoro::Task<std::optional<vorn::Map>>(std::string id)> findShift;
   // Stores the shift under its id, replacing what is there.
   std::function<QCoro::Task<void>(CashRegister shift)> saveShift;
+  // Stores `shift` under its id only while the stored shift is still
+  // `read` (as findShift gave it); throws WriteConflict otherwise, with
+  // nothing stored.
+  std::function<QCoro::Task<void>(CashRegister shift, vorn::Map read)> replaceShift;
   // Every sale of the shift, newest createdAt first.
   std::function<QCoro::Task<std::vector<Sale>>(std::string shiftId)> salesOfShift;
   // Every cash movement of the shift, newest createdAt first.

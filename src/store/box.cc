@@ -200,10 +200,27 @@ void Box::deleteAll(const std::vector<BoxKey>& keys) {
 void Box::appendFrames(std::vector<Frame> frames) {
   ensureOpen();
   if (frames.empty()) return;
+  prepareWrite();
+  EncodedBatch batch = encodeBatch(std::move(frames));
+  if (!index_.beginWrite(std::move(batch.frames))) return;
+  try {
+    storage_->appendBatch(*writer_);
+  } catch (...) {
+    index_.rollbackWrite();
+    throw;
+  }
+  finishWrite(batch, true);
+}
+
+void Box::prepareWrite() {
   // The file is checked for a cut by another program before anything is
   // appended behind its old end.
   reloadIfChangedOutside(true);
   dropDamaged();
+}
+
+Box::EncodedBatch Box::encodeBatch(std::vector<Frame> frames) {
+  EncodedBatch batch;
   // Each value is encoded once, into one buffer for the batch that the
   // frames share until the storage keeps the bytes itself (settle).
   if (valueWriter_->capacity() > kKeptWriterCapacity) valueWriter_.emplace(registry_);
@@ -216,36 +233,34 @@ void Box::appendFrames(std::vector<Frame> frames) {
     if (!frame.deleted) values.write(frame.value);
   }
   starts.push_back(values.size());
-  auto bytes = std::make_shared<const Bytes>(values.data(), values.data() + values.size());
-  std::vector<StoredFrame> stored;
-  stored.reserve(frames.size());
-  std::vector<BoxKey> written;
+  batch.values = std::make_shared<const Bytes>(values.data(), values.data() + values.size());
+  batch.frames.reserve(frames.size());
   for (size_t i = 0; i < frames.size(); ++i) {
     StoredFrame frame{std::move(frames[i].key), {}, frames[i].deleted, std::nullopt, -1};
     if (!frame.deleted) {
-      const uint8_t* data = bytes->data() + starts[i];
+      const uint8_t* data = batch.values->data() + starts[i];
       const size_t size = starts[i + 1] - starts[i];
       frame.value = EncodedValue{data, static_cast<uint32_t>(size),
-                                 ValueView::check(data, size, registry_), FrameCheck::kHeld, bytes};
-      written.push_back(frame.key);
+                                 ValueView::check(data, size, registry_), FrameCheck::kHeld, batch.values};
+      batch.written.push_back(frame.key);
     }
-    stored.push_back(std::move(frame));
+    batch.frames.push_back(std::move(frame));
   }
 
   if (writer_->capacity() > kKeptWriterCapacity) writer_.emplace(registry_);
   writer_->reset();
-  storage_->encodeBatch(stored, *writer_);
-  if (!index_.beginWrite(std::move(stored))) return;
-  try {
-    storage_->appendBatch(*writer_);
-  } catch (...) {
-    index_.rollbackWrite();
-    throw;
-  }
+  storage_->encodeBatch(batch.frames, *writer_);
+  return batch;
+}
+
+void Box::finishWrite(const EncodedBatch& batch, bool inFile) {
   index_.commitWrite();
-  for (const BoxKey& key : written) {
-    StoredFrame* frame = index_.findMutable(key);
-    if (frame != nullptr && frame->value.owner == bytes) storage_->settle(*frame);
+  // Values of a batch that did not reach the file keep their own buffer.
+  if (inFile) {
+    for (const BoxKey& key : batch.written) {
+      StoredFrame* frame = index_.findMutable(key);
+      if (frame != nullptr && frame->value.owner == batch.values) storage_->settle(*frame);
+    }
   }
   compactWhenDue();
 }

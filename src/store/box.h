@@ -71,6 +71,7 @@
 namespace vorn {
 
 class BoxStorage;
+class GroupWrite;
 class Vorn;
 
 class Box {
@@ -261,6 +262,15 @@ class Box {
   void close();
 
  private:
+  friend class GroupWrite;
+
+  // A batch encoded for the storage (in writer_), not yet applied.
+  struct EncodedBatch {
+    std::vector<StoredFrame> frames;
+    std::vector<BoxKey> written;  // keys of the live frames
+    std::shared_ptr<const Bytes> values;
+  };
+
   // Fails when the box is closed; reloads the box from its file when the
   // file changed under it (see above).
   void ensureOpen() const;
@@ -281,6 +291,15 @@ class Box {
   // Drops from the index the frames noted damaged since the last write.
   void dropDamaged();
   void appendFrames(std::vector<Frame> frames);
+  // Before a write's frames are encoded: reloads a box whose file was cut
+  // outside and drops the frames noted damaged.
+  void prepareWrite();
+  // Encodes frames into writer_; refuses (throws) before anything changes.
+  EncodedBatch encodeBatch(std::vector<Frame> frames);
+  // After the batch's transaction began and the batch is stored: commits
+  // it, moves its values onto the file's bytes when inFile, and asks the
+  // compaction rule.
+  void finishWrite(const EncodedBatch& batch, bool inFile);
   void compactWhenDue();
   // Runs one step of a compaction (starting one when none is under way) of
   // about budget bytes; gives whether the compaction finished.

@@ -16,6 +16,7 @@
 #include "store/compaction.h"
 #include "store/file_system.h"
 #include "store/frame_loader.h"
+#include "store/group_journal.h"
 #include "store/key_index.h"
 #include "store/key_snapshot.h"
 #include "store/vorn_error.h"
@@ -30,17 +31,6 @@ constexpr int64_t kSnapshotAfterWalking = int64_t{16} << 20;
 
 uint32_t loadUint32(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
-void writeAll(File& file, const uint8_t* data, size_t n, int64_t offset, const std::string& path) {
-  size_t done = 0;
-  while (done < n) {
-    const size_t written = file.writeAt(data + done, n - done, offset + static_cast<int64_t>(done));
-    if (written == 0) {
-      throw std::system_error(EIO, std::generic_category(), "write " + path + " (no progress)");
-    }
-    done += written;
-  }
 }
 
 std::string folderOf(const std::string& path) {
@@ -182,7 +172,8 @@ void FileBoxStorage::settle(StoredFrame& frame) {
 bool FileBoxStorage::changedOutside(bool checkLength) {
   if (closed_ || !map_) return false;
   if (map_->faults() != faultsSeen_) return true;
-  return checkLength && file_ && file_->size() < writeOffset_;
+  // Committed bytes still waiting to be written again (kept_) are not a cut.
+  return checkLength && file_ && file_->size() < (kept_.empty() ? writeOffset_ : keptOffset_);
 }
 
 void FileBoxStorage::reload(KeyIndex& index) {
@@ -253,7 +244,7 @@ bool FileBoxStorage::keepAside(int64_t offset, int64_t length) {
           chunk.data(), static_cast<size_t>(std::min<int64_t>(length - done, chunk.size())),
           offset + done);
       if (n == 0) break;
-      writeAll(*kept, chunk.data(), n, done, keptPath);
+      writeFullyAt(*kept, chunk.data(), n, done, keptPath);
       done += static_cast<int64_t>(n);
     }
     kept->sync();
@@ -316,17 +307,13 @@ void FileBoxStorage::encodeBatch(std::vector<StoredFrame>& frames, ByteWriter& o
 }
 
 void FileBoxStorage::appendBatch(const ByteWriter& encoded) {
-  if (closed_ || !file_) {
-    throw std::system_error(EBADF, std::generic_category(), "write " + path_);
-  }
-  if (folderSyncPending_) syncFolder();
-  if (cutPending_) {
-    file_->truncate(writeOffset_);
-    cutPending_ = false;
-  }
+  prepareAppend();
   try {
-    writeAll(*file_, encoded.data(), encoded.size(), writeOffset_, path_);
-    if (options_.syncWrites) file_->sync();
+    writeFullyAt(*file_, encoded.data(), encoded.size(), writeOffset_, path_);
+    if (options_.syncWrites) {
+      file_->sync();
+      unsynced_ = false;
+    }
   } catch (...) {
     // Whatever part of the batch reached the file must not come back at the
     // next load, nor be overwritten only in part by the next batch.
@@ -377,6 +364,7 @@ bool FileBoxStorage::compact(KeyIndex& index, size_t budget) {
     throw std::system_error(EBADF, std::generic_category(), "compact " + path_);
   }
   try {
+    writeKept();
     if (!compaction_) {
       std::vector<Compaction::Span> frames;
       index.forEachStoredFrame([&frames](StoredFrame& frame) {
@@ -392,6 +380,8 @@ bool FileBoxStorage::compact(KeyIndex& index, size_t budget) {
       compaction_->sync();
       return false;
     }
+    // The journal's records name offsets in this file: empty it first.
+    if (journal_) journal_->release(*this, false);
     compaction_->finish(writeOffset_);
   } catch (...) {
     compaction_.reset();
@@ -469,7 +459,7 @@ void FileBoxStorage::writeSnapshot() noexcept {
   try {
     if (file_->size() != writeOffset_) return;
     // The snapshot may only describe bytes that are durable.
-    if (!options_.syncWrites) file_->sync();
+    if (!options_.syncWrites || unsynced_) file_->sync();
     KeySnapshot::write(fs_, path_, *file_, *index_, writeOffset_, damageInFile_);
     snapshotFits_ = true;
   } catch (const std::exception& e) {
@@ -482,6 +472,12 @@ void FileBoxStorage::writeSnapshot() noexcept {
 
 void FileBoxStorage::close() {
   if (closed_) return;
+  // The journal's checkpoint makes the box file durable before its keys
+  // are kept for the next open.
+  if (journal_) {
+    journal_->release(*this, true);
+    journal_.reset();
+  }
   writeSnapshot();
   closed_ = true;
   compaction_.reset();
@@ -493,6 +489,56 @@ void FileBoxStorage::close() {
     std::unique_ptr<FileLock> lock = std::move(lock_);
     lock->releaseAndDelete();
   }
+}
+
+void FileBoxStorage::prepareAppend() {
+  if (closed_ || !file_) {
+    throw std::system_error(EBADF, std::generic_category(), "write " + path_);
+  }
+  if (folderSyncPending_) syncFolder();
+  if (cutPending_) {
+    file_->truncate(writeOffset_);
+    cutPending_ = false;
+  }
+  writeKept();
+}
+
+bool FileBoxStorage::appendCommitted(const ByteWriter& encoded) noexcept {
+  const int64_t offset = writeOffset_;
+  writeOffset_ += static_cast<int64_t>(encoded.size());
+  unsynced_ = true;
+  snapshotFits_ = false;
+  try {
+    if (!kept_.empty()) throw std::system_error(EIO, std::generic_category(), "earlier bytes unwritten");
+    writeFullyAt(*file_, encoded.data(), encoded.size(), offset, path_);
+  } catch (const std::exception& e) {
+    try {
+      if (kept_.empty()) keptOffset_ = offset;
+      kept_.insert(kept_.end(), encoded.data(), encoded.data() + encoded.size());
+      writeLog(options_.log, "A committed group write did not reach " + path_ + ": " + e.what() +
+                                 " It is written again before the next write of the box.");
+    } catch (...) {
+    }
+    return false;
+  }
+  if (replaced_) shrinkReplaced();
+  return true;
+}
+
+void FileBoxStorage::writeKept() {
+  if (kept_.empty()) return;
+  writeFullyAt(*file_, kept_.data(), kept_.size(), keptOffset_, path_);
+  kept_.clear();
+  kept_.shrink_to_fit();
+}
+
+void FileBoxStorage::makeDurable() {
+  if (closed_ || !file_) {
+    throw std::system_error(EBADF, std::generic_category(), "sync " + path_);
+  }
+  writeKept();
+  if (unsynced_ && options_.syncWrites) file_->sync();
+  unsynced_ = false;
 }
 
 }  // namespace vorn

@@ -50,6 +50,13 @@
 // (see Compaction), possibly over several calls with appends in between,
 // and then carries on in the new file.
 //
+// A box in a group write (group_write.h) takes part through its folder's
+// GroupJournal: its batch is appended after the group's record is committed
+// (appendCommitted), without a sync of its own, and made durable at the
+// journal's next checkpoint (makeDurable). Before the storage gives up its
+// file (a compaction's switch, close) the journal is checkpointed, so that
+// its records never name a file that is gone.
+//
 // Single-threaded, synchronous: every call has finished its file work when
 // it returns.
 #ifndef SORVANTA_STORE_FILE_BOX_STORAGE_H_
@@ -73,6 +80,7 @@ class FileLock;
 class FileMapping;
 struct EncodedValue;
 class FileSystem;
+class GroupJournal;
 
 class FileBoxStorage : public BoxStorage {
  public:
@@ -118,9 +126,28 @@ class FileBoxStorage : public BoxStorage {
   // use and the error propagates; the next append syncs the folder first.
   bool compact(KeyIndex& index, size_t budget) override;
   bool compacting() const override { return compaction_ != nullptr; }
-  // Abandons a rewrite under way, closes the box file, then deletes the lock
-  // file and releases the lock.
+  // Checkpoints the group journal when it names this box (a failure is
+  // logged: the journal then completes this box at the next open),
+  // abandons a rewrite under way, closes the box file, then deletes the
+  // lock file and releases the lock.
   void close() override;
+
+  // The group journal of the box's folder, or null (no group writes).
+  void setJournal(std::shared_ptr<GroupJournal> journal) { journal_ = std::move(journal); }
+  GroupJournal* journal() const { return journal_.get(); }
+  // Before an append, and before a group record naming this box is
+  // committed: finishes what an earlier failure left undone (the folder's
+  // sync, a cut-back, committed bytes not yet written). Throws when it
+  // cannot; nothing is appended or committed then.
+  void prepareAppend();
+  // Appends a committed batch (what encodeBatch() wrote) without syncing.
+  // Never throws: bytes that do not reach the file are kept and written
+  // before anything else (and the journal replays them at the next open
+  // otherwise). Gives whether they reached the file.
+  bool appendCommitted(const ByteWriter& encoded) noexcept;
+  // Writes the kept bytes of a failed appendCommitted and syncs the file
+  // when it holds appends that are not durable yet. Throws when it cannot.
+  void makeDurable();
 
  private:
   // Deals with the damage a load found: keeps the damaged ranges aside,
@@ -160,6 +187,8 @@ class FileBoxStorage : public BoxStorage {
   // Gives back the next step of the replaced file's blocks; closes it at
   // the last step. Never fails.
   void shrinkReplaced();
+  // Writes the bytes kept by a failed appendCommitted; throws when it cannot.
+  void writeKept();
 
   FileSystem& fs_;
   std::string path_;
@@ -190,6 +219,12 @@ class FileBoxStorage : public BoxStorage {
   // A failed append could not cut the file back; the next append does it first.
   bool cutPending_ = false;
   bool closed_ = false;
+  std::shared_ptr<GroupJournal> journal_;
+  // Committed bytes that did not reach the file yet, and where they go.
+  std::vector<uint8_t> kept_;
+  int64_t keptOffset_ = 0;
+  // Appended without a sync since the last one.
+  bool unsynced_ = false;
 };
 
 }  // namespace vorn

@@ -1,5 +1,6 @@
 #include "store/file_system.h"
 
+#include <cerrno>
 #include <system_error>
 #include <vector>
 
@@ -15,6 +16,17 @@ std::string parentOf(const std::string& path) {
 }
 
 }  // namespace
+
+void writeFullyAt(File& file, const uint8_t* data, size_t n, int64_t offset, const std::string& path) {
+  size_t done = 0;
+  while (done < n) {
+    const size_t written = file.writeAt(data + done, n - done, offset + static_cast<int64_t>(done));
+    if (written == 0) {
+      throw std::system_error(EIO, std::generic_category(), "write " + path + " (no progress)");
+    }
+    done += written;
+  }
+}
 
 void FileSystem::createDirectories(const std::string& path) {
   std::string target = path;

@@ -82,6 +82,11 @@ class FileLock {
   virtual void releaseAndDelete() = 0;
 };
 
+// Writes all n bytes at offset, short writes continued; throws
+// std::system_error (naming path) on failure or when a write makes no
+// progress.
+void writeFullyAt(File& file, const uint8_t* data, size_t n, int64_t offset, const std::string& path);
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;

@@ -15,6 +15,7 @@ std::unique_ptr<FileBoxStorage> StorageOpener::open(const std::string& name,
   if (!dir.empty() && dir.back() == kSeparator) dir.pop_back();
   if (folderSuffix) dir += *folderSuffix;
   if (!fs_.exists(dir)) fs_.createDirectories(dir);
+  std::shared_ptr<GroupJournal> journal = journals_ ? journals_->forFolder(dir) : nullptr;
 
   std::unique_ptr<FileLock> lock = fs_.lock(dir + kSeparator + name + ".lock");
   try {
@@ -27,6 +28,7 @@ std::unique_ptr<FileBoxStorage> StorageOpener::open(const std::string& name,
     auto storage =
         std::make_unique<FileBoxStorage>(fs_, path, std::move(lock), std::move(options));
     storage->open();
+    storage->setJournal(std::move(journal));
     return storage;
   } catch (...) {
     // The storage, when made, released the lock as it went.

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "store/file_box_storage.h"
+#include "store/group_journal.h"
 #include "store/log_sink.h"
 
 namespace vorn {
@@ -24,14 +25,18 @@ class StorageOpener {
   // The separator put between a folder and a file name.
   static constexpr char kSeparator = '/';
 
-  // fs must outlive the opener and every storage it opens.
-  StorageOpener(FileSystem& fs, LogSink log, bool syncWrites)
-      : fs_(fs), log_(std::move(log)), syncWrites_(syncWrites) {}
+  // fs must outlive the opener and every storage it opens; so must
+  // journals, through which storages take part in group writes (null: they
+  // take no part).
+  StorageOpener(FileSystem& fs, LogSink log, bool syncWrites, GroupJournals* journals = nullptr)
+      : fs_(fs), log_(std::move(log)), syncWrites_(syncWrites), journals_(journals) {}
 
   // Opens the storage of box name in folder (or fails with VornError "You
   // need to initialize Vorn or provide a path to store the box." when folder
   // is none, creating nothing). One trailing separator of folder is dropped;
   // folderSuffix is appended to it as it is; missing folders are created.
+  // The folder's group journal is replayed first (GroupJournal), so no box
+  // of the folder is loaded before its committed group writes are whole.
   // Then the lock is taken (std::system_error EWOULDBLOCK when another
   // holder has it), the box file is settled (findBoxFile) and opened. On any
   // failure after the lock, the lock is released and its file deleted.
@@ -52,6 +57,7 @@ class StorageOpener {
   FileSystem& fs_;
   LogSink log_;
   bool syncWrites_;
+  GroupJournals* journals_;
 };
 
 }  // namespace vorn

@@ -46,7 +46,11 @@ Vorn::Vorn(Options options)
     : options_(std::move(options)),
       fs_(options_.fileSystem ? *options_.fileSystem : FileSystem::local()),
       registry_(AdapterRegistry::withBuiltIns()),
-      opener_(std::make_unique<StorageOpener>(fs_, options_.log, options_.syncWrites)),
+      journals_(std::make_unique<GroupJournals>(
+          fs_, GroupJournal::Options{.syncWrites = options_.syncWrites,
+                                     .checkpointBytes = options_.groupJournalBytes,
+                                     .log = options_.log})),
+      opener_(std::make_unique<StorageOpener>(fs_, options_.log, options_.syncWrites, journals_.get())),
       resolver_(std::make_shared<Resolver>(*this)) {
   prepareProcessSignals();
   registry_.setKeyListResolver(resolver_);
@@ -75,7 +79,7 @@ std::string Vorn::lowerCaseName(std::string_view name) {
 
 void Vorn::init(std::optional<std::string> folder) {
   home_ = std::move(folder);
-  opener_ = std::make_unique<StorageOpener>(fs_, options_.log, options_.syncWrites);
+  opener_ = std::make_unique<StorageOpener>(fs_, options_.log, options_.syncWrites, journals_.get());
 }
 
 void Vorn::initInDocuments(const std::string& subPath) {

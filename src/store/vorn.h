@@ -25,6 +25,7 @@
 
 #include "store/box.h"
 #include "store/compaction_rule.h"
+#include "store/group_journal.h"
 #include "store/key_list.h"
 #include "store/key_order.h"
 #include "store/log_sink.h"
@@ -77,6 +78,9 @@ class Vorn {
     // frames per write call (the write that started it included), so that
     // no write blocks its caller for long; Box::compact() copies all at once.
     size_t compactionStepBytes = size_t{4} << 20;
+    // A folder's group journal (group_journal.h) is emptied once it passes
+    // this size.
+    size_t groupJournalBytes = size_t{1} << 20;
   };
 
   Vorn();
@@ -142,6 +146,8 @@ class Vorn {
   Options options_;
   FileSystem& fs_;
   AdapterRegistry registry_;
+  // Before opener_: storages it opens keep their journal.
+  std::unique_ptr<GroupJournals> journals_;
   std::optional<std::string> home_;
   std::unique_ptr<StorageOpener> opener_;
   std::vector<std::pair<std::string, std::shared_ptr<Box>>> boxes_;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "data/json_codec.h"
 #include "data/local_query.h"
 #include "data/record_id.h"
 #include "data/remote_query.h"
@@ -224,6 +225,12 @@ class FakeRemote : public RemoteStore {
     lastBody = std::move(body);
     co_return std::vector<Map>{};
   }
+  QCoro::Task<> write(std::vector<RecordWrite> writes) override {
+    calls.push_back("write " + std::to_string(writes.size()));
+    lastWrites = std::move(writes);
+    co_return;
+  }
+  std::vector<RecordWrite> lastWrites;
 };
 
 TEST_F(OfflineDBTest, ClientModeSendsEveryOperationToTheServer) {
@@ -263,29 +270,67 @@ TEST_F(OfflineDBTest, ClientModeSendsEveryOperationToTheServer) {
   EXPECT_EQ(events, 1);
 }
 
-TEST_F(OfflineDBTest, PutAllStoresAllOrNoneLocallyAndOneRequestPerValueInClientMode) {
+TEST_F(OfflineDBTest, ABatchIsStoredWholeOrNotAtAllAndInClientModeIsOneRequest) {
   awaitTask(OfflineDB::init());
   std::vector<std::string> told;
-  OfflineDB::setChangeListener([&](const LanEvent& e) { told.push_back(e.key.value_or("")); });
-  EXPECT_TRUE(OfflineDB::batchesAreAtomic());
+  OfflineDB::setChangeListener([&](const LanEvent& e) { told.push_back(e.box + "/" + e.key.value_or("")); });
   awaitTask(OfflineDB::putAll("items", {{"a", Map{{"k", "a"}}}, {"b", Map{{"k", "b"}}}}));
   EXPECT_EQ(keysOf(awaitTask(OfflineDB::getAll("items"))), "a,b");
-  EXPECT_EQ(told, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(told, (std::vector<std::string>{"items/a", "items/b"}));
+  told.clear();
 
   // A key the box file cannot hold refuses the whole batch.
   const std::string tooLong(300, 'k');
-  EXPECT_ANY_THROW(
-      awaitTask(OfflineDB::putAll("items", {{"c", Map{{"k", "c"}}}, {tooLong, Map{}}})));
-  EXPECT_EQ(keysOf(awaitTask(OfflineDB::getAll("items"))), "a,b");
-  EXPECT_EQ(told.size(), 2u);
+  EXPECT_ANY_THROW(awaitTask(OfflineDB::write({RecordWrite::put("sales", "s", Map{{"k", "s"}}),
+                                               RecordWrite::put("items", tooLong, Map{})})));
+  EXPECT_EQ(awaitTask(OfflineDB::count("sales")), 0);
+  EXPECT_TRUE(told.empty());
+
+  // Conditions: the record as it was read, or none for an absent key.
+  const Map a = *awaitTask(OfflineDB::get("items", "a"));
+  Map lowered = a;
+  lowered.set("stock", 1);
+  awaitTask(OfflineDB::write({RecordWrite::put("items", "a", lowered).ifStored(a),
+                              RecordWrite::put("sales", "s1", Map{{"k", "s1"}}).ifStored(std::nullopt),
+                              RecordWrite::remove("items", "b")}));
+  EXPECT_EQ(told, (std::vector<std::string>{"items/a", "sales/s1", "items/b"}));
+  EXPECT_EQ(keysOf(awaitTask(OfflineDB::getAll("items"))), "a");
+  told.clear();
+  // The same reads again are stale now: nothing of the batch is written.
+  for (const RecordWrite& stale : {RecordWrite::put("items", "a", lowered).ifStored(a),
+                                   RecordWrite::put("sales", "s1", Map{}).ifStored(std::nullopt),
+                                   RecordWrite::remove("items", "zz").ifStored(Map{{"k", "zz"}})}) {
+    try {
+      awaitTask(OfflineDB::write({RecordWrite::put("sales", "s2", Map{{"k", "s2"}}), stale}));
+      ADD_FAILURE() << stale.key;
+    } catch (const WriteConflict& conflict) {
+      EXPECT_EQ(conflict.key(), stale.key);
+      const std::optional<Map> now = awaitTask(OfflineDB::get(stale.box, stale.key));
+      EXPECT_EQ(conflict.stored(), now);
+    }
+  }
+  EXPECT_EQ(awaitTask(OfflineDB::count("sales")), 1);
+  EXPECT_TRUE(told.empty());
+
+  // A record read over the LAN came as JSON, where a list of texts has no
+  // kind of its own: it is still the record stored, and nothing else is.
+  awaitTask(OfflineDB::put("users", "u1", Map{{"permissions", vorn::StringList{"a", "b"}}, {"n", 1.0}}));
+  const Map overTheLan = decodeJsonMap(encodeJson(*awaitTask(OfflineDB::get("users", "u1"))));
+  Map otherNumber = overTheLan;
+  otherNumber.set("n", 1);
+  EXPECT_THROW(awaitTask(OfflineDB::write({RecordWrite::put("users", "u1", Map{}).ifStored(otherNumber)})),
+               WriteConflict);
+  awaitTask(OfflineDB::write({RecordWrite::put("users", "u1", Map{{"k", "u1"}}).ifStored(overTheLan)}));
+  EXPECT_EQ(awaitTask(OfflineDB::get("users", "u1")), (Map{{"k", "u1"}}));
+  told.clear();
 
   LanService::setConfig(LanConfig{.mode = LanMode::client, .serverIp = "127.0.0.1"});
   FakeRemote remote;
   OfflineDB::setRemote(&remote);
-  EXPECT_FALSE(OfflineDB::batchesAreAtomic());
   awaitTask(OfflineDB::putAll("items", {{"x", Map{{"k", "x"}}}, {"y", Map{{"k", "y"}}}}));
-  EXPECT_EQ(remote.calls, (std::vector<std::string>{"put items x", "put items y"}));
-  EXPECT_EQ(told.size(), 2u);
+  EXPECT_EQ(remote.calls, (std::vector<std::string>{"write 2"}));
+  EXPECT_EQ(remote.lastWrites[1], RecordWrite::put("items", "y", Map{{"k", "y"}}));
+  EXPECT_TRUE(told.empty());
 }
 
 }  // namespace

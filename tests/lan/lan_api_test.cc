@@ -246,5 +246,50 @@ TEST_F(LanApiTest, AQueryBeyondItsBoundsIsRefusedBeforeItRuns) {
   }
 }
 
+TEST_F(LanApiTest, ABatchIsStoredWholeOrRefusedWhole) {
+  ASSERT_EQ(api_.handle(request("POST", "/api/items/a", R"({"n":1})")).response.status, 200);
+  const std::string batch =
+      R"({"writes":[{"box":"items","key":"a","value":{"n":2},"expected":{"n":1}},)"
+      R"({"box":"sales","key":"s1","value":{"total":9.5},"expected":null},)"
+      R"({"box":"items","key":"zz","delete":true}]})";
+  const LanApi::Result stored = api_.handle(request("POST", "/batch", batch));
+  EXPECT_EQ(stored.response.status, 200);
+  EXPECT_EQ(stored.response.body, R"({"ok":true})");
+  ASSERT_EQ(stored.batchEvents.size(), 3u);
+  EXPECT_EQ(stored.batchEvents[0], (LanEvent{.event = LanEventType::put, .box = "items", .key = "a",
+                                             .data = vorn::Map{{"n", 2}}}));
+  EXPECT_EQ(stored.batchEvents[2], (LanEvent{.event = LanEventType::delete_, .box = "items", .key = "zz"}));
+  EXPECT_EQ(api_.handle(request("GET", "/api/sales/s1")).response.body, R"({"total":9.5})");
+
+  // The same reads are stale now: 409 with the record stored, nothing written.
+  const LanApi::Result stale = api_.handle(request("POST", "/batch", batch));
+  EXPECT_EQ(stale.response.status, 409);
+  EXPECT_EQ(stale.response.body, R"({"error":"conflict","box":"items","key":"a","stored":{"n":2}})");
+  EXPECT_TRUE(stale.batchEvents.empty());
+
+  const struct {
+    HttpRequest request;
+    int status;
+  } refused[] = {
+      {request("POST", "/batch", R"({"writes":[{"box":"sales","key":"s2","value":{}}]})", "Bearer no"), 403},
+      {request("POST", "/batch", R"({"writes":[{"box":"sales","key":"s2","value":{}},)"
+                                 R"({"box":"store","key":"_lan_config","value":{}}]})"), 404},
+      {request("POST", "/batch", R"({"writes":[{"box":"sales","key":"s2","value":{}},)"
+                                 R"({"box":"settings","key":"k","value":{}}]})"), 404},
+      {request("POST", "/batch", R"({"writes":[{"box":"sales","key":"s2","value":{},"delete":true}]})"), 400},
+      {request("POST", "/batch", R"({"writes":[{"box":"sales","key":")" + std::string(256, 'k') +
+                                 R"(","value":{}}]})"), 400},
+      {request("POST", "/batch", R"({"writes":{}})"), 400},
+      {request("POST", "/batch", "{oops"), 400},
+  };
+  for (const auto& c : refused) {
+    const LanApi::Result r = api_.handle(c.request);
+    EXPECT_EQ(r.response.status, c.status) << c.request.body.substr(0, 60);
+    EXPECT_TRUE(r.batchEvents.empty());
+  }
+  EXPECT_EQ(engine_.box("sales")->length(), 1u);
+  EXPECT_FALSE(engine_.isOpen("settings"));
+}
+
 }  // namespace
 }  // namespace sorvanta

@@ -1,6 +1,6 @@
 // Checkout on real boxes in a temporary Documents folder: the stored sale,
-// stock and movements, the failures, a retry after a failed stock step and
-// the sale number's redraw.
+// stock and movements, the failures, a retry after a failed write or a lost
+// answer, a product sold meanwhile, and the sale number's redraw.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -281,37 +281,16 @@ TEST_F(CheckoutTest, APressAfterAFailedOneStoresOnePayment) {
   EXPECT_FALSE(pos.hasLastSale());
 }
 
-// Run with the local box store's batches (all or nothing) and with one
-// write per line, as in LAN client mode.
-class CheckoutRetryTest : public CheckoutTest, public ::testing::WithParamInterface<bool> {
- protected:
-  PosRecords records() {
-    PosRecords r = dataPosRecords();
-    const bool batches = GetParam();
-    r.atomicBatches = [batches] { return batches; };
-    return r;
-  }
-  bool batches() const { return GetParam(); }
-};
-
-INSTANTIATE_TEST_SUITE_P(Writes, CheckoutRetryTest, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Batched" : "OneAtATime"; });
-
-TEST_P(CheckoutRetryTest, FailedStockWriteThenRetryStoresOneSaleAndMovesEachLineOnce) {
-  // The write that holds the second line's product fails once.
-  bool failed = false;
+// The sale, its stock and its movements are one write: a write that fails
+// stores nothing, and the next press stores the sale once with each line
+// moved once, under the number drawn the first time.
+TEST_F(CheckoutTest, AFailedWriteStoresNothingAndTheNextPressStoresTheSaleOnce) {
   int writes = 0;
-  PosRecords r = records();
-  const auto saveItems = r.saveItems;
-  r.saveItems = [&, saveItems](std::vector<Item> items) -> QCoro::Task<void> {
-    ++writes;
-    for (const Item& i : items) {
-      if (i.id == soda_.id && !failed) {
-        failed = true;
-        throw std::runtime_error("disk full");
-      }
-    }
-    co_await saveItems(std::move(items));
+  PosRecords r = dataPosRecords();
+  const auto write = r.write;
+  r.write = [&, write](std::vector<RecordWrite> batch) -> QCoro::Task<void> {
+    if (++writes == 1) throw std::runtime_error("disk full");
+    co_await write(std::move(batch));
   };
   auto pos = controller(r);
   pos->addWeighedItem(apples_, 1.5);
@@ -322,21 +301,18 @@ TEST_P(CheckoutRetryTest, FailedStockWriteThenRetryStoresOneSaleAndMovesEachLine
   EXPECT_EQ(notices_.shown, (std::vector<std::string>{"error:common.error_occurred"}));
   EXPECT_FALSE(pos->hasLastSale());
   EXPECT_FALSE(pos->isProcessing());
-  EXPECT_EQ(count("sales"), 1);  // stored before the stock steps
-  // One at a time, the first line is done; a batch is all or nothing.
-  EXPECT_EQ(stored(apples_).stock, batches() ? 10000 : 8500);
-  EXPECT_EQ(count("inventory"), batches() ? 0 : 1);
-  EXPECT_EQ(stored(soda_).stock, 1);
+  EXPECT_EQ(count("sales"), 0);
+  EXPECT_EQ(count("inventory"), 0);
+  EXPECT_EQ(stored(apples_).stock, 10000);
 
-  // Pressed again: the dialog records its payment again first.
+  // Pressed again: the payment dialog pays from scratch (nothing was stored).
+  pos->clearPayments();
   const std::optional<Sale> sale = pay(*pos, 50);
   ASSERT_TRUE(sale.has_value());
-  EXPECT_EQ(notices_.shown.size(), 1u);
+  EXPECT_EQ(sale->saleNumber, "260307-K4Q");
   EXPECT_EQ(pos->lastSale(), sale);
-  EXPECT_EQ(sale->payments.size(), 1u);  // the sale stored by the first press
-  const std::vector<Sale> sales = awaitTask(SaleRepository::latest());
-  ASSERT_EQ(sales.size(), 1u);
-  EXPECT_EQ(sales[0].id, sale->id);
+  EXPECT_EQ(sale->payments.size(), 1u);
+  EXPECT_EQ(awaitTask(SaleRepository::latest()), std::vector<Sale>{*sale});
   EXPECT_EQ(stored(apples_).stock, 8500);
   EXPECT_EQ(stored(soda_).stock, 0);
   EXPECT_EQ(stored(rope_).stock, 925);
@@ -345,44 +321,86 @@ TEST_P(CheckoutRetryTest, FailedStockWriteThenRetryStoresOneSaleAndMovesEachLine
   }
 
   // Once more: the same sale, nothing written.
-  const int before = writes;
   EXPECT_EQ(pay(*pos, 50), sale);
-  EXPECT_EQ(writes, before);
+  EXPECT_EQ(writes, 2);
   EXPECT_EQ(count("inventory"), 3);
   EXPECT_EQ(count("sales"), 1);
 }
 
-TEST_P(CheckoutRetryTest, FailedMovementWriteThenRetryDoesNotTakeTheStockAgain) {
-  bool failed = false;
-  PosRecords r = records();
-  const auto saveMovements = r.saveMovements;
-  r.saveMovements = [&, saveMovements](std::vector<Inventory> m) -> QCoro::Task<void> {
-    if (!failed) {
-      failed = true;
-      throw std::runtime_error("disk full");
+// A write whose answer was lost (a LAN client's request that the server
+// applied): the next press finds the sale stored and takes no stock again.
+TEST_F(CheckoutTest, AWriteWhoseAnswerWasLostIsNotStoredTwice) {
+  int writes = 0;
+  PosRecords r = dataPosRecords();
+  const auto write = r.write;
+  r.write = [&, write](std::vector<RecordWrite> batch) -> QCoro::Task<void> {
+    co_await write(std::move(batch));
+    if (++writes == 1) throw std::runtime_error("no reply within 10000 ms");
+  };
+  auto pos = controller(r);
+  pos->addProduct(soda_);
+  pos->addWeighedItem(apples_, 1.5);
+  EXPECT_FALSE(pay(*pos, 50).has_value());
+  const std::optional<Sale> sale = pay(*pos, 50);
+  ASSERT_TRUE(sale.has_value());
+  EXPECT_EQ(awaitTask(SaleRepository::latest()), std::vector<Sale>{*sale});
+  EXPECT_EQ(pos->lastSale(), sale);
+  EXPECT_EQ(stored(soda_).stock, 0);
+  EXPECT_EQ(stored(apples_).stock, 8500);
+  EXPECT_EQ(count("inventory"), 2);
+}
+
+// Another PC sells the same product between this checkout's read and its
+// write: the product is read again, and both decrements stay.
+TEST_F(CheckoutTest, AProductSoldMeanwhileIsReadAgainAndKeepsBothDecrements) {
+  int reads = 0;
+  int sold = 0;  // units the other PC sold, one at each read but the last
+  const int soldElsewhere = 3;
+  PosRecords r = dataPosRecords();
+  const auto read = r.read;
+  r.read = [&, read](std::string box, std::string key) -> QCoro::Task<std::optional<vorn::Map>> {
+    std::optional<vorn::Map> got = co_await read(box, key);
+    if (key == apples_.id && ++reads <= soldElsewhere) {
+      const Item other = *co_await ItemRepository::getById(apples_.id);
+      co_await ItemRepository::save(other.copyWith(other.stock - 100, kCheckoutAt));
+      sold += 100;
     }
-    co_await saveMovements(std::move(m));
+    co_return got;
   };
   auto pos = controller(r);
   pos->addWeighedItem(apples_, 1.5);
   pos->addProduct(soda_);
-  EXPECT_FALSE(pay(*pos, 30).has_value());
-  EXPECT_EQ(stored(apples_).stock, 8500);
-  EXPECT_EQ(stored(soda_).stock, batches() ? 0 : 1);
-  EXPECT_EQ(count("inventory"), 0);
-
-  ASSERT_TRUE(pay(*pos, 30).has_value());
-  EXPECT_EQ(stored(apples_).stock, 8500);
+  ASSERT_TRUE(pay(*pos, 50).has_value());
+  EXPECT_EQ(reads, soldElsewhere + 1);
+  EXPECT_EQ(stored(apples_).stock, 10000 - sold - 1500);
   EXPECT_EQ(stored(soda_).stock, 0);
-  const std::vector<Inventory> moves = awaitTask(InventoryRepository::byItem(apples_.id));
-  ASSERT_EQ(moves.size(), 1u);
-  EXPECT_EQ(moves[0].quantity, 1500);
   EXPECT_EQ(count("inventory"), 2);
+  EXPECT_EQ(count("sales"), 1);
 }
 
-TEST_P(CheckoutRetryTest, AProductOnTwoLinesIsLoweredByBoth) {
+TEST_F(CheckoutTest, GivesUpWhenTheProductKeepsChanging) {
+  PosRecords r = dataPosRecords();
+  const auto read = r.read;
+  int reads = 0;
+  r.read = [&, read](std::string box, std::string key) -> QCoro::Task<std::optional<vorn::Map>> {
+    std::optional<vorn::Map> got = co_await read(box, key);
+    ++reads;
+    const Item other = *co_await ItemRepository::getById(soda_.id);
+    co_await ItemRepository::save(other.copyWith(other.stock + 1, kCheckoutAt));
+    co_return got;
+  };
+  auto pos = controller(r);
+  pos->addProduct(soda_);
+  EXPECT_FALSE(pay(*pos, 10).has_value());
+  EXPECT_EQ(reads, Checkout::kMaxStockAttempts);
+  EXPECT_EQ(notices_.shown, (std::vector<std::string>{"error:common.error_occurred"}));
+  EXPECT_EQ(count("sales"), 0);
+  EXPECT_EQ(count("inventory"), 0);
+}
+
+TEST_F(CheckoutTest, AProductOnTwoLinesIsLoweredByBoth) {
   // The cart never holds a product twice, but a sale may: each line counts.
-  auto checkout = std::make_shared<Checkout>(records(), draws({1, 2, 3}));
+  auto checkout = std::make_shared<Checkout>(dataPosRecords(), draws({1, 2, 3}));
   Sale sale{.id = generateId(),
             .storeId = "5f0000000000000000000001",
             .userId = "u",
@@ -392,8 +410,7 @@ TEST_P(CheckoutRetryTest, AProductOnTwoLinesIsLoweredByBoth) {
   sale.items = {SaleItem{.id = "l1", .productId = soda_.id, .itemName = "Soda", .quantity = 2},
                 SaleItem{.id = "l2", .productId = soda_.id, .itemName = "Soda", .quantity = 3}};
   awaitTask(checkout->storeSale(sale));
-  awaitTask(checkout->takeStock());
-  EXPECT_TRUE(checkout->finished());
+  EXPECT_TRUE(checkout->storedSale().has_value());
   EXPECT_EQ(stored(soda_).stock, -4);
   EXPECT_EQ(awaitTask(InventoryRepository::byItem(soda_.id)).size(), 2u);
 }

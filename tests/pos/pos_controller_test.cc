@@ -61,25 +61,22 @@ struct MemoryShop {
       if (failReads) throw std::runtime_error("read failed");
       co_return categories;
     };
-    r.getItem = [this](std::string id) -> QCoro::Task<std::optional<Item>> {
+    r.read = [this](std::string box, std::string key) -> QCoro::Task<std::optional<vorn::Map>> {
       for (const Item& i : items) {
-        if (i.id == id) co_return i;
+        if (box == "items" && i.id == key) co_return i.toJson();
       }
       co_return std::nullopt;
     };
-    r.saveItems = [this](std::vector<Item> written) -> QCoro::Task<void> {
-      for (const Item& w : written) {
+    // A checkout's batch: its sale (held at the gate when one is set) and
+    // its lowered products; conditions are not checked here.
+    r.write = [this](std::vector<RecordWrite> writes) -> QCoro::Task<void> {
+      if (saleGate) co_await qCoro(saleGate, &Gate::opened);
+      for (const RecordWrite& w : writes) {
+        if (w.box == "sales") sales.push_back(Sale::fromJson(*w.value));
         for (Item& i : items) {
-          if (i.id == w.id) i = w;
+          if (w.box == "items" && i.id == w.key) i = Item::fromJson(*w.value);
         }
       }
-      co_return;
-    };
-    r.saveMovements = [](std::vector<Inventory>) -> QCoro::Task<void> { co_return; };
-    r.atomicBatches = [] { return true; };
-    r.saveSale = [this](Sale sale) -> QCoro::Task<void> {
-      if (saleGate) co_await qCoro(saleGate, &Gate::opened);
-      sales.push_back(std::move(sale));
     };
     r.saleNumberTaken = [](std::string, Instant, Instant) -> QCoro::Task<bool> { co_return false; };
     return r;

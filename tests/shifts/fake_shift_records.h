@@ -81,10 +81,10 @@ inline ShiftRecords recordsOver(FakeShop* shop) {
       if (s.userId == userId) mine.push_back(s);
     co_return mine;
   };
-  r.findShift = [shop](std::string id) -> QCoro::Task<std::optional<CashRegister>> {
+  r.findShift = [shop](std::string id) -> QCoro::Task<std::optional<vorn::Map>> {
     if (shop->failFind) throw std::runtime_error("shifts unreadable");
     const CashRegister* s = shop->shift(id);
-    co_return s ? std::optional<CashRegister>(*s) : std::nullopt;
+    co_return s ? std::optional<vorn::Map>(s->toJson()) : std::nullopt;
   };
   r.saveShift = [shop](CashRegister shift) -> QCoro::Task<void> {
     if (shop->failSaveShift) throw std::runtime_error("disk full");
@@ -96,6 +96,17 @@ inline ShiftRecords recordsOver(FakeShop* shop) {
       }
     }
     shop->shifts.push_back(shift);
+  };
+  r.replaceShift = [shop](CashRegister shift, vorn::Map read) -> QCoro::Task<void> {
+    if (shop->failSaveShift) throw std::runtime_error("disk full");
+    for (CashRegister& held : shop->shifts) {
+      if (held.id != shift.id) continue;
+      if (held.toJson() != read) throw WriteConflict("shifts", held.id, held.toJson());
+      ++shop->shiftSaves;
+      held = shift;
+      co_return;
+    }
+    throw WriteConflict("shifts", shift.id, std::nullopt);
   };
   r.salesOfShift = [shop](std::string id) -> QCoro::Task<std::vector<Sale>> {
     if (shop->failSales) throw std::runtime_error("sales unreadable");
