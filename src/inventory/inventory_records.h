@@ -1,7 +1,7 @@
 // The record operations the inventory works with: the products it lists,
-// the movements of one product, and the write of an adjustment. Every
-// operation runs on the event loop; a failing one throws, and the caller
-// reports it.
+// the movements of one product, and the reads and batch writes of an
+// adjustment. Every operation runs on the event loop; a failing one
+// throws, and the caller reports it.
 //
 // dataInventoryRecords() gives the data layer's, which work alike in
 // standalone, server and client mode; tests pass their own.
@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "data/catalog_records.h"
+#include "data/record_writes.h"
+#include "store/value.h"
 
 namespace sorvanta {
 
@@ -28,10 +30,11 @@ struct InventoryRecords {
   std::function<QCoro::Task<std::vector<Item>>(std::string text)> searchItems;
   // Every movement of the product, newest first, no limit.
   std::function<QCoro::Task<std::vector<Inventory>>(std::string itemId)> movementsOf;
-  // The product as stored now, or none.
-  std::function<QCoro::Task<std::optional<Item>>(std::string id)> getItem;
-  // Stores the adjusted product and its movement.
-  std::function<QCoro::Task<void>(Item product, Inventory movement)> saveAdjustment;
+  // The stored map under `key` in `box`, or none.
+  std::function<QCoro::Task<std::optional<vorn::Map>>(std::string box, std::string key)> read;
+  // Stores the batch all or nothing (OfflineDB::write); throws
+  // WriteConflict, with nothing stored, when a condition fails.
+  std::function<QCoro::Task<void>(std::vector<RecordWrite> writes)> write;
 };
 
 // The data layer's operations.

@@ -47,14 +47,26 @@ Inventory adjustmentMovement(const Item& product, const Adjustment& adjustment,
 
 QCoro::Task<Item> storeAdjustment(InventoryRecords records, std::string itemId,
                                   Adjustment adjustment, Adjuster by) {
-  const std::optional<Item> stored = co_await records.getItem(itemId);
-  if (!stored) throw std::runtime_error("the product " + itemId + " is no longer stored");
-  const Instant at = now();
-  Item changed =
-      stored->copyWith(adjustedStock(adjustment.type, stored->stock, adjustment.quantity), at);
-  Inventory movement = adjustmentMovement(*stored, adjustment, by, generateId(), at);
-  co_await records.saveAdjustment(changed, std::move(movement));
-  co_return changed;
+  for (int attempt = 1;; ++attempt) {
+    std::optional<vorn::Map> read = co_await records.read("items", itemId);
+    if (!read) throw std::runtime_error("the product " + itemId + " is no longer stored");
+    const Item stored = Item::fromJson(*read);
+    const Instant at = now();
+    Item changed =
+        stored.copyWith(adjustedStock(adjustment.type, stored.stock, adjustment.quantity), at);
+    const Inventory movement = adjustmentMovement(stored, adjustment, by, generateId(), at);
+    std::vector<RecordWrite> writes;
+    writes.push_back(
+        RecordWrite::put("items", changed.id, changed.toJson()).ifStored(std::move(*read)));
+    writes.push_back(RecordWrite::put("inventory", movement.id, movement.toJson()));
+    try {
+      co_await records.write(std::move(writes));
+      co_return changed;
+    } catch (const WriteConflict& conflict) {
+      if (conflict.box() != "items" || attempt >= kMaxAdjustAttempts) throw;
+      // The product was written since it was read: read it again.
+    }
+  }
 }
 
 }  // namespace sorvanta

@@ -5,7 +5,11 @@
 // storeAdjustment starts from the product as it is stored when the save
 // runs, not from a copy a page loaded earlier, so a sale or another
 // adjustment made meanwhile keeps its effect. The new product and its
-// movement are stored together (InventoryRecords::saveAdjustment).
+// movement are stored as one batch, all or nothing, and the product only
+// while it is still the record that was read: when another write (a sale
+// on another PC, say) came between the read and the write, the product is
+// read again and the adjustment computed anew, at most
+// kMaxAdjustAttempts times in all.
 #ifndef SORVANTA_INVENTORY_STOCK_ADJUSTMENT_H_
 #define SORVANTA_INVENTORY_STOCK_ADJUSTMENT_H_
 
@@ -47,10 +51,13 @@ int64_t adjustedStock(InventoryType type, int64_t stock, int64_t quantity);
 Inventory adjustmentMovement(const Item& product, const Adjustment& adjustment,
                              const Adjuster& by, std::string id, Instant at);
 
+inline constexpr int kMaxAdjustAttempts = 8;
+
 // Reads the product under `itemId` as stored now, computes its new stock
 // from that, and stores the product (new stock, updatedAt now, synced
 // false, every other field as read) with its movement. Gives the stored
-// product. Throws when the product is no longer stored or a step fails.
+// product. Throws, with nothing stored, when the product is no longer
+// stored, a read or the write fails, or the product kept changing.
 QCoro::Task<Item> storeAdjustment(InventoryRecords records, std::string itemId,
                                   Adjustment adjustment, Adjuster by);
 

@@ -12,6 +12,7 @@
 
 #include <QCoroTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -118,6 +119,42 @@ TEST_F(InventoryControllerTest, AnAdjustmentKeepsASaleMadeSinceThePageLoaded) {
   EXPECT_EQ(movements[1].reason, InventoryReason::sale);
 }
 
+// A sale stored between the adjustment's read and its write: the write is
+// refused, the product read again, and the sale's decrement kept.
+TEST_F(InventoryControllerTest, ASaleBetweenTheReadAndTheWriteIsReadAgain) {
+  const Item rice = saveProduct("Rice", 10);
+  InventoryRecords records = dataInventoryRecords();
+  int writes = 0;
+  int salesFirst = 1;  // how many writes a sale comes before
+  records.write = [&](std::vector<RecordWrite> batch) -> QCoro::Task<void> {
+    ++writes;
+    if (salesFirst-- > 0) sell(rice.id, 3);
+    const InventoryRecords data = dataInventoryRecords();
+    co_await data.write(std::move(batch));
+  };
+  InventoryController& inventory = start(records);
+  const Item loaded = inventory.items().front();
+  ASSERT_TRUE(awaitTask(inventory.adjustStock(loaded, std::nullopt, 4, InventoryReason::purchase,
+                                              InventoryType::stockIn)));
+  EXPECT_EQ(writes, 2);
+  EXPECT_EQ(stored(rice.id).stock, 11);  // 10 - 3 + 4
+  EXPECT_EQ(movementsOf(rice.id).size(), 2u);
+
+  // A product that changes before every write: refused after the bounded
+  // attempts, with nothing of the adjustment stored.
+  writes = 0;
+  salesFirst = kMaxAdjustAttempts;
+  EXPECT_FALSE(awaitTask(inventory.adjustStock(loaded, std::nullopt, 4, InventoryReason::purchase,
+                                               InventoryType::stockIn)));
+  EXPECT_EQ(writes, kMaxAdjustAttempts);
+  EXPECT_EQ(stored(rice.id).stock, 11 - 3 * kMaxAdjustAttempts);
+  const std::vector<Inventory> movements = movementsOf(rice.id);
+  EXPECT_EQ(std::count_if(movements.begin(), movements.end(),
+                          [](const Inventory& m) { return m.reason == InventoryReason::purchase; }),
+            1);
+  EXPECT_EQ(shown_.back(), said("common.error_occurred"));
+}
+
 TEST_F(InventoryControllerTest, TheStoredMovementAndProduct) {
   const Item rice = saveProduct("Rice", 3);
   InventoryController& inventory = start();
@@ -157,10 +194,10 @@ TEST_F(InventoryControllerTest, FailuresAreReportedAndWriteNothingMore) {
   const Item rice = saveProduct("Rice", 10);
   InventoryRecords records = dataInventoryRecords();
   bool failWrite = false;
-  records.saveAdjustment = [&failWrite](Item product, Inventory movement) -> QCoro::Task<void> {
+  records.write = [&failWrite](std::vector<RecordWrite> writes) -> QCoro::Task<void> {
     if (failWrite) throw std::runtime_error("disk full");
     const InventoryRecords data = dataInventoryRecords();
-    co_await data.saveAdjustment(std::move(product), std::move(movement));
+    co_await data.write(std::move(writes));
   };
   InventoryController& inventory = start(records);
   const Item loaded = inventory.items().front();
@@ -209,13 +246,13 @@ TEST_F(InventoryControllerTest, TheAdjustDialogOpensOnlyForTheKeysHolder) {
 struct HeldWrites {
   QTimer gate;
   int started = 0;
-  QCoro::Task<void> save(Item product, Inventory movement) {
+  QCoro::Task<void> write(std::vector<RecordWrite> writes) {
     ++started;
     gate.setSingleShot(true);
     gate.start(std::chrono::hours(1));
     co_await gate;  // until release()
     const InventoryRecords data = dataInventoryRecords();
-    co_await data.saveAdjustment(std::move(product), std::move(movement));
+    co_await data.write(std::move(writes));
   }
   void release() { gate.start(0); }
 };
@@ -224,9 +261,7 @@ TEST_F(InventoryControllerTest, ASecondSaveWhileSavingStoresOneMovement) {
   const Item rice = saveProduct("Rice", 10);
   HeldWrites held;
   InventoryRecords records = dataInventoryRecords();
-  records.saveAdjustment = [&held](Item product, Inventory movement) {
-    return held.save(std::move(product), std::move(movement));
-  };
+  records.write = [&held](std::vector<RecordWrite> writes) { return held.write(std::move(writes)); };
   InventoryController& inventory = start(records);
   inventory.openAdjust(0);
   StockAdjustForm* form = inventory.adjustForm();
