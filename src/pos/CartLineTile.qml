@@ -6,12 +6,14 @@ import Sorvanta.Ui
 
 // One cart line, the delegate of the cart's list: its name and unit price,
 // the quantity between a minus (a red bin at quantity 1) and a plus, and
-// the line's amount.
+// the line's amount. A locked line (its sale is stored) keeps its buttons
+// greyed out.
 Item {
     id: root
     required property string itemName
     required property real price
     required property int quantity
+    property bool locked: false
     // Run with the new quantity, or with 0 to remove the line.
     signal quantityRequested(int quantity)
     signal removeRequested()
@@ -23,6 +25,8 @@ Item {
         property string glyph
         property color glyphColor: AppTheme.icon
         focusPolicy: Qt.NoFocus
+        enabled: !root.locked
+        opacity: enabled ? 1 : 0.35
         implicitWidth: 30
         implicitHeight: 30
         contentItem: Icon {

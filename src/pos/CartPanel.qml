@@ -9,13 +9,20 @@ import Sorvanta.Pos
 
 // The cart beside the catalogue: its header with the quantity count and
 // the clear button, the lines, and, while it holds lines, the totals with
-// the discount and tax rows and the charge button.
+// the discount and tax rows and the charge button. Once checkout stored
+// the sale, the lines and the discount are locked and a notice says why
+// (charge finishes that sale; clear starts the next one).
 Rectangle {
     id: root
     objectName: "cartPanel"
     required property PosController controller
     readonly property bool empty: controller.cart.count === 0
+    readonly property bool locked: controller.saleStored
     readonly property color dividerColor: Qt.rgba(0.62, 0.62, 0.62, 0.25)
+    // The accent as text on the notice's tint, readable in either theme.
+    readonly property color noticeInk: AppTheme.readableInk(
+        AppTheme.primary, Qt.tint(color, Qt.rgba(AppTheme.primary.r, AppTheme.primary.g,
+                                                  AppTheme.primary.b, 0.1)), 4.6)
 
     color: AppTheme.isDark ? "#1B2A47" : "white"
 
@@ -134,6 +141,7 @@ Rectangle {
                     required property string lineId
                     objectName: "cartLine_" + line.index
                     width: lines.width
+                    locked: root.locked
                     onQuantityRequested: (quantity) => root.controller.setLineQuantity(line.index, quantity)
                     onRemoveRequested: root.controller.removeLine(line.index)
                     Rectangle {
@@ -185,6 +193,7 @@ Rectangle {
                 }
                 AbstractButton {
                     objectName: "removeDiscountButton"
+                    visible: !root.locked
                     focusPolicy: Qt.NoFocus
                     implicitWidth: 22
                     implicitHeight: 22
@@ -213,7 +222,7 @@ Rectangle {
             }
             AbstractButton {
                 objectName: "addDiscountButton"
-                visible: !root.controller.hasDiscount
+                visible: !root.controller.hasDiscount && !root.locked
                 focusPolicy: Qt.NoFocus
                 onClicked: root.controller.dialogs.openDiscount()
                 contentItem: RowLayout {
@@ -231,6 +240,38 @@ Rectangle {
                     }
                 }
                 background: Item {}
+            }
+            // Why nothing above changes any more.
+            Rectangle {
+                objectName: "saleLockedNotice"
+                visible: root.locked
+                Layout.fillWidth: true
+                Layout.topMargin: 4
+                implicitHeight: lockedText.implicitHeight + 16
+                radius: 8
+                color: Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.1)
+                border.width: 1
+                border.color: Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.35)
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.margins: 8
+                    spacing: 8
+                    Icon {
+                        Layout.alignment: Qt.AlignTop
+                        glyph: Icons.lock
+                        size: 16
+                        color: root.noticeInk
+                    }
+                    Label {
+                        id: lockedText
+                        objectName: "saleLockedText"
+                        Layout.fillWidth: true
+                        text: qsTr("pos.sale_locked")
+                        color: root.noticeInk
+                        font.pixelSize: AppTheme.bodySmallSize
+                        wrapMode: Text.WordWrap
+                    }
+                }
             }
             Rectangle {
                 Layout.fillWidth: true

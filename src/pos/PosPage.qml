@@ -10,15 +10,27 @@ import Sorvanta.Pos
 // The counter: the catalogue (title, search, category chips, product grid)
 // on the left and the cart on the right. A barcode scanner types into the
 // hidden scan field, which holds the keyboard whenever no dialog is open:
-// a tap anywhere but in the search box gives it back, so a scan works
-// right after any tap. Without an open shift the catalogue shows a notice
-// that offers to open one; the cart and the scan still work.
+// a tap anywhere but in the search box gives it back once released, so a
+// scan works right after any tap. While any modal dialog is up (the
+// counter's, the confirmation, or one another feature shows, such as the
+// open-shift dialog) the scan field is disabled and takes no key. Without
+// an open shift the catalogue shows a notice that offers to open one; the
+// cart and the scan still work.
 Item {
     id: root
     objectName: "posPage"
     // Registered by the main layout; this page shows it.
     required property PosController controller
     readonly property bool hasShift: Session.hasShift
+    readonly property bool dialogOpen: root.controller.dialogs.anyOpen || ConfirmDialogs.open
+                                       || modals.open
+
+    // Every modal popup of the window, whichever feature opened it.
+    ModalWatch {
+        id: modals
+        overlay: root.Overlay.overlay
+        onOpenChanged: root.scheduleFocus(!open)
+    }
 
     // Whether `item` lies in a dialog (a popup of the window's overlay).
     function inDialog(item) {
@@ -28,12 +40,13 @@ Item {
         }
         return false
     }
-    // Gives the keyboard to the scan field unless a dialog of the counter
-    // or the confirmation is open. Unless `force` (a tap on the page, a
-    // submitted code, a counter dialog closed), a search being typed and a
-    // field of any other dialog keep it.
+    // Gives the keyboard to the scan field unless a dialog is open or a
+    // press is under way (taking the keyboard from a button while it is
+    // held would cancel its click; the release asks again). Unless `force`
+    // (a tap on the page, a submitted code, a dialog closed), a search
+    // being typed keeps it.
     function focusScan(force) {
-        if (!root.visible || root.controller.dialogs.anyOpen || ConfirmDialogs.open)
+        if (!root.visible || root.dialogOpen || pressWatch.active)
             return
         const current = root.Window.activeFocusItem
         if (!force && current && (current === searchBox.input || root.inDialog(current)))
@@ -98,6 +111,7 @@ Item {
         height: 1
         opacity: 0
         activeFocusOnTab: false
+        enabled: !root.dialogOpen
         onAccepted: root.controller.submitBarcodeText(text)
     }
 
@@ -110,6 +124,31 @@ Item {
         // On a narrow window nothing of it runs under the cart.
         clip: true
 
+        // The search box is 350 wide beside the title while the title bar
+        // has room for it; otherwise it takes a row of its own under the
+        // title, across the catalogue, so its hint is never cut short.
+        readonly property real searchWidth: 350
+        readonly property bool searchBelow:
+            width < titleMetrics.width + searchWidth + 40 + 3 * 8 + 32 + 24
+        TextMetrics {
+            id: titleMetrics
+            text: qsTr("pos.title")
+            font.family: AppTheme.fontFamily
+            font.pixelSize: AppTheme.headlineSmallSize
+            font.weight: Font.Bold
+        }
+
+        SearchField {
+            id: searchBox
+            objectName: "searchBox"
+            parent: catalogue.searchBelow ? searchRow : headerSearchSlot
+            width: parent ? parent.width : catalogue.searchWidth
+            hint: qsTr("pos.search_products")
+            text: root.controller.searchQuery
+            onEdited: (text) => root.controller.searchQuery = text
+            onSubmitted: (text) => root.controller.submitBarcodeText(text)
+        }
+
         ColumnLayout {
             anchors.fill: parent
             spacing: 0
@@ -118,14 +157,13 @@ Item {
                 id: header
                 Layout.fillWidth: true
                 title: qsTr("pos.title")
-                SearchField {
-                    id: searchBox
-                    objectName: "searchBox"
-                    width: Math.max(140, Math.min(350, catalogue.width - 280))
-                    hint: qsTr("pos.search_products")
-                    text: root.controller.searchQuery
-                    onEdited: (text) => root.controller.searchQuery = text
-                    onSubmitted: (text) => root.controller.submitBarcodeText(text)
+                // The search box's place in the title bar when there is
+                // room for all of its hint.
+                Item {
+                    id: headerSearchSlot
+                    visible: !catalogue.searchBelow
+                    width: catalogue.searchWidth
+                    height: 40
                 }
                 AbstractButton {
                     id: inlineButton
@@ -151,6 +189,17 @@ Item {
                         border.color: Qt.rgba(0.62, 0.62, 0.62, 0.5)
                     }
                 }
+            }
+
+            // The search box's own row on a narrow catalogue.
+            Item {
+                id: searchRow
+                visible: catalogue.searchBelow
+                Layout.fillWidth: true
+                Layout.preferredHeight: 40
+                Layout.topMargin: 10
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
             }
 
             // The category chips.
@@ -309,6 +358,7 @@ Item {
     Item {
         anchors.fill: parent
         PointHandler {
+            id: pressWatch
             property point pressedAt
             onActiveChanged: {
                 if (active) {

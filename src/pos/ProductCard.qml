@@ -44,6 +44,7 @@ AbstractButton {
 
             Rectangle {
                 id: upper
+                objectName: "cardFace"
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.top: parent.top
@@ -60,11 +61,15 @@ AbstractButton {
                 }
 
                 Label {
+                    objectName: "cardTitle"
                     anchors.fill: parent
                     anchors.margins: 8
                     visible: picture.status !== Image.Ready
                     text: root.name
-                    color: root.tone
+                    // The product's colour, darkened or lightened until it
+                    // reads on its own tint (4.5:1, with room for
+                    // the rounding of drawn colours) in either theme.
+                    color: AppTheme.readableInk(root.tone, upper.color, 4.6)
                     font.pixelSize: 20
                     font.weight: Font.Bold
                     wrapMode: Text.Wrap

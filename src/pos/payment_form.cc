@@ -118,16 +118,18 @@ QCoro::Task<bool> PaymentForm::complete() {
   change_ = request->change;
   completing_ = true;
   emit changed();
-  bool sold = false;
+  std::optional<double> storedChange;
   try {
-    sold = co_await checkout(std::move(*request));
+    storedChange = co_await checkout(std::move(*request));
   } catch (const std::exception& e) {
     qCDebug(lcPos).noquote() << operationName(PaymentForm::staticMetaObject, "complete") << "-> error:"
                              << e.what();
   }
+  const bool sold = storedChange.has_value();
   if (!opening.stillOpen()) co_return sold;
   completing_ = false;
   completed_ = sold;
+  if (sold) change_ = *storedChange;
   emit changed();
   co_return sold;
 }

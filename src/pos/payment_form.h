@@ -42,9 +42,10 @@ struct PaymentCart {
   // Forgets the payments of an earlier attempt.
   std::function<void()> clearPayments;
   // Records request.payment, then runs checkout with the amount received
-  // and the change; true when checkout gave the stored sale. Checkout
-  // reports its own failures.
-  std::function<QCoro::Task<bool>(PaymentRequest request)> checkout;
+  // and the change; gives the change stored with the sale checkout gave
+  // (an earlier attempt's, when that one stored the sale), or none.
+  // Checkout reports its own failures.
+  std::function<QCoro::Task<std::optional<double>>(PaymentRequest request)> checkout;
 };
 
 class PaymentForm : public sorvanta::FormState {
@@ -93,7 +94,8 @@ class PaymentForm : public sorvanta::FormState {
   bool canComplete() const;
   bool completing() const { return completing_; }
   bool isCompleted() const { return completed_; }
-  // The change computed at the last press of complete.
+  // The change computed at the last press of complete; once completed, the
+  // change stored with the sale.
   double change() const { return change_; }
   bool showCompletedChange() const { return change_ > 0; }
   QString completedChangeText() const;

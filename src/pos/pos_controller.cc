@@ -158,10 +158,15 @@ void PosController::tapProduct(int row) {
   const std::optional<Item> item = productModel_->at(row);
   if (!item) return;
   if (item->trackStock && item->stock < 1) return;
-  if (item->soldBy == SoldBy::fraction) {
-    dialogs_->openQuantity(*item);
+  ringUp(*item);
+}
+
+void PosController::ringUp(const Item& item) {
+  if (!acceptsCartChange()) return;
+  if (item.soldBy == SoldBy::fraction) {
+    dialogs_->openQuantity(item);
   } else {
-    addProduct(*item);
+    addProduct(item);
   }
 }
 
@@ -189,7 +194,7 @@ QCoro::Task<void> PosController::submitBarcode(QString text) {
   }
   if (!self) co_return;
   if (matches.size() == 1) {
-    addProduct(matches.front());
+    ringUp(matches.front());
   } else if (matches.empty()) {
     notify(SnackType::info, "pos.barcode_not_found");
   }
@@ -240,27 +245,40 @@ QString PosController::discountPresetLabel() const {
   return QString::fromStdString(sorvanta::discountPresetLabel(*cart_.discountPreset(), currency()));
 }
 
+bool PosController::saleStored() const { return checkout_->storedSale().has_value(); }
+
+bool PosController::acceptsCartChange() {
+  if (!saleStored()) return true;
+  notify(SnackType::info, "pos.sale_locked");
+  return false;
+}
+
 void PosController::addProduct(const Item& item) {
+  if (!acceptsCartChange()) return;
   cart_.addProduct(item, taxSettings());
   updateTotals();
 }
 
 void PosController::addWeighedItem(const Item& item, double amount) {
+  if (!acceptsCartChange()) return;
   cart_.addWeighedItem(item, amount, taxSettings());
   updateTotals();
 }
 
 void PosController::addCustomItem(const QString& name, double price) {
+  if (!acceptsCartChange()) return;
   cart_.addCustomItem(name.toStdString(), price, taxSettings());
   updateTotals();
 }
 
 void PosController::setLineQuantity(int index, qint64 quantity) {
+  if (!acceptsCartChange()) return;
   cart_.setLineQuantity(index, quantity, taxSettings());
   updateTotals();
 }
 
 void PosController::removeLine(int index) {
+  if (!acceptsCartChange()) return;
   cart_.removeLine(index);
   updateTotals();
 }
@@ -268,11 +286,13 @@ void PosController::removeLine(int index) {
 void PosController::clearCart() {
   const bool hadCustomer = cart_.customer().has_value();
   const bool hadDiscount = cart_.discountPreset().has_value() || cart_.manualDiscount() != 0;
+  const bool wasStored = saleStored();
   cart_.clear();
   // A checkout still waiting keeps its own object; the next sale starts
   // with a new one.
   checkout_ = std::make_shared<Checkout>(records_, random_);
   setLastSale(std::nullopt);
+  if (wasStored) emit saleStoredChanged();
   if (hadCustomer) emit selectedCustomerChanged();
   if (hadDiscount) emit discountChanged();
   updateTotals();
@@ -288,34 +308,40 @@ QCoro::Task<void> PosController::askToClearCart() {
 }
 
 void PosController::setDiscountPreset(Discount preset) {
+  if (!acceptsCartChange()) return;
   cart_.setDiscountPreset(std::move(preset));
   emit discountChanged();
   updateTotals();
 }
 
 void PosController::setManualDiscount(double amount) {
+  if (!acceptsCartChange()) return;
   cart_.setManualDiscount(amount);
   emit discountChanged();
   updateTotals();
 }
 
 void PosController::clearDiscount() {
+  if (!acceptsCartChange()) return;
   cart_.clearDiscount();
   emit discountChanged();
   updateTotals();
 }
 
 void PosController::setSelectedCustomer(std::optional<Customer> customer) {
+  if (!acceptsCartChange()) return;
   cart_.setCustomer(std::move(customer));
   emit selectedCustomerChanged();
 }
 
 void PosController::clearPayments() {
+  if (saleStored()) return;
   cart_.clearPayments();
   updateTotals();
 }
 
 void PosController::addPayment(const QString& type, const QString& name, double amount) {
+  if (saleStored()) return;
   cart_.addPayment(type.toStdString(), name.toStdString(), amount);
   updateTotals();
 }
@@ -398,6 +424,7 @@ QCoro::Task<std::optional<Sale>> PosController::completeSale(double amountReceiv
       const std::optional<CheckoutContext> context = checkoutContext();
       if (!context) throw std::runtime_error("no signed-in user, store, open shift or terminal");
       co_await checkout->storeSale(buildSale(cart_, *context, now(), amountReceived, change));
+      if (self && checkout == checkout_) emit saleStoredChanged();
     }
   } catch (const std::exception& e) {
     qCWarning(lcPos).noquote() << operationName(PosController::staticMetaObject, "completeSale") << "-> error:"

@@ -105,6 +105,9 @@ class PosController : public sorvanta::Controller {
   Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
   Q_PROPERTY(bool isProcessing READ isProcessing NOTIFY isProcessingChanged)
   Q_PROPERTY(bool isPrinting READ isPrinting WRITE setPrinting NOTIFY isPrintingChanged)
+  // Checkout has stored the cart's sale: the cart can no longer change
+  // (see completeSale); clearCart starts the next sale.
+  Q_PROPERTY(bool saleStored READ saleStored NOTIFY saleStoredChanged)
   Q_PROPERTY(bool hasLastSale READ hasLastSale NOTIFY lastSaleChanged)
   Q_PROPERTY(QString lastSaleNumber READ lastSaleNumber NOTIFY lastSaleChanged)
   Q_PROPERTY(double lastSaleTotal READ lastSaleTotal NOTIFY lastSaleChanged)
@@ -147,18 +150,23 @@ class PosController : public sorvanta::Controller {
 
   // A tap on the product card at `row`: a product that tracks stock and has
   // less than 1 is ignored; one sold by fraction opens the quantity dialog;
-  // any other is added.
+  // any other is added. Refused while the sale is stored.
   Q_INVOKABLE void tapProduct(int row);
 
   // A scanned code or a submitted search text: exactly one active product
   // among those whose name, SKU or barcode contains the trimmed text is
-  // added; none shows "pos.barcode_not_found"; several add and show
-  // nothing. A blank text does nothing. barcodeFieldReset() is emitted
+  // added as a tap adds it (one sold by fraction opens the quantity dialog),
+  // whatever its stock; none shows "pos.barcode_not_found"; several add and
+  // show nothing. A blank text does nothing. barcodeFieldReset() is emitted
   // before the look-up.
   QCoro::Task<void> submitBarcode(QString text);
   Q_INVOKABLE void submitBarcodeText(const QString& text);
 
   // Cart (see Cart). Line taxes use the session store's rate and type now.
+  // While the sale is stored (saleStored) every change of the lines, the
+  // discount, the customer or the payments is refused: the line, discount
+  // and customer changes say why with "pos.sale_locked", the payments (which
+  // only the payment dialog records) change silently nothing.
   CartModel* cartModel() const { return cartModel_; }
   const Cart& cart() const { return cart_; }
   void addProduct(const Item& item);
@@ -215,9 +223,14 @@ class PosController : public sorvanta::Controller {
   // nothing (durably), then sets lastSale and gives the sale. The session
   // must hold the user, store, open shift and terminal; any failure shows
   // "common.error_occurred", stores nothing and gives none. Once the sale is
-  // stored it is kept until clearCart: a later call stores no new sale and
+  // stored it is kept until clearCart and the cart is locked (saleStored):
+  // a later call stores no new sale and
   // gives that sale.
   QCoro::Task<std::optional<Sale>> completeSale(double amountReceived, double change);
+
+  bool saleStored() const;
+  // True when the cart may change; otherwise shows "pos.sale_locked".
+  bool acceptsCartChange();
 
   bool isProcessing() const { return isProcessing_; }
   // The sale-complete view's print: isPrinting is set while the receipt of
@@ -247,6 +260,7 @@ class PosController : public sorvanta::Controller {
   void isProcessingChanged();
   void isPrintingChanged();
   void lastSaleChanged();
+  void saleStoredChanged();
   // The session's store changed (tax name, currency).
   void storeChanged();
   // The hidden barcode field should be emptied and focused again.
@@ -259,6 +273,9 @@ class PosController : public sorvanta::Controller {
   void setLoading(bool loading);
   void setProcessing(bool processing);
   void setLastSale(std::optional<Sale> sale);
+  // A tapped or scanned product: weighed through the quantity dialog when
+  // sold by fraction, else added.
+  void ringUp(const Item& item);
   void notify(SnackType type, const char* key);
   QString selectedCategoryIdText() const;
   void setSelectedCategoryIdText(const QString& id);

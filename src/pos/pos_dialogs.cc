@@ -51,7 +51,9 @@ void PosDialogs::openQuantity(const Item& item) {
   weighing_ = item;
 }
 
-void PosDialogs::openInlineItem() { inlineItem_->open(); }
+void PosDialogs::openInlineItem() {
+  if (pos_.acceptsCartChange()) inlineItem_->open();
+}
 
 void PosDialogs::openPayment() {
   if (pos_.cart().empty()) return;
@@ -62,9 +64,10 @@ void PosDialogs::openPayment() {
                     methods_ ? methods_() : std::vector<PaymentMethod>{}, std::move(cart));
 }
 
-QCoro::Task<bool> PosDialogs::checkout(PaymentRequest request) {
+QCoro::Task<std::optional<double>> PosDialogs::checkout(PaymentRequest request) {
   // Only this attempt's payment goes with the sale: an earlier press that
-  // stored nothing (no open shift, say) left its payment behind.
+  // stored nothing (no open shift, say) left its payment behind. A stored
+  // sale keeps its own (the controller refuses the change).
   pos_.clearPayments();
   pos_.addPayment(QString::fromStdString(request.payment.type),
                   QString::fromStdString(request.payment.name), request.payment.amount);
@@ -72,10 +75,12 @@ QCoro::Task<bool> PosDialogs::checkout(PaymentRequest request) {
   // object is used after the wait.
   const std::optional<Sale> sale = co_await pos_.completeSale(request.amountReceived,
                                                               request.change);
-  co_return sale.has_value();
+  if (!sale) co_return std::nullopt;
+  co_return sale->change;
 }
 
 void PosDialogs::openDiscount() {
+  if (!pos_.acceptsCartChange()) return;
   CartDiscountActions actions;
   actions.setDiscountPreset = [this](Discount preset) { pos_.setDiscountPreset(std::move(preset)); };
   actions.setManualDiscount = [this](double amount) { pos_.setManualDiscount(amount); };

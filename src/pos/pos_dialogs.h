@@ -9,8 +9,9 @@
 //   - payment (PaymentForm): the payment dialog and the sale-complete view.
 //     Each press of complete clears the cart's payments, records one
 //     payment of the total with the chosen method and runs checkout, so a
-//     press after a failed attempt never carries two payments. newSale()
-//     starts the next sale and closes it.
+//     press after a failed attempt never carries two payments. Once a sale
+//     is stored its payment stays as stored, and a press only finishes
+//     that sale. newSale() starts the next sale and closes it.
 //   - discount (CartDiscountForm): the cart discount, a preset or a typed
 //     amount, written into the cart when applied.
 #ifndef SORVANTA_POS_POS_DIALOGS_H_
@@ -80,7 +81,7 @@ class PosDialogs : public QObject {
 
  private:
   CurrencyFormat currency() const;
-  QCoro::Task<bool> checkout(PaymentRequest request);
+  QCoro::Task<std::optional<double>> checkout(PaymentRequest request);
 
   PosController& pos_;
   PaymentMethodSource methods_;

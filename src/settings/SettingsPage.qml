@@ -15,6 +15,9 @@ Item {
     id: root
     objectName: "settingsPage"
     required property SettingsController controller
+    // The accent as the selected tab's text and icon, readable on the bar
+    // (4.5:1, with room for the rounding of drawn colours) in either theme.
+    readonly property color selectedInk: AppTheme.readableInk(AppTheme.primary, AppTheme.card, 4.6)
 
     ColumnLayout {
         anchors.fill: parent
@@ -60,7 +63,7 @@ Item {
                             visible: tabButton.iconText !== ""
                             glyph: tabButton.iconText
                             size: 20
-                            color: tabButton.selected ? AppTheme.primary : AppTheme.grey
+                            color: tabButton.selected ? root.selectedInk : AppTheme.grey
                         }
                         Label {
                             anchors.verticalCenter: parent.verticalCenter
@@ -68,7 +71,8 @@ Item {
                             font.pixelSize: AppTheme.bodyLargeSize
                             font.weight: tabButton.selected ? Font.DemiBold : Font.Normal
                             font.capitalization: Font.MixedCase
-                            color: tabButton.selected ? AppTheme.primary : AppTheme.text
+                            objectName: "tabLabel"
+                            color: tabButton.selected ? root.selectedInk : AppTheme.text
                         }
                     }
                 }

@@ -6,6 +6,8 @@ import Sorvanta.Ui
 import Sorvanta.Setup
 
 // Step 2: the owner's four-digit PIN, typed twice; digits only, obscured.
+// `wizard` goes null before this step when the wizard is left; the
+// bindings then read empty texts.
 ColumnLayout {
     id: root
     property SetupController wizard
@@ -38,8 +40,8 @@ ColumnLayout {
         maximumLength: 4
         inputMethodHints: Qt.ImhDigitsOnly
         validator: RegularExpressionValidator { regularExpression: /[0-9]{0,4}/ }
-        text: root.wizard.pin
-        error: root.wizard.pinError
+        text: root.wizard ? root.wizard.pin : ""
+        error: root.wizard ? root.wizard.pinError : ""
         onEdited: text => root.wizard.pin = text
         onAccepted: confirm.input.forceActiveFocus()
     }
@@ -54,8 +56,8 @@ ColumnLayout {
         maximumLength: 4
         inputMethodHints: Qt.ImhDigitsOnly
         validator: RegularExpressionValidator { regularExpression: /[0-9]{0,4}/ }
-        text: root.wizard.confirmPin
-        error: root.wizard.confirmPinError
+        text: root.wizard ? root.wizard.confirmPin : ""
+        error: root.wizard ? root.wizard.confirmPinError : ""
         onEdited: text => root.wizard.confirmPin = text
         onAccepted: root.submitted()
     }

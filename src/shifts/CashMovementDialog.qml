@@ -23,6 +23,7 @@ ShiftDialogFrame {
     maxWidth: 450
     confirmLabel: qsTr("common.save")
     busy: form ? form.busy : false
+    keypad: keys
     confirmAction: () => root.form.requestSubmit()
 
     leading: Rectangle {
@@ -57,6 +58,7 @@ ShiftDialogFrame {
     }
 
     NumericKeypad {
+        id: keys
         objectName: "movementKeypad"
         Layout.fillWidth: true
         target: amount

@@ -27,6 +27,7 @@ ShiftDialogFrame {
     confirmLabel: qsTr("shift.close")
     confirmColor: AppTheme.error
     busy: form ? form.busy : false
+    keypad: keys
     confirmAction: () => root.form.requestSubmit()
 
     onClosed: if (form && form.isOpen) form.closeForm()
@@ -84,6 +85,7 @@ ShiftDialogFrame {
     }
 
     NumericKeypad {
+        id: keys
         objectName: "closeShiftKeypad"
         Layout.fillWidth: true
         target: counted
@@ -91,30 +93,40 @@ ShiftDialogFrame {
         keyHeight: 40
     }
 
-    Rectangle {
-        objectName: "differenceChip"
-        Layout.alignment: Qt.AlignLeft
-        visible: root.form ? root.form.showDifference : false
-        implicitWidth: chip.implicitWidth + 24
-        implicitHeight: chip.implicitHeight + 12
-        radius: height / 2
-        color: Qt.rgba(root.chipColor.r, root.chipColor.g, root.chipColor.b, 0.12)
-        border.width: 1
-        border.color: Qt.rgba(root.chipColor.r, root.chipColor.g, root.chipColor.b, 0.5)
-        RowLayout {
-            id: chip
-            anchors.centerIn: parent
-            spacing: 6
-            Icon {
-                glyph: root.form && root.form.balanced ? Icons.checkCircle : Icons.warning
-                size: 18
-                color: root.chipColor
-            }
-            Label {
-                objectName: "differenceText"
-                text: root.form ? root.form.differenceText : ""
-                color: root.chipColor
-                font.weight: Font.DemiBold
+    // The chip's room is kept while it is hidden, so the first key that
+    // shows it moves nothing (a fast second tap lands where it aimed).
+    Item {
+        objectName: "differenceRoom"
+        Layout.fillWidth: true
+        implicitHeight: differenceChip.implicitHeight
+
+        Rectangle {
+            id: differenceChip
+            objectName: "differenceChip"
+            visible: root.form ? root.form.showDifference : false
+            implicitWidth: chip.implicitWidth + 24
+            implicitHeight: chip.implicitHeight + 12
+            width: implicitWidth
+            height: implicitHeight
+            radius: height / 2
+            color: Qt.rgba(root.chipColor.r, root.chipColor.g, root.chipColor.b, 0.12)
+            border.width: 1
+            border.color: Qt.rgba(root.chipColor.r, root.chipColor.g, root.chipColor.b, 0.5)
+            RowLayout {
+                id: chip
+                anchors.centerIn: parent
+                spacing: 6
+                Icon {
+                    glyph: root.form && root.form.balanced ? Icons.checkCircle : Icons.warning
+                    size: 18
+                    color: root.chipColor
+                }
+                Label {
+                    objectName: "differenceText"
+                    text: root.form ? root.form.differenceText : ""
+                    color: root.chipColor
+                    font.weight: Font.DemiBold
+                }
             }
         }
     }

@@ -23,6 +23,7 @@ ShiftDialogFrame {
     maxWidth: 400
     confirmLabel: qsTr("shift.open")
     busy: form ? form.busy : false
+    keypad: keys
     confirmAction: () => root.form.requestSubmit()
 
     onAboutToShow: if (form) form.open()
@@ -139,6 +140,7 @@ ShiftDialogFrame {
     }
 
     NumericKeypad {
+        id: keys
         objectName: "openShiftKeypad"
         Layout.fillWidth: true
         target: amount

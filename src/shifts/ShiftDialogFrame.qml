@@ -11,7 +11,8 @@ import Sorvanta.Ui
 // when the window is too low for them, and, below, an outlined Cancel
 // beside the filled confirm button of the same width. Cancel, the cross
 // and Escape close the dialog without a result; Enter confirms, unless a
-// multi-line field has the keyboard.
+// multi-line field has the keyboard. Digits, the point and backspace typed
+// while no field has the keyboard go to the dialog's keypad.
 Dialog {
     id: root
     property string titleText
@@ -26,6 +27,8 @@ Dialog {
     default property alias fields: body.data
     // Shown before the title (an icon tile).
     property alias leading: leadingSlot.data
+    // The keypad that takes the keyboard's digits.
+    property NumericKeypad keypad: null
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -55,6 +58,10 @@ Dialog {
         focus: true
         Keys.onReturnPressed: root.confirm()
         Keys.onEnterPressed: root.confirm()
+        Keys.onPressed: (event) => {
+            if (root.keypad)
+                root.keypad.takeKey(event)
+        }
 
         RowLayout {
             Layout.fillWidth: true

@@ -6,11 +6,13 @@ import Sorvanta.Core
 import Sorvanta.Shifts
 
 // The shift history in a bordered card: a tinted header row, then one row
-// per shift, newest opening first, each with a button for its details.
+// per shift, newest opening first, each with a button for its details. On
+// a narrow page a header or a date takes a second line rather than run
+// into its neighbour; every cell keeps a gap before the next.
 Rectangle {
     id: root
     required property ShiftController controller
-    readonly property var columnWidths: [0.09, 0.12, 0.12, 0.19, 0.12, 0.19, 0.08, 0.09]
+    readonly property var columnWidths: [0.11, 0.12, 0.12, 0.17, 0.12, 0.17, 0.09, 0.10]
     readonly property color lineColor: Qt.rgba(AppTheme.grey.r, AppTheme.grey.g, AppTheme.grey.b, 0.3)
 
     signal detailsRequested(int row)
@@ -50,7 +52,10 @@ Rectangle {
                     width: (header.width - 32) * root.columnWidths[index]
                     height: header.height
                     verticalAlignment: Text.AlignVCenter
+                    rightPadding: 8
                     text: qsTr(modelData)
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 2
                     elide: Text.ElideRight
                     font.weight: Font.DemiBold
                     font.pixelSize: 13
@@ -111,6 +116,8 @@ Rectangle {
                             verticalAlignment: Text.AlignVCenter
                             rightPadding: 8
                             text: modelData
+                            wrapMode: Text.WordWrap
+                            maximumLineCount: 2
                             elide: Text.ElideRight
                             font.pixelSize: AppTheme.bodyMediumSize
                         }

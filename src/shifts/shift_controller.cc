@@ -12,6 +12,7 @@
 #include "data/record_id.h"
 #include "shifts/shift_texts.h"
 #include "shifts/shifts_log.h"
+#include "ui/money.h"
 
 namespace sorvanta {
 namespace {
@@ -32,6 +33,13 @@ bool releaseFromSession(SessionController* session, const std::string& shiftId) 
   session->setCurrentShift(std::nullopt);
   session->setCurrentDevice(std::nullopt);
   return true;
+}
+
+// The currency the session's store keeps its money in ("" without a store:
+// two decimals).
+std::string storeCurrency(const SessionController* session) {
+  return session && session->currentStore() ? session->currentStore()->currencyCode
+                                            : std::string();
 }
 
 }  // namespace
@@ -57,6 +65,7 @@ ShiftController::ShiftController(SessionController* session, ShiftRecords record
   connect(workbook_, &WorkbookActions::busyChanged, this, &ShiftController::isExportingChanged);
   if (session_) {
     connect(session_, &SessionController::currentShiftChanged, this, [this] {
+      restamp();
       emit figuresChanged();
       emit controlsChanged();
     });
@@ -122,7 +131,12 @@ QString ShiftController::shiftUserName() const {
 }
 
 QString ShiftController::shiftDurationText() const {
-  return hasShift() ? sorvanta::shiftDurationText(*session_->currentShift()) : QString();
+  return hasShift() ? sorvanta::shiftDurationText(*session_->currentShift(), asOf_) : QString();
+}
+
+void ShiftController::restamp() {
+  asOf_ = now();
+  history_->setShifts(history_->shifts(), asOf_);
 }
 
 ShiftFigures ShiftController::figures() const {
@@ -205,7 +219,10 @@ QCoro::Task<void> ShiftController::loadAll() {
   if (!stopped_) {
     bool figuresMoved = false;
     if (serial == loadSerial_) {
-      if (shifts) history_->setShifts(std::move(*shifts));
+      // One clock for the history rows and the active card: both show
+      // durations up to this instant.
+      asOf_ = now();
+      history_->setShifts(shifts ? std::move(*shifts) : history_->shifts(), asOf_);
       if (shiftSales) {
         sales_ = std::move(*shiftSales);
         figuresMoved = true;
@@ -249,7 +266,8 @@ QCoro::Task<void> ShiftController::openShift(double initialCash) {
                        .posName = device.name,
                        .userId = user.id,
                        .userName = user.name,
-                       .initialCash = initialCash,
+                       .initialCash =
+                           roundToCurrency(initialCash, session->currentStore()->currencyCode),
                        .closedByUserId = "",
                        .closedByUserName = "",
                        .payments = {},
@@ -375,7 +393,8 @@ QCoro::Task<std::optional<CashRegister>> ShiftController::closeStored(
       const std::vector<Sale> sales = co_await records.salesOfShift(stored.id);
       const std::vector<CashMovement> movements = co_await records.movementsOfShift(stored.id);
       const ShiftFigures figures = closingFigures(stored.initialCash, sales, movements);
-      closed = stored.copyWith(closingOf(figures, countedCash, note, closer, now()));
+      closed = stored.copyWith(
+          closingOf(figures, countedCash, note, closer, now(), storeCurrency(session)));
       try {
         co_await records.replaceShift(closed, *read);
         break;

@@ -61,8 +61,9 @@ class ShiftController : public sorvanta::Controller {
   Q_PROPERTY(sorvanta::CashMovementListModel* cashMovements READ movementsModel CONSTANT)
   Q_PROPERTY(bool hasShift READ hasShift NOTIFY figuresChanged)
   Q_PROPERTY(QString shiftUserName READ shiftUserName NOTIFY figuresChanged)
-  // How long the session's shift has run, as of the last change of the
-  // figures (it does not tick); empty without a shift.
+  // How long the session's shift has run, up to the instant of the last
+  // load or change of the session's shift, the instant the history's rows
+  // are timed to as well (it does not tick); empty without a shift.
   Q_PROPERTY(QString shiftDurationText READ shiftDurationText NOTIFY figuresChanged)
   Q_PROPERTY(double initialCash READ initialCash NOTIFY figuresChanged)
   Q_PROPERTY(double cashInTotal READ cashInTotal NOTIFY figuresChanged)
@@ -198,6 +199,8 @@ class ShiftController : public sorvanta::Controller {
                                                        std::optional<std::string> note,
                                                        double countedCash, const char* caller);
   void setLoading(bool loading);
+  // Times the card and the history's open rows anew, up to now.
+  void restamp();
   void notify(SnackType type, const char* key);
   std::optional<std::string> sessionShiftId() const;
 
@@ -213,6 +216,8 @@ class ShiftController : public sorvanta::Controller {
   WorkbookActions* workbook_ = nullptr;
   ShiftDetails* details_ = nullptr;
   std::vector<Sale> sales_;
+  // The one instant the open shifts' durations run to.
+  Instant asOf_ = now();
   bool isLoading_ = false;
   bool stopped_ = false;
   int runningLoads_ = 0;

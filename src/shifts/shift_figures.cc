@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/money.h"
+
 namespace sorvanta {
 namespace {
 
@@ -79,19 +81,25 @@ ShiftFigures liveFigures(std::optional<double> sessionInitialCash,
 }
 
 ShiftClosing closingOf(const ShiftFigures& figures, double countedCash,
-                       std::optional<std::string> note, const User& closer, Instant closedAt) {
+                       std::optional<std::string> note, const User& closer, Instant closedAt,
+                       std::string_view currencyCode) {
+  const auto money = [currencyCode](double amount) { return roundToCurrency(amount, currencyCode); };
+  std::vector<PaymentSummary> payments = figures.payments;
+  for (PaymentSummary& p : payments) p.amount = money(p.amount);
+  const double expected = money(figures.expectedCash);
+  const double counted = money(countedCash);
   return ShiftClosing{.closedByUserId = closer.id,
                       .closedByUserName = closer.name,
                       .closedAt = closedAt,
-                      .payments = figures.payments,
-                      .totalSales = figures.totalSales,
+                      .payments = std::move(payments),
+                      .totalSales = money(figures.totalSales),
                       .salesCount = figures.salesCount,
-                      .totalDiscounts = figures.totalDiscounts,
-                      .cashInAmount = figures.cashIn,
-                      .cashOutAmount = figures.cashOut,
-                      .expectedCash = figures.expectedCash,
-                      .actualCash = countedCash,
-                      .difference = countedCash - figures.expectedCash,
+                      .totalDiscounts = money(figures.totalDiscounts),
+                      .cashInAmount = money(figures.cashIn),
+                      .cashOutAmount = money(figures.cashOut),
+                      .expectedCash = expected,
+                      .actualCash = counted,
+                      .difference = money(counted - expected),
                       .closeNote = std::move(note)};
 }
 

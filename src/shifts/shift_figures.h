@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/clock.h"
@@ -63,9 +64,13 @@ ShiftFigures liveFigures(std::optional<double> sessionInitialCash,
 
 // The closing fields of a close by `closer` at `closedAt` with the counted
 // cash: difference = counted - expected (negative when cash is missing). A
-// note of none keeps the shift's stored note.
+// note of none keeps the shift's stored note. Every amount is rounded to
+// the decimals of the store's currency (`currencyCode`), the difference
+// taken between the rounded amounts, so no binary remainder is stored
+// (28.18, never 28.180000000000007).
 ShiftClosing closingOf(const ShiftFigures& figures, double countedCash,
-                       std::optional<std::string> note, const User& closer, Instant closedAt);
+                       std::optional<std::string> note, const User& closer, Instant closedAt,
+                       std::string_view currencyCode);
 
 }  // namespace sorvanta
 

@@ -21,7 +21,7 @@ const CashRegister* ShiftHistoryModel::at(int row) const {
   return &shifts_[static_cast<size_t>(row)];
 }
 
-void ShiftHistoryModel::setShifts(std::vector<CashRegister> shifts) {
+void ShiftHistoryModel::setShifts(std::vector<CashRegister> shifts, Instant asOf) {
   const QString dash = QStringLiteral("-");
   QList<Row> rows;
   rows.reserve(qsizetype(shifts.size()));
@@ -29,7 +29,7 @@ void ShiftHistoryModel::setShifts(std::vector<CashRegister> shifts) {
     const bool closed = s.status == ShiftStatus::closed;
     rows.append(Row{q(s.id), s.status == ShiftStatus::open, q(s.posName), q(s.userName),
                     dateTimeText(s.openedAt), closed ? q(s.closedByUserName) : dash,
-                    s.closedAt ? dateTimeText(*s.closedAt) : dash, shiftDurationText(s)});
+                    s.closedAt ? dateTimeText(*s.closedAt) : dash, shiftDurationText(s, asOf)});
   }
   shifts_ = std::move(shifts);
   replaceRows(std::move(rows));

@@ -16,7 +16,8 @@ namespace sorvanta {
 
 // The history. Roles: id (the key), isOpen, posName, userName,
 // openedAtText, closedByText (closedByUserName of a closed shift, else
-// "-"), closedAtText ("-" without a closing time).
+// "-"), closedAtText ("-" without a closing time), durationText (an open
+// shift's up to the instant the list was set for).
 class ShiftHistoryModel : public sorvanta::RowListModel {
   Q_OBJECT
   QML_ELEMENT
@@ -28,7 +29,8 @@ class ShiftHistoryModel : public sorvanta::RowListModel {
   const std::vector<CashRegister>& shifts() const { return shifts_; }
   // The shift at `row`, or nullptr outside the list.
   const CashRegister* at(int row) const;
-  void setShifts(std::vector<CashRegister> shifts);
+  // The rows of `shifts`, open shifts timed up to `asOf`.
+  void setShifts(std::vector<CashRegister> shifts, Instant asOf);
 
  private:
   std::vector<CashRegister> shifts_;

@@ -34,8 +34,10 @@ QString durationText(Instant from, Instant to) {
   return QString::fromStdString(shiftLengthText(from, to));
 }
 
-QString shiftDurationText(const CashRegister& shift) {
-  return durationText(shift.openedAt, shift.closedAt ? *shift.closedAt : now());
+QString shiftDurationText(const CashRegister& shift) { return shiftDurationText(shift, now()); }
+
+QString shiftDurationText(const CashRegister& shift, Instant asOf) {
+  return durationText(shift.openedAt, shift.closedAt ? *shift.closedAt : asOf);
 }
 
 }  // namespace sorvanta

@@ -30,9 +30,11 @@ QString signedMoneyText(const SessionController* session, double amount);
 
 // How long a shift ran: "2h 5m" from one hour up, else "45m" ("0m"); whole
 // hours and minutes, cut towards zero, so a closing before the opening
-// reads "-5m". The end is the closing time, or now for an open shift.
+// reads "-5m". The end is the closing time, or for an open shift `asOf`
+// (now when not given).
 QString durationText(Instant from, Instant to);
 QString shiftDurationText(const CashRegister& shift);
+QString shiftDurationText(const CashRegister& shift, Instant asOf);
 
 }  // namespace sorvanta
 

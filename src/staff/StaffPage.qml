@@ -16,7 +16,11 @@ Item {
     // Registered by the main layout; this page shows it.
     required property StaffController controller
     readonly property StaffController staff: controller
-    readonly property var columnWidths: [0.34, 0.16, 0.26, 0.12, 0.12]
+    // Name, role, e-mail and status share what the row actions leave: the
+    // three action buttons keep their whole room on a narrow window rather
+    // than spill over the status chip.
+    readonly property var columnParts: [0.30, 0.26, 0.28, 0.16]
+    readonly property real actionsWidth: 144
 
     function hexAlpha(c, a) { return Qt.rgba(c.r, c.g, c.b, a) }
 
@@ -104,7 +108,8 @@ Item {
                             Label {
                                 required property int index
                                 required property string modelData
-                                width: (header.width - 32) * root.columnWidths[index]
+                                width: index === 4 ? root.actionsWidth
+                                                   : (header.width - 32 - root.actionsWidth) * root.columnParts[index]
                                 height: header.height
                                 verticalAlignment: Text.AlignVCenter
                                 text: modelData === "" ? "" : qsTr(modelData)
@@ -128,7 +133,8 @@ Item {
                     delegate: StaffRow {
                         width: rows.width
                         staff: root.staff
-                        columnWidths: root.columnWidths
+                        columnParts: root.columnParts
+                        actionsWidth: root.actionsWidth
                     }
                 }
             }

@@ -18,8 +18,11 @@ Item {
     required property bool isActive
     required property bool isOwner
     property StaffController staff
-    property var columnWidths
-        readonly property real inner: width - 32
+    // The shares of name, role, e-mail and status in what the actions'
+    // fixed room leaves of the row.
+    property var columnParts
+    property real actionsWidth
+    readonly property real shared: width - 32 - actionsWidth
 
     objectName: "staffRow_" + index
     height: 56
@@ -45,7 +48,7 @@ Item {
         anchors.rightMargin: 16
 
         Row {
-            width: row.inner * row.columnWidths[0]
+            width: row.shared * row.columnParts[0]
             height: parent.height
             spacing: 10
             Rectangle {
@@ -72,7 +75,7 @@ Item {
         }
 
         Item {
-            width: row.inner * row.columnWidths[1]
+            width: row.shared * row.columnParts[1]
             height: parent.height
             Rectangle {
                 objectName: "roleChip"
@@ -93,7 +96,7 @@ Item {
         }
 
         Label {
-            width: row.inner * row.columnWidths[2]
+            width: row.shared * row.columnParts[2]
             height: parent.height
             verticalAlignment: Text.AlignVCenter
             text: row.email !== "" ? row.email : "--"
@@ -102,7 +105,7 @@ Item {
         }
 
         Item {
-            width: row.inner * row.columnWidths[3]
+            width: row.shared * row.columnParts[3]
             height: parent.height
             Rectangle {
                 objectName: "statusBadge"
@@ -124,7 +127,7 @@ Item {
         }
 
         Row {
-            width: row.inner * row.columnWidths[4]
+            width: row.actionsWidth
             height: parent.height
             layoutDirection: Qt.RightToLeft
             visible: !row.isOwner

@@ -12,7 +12,9 @@ import Sorvanta.Ui
 // the caller sets it, makes the next digit or point replace the text.
 // Without a target the keypad only reports its keys (keyPressed,
 // backspacePressed, clearPressed: a long press on backspace), for a form
-// that keeps the text and its rules itself.
+// that keeps the text and its rules itself. A dialog that holds the
+// keyboard hands the keys typed there to takeKey(), so the keyboard's
+// digits, point and backspace work like the keys on screen.
 GridLayout {
     id: root
     property Item target
@@ -46,22 +48,23 @@ GridLayout {
         target.text = UiFormat.keypadBackspace(target.text)
     }
 
-    // Keys typed on the keyboard work like the on-screen ones while the
-    // keypad is shown, unless a text field has the keyboard (it takes
-    // them itself).
-    Instantiator {
-        model: ["0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", ","]
-        delegate: Shortcut {
-            required property string modelData
-            sequence: modelData
-            enabled: root.visible && root.enabled && root.target !== null
-            onActivated: root.press(modelData === "," ? "." : modelData)
+    // A key typed on the keyboard (a text field that has the keyboard takes
+    // its keys itself): a digit, "." or "," (read as the point) or
+    // backspace works like its key on screen and is accepted; any other
+    // key, or any key while the keypad is hidden or has no target, is left
+    // to others. Keys.onPressed: (event) => keypad.takeKey(event)
+    function takeKey(event) {
+        if (!root.visible || !root.enabled || !root.target)
+            return
+        if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
+            return
+        if (event.key === Qt.Key_Backspace) {
+            root.backspace()
+            event.accepted = true
+        } else if (event.text.length === 1 && "0123456789.,".indexOf(event.text) >= 0) {
+            root.press(event.text === "," ? "." : event.text)
+            event.accepted = true
         }
-    }
-    Shortcut {
-        sequence: "Backspace"
-        enabled: root.visible && root.enabled && root.target !== null
-        onActivated: root.backspace()
     }
 
     Repeater {

@@ -8,6 +8,12 @@ import Sorvanta.Core
 Item {
     id: root
     anchors.fill: parent
+    // The host itself holds no point: a wheel turned over an open dialog
+    // reaches the dialog rather than stopping at this window-wide layer.
+    // Only the bar takes presses and swipes.
+    containmentMask: QtObject {
+        function contains(point: point): bool { return false }
+    }
 
     readonly property real margin: 16
     property bool wasShowing: false

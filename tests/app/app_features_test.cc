@@ -228,17 +228,17 @@ TEST_F(AppFeaturesTest, FeaturesReachEachOtherThroughTheRoot) {
 
   // A closed shift's report, then a completed sale's receipt (a first
   // print, with the drawer's opening), on the printers' default printer.
-  // Each print is a probe connection, then the one that carries the bytes.
+  // Each print is one connection, carrying the bytes.
   const ReceiptContext context = sessionReceiptContext(&session_);
   const CashRegister closed = LayoutFixture::closedShift();
   awaitTask(ShiftDetails(&shifts, closed).printReport());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return device.finished() == 2; }, 5000));
-  EXPECT_EQ(device.received(1), buildShiftReport(context, closed, printer));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return device.finished() == 1; }, 5000));
+  EXPECT_EQ(device.received(0), buildShiftReport(context, closed, printer));
 
   const Sale sale = LayoutFixture::sale();
   awaitTask(registry_.get<PosController>().printSaleReceipt(sale));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return device.finished() == 4; }, 5000));
-  EXPECT_EQ(device.received(3), ReceiptBuilder::buildSaleReceipt(context, sale, printer, false));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return device.finished() == 2; }, 5000));
+  EXPECT_EQ(device.received(1), ReceiptBuilder::buildSaleReceipt(context, sale, printer, false));
 
   // The shifts page's export writes the shifts workbook where the save
   // dialog says.
@@ -258,7 +258,7 @@ TEST_F(AppFeaturesTest, FeaturesReachEachOtherThroughTheRoot) {
   // Once the main layout has closed, no printer is the default.
   registry_.clear();
   EXPECT_FALSE(awaitTask(ReceiptPrintService::instance().printShiftReport(closed)));
-  EXPECT_EQ(device.connections(), 4);
+  EXPECT_EQ(device.connections(), 2);
 }
 
 }  // namespace

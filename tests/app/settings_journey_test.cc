@@ -305,6 +305,8 @@ void storeAndOwner() { QCoro::waitFor(testing::saveStoreAndOwner()); }
 void openSettings(testing::JourneyWindow& w, Driver& d, QSize size) {
   w.start();
   ASSERT_TRUE(w.waitForRoute("/login"));
+  // The shell fits the window to the screen, which is small offscreen.
+  w.window()->showNormal();
   w.window()->resize(size);
   for (const char* key : {"key_1", "key_2", "key_3", "key_4"}) d.click(key);
   ASSERT_TRUE(w.waitForRoute("/home"));
@@ -339,6 +341,7 @@ bool onScreen(const char* key) {
 }
 
 TEST(SettingsJourney, OwnerConfiguresTheCounterFromTheSettingsTabs) {
+  testing::QmlErrorWatch qmlErrors;
   Harness& h = Harness::get();
   ASSERT_TRUE(h.cupsError().isEmpty()) << h.cupsError().toStdString();
   storeAndOwner();
@@ -636,10 +639,11 @@ TEST(SettingsJourney, OwnerConfiguresTheCounterFromTheSettingsTabs) {
   d.shoot("1366_test_print_connecting");
   ASSERT_TRUE(onScreen("printer.test_print_success"));
   d.shoot("1366_test_print_success");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return kitchen.finished() >= 2; }, kWaitMs));
+  // One connection carries the ticket: no empty one before it.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return kitchen.finished() >= 1; }, kWaitMs));
+  EXPECT_EQ(kitchen.connections(), 1);
   const ReceiptContext context = sessionReceiptContext(&registered<SessionController>());
-  EXPECT_EQ(kitchen.received(kitchen.connections() - 1),
-            buildTestTicket(context, PaperSize::mm58));
+  EXPECT_EQ(kitchen.received(0), buildTestTicket(context, PaperSize::mm58));
 
   // The edit dialog's test print, for a printer whose port now listens to
   // nobody: the failure is said, never a success.
@@ -694,9 +698,23 @@ TEST(SettingsJourney, OwnerConfiguresTheCounterFromTheSettingsTabs) {
   ASSERT_NE(d.waitFor("printersTab"), nullptr);
   EXPECT_EQ(settings.selectedTab(), 3);
 
+  // In either theme the selected tab's name reads on the tab bar (4.5:1).
+  for (const bool dark : {false, true}) {
+    AppSettingsController::instance()->setDarkMode(dark);
+    QTest::qWait(200);
+    const QImage shot = w.window()->grabWindow();
+    QQuickItem* tab = d.waitFor("settingsTab_3");
+    ASSERT_NE(tab, nullptr);
+    const QPointF behind = tab->mapToScene(QPointF(4, 4));
+    EXPECT_GE(testing::JourneyWindow::contrastOn(shot, d.find("tabLabel", tab), behind), 4.5)
+        << (dark ? "dark" : "light");
+  }
+  AppSettingsController::instance()->setDarkMode(false);
+
   // The narrowest window the counter supports.
   d.waitForNoBar();
   w.window()->resize(QSize(1024, 700));
+  QTest::qWait(150);
   d.shoot("1024_printers");
   d.pickFromMenu(networkCard.c_str(), "menuEdit");
   ASSERT_TRUE(d.dialogOpen("printerFormDialog"));
@@ -711,6 +729,7 @@ TEST(SettingsJourney, OwnerConfiguresTheCounterFromTheSettingsTabs) {
   EXPECT_TRUE(notified("printer.deleted.success"));
   EXPECT_EQ(printers.printers()->printers()[0].id, network.id);
   EXPECT_FALSE(printers.defaultPrinter());
+  EXPECT_TRUE(qmlErrors.errors().isEmpty()) << qmlErrors.errors().join('\n').toStdString();
 }
 
 }  // namespace

@@ -147,6 +147,7 @@ SessionController& session() { return *SessionController::instance(); }
 TEST(SetupJourney, FirstStartRunsTheWizardAndEndsSignedInAsTheOwner) {
   Journey& j = Journey::get(/*fresh=*/true);
   if (j.window()) GTEST_SKIP() << "the data folder of this process is not fresh any more";
+  testing::QmlErrorWatch qmlErrors;
   j.start();
   ASSERT_TRUE(j.waitForRoute("/setup"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return j.find("setupWizardPage") != nullptr; }, kWaitMs));
@@ -238,6 +239,8 @@ TEST(SetupJourney, FirstStartRunsTheWizardAndEndsSignedInAsTheOwner) {
   ASSERT_EQ(users.size(), 1u);
   EXPECT_EQ(users[0].id, stored->ownerId);
   EXPECT_TRUE(users[0].permissions.empty());
+  // Leaving the wizard took its steps down without a script error.
+  EXPECT_TRUE(qmlErrors.errors().isEmpty()) << qmlErrors.errors().join('\n').toStdString();
 }
 
 TEST(SetupJourney, ARestartGoesToThePinSignIn) {

@@ -61,7 +61,7 @@ class Harness {
   void start() { window_.start(); }
   bool waitForRoute(const char* route) { return window_.waitForRoute(route); }
   AppShell& shell() { return *shell_; }
-  QQuickItem* find(const char* name) { return window_.find(name); }
+  QQuickItem* find(const char* name, QObject* in = nullptr) { return window_.find(name, in); }
   QQuickItem* find(const QByteArray& name) { return window_.find(name.constData()); }
   void click(const char* name) { window_.click(name); }
   void click(const QByteArray& name) { window_.click(name.constData()); }
@@ -220,6 +220,28 @@ TEST(ShellJourney, OwnerAndCashierSignInByRoleAndLogOut) {
   EXPECT_EQ(carla.role, UserRole::cashier);
   EXPECT_EQ(carla.permissions.size(), 9u);
   h.shoot("staff_page");
+  // On a narrow window the new cashier's row actions keep clear of the
+  // status chip, and the role's chip stays in its column.
+  {
+    const QSize was = h.window()->size();
+    h.window()->showNormal();  // the shell fits the window to the small offscreen screen
+    h.window()->resize(1024, 700);
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (row = h.find("staffRow_1")) != nullptr; }, kWaitMs));
+    QQuickItem* chip = h.find("statusBadge", row);
+    QQuickItem* pencil = h.find("editButton", row);
+    ASSERT_TRUE(chip && pencil);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.window()->width() == 1024; }, kWaitMs));
+    ASSERT_TRUE(pencil->isVisible());
+    QTest::qWait(100);  // the rows take the new width
+    EXPECT_GE(pencil->mapToScene(QPointF(0, 0)).x(),
+              chip->mapToScene(QPointF(chip->width(), 0)).x());
+    QQuickItem* role = h.find("roleChip", row);  // its column holds it whole
+    ASSERT_NE(role, nullptr);
+    EXPECT_LE(role->width(), role->parentItem()->width());
+    h.shoot("staff_page_1024");
+    h.window()->resize(was);
+  }
 
   // Logout after confirmation.
   h.confirmLogout();

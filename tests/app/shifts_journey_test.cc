@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <QCoroTask>
 #include <chrono>
@@ -71,7 +72,16 @@ class Harness {
   const User& cashierRecord() const { return cashier_; }
   QQuickItem* find(const char* name) { return window_.find(name); }
   void click(const char* name) { window_.click(name); }
-  void shoot(const char* name) { window_.shoot(name); }
+  // Screenshots in both themes at both window sizes; the window is left at
+  // a shop's screen size.
+  void shoot(const char* name) {
+    if (qEnvironmentVariableIsEmpty("SORVANTA_SHOTS_DIR")) return;
+    for (const QSize size : {QSize(1024, 700), QSize(1366, 768)}) {
+      window_.window()->resize(size);
+      QTest::qWait(150);
+      window_.shoot(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(size.width()).toUtf8().constData());
+    }
+  }
   // Clicks the item `name` inside the item `scope` (the dialogs' keypads
   // share their keys' names).
   void clickIn(const char* scope, const char* name) {
@@ -112,6 +122,9 @@ class Harness {
     }
     ASSERT_TRUE(window_.waitForRoute("/home"));
     ASSERT_TRUE(waitShown("mainLayout"));
+    // A shop's screen, not the small offscreen one the shell fits to.
+    window_.window()->showNormal();
+    window_.window()->resize(1366, 768);
   }
 
   void logOut() {
@@ -314,6 +327,13 @@ TEST(ShiftsJourney, ACashiersShiftFromOpeningToItsPrintedReport) {
   CloseShiftForm* close = shifts->closeShiftForm();
   ASSERT_TRUE(QTest::qWaitFor([&] { return close->expectedCash() == 180; }, kWaitMs));
   EXPECT_FALSE(h.find("differenceChip")->isVisible());
+  // The keypad stays where it is while the chip appears: a fast tap lands
+  // on the key it aimed at.
+  QQuickItem* keypad = h.find("closeShiftKeypad");
+  ASSERT_NE(keypad, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return h.find("closeShiftDialogTitle")->isVisible(); }, kWaitMs));
+  QTest::qWait(400);  // the opening animation
+  const QPointF keypadAt = keypad->mapToScene(QPointF(0, 0));
   struct Step {
     char key;
     double difference;
@@ -325,6 +345,7 @@ TEST(ShiftsJourney, ACashiersShiftFromOpeningToItsPrintedReport) {
     const char key[] = {step.key, 0};
     h.keys("closeShiftDialogBody", key);
     EXPECT_TRUE(h.find("differenceChip")->isVisible()) << step.key;
+    EXPECT_EQ(keypad->mapToScene(QPointF(0, 0)), keypadAt) << step.key;
     EXPECT_DOUBLE_EQ(close->difference(), step.difference) << step.key;
     EXPECT_EQ(close->balanced(), step.balanced) << step.key;
     EXPECT_EQ(h.textOf("differenceText"), close->differenceText()) << step.key;
@@ -352,21 +373,40 @@ TEST(ShiftsJourney, ACashiersShiftFromOpeningToItsPrintedReport) {
   EXPECT_EQ(h.textOf("detailsDifferenceValue"), shifts->details()->differenceText());
   EXPECT_TRUE(h.find("detailsNote")->isVisible());
   EXPECT_FALSE(h.find("detailsCloseShift")->isVisible());
+  // At a shop's screen size the body is taller than the dialog: the wheel
+  // over it scrolls it to its end (the notification layer above the window
+  // used to swallow every wheel turned over a dialog). Flickable reads a
+  // wheel's speed from its timestamps, so each notch carries a later one.
+  QQuickItem* body = h.find("shiftDetailsBody");
+  auto* flick = body->property("contentItem").value<QQuickItem*>();
+  ASSERT_NE(flick, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return flick->property("contentHeight").toDouble() > body->height(); }, kWaitMs));
+  const QPointF wheelAt = body->mapToScene(QPointF(body->width() / 2, body->height() / 2));
+  const auto atEnd = [&] {
+    return flick->property("contentY").toDouble() + flick->height() >=
+           flick->property("contentHeight").toDouble() - 1;
+  };
+  for (int notch = 0; notch < 20 && !atEnd(); ++notch) {
+    QWheelEvent wheel(wheelAt, h.window().window()->mapToGlobal(wheelAt), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    wheel.setTimestamp(ulong(1000 + 100 * notch));
+    QCoreApplication::sendEvent(h.window().window(), &wheel);
+    QTest::qWait(50);
+  }
+  EXPECT_TRUE(QTest::qWaitFor(atEnd, kWaitMs));
+  flick->setProperty("contentY", 0);
   h.shoot("shift_details_closed");
 
   // The report reaches the printer, byte for byte.
   h.click("printShiftReport");
   const QByteArray expected =
       buildShiftReport(sessionReceiptContext(&session), closed, h.printerRecord());
-  // The print service may first probe the printer with an empty connection.
+  // One connection carries the report, and no other opens.
   testing::RawSink& sink = h.printer();
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        return sink.finished() >= 1 &&
-               sink.received(sink.connections() - 1).size() >= expected.size();
-      },
-      kWaitMs));
-  EXPECT_EQ(sink.received(sink.connections() - 1), expected);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sink.finished() >= 1; }, kWaitMs));
+  EXPECT_EQ(sink.connections(), 1);
+  EXPECT_EQ(sink.received(0), expected);
 
   h.click("shiftDetailsCross");
   ASSERT_TRUE(h.waitShown("shiftDetailsTitle", false));

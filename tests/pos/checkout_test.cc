@@ -398,8 +398,77 @@ TEST_F(CheckoutTest, GivesUpWhenTheProductKeepsChanging) {
   EXPECT_EQ(count("inventory"), 0);
 }
 
-TEST_F(CheckoutTest, AProductOnTwoLinesIsLoweredByBoth) {
-  // The cart never holds a product twice, but a sale may: each line counts.
+// Once checkout stored the sale, the cart is that sale until the next one:
+// every change is refused and said so, another press gives that sale as
+// stored and stores nothing new, and a new sale starts from an empty,
+// unlocked cart.
+TEST_F(CheckoutTest, AStoredSalesCartCannotChangeUntilTheNextSale) {
+  PosRecords r = dataPosRecords();
+  PosServices services;
+  services.session = &session_;
+  services.records = r;
+  services.notify = notices_.sink();
+  services.random = draws({10, 30, 16});
+  services.paymentMethods = [] {
+    return std::vector<PaymentMethod>{PaymentMethod{
+        .id = "default", .type = PaymentType::cash, .name = "Dinheiro", .isActive = true}};
+  };
+  PosController pos(std::move(services));
+  pos.addProduct(soda_);
+  pos.addWeighedItem(apples_, 1.5);
+  PaymentForm& form = *pos.dialogs()->payment();
+  pos.dialogs()->openPayment();
+  for (const char* key : {"5", "0"}) form.pressKey(key);
+  ASSERT_TRUE(awaitTask(form.complete()));
+  ASSERT_EQ(count("sales"), 1);
+  EXPECT_TRUE(pos.saleStored());
+  const std::vector<SaleItem> lines = pos.cart().lines();
+  const double total = pos.total();
+  form.closeForm();
+
+  // Every change of the lines, the discount and the customer is refused.
+  notices_.shown.clear();
+  pos.addProduct(bag_);
+  pos.addWeighedItem(apples_, 0.5);
+  pos.addCustomItem("Gift wrap", 3);
+  pos.setLineQuantity(0, 4);
+  pos.removeLine(1);
+  pos.setManualDiscount(2);
+  pos.setSelectedCustomer(Customer{.id = "c1", .name = "Ana"});
+  pos.dialogs()->openInlineItem();
+  pos.dialogs()->openDiscount();
+  EXPECT_EQ(notices_.shown, std::vector<std::string>(9, "info:pos.sale_locked"));
+  EXPECT_EQ(pos.cart().lines(), lines);
+  EXPECT_EQ(pos.total(), total);
+  EXPECT_FALSE(pos.hasDiscount());
+  EXPECT_FALSE(pos.selectedCustomer().has_value());
+  EXPECT_FALSE(pos.dialogs()->anyOpen());
+
+  // Another press, with another amount typed, gives that sale as stored.
+  notices_.shown.clear();
+  pos.dialogs()->openPayment();
+  for (const char* key : {"1", "0", "0"}) form.pressKey(key);
+  ASSERT_TRUE(awaitTask(form.complete()));
+  EXPECT_TRUE(notices_.shown.empty());
+  const std::vector<Sale> sales = awaitTask(SaleRepository::latest());
+  ASSERT_EQ(sales.size(), 1u);
+  EXPECT_EQ(sales[0].items, lines);
+  EXPECT_EQ(sales[0].total, total);
+  EXPECT_EQ(sales[0].amountReceived, 50);
+  EXPECT_EQ(pos.lastSale()->total, total);
+  EXPECT_EQ(form.change(), sales[0].change);
+  EXPECT_EQ(stored(soda_).stock, 0);
+  EXPECT_EQ(stored(apples_).stock, 8500);
+
+  // The next sale starts from an empty cart that takes lines again.
+  pos.dialogs()->newSale();
+  EXPECT_FALSE(pos.saleStored());
+  EXPECT_TRUE(pos.cart().empty());
+  pos.addProduct(bag_);
+  EXPECT_EQ(pos.cart().lines().size(), 1u);
+}
+
+TEST_F(CheckoutTest, AProductOnTwoLinesIsLoweredByBoth) {  // The cart never holds a product twice, but a sale may: each line counts.
   auto checkout = std::make_shared<Checkout>(dataPosRecords(), draws({1, 2, 3}));
   Sale sale{.id = generateId(),
             .storeId = "5f0000000000000000000001",

@@ -44,12 +44,13 @@ struct FakeCart {
 
   PaymentCart ops() {
     return {.clearPayments = [this] { ++clears; },
-            .checkout = [this](PaymentRequest r) -> QCoro::Task<bool> {
+            .checkout = [this](PaymentRequest r) -> QCoro::Task<std::optional<double>> {
               requests.push_back(r);
               QTimer timer;
               timer.start(5);
               co_await timer;
-              co_return sells;
+              if (!sells) co_return std::nullopt;
+              co_return r.change;
             }};
   }
 };

@@ -430,6 +430,23 @@ TEST_F(PosControllerTest, TapsFollowStockAndHowTheProductIsSold) {
   quantity.closeForm();
   EXPECT_EQ(pos->cart().lines().size(), 2u);
 
+  // A scan of a product sold by fraction asks for its amount as a tap does
+  // (never a line of one base unit at the price per kg), even out of stock.
+  Item weighed = apples;
+  weighed.trackStock = true;
+  weighed.stock = 0;
+  shop_.items[2] = weighed;
+  awaitTask(pos->submitBarcode("Apples"));
+  ASSERT_TRUE(quantity.isOpen());
+  EXPECT_EQ(quantity.productName(), "Apples");
+  EXPECT_EQ(pos->cart().lines().size(), 2u);
+  quantity.pressKey("2");
+  quantity.requestConfirm();
+  ASSERT_EQ(pos->cart().lines().size(), 2u);
+  EXPECT_EQ(pos->cart().lines()[1].itemName, "Apples (2 kg)");
+  EXPECT_EQ(pos->cart().lines()[1].fractionQty, 2.0);
+  EXPECT_EQ(pos->cart().lines()[1].price, 8.0);
+
   // A scan adds the out-of-stock product; its badge follows.
   awaitTask(pos->submitBarcode("Milk"));
   EXPECT_EQ(value(1, "cartQuantity").toInt(), 1);

@@ -45,14 +45,15 @@ namespace {
 constexpr int kWaitMs = 15000;
 
 // A receipt printer on the network: every connection's bytes, kept once
-// the connection closed (the print service opens one per receipt and a
-// probe that sends nothing).
+// the connection closed (the print service opens one per receipt); the
+// number of connections it saw.
 class PrinterServer : public QObject {
  public:
   PrinterServer() {
     server_.listen(QHostAddress::LocalHost, 0);
     connect(&server_, &QTcpServer::newConnection, this, [this] {
       while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        ++connections;
         auto* bytes = new QByteArray;
         connect(socket, &QTcpSocket::readyRead, socket, [socket, bytes] { *bytes += socket->readAll(); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket, bytes] {
@@ -66,6 +67,7 @@ class PrinterServer : public QObject {
   }
   quint16 port() const { return server_.serverPort(); }
   std::vector<QByteArray> jobs;
+  int connections = 0;
 
  private:
   QTcpServer server_;
@@ -80,6 +82,7 @@ struct Shop {
   CashRegister shift;
   Category bakery, fruit, drinks;
   Item bread, coffee, apples, water, milk;
+  Item soap;  // no colour of its own: the accent colour
   Discount promo, loyalty;
   PaymentMethod card;
   Printer printer;
@@ -130,6 +133,8 @@ struct Shop {
     apples.unitDisplay = UnitDisplay::kg;
     water = item("Água Mineral 500ml", 2.50, drinks, 0, false, "7891000400400", 0xFF1E88E5);
     milk = item("Leite Integral 1L", 5.49, drinks, 0, true, "7891000300300", 0xFF90A4AE);
+    soap = item("Água Sanitária 1L", 4.20, drinks, 30, true, "7891000500500", 0);
+    soap.colorInt.reset();
     promo = Discount{.id = generateId(), .storeId = store.id, .name = "Promo", .value = 10,
                      .type = DiscountType::percentage};
     loyalty = Discount{.id = generateId(), .storeId = store.id, .name = "Fidelidade", .value = 5,
@@ -147,7 +152,9 @@ struct Shop {
     QCoro::waitFor(POSDeviceRepository::save(terminal));
     QCoro::waitFor(ShiftRepository::save(shift));
     for (const Category& c : {bakery, fruit, drinks}) QCoro::waitFor(CategoryRepository::save(c));
-    for (const Item& i : {bread, coffee, apples, water, milk}) QCoro::waitFor(ItemRepository::save(i));
+    for (const Item& i : {bread, coffee, apples, water, milk, soap}) {
+      QCoro::waitFor(ItemRepository::save(i));
+    }
     // More of the catalogue, so the grid is a grid.
     const char* more[] = {"Queijo Minas", "Presunto Fatiado", "Banana Prata", "Suco de Laranja",
                           "Bolo de Fubá", "Iogurte Natural", "Manteiga 200g"};
@@ -247,6 +254,38 @@ class Harness {
     });
   }
 
+  // A hand's click: the press, a moment held, then the release, each a
+  // real mouse event through the window at the item's centre.
+  void pressAndRelease(const char* name) {
+    QQuickItem* item = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+      item = find(name);
+      return item && item->isVisible() && item->isEnabled();
+    })) << name;
+    const QPoint at =
+        item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseMove(window(), at);
+    QTest::mousePress(window(), Qt::LeftButton, {}, at);
+    QTest::qWait(80);
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, at);
+  }
+
+  // Presses `button` as a hand does `times` times; after each press
+  // waits a little for the dialog named `shown` and, when it came, closes
+  // it with `close` and waits until it is gone. Gives how often it came.
+  int openAndCloseEachTime(const char* button, const char* shown, const char* close, int times) {
+    int opened = 0;
+    for (int i = 0; i < times; ++i) {
+      pressAndRelease(button);
+      if (!QTest::qWaitFor([&] { return visible(shown); }, 2000)) continue;
+      ++opened;
+      EXPECT_TRUE(waitOpened(shown));
+      window_.click(close);
+      EXPECT_TRUE(waitFor([&] { return !visible(shown); })) << i;
+    }
+    return opened;
+  }
+
   // Waits until no notification floats over the bottom of the window.
   void waitForQuietSnackbar() {
     EXPECT_TRUE(
@@ -321,6 +360,51 @@ TEST(PosJourney, ASaleFromTheFirstTapToTheNextSale) {
   EXPECT_TRUE(h.visible("categoryBar"));
   h.waitForQuietSnackbar();
   h.shoot("pos_empty_cart");
+
+  // At either window size the search box shows the whole of its hint...
+  {
+    QQuickItem* search = h.find("searchBox");
+    ASSERT_NE(search, nullptr);
+    const QString hint = search->property("hint").toString();
+    QQuickItem* hintText = nullptr;
+    for (QQuickItem* item : search->findChildren<QQuickItem*>())
+      if (item->property("text").toString() == hint && item->property("truncated").isValid())
+        hintText = item;
+    ASSERT_NE(hintText, nullptr);
+    const QSize was = h.window()->size();
+    for (const QSize size : {QSize(1024, 700), QSize(1366, 768)}) {
+      h.window()->resize(size);
+      ASSERT_TRUE(h.waitFor([&] { return h.window()->width() == size.width(); }));
+      QTest::qWait(100);  // the page takes the new width
+      EXPECT_FALSE(hintText->property("truncated").toBool()) << size.width();
+      // ...and none of the box runs under the cart.
+      EXPECT_LE(search->mapToScene(QPointF(search->width(), 0)).x(),
+                h.find("cartPanel")->mapToScene(QPointF(0, 0)).x())
+          << size.width();
+    }
+    h.window()->resize(was);
+  }
+
+  // In either theme, each card's name reads on its tint (4.5:1), the
+  // accent colour's included.
+  for (const bool dark : {false, true}) {
+    AppSettingsController::instance()->setDarkMode(dark);
+    QTest::qWait(100);
+    const QImage shot = h.window()->grabWindow();
+    int seen = 0;
+    for (const Item* item : {&shop.soap, &shop.bread, &shop.coffee, &shop.water}) {
+      QQuickItem* card = h.find(cardName(*item).c_str());
+      ASSERT_NE(card, nullptr) << item->name;
+      QQuickItem* face = h.find("cardFace", card);
+      const QPointF behind = face->mapToScene(QPointF(face->width() / 2, 4));
+      if (behind.y() >= h.window()->height()) continue;  // below the fold
+      ++seen;
+      EXPECT_GE(testing::JourneyWindow::contrastOn(shot, h.find("cardTitle", card), behind), 4.5)
+          << item->name << (dark ? " dark" : " light");
+    }
+    EXPECT_GE(seen, 3);
+  }
+  AppSettingsController::instance()->setDarkMode(false);
 
   // A category chip filters the grid; "All" brings every product back.
   h.click(("category_" + shop.fruit.id).c_str());
@@ -458,6 +542,7 @@ TEST(PosJourney, ASaleFromTheFirstTapToTheNextSale) {
     EXPECT_EQ(h.printerServer.jobs.back(), expected) << copy;
     ASSERT_TRUE(h.waitFor([&] { return !pos->isPrinting(); }));
   }
+  EXPECT_EQ(h.printerServer.connections, 2) << "one connection per receipt, none empty";
 
   // Stock and movements as checkout took them.
   EXPECT_EQ(stored(shop.bread)->stock, 97);
@@ -496,6 +581,86 @@ TEST(PosJourney, ASaleFromTheFirstTapToTheNextSale) {
   ASSERT_TRUE(h.waitFor([&] { return pos->cart().empty(); }));
   h.scan(shop.coffee.barcode.value());
   ASSERT_TRUE(h.waitFor([&] { return pos->cart().lines().size() == 1; }));
+}
+
+// A hand's clicks on the counter's buttons all count: the notice's "Open
+// Shift" and "Charge", 30 times each, open their dialog every time. While
+// a dialog of another feature is up (the open-shift dialog), the scan
+// field takes no key: digits typed go to the dialog's keypad.
+TEST(PosJourney, EveryClickOpensItsDialogAndADialogKeepsTheKeyboard) {
+  Harness& h = Harness::get();
+  PosController* pos = h.signIn("2222");
+  ASSERT_NE(pos, nullptr);
+  ASSERT_TRUE(h.waitFor([&] { return h.visible("openShiftButton"); }));
+  h.waitForQuietSnackbar();
+  EXPECT_EQ(h.openAndCloseEachTime("openShiftButton", "openShiftDialogTitle",
+                                   "openShiftDialogCross", 30),
+            30);
+
+  // Typed on the keyboard, the opening cash reaches the dialog, not the
+  // hidden scan field; Enter opens the shift with it.
+  h.pressAndRelease("openShiftButton");
+  ASSERT_TRUE(h.waitOpened("openShiftDialogTitle"));
+  h.click("terminalChoice");
+  h.click("terminal_0");
+  ASSERT_TRUE(h.waitFor([&] { return h.text("terminalChoiceText") == "Caixa 1"; }));
+  QTest::keyClick(h.window(), Qt::Key_Backspace);
+  h.journey().typeText("125");
+  EXPECT_EQ(h.text("openingCashInput"), "125");
+  EXPECT_EQ(h.text("barcodeField"), "");
+  QTest::keyClick(h.window(), Qt::Key_Return);
+  SessionController& session = *SessionController::instance();
+  ASSERT_TRUE(h.waitFor([&] { return session.currentShift().has_value(); }));
+  EXPECT_EQ(session.currentShift()->initialCash, 125);
+  ASSERT_TRUE(h.waitFor([&] { return !h.visible("openShiftDialogTitle"); }));
+
+  // The next scan is the code alone.
+  h.scan(h.shop.coffee.barcode.value());
+  ASSERT_TRUE(h.waitFor([&] { return pos->cart().lines().size() == 1; }));
+  EXPECT_EQ(pos->cart().lines()[0].productId, h.shop.coffee.id);
+  h.waitForQuietSnackbar();
+
+  EXPECT_EQ(h.openAndCloseEachTime("chargeButton", "paymentForm", "paymentCloseButton", 30), 30);
+  EXPECT_EQ(pos->cart().lines().size(), 1u);
+}
+
+// A scan of a product sold by weight asks for the amount as a tap does, and
+// the sale is stored with both lines and their stock.
+TEST(PosJourney, AScannedWeighedProductAsksItsAmountAsATapDoes) {
+  Harness& h = Harness::get();
+  const Shop& shop = h.shop;
+  PosController* pos = h.signIn("1111");
+  ASSERT_NE(pos, nullptr);
+  ASSERT_TRUE(h.waitFor([&] { return h.visible(cardName(shop.bread).c_str()); }));
+
+  h.scan(shop.apples.barcode.value());
+  ASSERT_TRUE(h.waitOpened("quantityDialog"));
+  QObject* qdialog = h.find("quantityDialog");
+  EXPECT_TRUE(pos->cart().empty());
+  h.click("key2", qdialog);
+  h.click("quantityConfirmButton", qdialog);
+  ASSERT_TRUE(h.waitFor([&] { return pos->cart().lines().size() == 1; }));
+  EXPECT_EQ(pos->cart().lines()[0].itemName, "Maçã Gala (2 kg)");
+  EXPECT_EQ(pos->cart().lines()[0].fractionQty, 2.0);
+  ASSERT_TRUE(h.waitFor([&] { return !h.visible("quantityDialog"); }));
+
+  h.scan(shop.coffee.barcode.value());
+  ASSERT_TRUE(h.waitFor([&] { return pos->cart().lines().size() == 2; }));
+  h.click("chargeButton");
+  ASSERT_TRUE(h.waitOpened("paymentDialog"));
+  QObject* pdialog = h.find("paymentDialog");
+  h.click("completeSaleButton", pdialog);
+  ASSERT_TRUE(h.waitFor([&] { return h.visible("saleCompleteView", pdialog); }));
+  EXPECT_TRUE(pos->saleStored());
+  const std::vector<Sale> sales = QCoro::waitFor(SaleRepository::latest());
+  ASSERT_EQ(sales.size(), 1u);
+  EXPECT_EQ(sales[0].items.size(), 2u);
+  EXPECT_EQ(stored(shop.apples)->stock, 48000);
+  EXPECT_EQ(stored(shop.coffee)->stock, 19);
+  h.click("newSaleButton", pdialog);
+  ASSERT_TRUE(h.waitFor([&] { return pos->cart().empty() && !h.visible("paymentDialog"); }));
+  EXPECT_FALSE(pos->saleStored());
+  EXPECT_FALSE(h.visible("saleLockedNotice"));
 }
 
 }  // namespace

@@ -131,22 +131,42 @@ TEST_F(PrintServiceTest, DeviceOfEachProtocol) {
   EXPECT_EQ(b.address(), QStringLiteral("pos"));
 }
 
-TEST_F(PrintServiceTest, NetworkPrinterReceivesExactlyTheReceipt) {
+// Each print is one connection from connect to its last byte: the printer
+// never sees an empty connection before it.
+TEST_F(PrintServiceTest, NetworkPrinterReceivesExactlyTheReceiptOnOneConnection) {
   RawSink sink;
   defaultPrinter_ = networkPrinter(sink.port());
   EXPECT_TRUE(awaitTask(service_->printReceipt(LayoutFixture::sale())));
   const QByteArray expected =
       ReceiptBuilder::buildSaleReceipt(fx_.context(), LayoutFixture::sale(), *defaultPrinter_);
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    return sink.finished() >= 1 && sink.received(sink.connections() - 1).size() >= expected.size();
-  }, 5000));
-  EXPECT_EQ(sink.received(sink.connections() - 1), expected);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sink.finished() >= 1; }, 5000));
+  EXPECT_EQ(sink.connections(), 1);
+  EXPECT_EQ(sink.received(0), expected);
   EXPECT_TRUE(notes_.empty());
 
   // A reprint ends at the cut: no drawer kick.
   EXPECT_TRUE(awaitTask(service_->printReceipt(LayoutFixture::sale(), /*isReprint=*/true)));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return sink.finished() >= 2 && sink.received(sink.connections() - 1).endsWith(QByteArray::fromHex("1D564101")); }, 5000));
-  EXPECT_EQ(sink.received(sink.connections() - 1), expected.chopped(5));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sink.finished() >= 2; }, 5000));
+  EXPECT_EQ(sink.connections(), 2);
+  EXPECT_EQ(sink.received(1), expected.chopped(5));
+}
+
+// Two prints that overlap each keep their own connection.
+TEST_F(PrintServiceTest, OverlappingPrintsToOnePrinterEachKeepTheirConnection) {
+  RawSink sink;
+  const Printer printer = networkPrinter(sink.port());
+  const QByteArray first(20000, 'a');
+  const QByteArray second(30000, 'b');
+  QCoro::Task<bool> a = service_->sendToPrinter(printer, first);
+  QCoro::Task<bool> b = service_->sendToPrinter(printer, second);
+  EXPECT_TRUE(awaitTask(std::move(a)));
+  EXPECT_TRUE(awaitTask(std::move(b)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sink.finished() >= 2; }, 5000));
+  EXPECT_EQ(sink.connections(), 2);
+  std::vector<QByteArray> got = {sink.received(0), sink.received(1)};
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<QByteArray>{first, second}));
+  EXPECT_TRUE(notes_.empty());
 }
 
 TEST_F(PrintServiceTest, ShiftReportGoesToTheDefaultPrinter) {
@@ -259,8 +279,9 @@ TEST_F(PrintServiceTest, TestPrintReportsOnlyWhatReachedThePrinter) {
   awaitTask(service_->testPrint(networkPrinter(sink.port())));
   EXPECT_EQ(notes_, (std::vector<Note>{{SnackType::info, "printer.connecting", 2},
                                        {SnackType::success, "printer.test_print_success", 2}}));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return sink.finished() >= 2; }, 5000));
-  EXPECT_EQ(sink.received(sink.connections() - 1), buildTestTicket(fx_.context(), PaperSize::mm80));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sink.finished() >= 1; }, 5000));
+  EXPECT_EQ(sink.connections(), 1);
+  EXPECT_EQ(sink.received(0), buildTestTicket(fx_.context(), PaperSize::mm80));
 
   notes_.clear();
   awaitTask(service_->testPrint(networkPrinter(closedPort())));

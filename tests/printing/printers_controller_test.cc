@@ -486,8 +486,10 @@ TEST_F(PrintersControllerTest, TestPrintOfARow) {
   controller_->requestTestPrint(0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return notes_.size() == 2; }, 5000));
   EXPECT_EQ(notes_, (std::vector<std::string>{"printer.connecting", "printer.test_print_success"}));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return sink.finished() >= 2; }, 5000));
-  EXPECT_TRUE(sink.received(sink.connections() - 1).contains("Test OK"));
+  // One connection from connect to the last byte, none empty before it.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sink.finished() >= 1; }, 5000));
+  EXPECT_EQ(sink.connections(), 1);
+  EXPECT_TRUE(sink.received(0).contains("Test OK"));
 }
 
 }  // namespace

@@ -67,6 +67,22 @@ TEST_F(ShiftClosesTest, ASaleWrittenAfterThePageLoadedIsCounted) {
   EXPECT_FALSE(session_.currentDevice().has_value());
 }
 
+// Sales of 0.1 and 0.2 sum to 0.30000000000000004: the stored record
+// holds the amounts in the store's currency, to the cent.
+TEST_F(ShiftClosesTest, TheStoredCloseHoldsMoneyRoundedToTheCurrency) {
+  addSale(testing::at(10, 0), SaleStatus::paid, 0.1, "cash");
+  addSale(testing::at(10, 5), SaleStatus::paid, 0.2, "cash");
+  const std::optional<CashRegister> closed =
+      awaitTask(controller_->closeCurrentShift(std::nullopt, 168.48));
+  ASSERT_TRUE(closed.has_value());
+  const CashRegister kept = stored();
+  EXPECT_EQ(kept.totalSales, 40.3);
+  EXPECT_EQ(kept.expectedCash, 140.3);
+  EXPECT_EQ(kept.difference, 28.18);
+  ASSERT_EQ(kept.payments.size(), 1u);
+  EXPECT_EQ(kept.payments[0].amount, 40.3);
+}
+
 TEST_F(ShiftClosesTest, AShiftClosedMeanwhileKeepsItsFirstCount) {
   const CashRegister first = shift_.copyWith(ShiftClosing{
       .closedByUserId = "mia", .closedByUserName = "Mia", .closedAt = testing::at(12, 0),

@@ -139,6 +139,27 @@ TEST_F(ShiftControllerTest, LoadsTheHistoryByRoleAndTheSessionShiftsLists) {
   EXPECT_TRUE(feedback_.told.empty());
 }
 
+// The active card and the shift's history row read one clock: time passing
+// between the load and the card's reading changes neither, and both move
+// together at the next load.
+TEST_F(ShiftControllerTest, TheCardAndTheHistoryRowShowOneDuration) {
+  biasShiftWithASale();  // opened at 8:00
+  clock_.clock.set(testing::at(17, 9, 59));
+  ShiftController& c = start();
+  ASSERT_EQ(c.shifts().size(), 1u);
+  const auto rowDuration = [&] {
+    ShiftHistoryModel* rows = c.shiftsModel();
+    return rows->data(rows->index(0), rows->roleNames().key("durationText")).toString();
+  };
+  clock_.clock.set(testing::at(17, 10, 30));
+  EXPECT_EQ(c.shiftDurationText(), "9h 9m");
+  EXPECT_EQ(rowDuration(), "9h 9m");
+
+  awaitTask(c.loadAll());
+  EXPECT_EQ(c.shiftDurationText(), "9h 10m");
+  EXPECT_EQ(rowDuration(), "9h 10m");
+}
+
 TEST_F(ShiftControllerTest, CashMovements) {
   const CashRegister mine = biasShiftWithASale();
   ShiftController& c = start();

@@ -106,7 +106,7 @@ TEST(ShiftFiguresTest, ClosingFieldsCarryTheCountAndTheCloser) {
 
   const User closer{.id = "mgr", .name = "Mia"};
   const Instant at{std::chrono::seconds(1'700'000'000)};
-  const ShiftClosing short10 = closingOf(figures, 20.0, std::nullopt, closer, at);
+  const ShiftClosing short10 = closingOf(figures, 20.0, std::nullopt, closer, at, "BRL");
   EXPECT_EQ(short10.difference, -10.0);  // cash is missing
   EXPECT_EQ(short10.actualCash, 20.0);
   EXPECT_EQ(short10.expectedCash, 30.0);
@@ -114,11 +114,48 @@ TEST(ShiftFiguresTest, ClosingFieldsCarryTheCountAndTheCloser) {
   EXPECT_EQ(short10.closedByUserName, "Mia");
   EXPECT_EQ(short10.closedAt, at);
   EXPECT_FALSE(short10.closeNote.has_value());
-  EXPECT_EQ(closingOf(figures, 30.0, "ok", closer, at).difference, 0.0);
+  EXPECT_EQ(closingOf(figures, 30.0, "ok", closer, at, "BRL").difference, 0.0);
 
   // A cash-out beyond the drawer makes the expected cash negative.
   EXPECT_EQ(closingFigures(0.0, {}, {movement(CashMovementType::cashOut, 10.0)}).expectedCash,
             -10.0);
+}
+
+// Sums of amounts with decimals carry binary noise (0.1 + 0.2 is
+// 0.30000000000000004); every amount a close stores is rounded to the
+// currency's decimals, the difference taken between the rounded amounts.
+TEST(ShiftFiguresTest, ClosingAmountsAreRoundedToTheCurrency) {
+  const std::vector<Sale> sales = {
+      sale(SaleStatus::paid, 0.1, {pay("cash", "Dinheiro", 0.1)}, 0.1),
+      sale(SaleStatus::paid, 0.2, {pay("cash", "Dinheiro", 0.2)}, 0.2),
+      sale(SaleStatus::paid, 52.66, {pay("card", "Visa", 52.66)}),
+      sale(SaleStatus::paid, 52.66, {pay("card", "Visa", 52.66)})};
+  const std::vector<CashMovement> movements = {movement(CashMovementType::cashIn, 0.7),
+                                               movement(CashMovementType::cashIn, 0.1),
+                                               movement(CashMovementType::cashOut, 0.3),
+                                               movement(CashMovementType::cashOut, 0.6)};
+  const ShiftFigures figures = closingFigures(100.0, sales, movements);
+  ASSERT_NE(figures.totalDiscounts, 0.3) << "the sums themselves carry the noise";
+  const User closer{.id = "mgr", .name = "Mia"};
+  const Instant at{std::chrono::seconds(1'700'000'000)};
+
+  const ShiftClosing brl = closingOf(figures, 128.48, std::nullopt, closer, at, "BRL");
+  EXPECT_EQ(brl.totalSales, 105.62);
+  EXPECT_EQ(brl.totalDiscounts, 0.3);
+  EXPECT_EQ(brl.cashInAmount, 0.8);
+  EXPECT_EQ(brl.cashOutAmount, 0.9);
+  EXPECT_EQ(brl.expectedCash, 100.2);
+  EXPECT_EQ(brl.actualCash, 128.48);
+  EXPECT_EQ(brl.difference, 28.28);
+  EXPECT_EQ(brl.payments, (std::vector<PaymentSummary>{pay("cash", "Cash", 0.3),
+                                                       pay("card", "Card", 105.32)}));
+
+  // No decimals: halves away from zero, the difference between whole amounts.
+  const ShiftClosing jpy = closingOf(figures, 100.5, std::nullopt, closer, at, "JPY");
+  EXPECT_EQ(jpy.expectedCash, 100.0);
+  EXPECT_EQ(jpy.actualCash, 101.0);
+  EXPECT_EQ(jpy.difference, 1.0);
+  EXPECT_EQ(jpy.totalSales, 106.0);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <QCoroSignal>
 
 namespace sorvanta::discovery {
-namespace {
 
 // Wakes a waiting coroutine at every event of a socket and when its
 // deadline passes; the coroutine then looks at the socket again. Signals
@@ -37,41 +36,49 @@ class SocketWaiter : public QObject {
   QTimer deadline_;
 };
 
+namespace {
+
 bool validTarget(const QString& host, int port) {
   return !host.trimmed().isEmpty() && port >= 1 && port <= 65535;
 }
 
-// Connects within the connect time-out; true when connected.
-QCoro::Task<bool> open(QTcpSocket& socket, SocketWaiter& waiter, const QString& host, int port,
-                       std::chrono::milliseconds timeout) {
-  waiter.startDeadline(timeout);
-  socket.connectToHost(host.trimmed(), static_cast<quint16>(port));
-  while (socket.state() != QAbstractSocket::ConnectedState) {
-    if (socket.state() == QAbstractSocket::UnconnectedState || waiter.expired()) co_return false;
-    co_await waiter.next();
-  }
-  co_return true;
-}
-
 }  // namespace
 
-QCoro::Task<bool> probeTcp(QString host, int port, NetworkTimeouts timeouts) {
-  if (!validTarget(host, port)) co_return false;
-  QTcpSocket socket;
-  SocketWaiter waiter(socket);
-  const bool connected = co_await open(socket, waiter, host, port, timeouts.connect);
-  socket.abort();
-  co_return connected;
+NetworkConnection::NetworkConnection(NetworkTimeouts timeouts)
+    : timeouts_(timeouts),
+      socket_(std::make_unique<QTcpSocket>()),
+      waiter_(std::make_unique<SocketWaiter>(*socket_)) {}
+
+NetworkConnection::~NetworkConnection() {
+  waiter_.reset();
+  if (socket_->state() != QAbstractSocket::UnconnectedState) socket_->abort();
 }
 
-QCoro::Task<void> sendTcp(QString host, int port, QByteArray bytes, NetworkTimeouts timeouts) {
-  if (!validTarget(host, port)) throw NetworkPrintError("No valid printer address or port");
-  QTcpSocket socket;
-  SocketWaiter waiter(socket);
-  if (!co_await open(socket, waiter, host, port, timeouts.connect)) {
-    socket.abort();
-    throw NetworkPrintError("Cannot connect to " + host.toStdString() + ":" + std::to_string(port));
+QCoro::Task<std::unique_ptr<NetworkConnection>> NetworkConnection::open(
+    QString host, int port, NetworkTimeouts timeouts) {
+  if (!validTarget(host, port)) co_return std::unique_ptr<NetworkConnection>();
+  std::unique_ptr<NetworkConnection> link(new NetworkConnection(timeouts));
+  QTcpSocket& socket = *link->socket_;
+  SocketWaiter& waiter = *link->waiter_;
+  waiter.startDeadline(timeouts.connect);
+  socket.connectToHost(host.trimmed(), static_cast<quint16>(port));
+  while (socket.state() != QAbstractSocket::ConnectedState) {
+    if (socket.state() == QAbstractSocket::UnconnectedState || waiter.expired()) {
+      co_return std::unique_ptr<NetworkConnection>();
+    }
+    co_await waiter.next();
   }
+  co_return link;
+}
+
+bool NetworkConnection::isOpen() const {
+  return socket_->state() == QAbstractSocket::ConnectedState;
+}
+
+QCoro::Task<void> NetworkConnection::sendAndClose(QByteArray bytes) {
+  QTcpSocket& socket = *socket_;
+  SocketWaiter& waiter = *waiter_;
+  if (!isOpen()) throw NetworkPrintError("The printer closed the connection before the print");
   if (socket.write(bytes) != bytes.size()) {
     socket.abort();
     throw NetworkPrintError("Cannot write to the printer");
@@ -79,7 +86,7 @@ QCoro::Task<void> sendTcp(QString host, int port, QByteArray bytes, NetworkTimeo
   // Every wait must see progress within the write time-out.
   while (socket.bytesToWrite() > 0) {
     const qint64 pending = socket.bytesToWrite();
-    waiter.startDeadline(timeouts.write);
+    waiter.startDeadline(timeouts_.write);
     while (socket.bytesToWrite() == pending &&
            socket.state() == QAbstractSocket::ConnectedState && !waiter.expired()) {
       co_await waiter.next();
@@ -93,11 +100,20 @@ QCoro::Task<void> sendTcp(QString host, int port, QByteArray bytes, NetworkTimeo
     }
   }
   socket.disconnectFromHost();
-  waiter.startDeadline(timeouts.write);
+  waiter.startDeadline(timeouts_.write);
   while (socket.state() != QAbstractSocket::UnconnectedState && !waiter.expired()) {
     co_await waiter.next();
   }
   if (socket.state() != QAbstractSocket::UnconnectedState) socket.abort();
+}
+
+QCoro::Task<void> sendTcp(QString host, int port, QByteArray bytes, NetworkTimeouts timeouts) {
+  if (!validTarget(host, port)) throw NetworkPrintError("No valid printer address or port");
+  std::unique_ptr<NetworkConnection> link = co_await NetworkConnection::open(host, port, timeouts);
+  if (!link) {
+    throw NetworkPrintError("Cannot connect to " + host.toStdString() + ":" + std::to_string(port));
+  }
+  co_await link->sendAndClose(std::move(bytes));
 }
 
 }  // namespace sorvanta::discovery

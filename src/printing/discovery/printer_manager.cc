@@ -23,6 +23,11 @@ bool has(const std::vector<ConnectionType>& types, ConnectionType t) {
   return std::find(types.begin(), types.end(), t) != types.end();
 }
 
+QString networkKey(const Printer& device) {
+  return device.address().value_or(QString()).trimmed() + QLatin1Char(':') +
+         QString::number(device.port());
+}
+
 }  // namespace
 
 PrinterManager::PrinterManager(std::unique_ptr<Spooler> spooler, std::unique_ptr<BleAdapter> ble,
@@ -131,16 +136,39 @@ QCoro::Task<bool> PrinterManager::connect(Printer device) {
   switch (device.connectionType()) {
     case ConnectionType::USB:
       co_return true;
-    case ConnectionType::NETWORK:
+    case ConnectionType::NETWORK: {
       if (!hasText(device.address())) {
         log(QStringLiteral("Device address is null"));
         co_return false;
       }
-      co_return co_await probeTcp(*device.address(), device.port(), options_.network);
+      QPointer<PrinterManager> self(this);
+      std::unique_ptr<NetworkConnection> link =
+          co_await NetworkConnection::open(*device.address(), device.port(), options_.network);
+      if (!link || !self) co_return link != nullptr;
+      std::deque<std::unique_ptr<NetworkConnection>>& kept = networkLinks_[networkKey(device)];
+      // Connections nobody printed on (a caller that never sent) go first.
+      while (kept.size() >= kMaxKeptLinks) kept.pop_front();
+      kept.push_back(std::move(link));
+      co_return true;
+    }
     case ConnectionType::BLE:
       co_return co_await connectBle(std::move(device));
   }
   co_return false;
+}
+
+std::unique_ptr<NetworkConnection> PrinterManager::takeNetworkLink(const Printer& device) {
+  const auto found = networkLinks_.find(networkKey(device));
+  if (found == networkLinks_.end()) return nullptr;
+  std::deque<std::unique_ptr<NetworkConnection>>& kept = found->second;
+  std::unique_ptr<NetworkConnection> link;
+  while (!kept.empty() && !link) {
+    link = std::move(kept.front());
+    kept.pop_front();
+    if (!link->isOpen()) link.reset();  // the printer dropped it meanwhile
+  }
+  if (kept.empty()) networkLinks_.erase(found);
+  return link;
 }
 
 QCoro::Task<void> PrinterManager::printData(Printer device, QByteArray bytes) {
@@ -149,10 +177,16 @@ QCoro::Task<void> PrinterManager::printData(Printer device, QByteArray bytes) {
       if (!hasText(device.name())) throw DiscoveryError("The device names no print queue");
       spooler_->printRawJob(*device.name(), bytes);
       co_return;
-    case ConnectionType::NETWORK:
-      co_await sendTcp(device.address().value_or(QString()), device.port(), std::move(bytes),
-                       options_.network);
+    case ConnectionType::NETWORK: {
+      std::unique_ptr<NetworkConnection> link = takeNetworkLink(device);
+      if (!link) {
+        co_await sendTcp(device.address().value_or(QString()), device.port(), std::move(bytes),
+                         options_.network);
+        co_return;
+      }
+      co_await link->sendAndClose(std::move(bytes));
       co_return;
+    }
     case ConnectionType::BLE:
       co_await printBle(std::move(device), std::move(bytes));
       co_return;

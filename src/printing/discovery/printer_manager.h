@@ -4,8 +4,11 @@
 //
 //   USB      a print queue (spooler.h): connect answers true; printData
 //            sends one raw job to the queue named by the device's name.
-//   NETWORK  a TCP printer (network_link.h): connect answers whether a
-//            connection opens; printData sends every byte on a connection.
+//   NETWORK  a TCP printer (network_link.h): connect opens a connection
+//            and keeps it; the next printData of that address and port
+//            sends every byte on it and closes it (one connection per
+//            print, opened anew only when the printer dropped the kept
+//            one); disconnect has nothing left to do.
 //   BLE      the Bluetooth LE library (ble_adapter.h): connect answers
 //            whether the device reported itself connected in time;
 //            printData writes kBleChunkSize-byte chunks with response to
@@ -27,6 +30,7 @@
 
 #include <QCoroTask>
 #include <chrono>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -133,6 +137,11 @@ class PrinterManager : public QObject {
   QCoro::Task<void> addScanResult(BleDeviceInfo info);
   QCoro::Task<void> refreshStep();
   std::optional<size_t> indexOf(const Printer& device) const;
+  // The oldest kept connection to the device's address and port that is
+  // still open, or null.
+  std::unique_ptr<NetworkConnection> takeNetworkLink(const Printer& device);
+
+  static constexpr size_t kMaxKeptLinks = 4;
 
   std::unique_ptr<Spooler> spooler_;
   std::unique_ptr<BleAdapter> ble_;
@@ -140,6 +149,9 @@ class PrinterManager : public QObject {
   std::vector<Printer> devices_;
   std::unique_ptr<Subscription> bleScan_;
   std::map<QString, std::unique_ptr<Subscription>> watchers_;
+  // The connections NETWORK connects opened, by "host:port", oldest first;
+  // each is taken by one printData.
+  std::map<QString, std::deque<std::unique_ptr<NetworkConnection>>> networkLinks_;
   QTimer usbTimer_;
   QTimer bleRefreshTimer_;
   bool refreshBusy_ = false;

@@ -14,10 +14,12 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 #include "app/app_shell.h"
 #include "app/core/app_settings_controller.h"
+#include "app/core/app_theme.h"
 
 namespace sorvanta::testing {
 
@@ -66,6 +68,33 @@ template <void (*Shutdown)()>
 class ShutdownAfterTests : public ::testing::Environment {
  public:
   void TearDown() override { Shutdown(); }
+};
+
+// The script errors QML reports while one of these lives ("TypeError",
+// "ReferenceError" lines of the log); every line still reaches the log.
+class QmlErrorWatch {
+ public:
+  QmlErrorWatch() : previous_(qInstallMessageHandler(&QmlErrorWatch::collect)) {
+    errors().clear();
+    previousHandler() = previous_;
+  }
+  ~QmlErrorWatch() { qInstallMessageHandler(previous_); }
+  static QStringList& errors() {
+    static QStringList e;
+    return e;
+  }
+
+ private:
+  static QtMessageHandler& previousHandler() {
+    static QtMessageHandler h = nullptr;
+    return h;
+  }
+  static void collect(QtMsgType type, const QMessageLogContext& context, const QString& m) {
+    if (m.contains(QLatin1String("TypeError")) || m.contains(QLatin1String("ReferenceError")))
+      errors() << m;
+    if (previousHandler()) previousHandler()(type, context, m);
+  }
+  QtMessageHandler previous_;
 };
 
 class JourneyWindow {
@@ -180,6 +209,13 @@ class JourneyWindow {
   // Key presses into the focused item (plain ASCII).
   void typeText(const char* text) {
     for (const char* c = text; *c; ++c) QTest::keyClick(window_, *c);
+  }
+
+  // The contrast (1 to 21) between the colour of the text item `label` and
+  // what `shot` (a grab of the window) shows at the scene point `behind`.
+  static double contrastOn(const QImage& shot, QQuickItem* label, QPointF behind) {
+    const QPoint at = (behind * shot.devicePixelRatio()).toPoint();
+    return AppTheme::contrastRatio(label->property("color").value<QColor>(), shot.pixelColor(at));
   }
 
   // Saves <name>_light.png and <name>_dark.png when shots are asked.
