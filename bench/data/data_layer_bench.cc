@@ -4,13 +4,20 @@
 // SQLite doing the same on the same sales in the same run.
 //
 // SQLite holds every sale in a table sales(id TEXT PRIMARY KEY, createdAt,
-// userId, saleNumber, userName, data BLOB) with indexes on createdAt and on
-// (userId, createdAt), the sale as the box store encodes it in data; each
-// row it gives is decoded and made a Sale just as the data layer's maps
-// are. Rows: opening every box of the data folder in a fresh process (time
-// and peak memory); latest 100; one day's between; a cashier's newest 100
-// (byUser); a typed sale number (search); a cashier's name within that
-// cashier's sales (search with user).
+// userId, saleNumber, userName, status, shiftId, customerId, data BLOB)
+// with an index on each field it is asked by (createdAt; userId with
+// createdAt; status with createdAt; shiftId; customerId; saleNumber), the
+// sale as the box store encodes it in data; each row it gives is decoded
+// and made a Sale just as the data layer's maps are. Rows: opening every
+// box of the data folder in a fresh process (time and peak memory); latest
+// 100; one day's between; a cashier's newest 100 (byUser); one shift's
+// sales; one customer's; the partly refunded sales (byStatus); a typed sale
+// number (search, beside SQLite's exact look-up through its index); a
+// cashier's name within that cashier's sales (search with user); a month's
+// and a year's report (revenue, count, top 10 products, payment totals,
+// profit), read in place (SaleRepository::visitBetween) beside SQLite's
+// rows decoded into Sale records; and a year's report's peak memory in a
+// fresh process.
 //
 // Run from a Release build; the shops are written under $STORE_BENCH_DIR
 // (default /var/tmp) and removed at the end. SHOP_SALES="100000,500000"
@@ -33,10 +40,14 @@
 #include <string>
 #include <vector>
 
+#include "data/app_boxes.h"
 #include "data/await_task.h"
+#include "data/catalog_repositories.h"
+#include "data/field_index.h"
 #include "data/iso8601.h"
 #include "data/offline_db.h"
 #include "data/sales_repositories.h"
+#include "report_figures.h"
 #include "data/storage_service.h"
 #include "shop_data.h"
 #include "store/byte_reader.h"
@@ -57,6 +68,11 @@ struct Shop {
   std::string documents;
   shopdata::ShopSummary summary;
   std::string day;  // a day in the middle of the span, "YYYY-MM-DD"
+  std::string shiftId;     // the shift of the middle sale
+  std::string customerId;  // the customer of a sale near the middle
+  // The calendar month of `day`, and the year up to the last sale.
+  Instant monthFrom, monthTo, yearFrom, yearTo;
+  bench::CostOf costs;  // of the 100 newest products
   sqlite3* db = nullptr;
 };
 std::map<int64_t, Shop> g_shops;
@@ -94,17 +110,24 @@ sqlite3* sqliteOf(const Shop& shop) {
   check(db, sqlite3_exec(db,
                          "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;"
                          "CREATE TABLE sales(id TEXT PRIMARY KEY, createdAt TEXT, userId TEXT,"
-                         " saleNumber TEXT, userName TEXT, data BLOB);",
+                         " saleNumber TEXT, userName TEXT, status TEXT, shiftId TEXT,"
+                         " customerId TEXT, data BLOB);",
                          nullptr, nullptr, nullptr));
   sqlite3_stmt* insert = nullptr;
-  check(db, sqlite3_prepare_v2(db, "INSERT INTO sales VALUES(?1, ?2, ?3, ?4, ?5, ?6)", -1, &insert, nullptr));
+  check(db, sqlite3_prepare_v2(db, "INSERT INTO sales VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
+                               -1, &insert, nullptr));
   check(db, sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr));
   const auto box = OfflineDB::box("sales");
   const vorn::Box::Views all = box->views();
   for (auto it = all.begin(); it != all.end(); ++it) {
     const vorn::ValueView sale = *it;
     const auto text = [&](int column, const char* field) {
-      const std::string_view t = sale.find(field)->text();
+      const std::optional<vorn::ValueView> v = sale.find(field);
+      if (!v || !v->isString()) {
+        sqlite3_bind_null(insert, column);
+        return;
+      }
+      const std::string_view t = v->text();
       sqlite3_bind_text(insert, column, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
     };
     const std::string& id = it.key().asString();
@@ -113,31 +136,44 @@ sqlite3* sqliteOf(const Shop& shop) {
     text(3, "userId");
     text(4, "saleNumber");
     text(5, "userName");
-    sqlite3_bind_blob(insert, 6, sale.data(), static_cast<int>(sale.encodedSize()), SQLITE_TRANSIENT);
+    text(6, "status");
+    text(7, "shiftId");
+    text(8, "customerId");
+    sqlite3_bind_blob(insert, 9, sale.data(), static_cast<int>(sale.encodedSize()), SQLITE_TRANSIENT);
     check(db, sqlite3_step(insert));
     sqlite3_reset(insert);
   }
   sqlite3_finalize(insert);
   check(db, sqlite3_exec(db,
                          "COMMIT; CREATE INDEX byTime ON sales(createdAt);"
-                         "CREATE INDEX byUser ON sales(userId, createdAt); ANALYZE;",
+                         "CREATE INDEX byUser ON sales(userId, createdAt);"
+                         "CREATE INDEX byStatus ON sales(status, createdAt);"
+                         "CREATE INDEX byShift ON sales(shiftId);"
+                         "CREATE INDEX byCustomer ON sales(customerId);"
+                         "CREATE INDEX byNumber ON sales(saleNumber); ANALYZE;",
                          nullptr, nullptr, nullptr));
   return db;
 }
 
-// The sales a statement gives, each decoded and made a Sale.
-std::vector<Sale> salesOf(sqlite3* db, const char* sql, const std::vector<std::string>& args) {
+// Hands every sale a statement gives to take, each decoded and made a Sale.
+template <typename Take>
+void eachSale(sqlite3* db, const char* sql, const std::vector<std::string>& args, Take take) {
   sqlite3_stmt* s = nullptr;
   check(db, sqlite3_prepare_v2(db, sql, -1, &s, nullptr));
   for (size_t i = 0; i < args.size(); ++i)
     sqlite3_bind_text(s, static_cast<int>(i + 1), args[i].data(), static_cast<int>(args[i].size()), SQLITE_STATIC);
-  std::vector<Sale> out;
   while (sqlite3_step(s) == SQLITE_ROW) {
     const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(s, 0));
     vorn::ByteReader reader(bytes, static_cast<size_t>(sqlite3_column_bytes(s, 0)), adapters());
-    out.push_back(Sale::fromJson(reader.read().asMap()));
+    take(Sale::fromJson(reader.read().asMap()));
   }
   sqlite3_finalize(s);
+}
+
+// The sales a statement gives, each decoded and made a Sale.
+std::vector<Sale> salesOf(sqlite3* db, const char* sql, const std::vector<std::string>& args) {
+  std::vector<Sale> out;
+  eachSale(db, sql, args, [&](Sale sale) { out.push_back(std::move(sale)); });
   return out;
 }
 
@@ -164,6 +200,23 @@ Shop& shopOf(int64_t sales) {
   shop.day = formatIso8601(*first + (*last - *first) / 2).substr(0, 10);
   openShop(shop);
   shop.db = sqliteOf(shop);
+  // The middle sale's shift, and the customer of a sale near it.
+  for (const Sale& sale : awaitTask(SaleRepository::search(shop.summary.middleSaleNumber, std::nullopt))) {
+    shop.shiftId = sale.shiftId;
+  }
+  for (const Sale& sale : awaitTask(SaleRepository::byShift(shop.shiftId))) {
+    if (sale.customerId) shop.customerId = *sale.customerId;
+  }
+  const int year = std::stoi(shop.day.substr(0, 4)), month = std::stoi(shop.day.substr(5, 2));
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-01T00:00:00.000", year, month);
+  shop.monthFrom = *parseIso8601(text);
+  std::snprintf(text, sizeof text, "%04d-%02d-01T00:00:00.000", month == 12 ? year + 1 : year,
+                month == 12 ? 1 : month + 1);
+  shop.monthTo = *parseIso8601(text) - std::chrono::seconds(1);
+  shop.yearTo = *last;
+  shop.yearFrom = *last - std::chrono::days(365);
+  for (const Item& item : awaitTask(ItemRepository::latest(100))) shop.costs.emplace(item.id, item.cost);
   return shop;
 }
 
@@ -177,6 +230,30 @@ long peakRssKb() {
   return 0;
 }
 
+// What this program prints when run again in a fresh process with args.
+std::string childOutput(const std::vector<std::string>& args) {
+  int out[2];
+  if (::pipe(out) != 0) throw std::runtime_error("pipe");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(out[1], STDOUT_FILENO);
+    ::close(out[0]);
+    std::vector<char*> argv{const_cast<char*>("data_layer_bench")};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv("/proc/self/exe", argv.data());
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  std::string text;
+  char chunk[256];
+  for (ssize_t r; (r = ::read(out[0], chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<size_t>(r));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return text;
+}
+
 // The child's side: opens every box of the data folder and prints the
 // seconds and the peak memory.
 int openChild(const std::string& documents) {
@@ -184,6 +261,8 @@ int openChild(const std::string& documents) {
   char name[] = "data_layer_bench";
   char* argv[] = {name, nullptr};
   QCoreApplication app(argc, argv);
+  // The application's every box, as its start names them.
+  testing::useApplicationBoxes();
   const auto start = Clock::now();
   StorageService::setDocumentsFolder(QString::fromStdString(documents));
   awaitTask(OfflineDB::init());
@@ -200,26 +279,10 @@ void BM_OpenAllBoxes(benchmark::State& state) {
   vorn::Vorn::instance().close();
   g_open = nullptr;
   for (auto _ : state) {
-    int out[2];
-    if (::pipe(out) != 0) throw std::runtime_error("pipe");
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::dup2(out[1], STDOUT_FILENO);
-      ::close(out[0]);
-      ::execl("/proc/self/exe", "data_layer_bench", "--open-child", shop.documents.c_str(),
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    char text[128] = {};
-    size_t got = 0;
-    for (ssize_t r; (r = ::read(out[0], text + got, sizeof text - 1 - got)) > 0;) got += static_cast<size_t>(r);
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const std::string text = childOutput({"--open-child", shop.documents});
     double seconds = 0;
     long rssKb = 0;
-    if (std::sscanf(text, "%lf %ld", &seconds, &rssKb) != 2) throw std::runtime_error("open child failed");
+    if (std::sscanf(text.c_str(), "%lf %ld", &seconds, &rssKb) != 2) throw std::runtime_error("open child failed");
     state.SetIterationTime(seconds);
     Timing& t = timing("open every box in a fresh process", shop.sales);
     t.box = seconds;
@@ -268,8 +331,12 @@ void BM_LatestHundred(benchmark::State& state) {
           [](const Shop& s) { return salesOf(s.db, "SELECT data FROM sales ORDER BY id DESC LIMIT 100", {}); });
 }
 
-void BM_BetweenOneDay(benchmark::State& state) {
-  compare(state, "between, one day",
+// One day's sales, newest first: read through the key range of the day's
+// seconds (widened by the zone margin) while the sales' index by date is
+// not made, through that index once it is (a look-up that reads many sales
+// makes it, a month's report say).
+void betweenOneDay(benchmark::State& state, const char* row) {
+  compare(state, row,
           [](const Shop& s) {
             const Instant from = *parseIso8601(s.day + "T00:00:00.000");
             const Instant to = *parseIso8601(s.day + "T23:59:59.000");
@@ -283,6 +350,16 @@ void BM_BetweenOneDay(benchmark::State& state) {
           });
 }
 
+void BM_BetweenOneDay(benchmark::State& state) {
+  betweenOneDay(state, "between, one day (the sales' index by date not made yet)");
+}
+
+void BM_BetweenOneDayByDate(benchmark::State& state) {
+  openShop(shopOf(state.range(0)));
+  FieldIndex::of(*OfflineDB::box("sales"), "createdAt", FieldGrouping::kDate);
+  betweenOneDay(state, "between, one day (the sales' index by date made)");
+}
+
 void BM_ByUser(benchmark::State& state) {
   compare(state, "byUser (a cashier's newest 100)",
           [](const Shop& s) { return awaitTask(SaleRepository::byUser(s.summary.cashierIds[2])); },
@@ -293,14 +370,44 @@ void BM_ByUser(benchmark::State& state) {
           });
 }
 
+void BM_ByShift(benchmark::State& state) {
+  compare(state, "byShift (one shift's sales)",
+          [](const Shop& s) { return awaitTask(SaleRepository::byShift(s.shiftId)); },
+          [](const Shop& s) {
+            return salesOf(s.db, "SELECT data FROM sales WHERE shiftId = ?1 ORDER BY createdAt DESC",
+                           {s.shiftId});
+          });
+}
+
+void BM_ByCustomer(benchmark::State& state) {
+  compare(state, "byCustomer (one customer's sales)",
+          [](const Shop& s) { return awaitTask(SaleRepository::byCustomer(s.customerId)); },
+          [](const Shop& s) {
+            return salesOf(s.db, "SELECT data FROM sales WHERE customerId = ?1 ORDER BY createdAt DESC",
+                           {s.customerId});
+          });
+}
+
+void BM_ByStatus(benchmark::State& state) {
+  compare(state, "byStatus (the partly refunded sales)",
+          [](const Shop&) {
+            return awaitTask(SaleRepository::byStatus(SaleStatus::partialRefunded, std::nullopt));
+          },
+          [](const Shop& s) {
+            return salesOf(s.db, "SELECT data FROM sales WHERE status = ?1 ORDER BY createdAt DESC",
+                           {"partialRefunded"});
+          });
+}
+
+// The data layer searches the text in the sale numbers and cashier names;
+// SQLite looks the number up exactly through its index.
 void BM_SearchSaleNumber(benchmark::State& state) {
-  compare(state, "search by sale number",
+  compare(state, "search by a typed sale number (SQLite: exact look-up by its index)",
           [](const Shop& s) {
             return awaitTask(SaleRepository::search(s.summary.middleSaleNumber, std::nullopt));
           },
           [](const Shop& s) {
-            const std::string like = "%" + s.summary.middleSaleNumber + "%";
-            return salesOf(s.db, "SELECT data FROM sales WHERE saleNumber LIKE ?1 OR userName LIKE ?1", {like});
+            return salesOf(s.db, "SELECT data FROM sales WHERE saleNumber = ?1", {s.summary.middleSaleNumber});
           });
 }
 
@@ -313,6 +420,146 @@ void BM_SearchUserName(benchmark::State& state) {
                            " (saleNumber LIKE ?2 OR userName LIKE ?2)",
                            {s.summary.cashierIds[2], "%elisa%"});
           });
+}
+
+// ---- the first look-up by a field ------------------------------------
+
+// A field's index is made at its first use, from every sale: once on a box
+// just opened (each sale's value is checked at its first read), once more
+// on values read before (the check is done).
+void BM_FieldIndexMaking(benchmark::State& state) {
+  const Shop& shop = shopOf(state.range(0));
+  double fresh = 0, read = 0;
+  int64_t runs = 0;
+  for (auto _ : state) {
+    vorn::Vorn::instance().close();
+    g_open = nullptr;
+    openShop(shop);
+    const std::shared_ptr<vorn::Box> box = OfflineDB::box("sales");
+    auto start = Clock::now();
+    FieldIndex::of(*box, "userId", FieldGrouping::kExact);
+    fresh += std::chrono::duration<double>(Clock::now() - start).count();
+    start = Clock::now();
+    FieldIndex::of(*box, "createdAt", FieldGrouping::kDate);
+    read += std::chrono::duration<double>(Clock::now() - start).count();
+    ++runs;
+  }
+  Timing& t = timing("a field's index made at its first look-up: on sales not read before", shop.sales);
+  t.box = fresh / static_cast<double>(runs);
+  t.note = "userId, one pass over every sale";
+  Timing& u = timing("a field's index made at its first look-up: on sales read before", shop.sales);
+  u.box = read / static_cast<double>(runs);
+  u.note = "createdAt by date";
+}
+
+// ---- reports --------------------------------------------------------
+
+bench::ReportFigures streamedReport(const Shop& s, Instant from, Instant to) {
+  bench::ReportFigures figures(s.costs);
+  awaitTask(SaleRepository::visitBetween(from, to, [&](const SaleView& sale) { figures.add(sale); }));
+  figures.finish();
+  return figures;
+}
+
+bench::ReportFigures sqliteReport(const Shop& s, Instant from, Instant to) {
+  bench::ReportFigures figures(s.costs);
+  eachSale(s.db,
+           "SELECT data FROM sales WHERE createdAt >= ?1 AND createdAt <= ?2 ORDER BY createdAt DESC",
+           {formatIso8601(from), formatIso8601(to + std::chrono::microseconds(999999))},
+           [&](const Sale& sale) { figures.add(sale); });
+  figures.finish();
+  return figures;
+}
+
+void report(benchmark::State& state, const char* row, bool year) {
+  const Shop& shop = shopOf(state.range(0));
+  openShop(shop);
+  const Instant from = year ? shop.yearFrom : shop.monthFrom;
+  const Instant to = year ? shop.yearTo : shop.monthTo;
+  bench::ReportFigures ours = streamedReport(shop, from, to);
+  bench::ReportFigures theirs = sqliteReport(shop, from, to);
+  double boxSeconds = 0, anchorSeconds = 0;
+  int64_t runs = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    ours = streamedReport(shop, from, to);
+    boxSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    start = Clock::now();
+    theirs = sqliteReport(shop, from, to);
+    anchorSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    ++runs;
+  }
+  if (!(ours == theirs)) state.SkipWithError("the two reports differ");
+  Timing& t = timing(row, shop.sales);
+  t.box = boxSeconds / static_cast<double>(runs);
+  t.sqlite = anchorSeconds / static_cast<double>(runs);
+  t.note = std::to_string(ours.count) + " paid sales";
+  state.counters["box_ms"] = t.box * 1e3;
+  state.counters["sqlite_ms"] = t.sqlite * 1e3;
+}
+
+void BM_MonthReport(benchmark::State& state) {
+  report(state, "a month's report (between, revenue, count, top 10, payment totals, profit)", false);
+}
+
+void BM_YearReport(benchmark::State& state) {
+  report(state, "a year's report (the same over 365 days)", true);
+}
+
+// The child's side of the memory row: opens the boxes, runs the year's
+// report once (its pages of the box file are then mapped), forgets the
+// peak, runs it again and prints the seconds and by how much the peak rose
+// (kB). "records" reads the year into Sale records (between) instead.
+int reportChild(const std::string& documents, const std::string& way, const std::string& from,
+                const std::string& to) {
+  testing::ensureApplication();
+  StorageService::setDocumentsFolder(QString::fromStdString(documents));
+  awaitTask(OfflineDB::init());
+  Shop shop;
+  for (const Item& item : awaitTask(ItemRepository::latest(100))) shop.costs.emplace(item.id, item.cost);
+  const Instant a = *parseIso8601(from), b = *parseIso8601(to);
+  const auto pass = [&] {
+    if (way == "stream") return streamedReport(shop, a, b).count;
+    bench::ReportFigures figures(shop.costs);
+    for (const Sale& sale : awaitTask(SaleRepository::between(a, b))) figures.add(sale);
+    return figures.count;
+  };
+  pass();
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const long before = peakRssKb();
+  const auto start = Clock::now();
+  const int64_t count = pass();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  std::printf("%.6f %ld %lld\n", seconds, peakRssKb() - before, static_cast<long long>(count));
+  return 0;
+}
+
+void BM_YearReportMemory(benchmark::State& state) {
+  const Shop& shop = shopOf(state.range(0));
+  vorn::Vorn::instance().close();
+  g_open = nullptr;
+  for (auto _ : state) {
+    for (const char* way : {"stream", "records"}) {
+      const std::string text = childOutput({"--report-child", shop.documents, way,
+                                            formatIso8601(shop.yearFrom), formatIso8601(shop.yearTo)});
+      double seconds = 0;
+      long riseKb = 0;
+      long long count = 0;
+      if (std::sscanf(text.c_str(), "%lf %ld %lld", &seconds, &riseKb, &count) != 3) {
+        throw std::runtime_error("report child failed");
+      }
+      const std::string row = std::string("a year's report in a fresh process, peak memory rise: ") +
+                              (std::string(way) == "stream" ? "read in place (visitBetween)"
+                                                            : "into Sale records (between)");
+      Timing& t = timing(row, shop.sales);
+      t.box = seconds;
+      char note[160];
+      std::snprintf(note, sizeof note, "+%.1f MB peak RSS, %lld paid sales", static_cast<double>(riseKb) / 1024,
+                    count);
+      t.note = note;
+      state.counters[std::string(way) + "_rise_mb"] = static_cast<double>(riseKb) / 1024;
+    }
+  }
 }
 
 std::vector<int64_t> sizes() {
@@ -328,12 +575,17 @@ void registerAll() {
     benchmark::RegisterBenchmark("open_all_boxes", BM_OpenAllBoxes)->Arg(n)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
     using Run = void (*)(benchmark::State&);
     const std::pair<const char*, Run> runs[] = {
-        {"latest_100", BM_LatestHundred},           {"between_one_day", BM_BetweenOneDay},
-        {"by_user", BM_ByUser},                     {"search_sale_number", BM_SearchSaleNumber},
-        {"search_user_name", BM_SearchUserName}};
+        {"latest_100", BM_LatestHundred},     {"between_one_day", BM_BetweenOneDay},
+        {"by_user", BM_ByUser},               {"by_shift", BM_ByShift},
+        {"by_customer", BM_ByCustomer},       {"by_status", BM_ByStatus},
+        {"search_sale_number", BM_SearchSaleNumber}, {"search_user_name", BM_SearchUserName},
+        {"month_report", BM_MonthReport},     {"year_report", BM_YearReport},
+        {"between_one_day_by_date", BM_BetweenOneDayByDate}};
     for (auto [name, fn] : runs) {
       benchmark::RegisterBenchmark(name, fn)->Arg(n)->Unit(benchmark::kMillisecond)->MinTime(1.0);
     }
+    benchmark::RegisterBenchmark("field_index_making", BM_FieldIndexMaking)->Arg(n)->Iterations(2)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("year_report_memory", BM_YearReportMemory)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond);
   }
 }
 
@@ -363,6 +615,9 @@ void printTable() {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--open-child") return openChild(argv[2]);
+  if (argc == 6 && std::string(argv[1]) == "--report-child") {
+    return reportChild(argv[2], argv[3], argv[4], argv[5]);
+  }
   testing::ensureApplication();
   benchmark::Initialize(&argc, argv);
   const char* base = std::getenv("STORE_BENCH_DIR");

@@ -41,13 +41,8 @@ const Value* FieldReader::find(std::string_view key) const {
 
 void FieldReader::failKind(std::string_view key, std::string_view expected) const {
   const Value* v = map_.find(key);
-  std::string message = std::string(record_) + ": \"" + std::string(key) + "\" ";
-  if (!v) {
-    message += "is missing";
-  } else {
-    message += "must be " + std::string(expected) + ", found " + describe(v);
-  }
-  throw RecordTypeError(message);
+  throw RecordTypeError::wrongKind(record_, key, expected,
+                                   v ? std::optional<std::string>(describe(v)) : std::nullopt);
 }
 
 void FieldReader::failEnum(std::string_view key, std::string_view enumName) const {

@@ -48,6 +48,11 @@ std::string hexSecond(int64_t second) {
 
 }  // namespace
 
+std::optional<std::string_view> recordTimeField(std::string_view box) {
+  if (box == "sales" || box == "inventory" || box == "cash_movements") return "createdAt";
+  return std::nullopt;
+}
+
 std::optional<int64_t> creationTextSeconds(std::string_view text) {
   if (!hasRecordTimeForm(text)) return std::nullopt;
   static const FixedOffsetTimeZone utc{std::chrono::seconds(0)};

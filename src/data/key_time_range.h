@@ -30,6 +30,11 @@ struct KeyRange {
 // 18 hours) and the moment between taking the id and the time, with room.
 inline constexpr int64_t kKeyTimeMarginSeconds = 2 * 86400;
 
+// The field that holds the creation time of the records of a box whose
+// keys are record ids made at the same moment ("createdAt" of sales, stock
+// movements and cash movements); none for the other boxes.
+std::optional<std::string_view> recordTimeField(std::string_view box);
+
 // The seconds since the epoch of a creation text read as UTC, when it has
 // the form the records write ("YYYY-MM-DDTHH:MM:SS.fff", optionally three
 // more digits); none for any other text.

@@ -1,6 +1,11 @@
 #include "data/local_query.h"
 
+#include <functional>
+#include <limits>
+#include <queue>
+
 #include "data/key_time_range.h"
+#include "data/query_plan.h"
 #include "store/key_order.h"
 
 namespace sorvanta {
@@ -12,19 +17,33 @@ std::unique_ptr<LocalQuery> LocalQuery::fromBody(std::string box, BoxOpener open
                                                  const vorn::Map& body) {
   auto query = std::make_unique<LocalQuery>(std::move(box), std::move(opener));
   readQueryBody(body, *query);
+  if (const std::optional<std::string_view> time = recordTimeField(query->box())) {
+    query->keyTimeField(std::string(*time));
+  }
   return query;
 }
 
 QCoro::Task<std::vector<vorn::Map>> LocalQuery::get() { co_return run(); }
 
+LocalQuery& LocalQuery::hideKey(std::string key) {
+  hiddenKey_ = std::move(key);
+  return *this;
+}
+
 namespace {
 
-// Offers the values of [begin, end). The values lie apart in the mapped box
-// file, and a filter reads a few fields near the start of each: fetching
-// the first bytes of the values some places ahead keeps it from waiting on
-// memory at every one.
+using Node = vorn::FrameList::Node;
+
+// A query that would read fewer records than this without an index makes
+// none.
+constexpr size_t kMakeIndexReads = 8192;
+
+// Offers the values of [begin, end) but the hidden one. The values lie
+// apart in the mapped box file, and a filter reads a few fields near the
+// start of each: fetching the first bytes of the values some places ahead
+// keeps it from waiting on memory at every one.
 void offerRange(QueryRun& selection, vorn::Box::Views::iterator begin,
-                vorn::Box::Views::iterator end) {
+                vorn::Box::Views::iterator end, const vorn::BoxKey* hidden) {
   constexpr int kAhead = 8;
   const auto fetch = [](vorn::Box::Views::iterator it) {
     const std::span<const uint8_t> bytes = it.storedBytes();
@@ -34,49 +53,159 @@ void offerRange(QueryRun& selection, vorn::Box::Views::iterator begin,
   for (int i = 0; i < kAhead && ahead != end; ++i, ++ahead) fetch(ahead);
   for (; begin != end; ++begin) {
     if (ahead != end) fetch(ahead++);
-    selection.offer(*begin);
+    if (&begin.key() != hidden) selection.offer(*begin);
   }
 }
 
-// Offers the values of the box, in key order, that the query may select:
-// every value, or with a range of creation times (key_time_range.h) the
-// record-id keys of that range and every key that is not a record id.
-void offerBox(QueryRun& selection, const vorn::Box& box, const Query& query) {
-  const std::optional<KeyRange> range =
-      box.hasDefaultKeyOrder() ? creationKeyRange(query) : std::nullopt;
-  if (!range) {
-    const vorn::Box::Views all = box.views();
-    offerRange(selection, all.begin(), all.end());
-    return;
-  }
-  const int64_t first = box.lowerBound(vorn::BoxKey(range->from));
-  const bool bounded = !range->to.empty();
-  const int64_t last = bounded ? box.lowerBound(vorn::BoxKey(range->to))
-                               : static_cast<int64_t>(box.length());
+// Offers the values, in key order, that a range of creation times
+// (key_time_range.h) can hold: the record-id keys of that range and every
+// key that is not a record id.
+void offerKeyRange(QueryRun& selection, const vorn::Box& box, const KeyRange& range,
+                   int64_t first, int64_t last, const vorn::BoxKey* hidden) {
   const auto& others = box.nonRecordIdKeys();
   auto other = others.begin();
-  const auto offerKey = [&](const vorn::BoxKey& key) { selection.offer(*box.view(key)); };
-  for (; other != others.end() && vorn::compareBoxKeys(*other, range->from) < 0; ++other) {
+  const auto offerKey = [&](const vorn::BoxKey& key) {
+    if (hidden == nullptr || key != *hidden) selection.offer(*box.view(key));
+  };
+  for (; other != others.end() && vorn::compareBoxKeys(*other, range.from) < 0; ++other) {
     offerKey(*other);
   }
   const vorn::Box::Views inRange = box.views(first, last);
-  offerRange(selection, inRange.begin(), inRange.end());
-  if (!bounded) return;  // the range reached the last key
-  while (other != others.end() && vorn::compareBoxKeys(*other, range->to) < 0) ++other;
+  offerRange(selection, inRange.begin(), inRange.end(), hidden);
+  if (range.to.empty()) return;  // the range reached the last key
+  while (other != others.end() && vorn::compareBoxKeys(*other, range.to) < 0) ++other;
   for (; other != others.end(); ++other) offerKey(*other);
+}
+
+// The creation second that a record-id key begins with.
+int64_t keySecond(const vorn::BoxKey& key) {
+  int64_t second = 0;
+  for (char c : std::string_view(key.asString()).substr(0, 8)) {
+    second = second * 16 + (c <= '9' ? c - '0' : c - 'a' + 10);
+  }
+  return second;
+}
+
+// The number of records a query keeps when it orders by its key time
+// field, newest first, and has a limit (the offset's records and the
+// limit's); none for any other query.
+std::optional<size_t> newestWindow(const Query& query) {
+  const auto& order = query.orderByField();
+  const auto& time = query.keyTimeFieldName();
+  const auto& limit = query.limitCount();
+  if (!order || !time || *order != *time || !query.isDescending() || !limit || *limit < 0) {
+    return std::nullopt;
+  }
+  const auto cap = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+  const uint64_t window = static_cast<uint64_t>(*limit) + static_cast<uint64_t>(query.offsetCount());
+  return static_cast<size_t>(std::min(window, cap));
+}
+
+// For a query that keeps the `window` newest records by its key time
+// field: the first of nodes (key order) from which on the records must be
+// read. Walks from the newest record back, keeping the creation seconds of
+// the `window` newest that pass; once they are that many, a record id
+// whose second, widened by the margin that the key time field allows
+// (key_time_range.h), lies before the oldest of them starts the part that
+// cannot enter the window: every earlier record id begins with a second
+// no later. Keys that are no record ids are read wherever they lie.
+size_t firstToRead(QueryRun& selection, const vorn::Box& box, std::span<const Node* const> nodes,
+                   const Query& query, size_t window, const vorn::BoxKey* hidden) {
+  std::priority_queue<int64_t, std::vector<int64_t>, std::greater<>> newest;
+  const std::string& field = *query.orderByField();
+  for (size_t i = nodes.size(); i-- > 0;) {
+    const vorn::StoredFrame& frame = nodes[i]->value();
+    if (!vorn::isRecordIdKey(frame.key)) continue;
+    if (newest.size() == window && keySecond(frame.key) + kKeyTimeMarginSeconds < newest.top()) {
+      return i + 1;
+    }
+    if (&frame.key == hidden) continue;
+    const vorn::ValueView value = frame.value.view(box.adapters());
+    if (!selection.matches(value)) continue;
+    const std::optional<vorn::ValueView> time = value.find(field);
+    if (!time || !time->isString()) continue;
+    if (const std::optional<int64_t> second = creationTextSeconds(time->text())) {
+      newest.push(*second);
+      if (newest.size() > window) newest.pop();
+    }
+  }
+  return 0;
+}
+
+void offerNodes(QueryRun& selection, const vorn::Box& box, std::span<const Node* const> nodes,
+                const Query& query, const vorn::BoxKey* hidden) {
+  size_t first = 0;
+  const std::optional<size_t> window = newestWindow(query);
+  // Record ids begin with their second only in the default key order.
+  if (window && box.hasDefaultKeyOrder()) {
+    first = firstToRead(selection, box, nodes, query, *window, hidden);
+  }
+  if (first > 0) {
+    // The keys that are no record ids and lie before the part read: the
+    // box's (a superset of the nodes' there, and the query tests each).
+    const vorn::BoxKey& start = nodes[first - 1]->key();
+    for (const vorn::BoxKey& key : box.nonRecordIdKeys()) {
+      if (vorn::compareBoxKeys(key, start) > 0) break;
+      if (hidden == nullptr || key != *hidden) selection.offer(*box.view(key));
+    }
+  }
+  for (size_t i = first; i < nodes.size(); ++i) {
+    const vorn::StoredFrame& frame = nodes[i]->value();
+    if (&frame.key != hidden) selection.offer(frame.value.view(box.adapters()));
+  }
 }
 
 }  // namespace
 
+std::shared_ptr<vorn::Box> LocalQuery::select(QueryRun& selection) const {
+  std::shared_ptr<vorn::Box> box = opener_(this->box());
+  const vorn::BoxKey* hidden = nullptr;
+  if (hiddenKey_) {
+    if (const vorn::StoredFrame* frame = box->frameOf(vorn::BoxKey(*hiddenKey_))) hidden = &frame->key;
+  }
+  const std::optional<KeyRange> range =
+      box->hasDefaultKeyOrder() ? creationKeyRange(*this) : std::nullopt;
+  int64_t first = 0;
+  auto last = static_cast<int64_t>(box->length());
+  if (range) {
+    first = box->lowerBound(vorn::BoxKey(range->from));
+    if (!range->to.empty()) last = box->lowerBound(vorn::BoxKey(range->to));
+  }
+  const size_t reads = static_cast<size_t>(last - first) + (range ? box->nonRecordIdKeys().size() : 0);
+  // The records an index gives lie apart in the file: they are read only
+  // when they are well fewer than the others. Making an index reads every
+  // record once: a query that reads few anyway (a day of sales, the
+  // checkout's look-up of a sale number) uses only the indexes made.
+  const bool makeIndexes = reads >= kMakeIndexReads;
+  if (const std::optional<Candidates> nodes =
+          indexedCandidates(*this, *box, reads / 2 + 1, makeIndexes)) {
+    offerNodes(selection, *box, nodes->nodes(), *this, hidden);
+  } else if (range) {
+    offerKeyRange(selection, *box, *range, first, last, hidden);
+  } else {
+    const vorn::Box::Views all = box->views();
+    offerRange(selection, all.begin(), all.end(), hidden);
+  }
+  return box;
+}
+
 std::vector<vorn::Map> LocalQuery::run() const {
   QueryRun selection(*this);
-  const std::shared_ptr<vorn::Box> box = opener_(this->box());
-  offerBox(selection, *box, *this);
+  const std::shared_ptr<vorn::Box> box = select(selection);
   return selection.finish();
 }
 
 QCoro::Task<> LocalQuery::visit(std::function<void(const vorn::Map&)> take) {
-  for (const vorn::Map& map : run()) take(map);
+  QueryRun selection(*this);
+  const std::shared_ptr<vorn::Box> box = select(selection);
+  for (const vorn::ValueView& value : selection.finishViews()) take(toRecordMap(value.decode()));
+  co_return;
+}
+
+QCoro::Task<> LocalQuery::visitStored(std::function<void(const vorn::ValueView&)> take) {
+  QueryRun selection(*this);
+  const std::shared_ptr<vorn::Box> box = select(selection);
+  for (const vorn::ValueView& value : selection.finishViews()) take(value);
   co_return;
 }
 

@@ -9,6 +9,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "data/box_gate.h"
 #include "data/box_names.h"
 #include "data/local_query.h"
 #include "data/remote_query.h"
@@ -62,6 +63,9 @@ QCoro::Task<> OfflineDB::openRemaining() {
     turn.setSingleShot(true);
     turn.start(0);
     co_await turn;
+    // A backup or a restore holds the files: the data layer opens them on
+    // demand once it is done.
+    if (BoxGate::isClosed()) co_return;
     try {
       if (!engine().isOpen(name)) engine().openBox(name);
     } catch (const std::exception& e) {
@@ -87,8 +91,14 @@ void OfflineDB::setBoxNames(std::vector<std::string> names) {
 }
 
 std::shared_ptr<vorn::Box> OfflineDB::box(const std::string& name) {
+  BoxGate::check();
   if (engine().isOpen(name)) return engine().box(name);
   return engine().openBox(name);
+}
+
+std::shared_ptr<vorn::Box> OfflineDB::localBox(const std::string& name) {
+  if (LanService::mode() == LanMode::client) return nullptr;
+  return box(name);
 }
 
 QCoro::Task<std::vector<vorn::Map>> OfflineDB::getAll(std::string name) {

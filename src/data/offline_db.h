@@ -67,7 +67,13 @@ class OfflineDB {
   static void setBoxNames(std::vector<std::string> names);
 
   // The open box of that name, opened first when needed (always local).
+  // Throws BoxesClosedError while a backup or a restore holds the boxes
+  // closed (data/box_gate.h).
   static std::shared_ptr<vorn::Box> box(const std::string& name);
+  // The same outside client mode, for readers that keep their own view of
+  // a box in memory (store/secondary_index.h); null in client mode, where
+  // the records live on the LAN server.
+  static std::shared_ptr<vorn::Box> localBox(const std::string& name);
 
   // Every value of the box, in key order.
   static QCoro::Task<std::vector<vorn::Map>> getAll(std::string box);

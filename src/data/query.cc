@@ -6,7 +6,9 @@
 #include <unordered_set>
 
 #include "data/value_order.h"
+#include "store/byte_writer.h"
 #include "store/key_order.h"
+#include "store/type_adapters.h"
 
 namespace sorvanta {
 Query& Query::where(FieldFilter filter) {
@@ -53,6 +55,18 @@ QCoro::Task<std::optional<vorn::Map>> Query::first() {
 
 QCoro::Task<> Query::visit(std::function<void(const vorn::Map&)> take) {
   for (const vorn::Map& map : co_await get()) take(map);
+}
+
+QCoro::Task<> Query::visitStored(std::function<void(const vorn::ValueView&)> take) {
+  static const vorn::AdapterRegistry registry = vorn::AdapterRegistry::withBuiltIns();
+  vorn::ByteWriter writer(registry);
+  for (const vorn::Map& map : co_await get()) {
+    writer.reset();
+    writer.write(vorn::Value(map));
+    const vorn::ValueView view(writer.data(), writer.size(), registry,
+                               vorn::ValueView::check(writer.data(), writer.size(), registry));
+    take(view);
+  }
 }
 
 QueryRun::QueryRun(const Query& query) : query_(query) {
@@ -182,7 +196,7 @@ bool QueryRun::fieldContains(size_t field, std::string_view needle) {
   return lowered->find(needle) != std::string::npos;
 }
 
-void QueryRun::offer(const vorn::ValueView& value) {
+bool QueryRun::matches(const vorn::ValueView& value) {
   if (!value.isMap()) throw QueryTypeError("A value of box \"" + query_.box() + "\" is not a map");
   value.findAll(fields_, found_);
   for (auto& d : decoded_) d.reset();
@@ -201,16 +215,16 @@ void QueryRun::offer(const vorn::ValueView& value) {
       FieldCache cache(*this, place);
       pass = conditions[i].matchesValue(&decoded(place), &cache);
     }
-    if (!pass) return;
+    if (!pass) return false;
   }
   for (size_t i = 0; i < needles_.size(); ++i) {
     bool any = false;
     for (size_t f : searchFields_[i]) {
       if ((any = fieldContains(f, needles_[i]))) break;
     }
-    if (!any) return;
+    if (!any) return false;
   }
-  kept_.push_back(value);
+  return true;
 }
 
 namespace {
@@ -235,6 +249,14 @@ int compareKeys(const SortKey& a, const SortKey& b) {
 }  // namespace
 
 std::vector<vorn::Map> QueryRun::finish() {
+  const std::vector<vorn::ValueView> views = finishViews();
+  std::vector<vorn::Map> out;
+  out.reserve(views.size());
+  for (const vorn::ValueView& view : views) out.push_back(toRecordMap(view.decode()));
+  return out;
+}
+
+std::vector<vorn::ValueView> QueryRun::finishViews() {
   std::vector<vorn::ValueView> order = std::move(kept_);
   size_t begin = 0;
   if (query_.offsetCount() > 0)
@@ -281,11 +303,9 @@ std::vector<vorn::Map> QueryRun::finish() {
     for (size_t i = 0; i < end; ++i) sorted.push_back(order[keys[i].index]);
     order = std::move(sorted);
   }
-
-  std::vector<vorn::Map> out;
-  out.reserve(end - begin);
-  for (size_t i = begin; i < end; ++i) out.push_back(toRecordMap(order[i].decode()));
-  return out;
+  order.erase(order.begin() + static_cast<std::ptrdiff_t>(end), order.end());
+  order.erase(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(begin));
+  return order;
 }
 
 vorn::Map copyRecordMap(const vorn::Map& map) {

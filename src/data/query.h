@@ -78,6 +78,14 @@ class Query {
   // `take` must not write to the box. The typed record access reads its
   // records this way.
   virtual QCoro::Task<> visit(std::function<void(const vorn::Map&)> take);
+  // Runs the query and hands every selected value, in order, to `take` as
+  // it is stored, so that a reader that needs a few fields of many records
+  // (a report's sums) reads them in place and decodes nothing else. The
+  // view is valid during the call only; `take` must not write to the box.
+  // A local query holds no decoded record at any time; a query answered
+  // by the LAN server has the server's whole answer in memory and hands
+  // each map over encoded.
+  virtual QCoro::Task<> visitStored(std::function<void(const vorn::ValueView&)> take);
   // Sets the limit to 1 and runs get: the one map, or none.
   QCoro::Task<std::optional<vorn::Map>> first();
 
@@ -116,10 +124,17 @@ class QueryRun {
   explicit QueryRun(const Query& query);
 
   // Throws QueryTypeError when the value is not a map.
-  void offer(const vorn::ValueView& value);
+  void offer(const vorn::ValueView& value) {
+    if (matches(value)) kept_.push_back(value);
+  }
+  // Whether the value passes every condition and search, without keeping
+  // it; throws as offer.
+  bool matches(const vorn::ValueView& value);
   // The selected maps, decoded, in the query's order and window
   // (QueryTypeError when a selected map has a key that is not a text).
   std::vector<vorn::Map> finish();
+  // The selected values as offered, in the query's order and window.
+  std::vector<vorn::ValueView> finishViews();
 
  private:
   class FieldCache;

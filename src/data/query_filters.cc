@@ -31,6 +31,10 @@ bool containsLowered(std::string_view text, std::string_view needle) {
 
 }  // namespace
 
+bool textContainsLowered(std::string_view text, std::string_view loweredQuery) {
+  return containsLowered(text, loweredQuery);
+}
+
 bool FieldFilter::matches(const vorn::Map& map) const {
   return matchesValue(map.find(std::string_view(field)));
 }

@@ -75,6 +75,10 @@ struct TextSearchFilter {
   bool matches(const vorn::Map& map) const;
 };
 
+// Whether text, lower-cased, contains loweredQuery (every text contains
+// the empty one).
+bool textContainsLowered(std::string_view text, std::string_view loweredQuery);
+
 // Whether the lower-cased text form of a field's value (nullptr or null:
 // the empty text) contains loweredQuery.
 bool fieldTextContains(const vorn::Value* value, std::string_view loweredQuery);

@@ -24,6 +24,21 @@ Instant endOfSecond(Instant t) {
   return floor<seconds>(t) + seconds(1) - microseconds(1);
 }
 
+std::unique_ptr<Query> betweenQuery(Instant from, Instant to) {
+  // Texts of createdAt carry milliseconds and, when not zero, microseconds;
+  // the bound at the last microsecond of `to`'s second keeps every sale of
+  // that second, which a bound at its whole second would cut off.
+  // A sale's id is made with its createdAt, so only the ids of nearby
+  // seconds are read locally.
+  auto q = OfflineDB::collection(boxes::kSales);
+  q->where({.field = "createdAt", .isGreaterThanOrEqualTo = formatIso8601(from)})
+      .where({.field = "createdAt", .isLessThanOrEqualTo = formatIso8601(endOfSecond(to))})
+      .orderBy("createdAt")
+      .descending()
+      .keyTimeField("createdAt");
+  return q;
+}
+
 }  // namespace
 
 QCoro::Task<std::vector<Sale>> SaleRepository::latest() {
@@ -31,8 +46,10 @@ QCoro::Task<std::vector<Sale>> SaleRepository::latest() {
 }
 
 QCoro::Task<std::vector<Sale>> SaleRepository::byUser(std::string userId) {
+  // A sale's id is made with its createdAt: the reading stops once the
+  // cashier's remaining sales are too old for the newest 100.
   auto q = salesOf(std::move(userId));
-  q->orderBy("createdAt").descending().limit(100);
+  q->orderBy("createdAt").descending().limit(100).keyTimeField("createdAt");
   return select<Sale>(std::move(q));
 }
 
@@ -61,17 +78,21 @@ QCoro::Task<std::vector<Sale>> SaleRepository::byCustomer(std::string customerId
 }
 
 QCoro::Task<std::vector<Sale>> SaleRepository::between(Instant from, Instant to) {
-  // Texts of createdAt carry milliseconds and, when not zero, microseconds;
-  // the bound at the last microsecond of `to`'s second keeps every sale of
-  // that second, which a bound at its whole second would cut off.
-  // A sale's id is made with its createdAt, so only the ids of nearby
-  // seconds are read locally.
+  return select<Sale>(betweenQuery(from, to));
+}
+
+QCoro::Task<> SaleRepository::visitBetween(Instant from, Instant to,
+                                           std::function<void(const SaleView&)> take) {
+  const std::unique_ptr<Query> q = betweenQuery(from, to);
+  co_await q->visitStored([&take](const vorn::ValueView& sale) { take(SaleView(sale)); });
+}
+
+QCoro::Task<std::vector<Sale>> SaleRepository::refundsOf(std::string saleNumber) {
   auto q = OfflineDB::collection(boxes::kSales);
-  q->where({.field = "createdAt", .isGreaterThanOrEqualTo = formatIso8601(from)})
-      .where({.field = "createdAt", .isLessThanOrEqualTo = formatIso8601(endOfSecond(to))})
+  q->where({.field = "originalSaleNumber", .isEqualTo = std::move(saleNumber)})
+      .where({.field = "status", .isEqualTo = std::string(enumName(SaleStatus::refunded))})
       .orderBy("createdAt")
-      .descending()
-      .keyTimeField("createdAt");
+      .descending();
   return select<Sale>(std::move(q));
 }
 

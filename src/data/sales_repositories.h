@@ -6,11 +6,13 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "data/clock.h"
+#include "data/sale_view.h"
 #include "data/sales_records.h"
 
 namespace sorvanta {
@@ -31,6 +33,15 @@ class SaleRepository {
   // `to` (a sale at 23:59:59.5 belongs to a range that ends at 23:59:59),
   // newest first. Compares the local-time texts of createdAt.
   static QCoro::Task<std::vector<Sale>> between(Instant from, Instant to);
+  // The sales of between, in its order, each handed to `take` as stored
+  // (sale_view.h) and read in place: a sum over a year of sales holds no
+  // decoded sale. `take` must not write to the box "sales".
+  static QCoro::Task<> visitBetween(Instant from, Instant to,
+                                    std::function<void(const SaleView&)> take);
+  // The refund records of a sale: the sales whose originalSaleNumber is
+  // `saleNumber` and whose status is refunded, over the whole box, newest
+  // first.
+  static QCoro::Task<std::vector<Sale>> refundsOf(std::string saleNumber);
   static QCoro::Task<> save(Sale sale);
   // Every sale of one shift (refund sales included), newest first, no limit.
   static QCoro::Task<std::vector<Sale>> byShift(std::string shiftId);

@@ -5,6 +5,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "data/box_gate.h"
 #include "data/json_codec.h"
 #include "data/offline_db.h"
 #include "data/query.h"
@@ -160,6 +161,9 @@ LanApi::Screening LanApi::screen(const HttpRequest& head) const {
     if (key == kHiddenKey) return respond(notFound());
     if (!isValidKey(key)) return respond(jsonError(400, "invalid key"));
   }
+  // A backup or a restore holds the boxes closed: the client is told to
+  // come back, and nothing is read or written meanwhile.
+  if (BoxGate::isClosed()) return respond(jsonError(503, BoxesClosedError().what()));
   return {};
 }
 
@@ -244,21 +248,14 @@ LanApi::Result LanApi::query(const std::string& box, const HttpRequest& request)
   } catch (const JsonError& e) {
     return {.response = jsonError(500, std::string("the query body is not a JSON object: ") + e.what())};
   }
-  LocalQuery query(box, opener_);
-  readQueryBody(body, query);
+  const std::unique_ptr<LocalQuery> query = LocalQuery::fromBody(box, opener_, body);
   try {
-    checkQueryBounds(query);
+    checkQueryBounds(*query);
   } catch (const QueryTooLarge& e) {
     return {.response = jsonError(400, e.what())};
   }
-  const auto b = opener_(box);
-  QueryRun run(query);
-  const vorn::Box::Views values = b->views();
-  for (auto it = values.begin(); it != values.end(); ++it) {
-    if (it.key().isString() && it.key().asString() == kHiddenKey) continue;
-    run.offer(*it);
-  }
-  const std::vector<vorn::Map> maps = run.finish();
+  query->hideKey(std::string(kHiddenKey));
+  const std::vector<vorn::Map> maps = query->run();
   std::string out = "[";
   for (const vorn::Map& map : maps) {
     if (out.size() > 1) out += ',';

@@ -18,7 +18,9 @@
 //                             when a condition fails (nothing written)
 //
 // A query body beyond the size a client may ask for (data/query_bounds.h)
-// is refused with 400 before it runs.
+// is refused with 400 before it runs. While a backup or a restore holds the
+// boxes closed (data/box_gate.h), every box route answers 503 and touches
+// nothing; /ping still answers.
 //
 // Every route needs the LAN key ("Authorization: Bearer <key>", or the
 // "token" of /ws), compared in constant time; a refused caller gets 403

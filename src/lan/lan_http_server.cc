@@ -45,6 +45,8 @@ std::string loggablePath(const std::string& path) {
 
 }  // namespace
 
+constexpr int kListenBacklog = 4096;
+
 // The listening socket; every accepted descriptor goes to the server.
 class LanHttpServer::Listener : public QTcpServer {
  public:
@@ -232,6 +234,11 @@ LanHttpServer::LanHttpServer(Limits limits, Handlers handlers, QObject* parent)
 LanHttpServer::~LanHttpServer() { close(); }
 
 void LanHttpServer::listen(const QHostAddress& address, quint16 port) {
+  // Devices that connect again and again as fast as they can fill a short
+  // queue of connections not yet accepted; the system then drops a
+  // client's new connection and retries it seconds later. A long queue
+  // keeps room for it until the loop accepts (the system caps the size).
+  listener_->setListenBacklogSize(kListenBacklog);
   if (!listener_->listen(address, port))
     throw std::runtime_error(listener_->errorString().toStdString());
 }

@@ -38,22 +38,50 @@ QString weighingSuffix(const Item& item) {
 ProductListModel::ProductListModel(QObject* parent)
     : RowListModel(kProductRoles, parent), quantityRole_(Qt::UserRole + kStoredProductRoles + 1) {}
 
-void ProductListModel::setItems(std::vector<Item> items) {
+QList<RowListModel::Row> ProductListModel::takeNew(std::vector<Item> items) {
   QList<Row> rows;
   rows.reserve(qsizetype(items.size()));
-  for (const Item& item : items) {
-    rows.append(Row{QString::fromStdString(item.id), QString::fromStdString(item.name),
-                    item.price, colorOf(item.colorInt), imageUrlOf(item), item.isFavorite,
-                    item.trackStock && item.stock < 1, item.soldBy == SoldBy::fraction,
-                    weighingSuffix(item)});
+  for (Item& item : items) {
+    const QString id = QString::fromStdString(item.id);
+    if (rowOfProduct_.contains(id)) continue;
+    rowOfProduct_.insert(id, int(items_.size()));
+    rows.append(Row{id, QString::fromStdString(item.name), item.price, colorOf(item.colorInt),
+                    imageUrlOf(item), item.isFavorite, item.trackStock && item.stock < 1,
+                    item.soldBy == SoldBy::fraction, weighingSuffix(item)});
+    items_.push_back(std::move(item));
   }
-  items_ = std::move(items);
-  replaceRows(std::move(rows));
+  return rows;
+}
+
+void ProductListModel::setSource(std::unique_ptr<ProductSource> source) {
+  // A source that fails its first page changes nothing.
+  std::vector<Item> first = source->next(kPage);
+  source_ = std::move(source);
+  items_.clear();
   rowOfProduct_.clear();
-  rowOfProduct_.reserve(qsizetype(items_.size()));
-  for (size_t i = 0; i < items_.size(); ++i) {
-    rowOfProduct_.insert(QString::fromStdString(items_[i].id), int(i));
+  replaceRows(takeNew(std::move(first)));
+}
+
+void ProductListModel::setItems(std::vector<Item> items) {
+  setSource(std::make_unique<ListProductSource>(std::move(items)));
+}
+
+bool ProductListModel::canFetchMore(const QModelIndex& parent) const {
+  return !parent.isValid() && source_ && !source_->atEnd();
+}
+
+void ProductListModel::fetchMore(const QModelIndex& parent) {
+  if (!canFetchMore(parent)) return;
+  std::vector<Item> more;
+  try {
+    more = source_->next(kPage);
+  } catch (const std::exception&) {
+    // The store could not be read (a box closed for a backup): the rows
+    // made so far stay, and the next load starts again.
+    source_.reset();
+    return;
   }
+  appendRows(takeNew(std::move(more)));
 }
 
 std::optional<Item> ProductListModel::at(int row) const {

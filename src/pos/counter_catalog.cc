@@ -49,11 +49,6 @@ std::u16string toUtf16(std::string_view text) {
 
 bool lessInUtf16(std::string_view a, std::string_view b) { return toUtf16(a) < toUtf16(b); }
 
-std::vector<Item> activeOnly(std::vector<Item> items) {
-  std::erase_if(items, [](const Item& item) { return !item.isActive; });
-  return items;
-}
-
 std::vector<Item> counterProducts(std::vector<Item> items,
                                   const std::optional<std::string>& categoryId) {
   std::erase_if(items, [&](const Item& item) {

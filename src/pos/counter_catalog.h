@@ -24,9 +24,6 @@ bool lessInUtf16(std::string_view a, std::string_view b);
 std::vector<Item> counterProducts(std::vector<Item> items,
                                   const std::optional<std::string>& categoryId);
 
-// The active products of `items`, in their order.
-std::vector<Item> activeOnly(std::vector<Item> items);
-
 // The categories by sortOrder, then by name (lessInUtf16).
 std::vector<Category> counterCategories(std::vector<Category> categories);
 

@@ -105,21 +105,24 @@ QCoro::Task<void> PosController::loadProducts() {
   const std::string query = searchQuery_.toStdString();
   const std::optional<std::string> categoryId = selectedCategoryId_;
   setLoading(true);
-  std::vector<Item> items;
   try {
+    std::unique_ptr<ProductSource> source;
     if (query.empty()) {
-      items = co_await records_.latestItems(kNewestProducts);
+      std::vector<Item> newest = co_await records_.latestItems(kNewestProducts);
+      source = std::make_unique<ListProductSource>(counterProducts(std::move(newest), categoryId));
     } else {
-      items = co_await records_.searchItems(query);
+      source = co_await records_.counterSearch(query, categoryId);
     }
+    if (!self || load != productLoads_) co_return;
+    // The grid's model makes the rows of its first page now, the others
+    // as the grid scrolls.
+    productModel_->setSource(std::move(source));
   } catch (const std::exception& e) {
     if (!self) co_return;
     qCDebug(lcPos).noquote() << operationName(this, "loadProducts") << "-> error:" << e.what();
     if (load == productLoads_) setLoading(false);
     co_return;
   }
-  if (!self || load != productLoads_) co_return;
-  productModel_->setItems(counterProducts(std::move(items), categoryId));
   emit productsChanged();
   setLoading(false);
 }
@@ -185,7 +188,10 @@ QCoro::Task<void> PosController::submitBarcode(QString text) {
   QPointer<PosController> self(this);
   std::vector<Item> matches;
   try {
-    matches = activeOnly(co_await records_.searchItems(code.toStdString()));
+    // Two active matches are enough to tell one from several.
+    std::unique_ptr<ProductSource> found =
+        co_await records_.counterSearch(code.toStdString(), std::nullopt);
+    matches = found->next(2);
   } catch (const std::exception& e) {
     if (!self) co_return;
     qCDebug(lcPos).noquote() << operationName(this, "submitBarcode") << "-> error:" << e.what();

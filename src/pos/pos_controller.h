@@ -121,7 +121,7 @@ class PosController : public sorvanta::Controller {
   // Ends any pending search reload.
   void onStop() override;
 
-  // Catalogue.
+  // Catalogue. products() holds the rows the grid has made so far.
   const std::vector<Item>& products() const { return productModel_->items(); }
   const std::vector<Category>& categories() const { return categories_; }
   ProductListModel* productModel() const { return productModel_; }
@@ -130,10 +130,11 @@ class PosController : public sorvanta::Controller {
   const std::optional<std::string>& selectedCategoryId() const { return selectedCategoryId_; }
   bool isLoading() const { return isLoading_; }
 
-  // products becomes the active products of the search (every match, when
+  // The grid shows the active products of the search (every match, when
   // searchQuery is not empty) or of the 100 newest, in the selected
-  // category, favourites first and then by name. Only the load started
-  // last publishes; a failed load keeps the list and shows nothing.
+  // category, favourites first and then by name: its first page now, the
+  // rest as it scrolls (ProductListModel). Only the load started last
+  // publishes; a failed load keeps the list and shows nothing.
   QCoro::Task<void> loadProducts();
   // categories becomes every category by sortOrder, then name; a failed
   // load keeps the list and shows nothing.

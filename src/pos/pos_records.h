@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "data/clock.h"
 #include "data/record_writes.h"
 #include "data/sales_records.h"
+#include "pos/product_source.h"
 
 namespace sorvanta {
 
@@ -28,6 +30,14 @@ struct PosRecords {
   // Every product whose name, SKU or barcode contains the text (case
   // folded), active or not, in key order.
   std::function<QCoro::Task<std::vector<Item>>(std::string text)> searchItems;
+  // The active products of the category (none: any) whose name, SKU or
+  // barcode contains the text (case folded, not empty), favourites first,
+  // then by name, handed out as the grid scrolls: on the local store
+  // through the products' in-memory search index, so that only the rows
+  // shown are decoded; in client mode from the LAN server's search.
+  std::function<QCoro::Task<std::unique_ptr<ProductSource>>(std::string text,
+                                                            std::optional<std::string> categoryId)>
+      counterSearch;
   // Every category, in key order.
   std::function<QCoro::Task<std::vector<Category>>()> allCategories;
   // The stored map under `key` in `box`, or none.
@@ -43,8 +53,9 @@ struct PosRecords {
 // The data layer's operations.
 PosRecords dataPosRecords();
 
-// `records` with every empty operation taken from dataPosRecords(): for a
-// test that replaces one step of the data layer's records.
+// `records` with every empty operation taken from dataPosRecords(), for a
+// test that replaces one step of the data layer's records; an empty
+// counterSearch sorts what a given searchItems finds.
 PosRecords withDataDefaults(PosRecords records);
 
 }  // namespace sorvanta

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "lan/lan_service.h"
+
 namespace sorvanta {
 
 SettingsController::SettingsController(const ControllerRegistry* registry,
@@ -9,7 +11,10 @@ SettingsController::SettingsController(const ControllerRegistry* registry,
     : Controller(parent),
       registry_(registry),
       tabsModel_(new RowListModel({"page", "labelKey", "iconText"}, this)) {
-  std::erase_if(tabs, [](const SettingsTabDescriptor& t) { return t.page.isEmpty(); });
+  const bool lanClient = LanService::mode() == LanMode::client;
+  std::erase_if(tabs, [lanClient](const SettingsTabDescriptor& t) {
+    return t.page.isEmpty() || (lanClient && !t.offeredToLanClient);
+  });
   tabs_ = std::move(tabs);
   QList<RowListModel::Row> rows;
   for (const SettingsTabDescriptor& t : tabs_) {

@@ -1,6 +1,8 @@
 // SettingsController: the settings page's tabs and which of them is
 // selected. The tabs are those the features publish (SettingsTabDescriptor),
-// in their order; a descriptor without a page is not listed. Selecting a
+// in their order; a descriptor without a page is not listed, nor, when
+// this PC is a LAN client as the controller is made, one not offered to a
+// LAN client (the backup tab). Selecting a
 // tab runs that tab's reload with its controller; showing the page again
 // selects the remembered tab once more, so its list is reloaded each time
 // the page is shown. One instance while the main layout is shown, so the

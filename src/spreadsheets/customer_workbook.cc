@@ -9,7 +9,7 @@
 #include "data/record_id.h"
 #include "i18n/translate.h"
 #include "spreadsheets/import_rows.h"
-#include "spreadsheets/worker.h"
+#include "app/core/worker.h"
 
 namespace sorvanta {
 

@@ -14,7 +14,7 @@
 #include "i18n/translate.h"
 #include "spreadsheets/cell_numbers.h"
 #include "spreadsheets/import_rows.h"
-#include "spreadsheets/worker.h"
+#include "app/core/worker.h"
 #include "ui/amount_text.h"
 #include "ui/category_palette.h"
 #include "ui/units.h"

@@ -8,7 +8,7 @@
 #include "app/core/file_dialog_service.h"
 #include "i18n/translate.h"
 #include "spreadsheets/spreadsheets_log.h"
-#include "spreadsheets/worker.h"
+#include "app/core/worker.h"
 
 namespace sorvanta {
 

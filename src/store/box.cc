@@ -9,6 +9,7 @@
 
 #include "store/box_storage.h"
 #include "store/mapping_guard.h"
+#include "store/secondary_index.h"
 #include "store/vorn.h"
 #include "store/vorn_error.h"
 
@@ -166,6 +167,23 @@ bool Box::hasDefaultKeyOrder() const { return index_.defaultOrder(); }
 const std::set<BoxKey, KeyLess>& Box::nonRecordIdKeys() const {
   ensureOpen();
   return index_.nonRecordIdKeys();
+}
+
+const FrameList& Box::frames() const {
+  ensureOpen();
+  return index_.frames();
+}
+
+SecondaryIndex& Box::secondaryIndex(
+    const std::string& name, const std::function<std::unique_ptr<SecondaryIndex>()>& make) {
+  ensureOpen();
+  if (SecondaryIndex* held = index_.secondaryIndex(name)) return *held;
+  return index_.attach(name, make());
+}
+
+SecondaryIndex* Box::findSecondaryIndex(const std::string& name) const {
+  ensureOpen();
+  return index_.secondaryIndex(name);
 }
 
 const StoredFrame* Box::frameOf(const BoxKey& key) const {

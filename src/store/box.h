@@ -52,6 +52,7 @@
 #define SORVANTA_STORE_BOX_H_
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -72,6 +73,7 @@ namespace vorn {
 
 class BoxStorage;
 class GroupWrite;
+class SecondaryIndex;
 class Vorn;
 
 class Box {
@@ -227,6 +229,17 @@ class Box {
   const std::set<BoxKey, KeyLess>& nonRecordIdKeys() const;
   // The adapters through which values are decoded.
   const AdapterRegistry& adapters() const { return registry_; }
+  // The live frames in key order, for secondary indexes and their readers.
+  const FrameList& frames() const;
+
+  // The secondary index attached under name (secondary_index.h): at its
+  // first use made by make and filled from the live frames, then told of
+  // every change of the box until it closes. Never stored. A failure of
+  // make or of the filling passes on and attaches nothing.
+  SecondaryIndex& secondaryIndex(const std::string& name,
+                                 const std::function<std::unique_ptr<SecondaryIndex>()>& make);
+  // The secondary index attached under name, or nullptr when none is.
+  SecondaryIndex* findSecondaryIndex(const std::string& name) const;
 
   void put(BoxKey key, Value value);
   // Stores every pair, in order, as one batch (a repeated key ends with its

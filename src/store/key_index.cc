@@ -1,5 +1,6 @@
 #include "store/key_index.h"
 
+#include "store/secondary_index.h"
 #include "store/type_adapters.h"
 
 namespace vorn {
@@ -60,6 +61,46 @@ KeyIndex::KeyIndex(KeyOrder order, const AdapterRegistry* registry)
       nonRecordIdKeys_(KeyLess{&frames_.compare()}),
       registry_(registry ? registry : &builtInAdapters()) {}
 
+KeyIndex::~KeyIndex() = default;
+
+void KeyIndex::close() {
+  notifier_.close();
+  indexes_.clear();
+}
+
+SecondaryIndex* KeyIndex::secondaryIndex(const std::string& name) const {
+  for (const auto& [held, index] : indexes_) {
+    if (held == name) return index.get();
+  }
+  return nullptr;
+}
+
+SecondaryIndex& KeyIndex::attach(const std::string& name, std::unique_ptr<SecondaryIndex> index) {
+  index->build(frames_);
+  for (auto& [held, old] : indexes_) {
+    if (held == name) {
+      old = std::move(index);
+      return *old;
+    }
+  }
+  indexes_.emplace_back(name, std::move(index));
+  return *indexes_.back().second;
+}
+
+template <typename Tell>
+void KeyIndex::tellIndexes(Tell tell) {
+  // An index that fails is out of step with the box: it goes, and its next
+  // user builds it again from the frames.
+  std::erase_if(indexes_, [&](auto& entry) {
+    try {
+      tell(*entry.second);
+      return false;
+    } catch (...) {
+      return true;
+    }
+  });
+}
+
 FrameList::Node* KeyIndex::findNode(const BoxKey& key) const {
   if (!hashed_) return frames_.findNode(key);
   if (!tableMade_) {
@@ -88,10 +129,23 @@ std::optional<StoredFrame> KeyIndex::store(StoredFrame frame, FrameList::Node** 
     if (tableMade_) table_.insert(*node);
     if (otherKeysMade_ && !isRecordIdKey((*node)->key())) nonRecordIdKeys_.insert((*node)->key());
   }
+  if (!indexes_.empty()) {
+    const FrameList::Node& stored = **node;
+    if (old) {
+      tellIndexes([&](SecondaryIndex& index) { index.replaced(stored, *old); });
+    } else {
+      tellIndexes([&](SecondaryIndex& index) { index.added(stored); });
+    }
+  }
   return old;
 }
 
 std::optional<StoredFrame> KeyIndex::remove(const BoxKey& key) {
+  if (!indexes_.empty()) {
+    if (const FrameList::Node* node = findNode(key)) {
+      tellIndexes([&](SecondaryIndex& index) { index.removing(*node); });
+    }
+  }
   // The table looks at the node's key, so it lets go before the node goes.
   if (tableMade_) table_.erase(key);
   if (otherKeysMade_ && !isRecordIdKey(key)) nonRecordIdKeys_.erase(key);

@@ -22,8 +22,11 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "store/box_change_notifier.h"
@@ -35,6 +38,7 @@
 namespace vorn {
 
 class AdapterRegistry;
+class SecondaryIndex;
 
 struct FrameKey {
   const BoxKey& operator()(const StoredFrame& frame) const { return frame.key; }
@@ -75,9 +79,9 @@ class KeyIndex {
   // Change events decode values through registry (the built-in adapters
   // when null), which must outlive the index.
   explicit KeyIndex(KeyOrder order = KeyOrder(), const AdapterRegistry* registry = nullptr);
+  ~KeyIndex();
   KeyIndex(const KeyIndex&) = delete;
   KeyIndex& operator=(const KeyIndex&) = delete;
-
 
   // Applies one frame: a live frame is stored under its key, a deletion
   // removes its key. Each frame replaced or removed adds one to the
@@ -155,9 +159,17 @@ class KeyIndex {
   // Whether the box uses the default key order (compareBoxKeys).
   bool defaultOrder() const { return hashed_; }
 
+  // The secondary index attached under name, or nullptr.
+  SecondaryIndex* secondaryIndex(const std::string& name) const;
+  // Attaches index under name (replacing one of that name), fills it from
+  // the live frames (SecondaryIndex::build) and tells it of every change
+  // from then on. Gives the index.
+  SecondaryIndex& attach(const std::string& name, std::unique_ptr<SecondaryIndex> index);
+
   BoxChangeNotifier& notifier() { return notifier_; }
-  // Closes the change notifier; the frames stay readable.
-  void close() { notifier_.close(); }
+  // Closes the change notifier and drops the secondary indexes; the frames
+  // stay readable.
+  void close();
 
  private:
   // The first queued transaction that holds key as added or replaced.
@@ -167,6 +179,9 @@ class KeyIndex {
   std::optional<StoredFrame> remove(const BoxKey& key);
   void notify(const StoredFrame& frame);
   FrameList::Node* findNode(const BoxKey& key) const;
+  // Tells every secondary index of a change; drops the ones that throw.
+  template <typename Tell>
+  void tellIndexes(Tell tell);
 
   FrameList frames_;
   // With the default order, reads by key use a hash table of the nodes.
@@ -180,6 +195,7 @@ class KeyIndex {
   BoxChangeNotifier notifier_;
   std::deque<WriteTransaction> transactions_;
   int64_t deletedCount_ = 0;
+  std::vector<std::pair<std::string, std::unique_ptr<SecondaryIndex>>> indexes_;
 };
 
 }  // namespace vorn

@@ -305,6 +305,13 @@ const uint8_t* ValueView::mapEntries(uint32_t& count) const {
   return data_ + 5;
 }
 
+const uint8_t* ValueView::listItems(uint32_t& count) const {
+  if (size_ < 5) notEnoughBytes();
+  count = load32(data_ + 1);
+  if (size_t{count} > size_ - 5) notEnoughBytes();
+  return data_ + 5;
+}
+
 std::optional<ValueView> ValueView::find(std::string_view key) const {
   if (typeId() != kMap) return std::nullopt;
   uint32_t count = 0;

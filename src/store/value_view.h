@@ -77,6 +77,7 @@ class ValueView {
   bool isNull() const { return typeId() == kNull; }
   bool isString() const { return typeId() == kString; }
   bool isMap() const { return typeId() == kMap; }
+  bool isList() const { return typeId() == kList; }
 
   // The stored bytes of a text value. Precondition: isString().
   std::string_view text() const {
@@ -102,6 +103,11 @@ class ValueView {
   // it gives false. Precondition: isMap().
   template <typename Visit>
   void forEachEntry(Visit visit) const;
+
+  // Calls visit(item) for every item of a list (type id kList), in order,
+  // until it gives false. Precondition: isList().
+  template <typename Visit>
+  void forEachItem(Visit visit) const;
 
   // The number of bytes the value spans.
   size_t encodedSize() const;
@@ -148,6 +154,8 @@ class ValueView {
   }
   // The entry count of the map that starts at data_, and the first entry.
   const uint8_t* mapEntries(uint32_t& count) const;
+  // The item count of the list that starts at data_, and the first item.
+  const uint8_t* listItems(uint32_t& count) const;
 
   const uint8_t* data_;
   size_t size_;
@@ -168,6 +176,19 @@ void ValueView::forEachEntry(Visit visit) const {
     const ValueView value = inner(p, valueSize);
     p += valueSize;
     if (!visit(key, value)) return;
+  }
+}
+
+template <typename Visit>
+void ValueView::forEachItem(Visit visit) const {
+  uint32_t count = 0;
+  const uint8_t* p = listItems(count);
+  const uint8_t* end = data_ + size_;
+  for (uint32_t i = 0; i < count; ++i) {
+    const size_t itemSize = skip(p, static_cast<size_t>(end - p), 1);
+    const ValueView item = inner(p, itemSize);
+    p += itemSize;
+    if (!visit(item)) return;
   }
 }
 

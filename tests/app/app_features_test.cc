@@ -21,6 +21,7 @@
 #include "app/core/file_dialog_service.h"
 #include "app/core/ui_text.h"
 #include "app/core/session_controller.h"
+#include "backup/backup_controller.h"
 #include "data/app_boxes.h"
 #include "data/record_id.h"
 #include "data/setup_repositories.h"
@@ -168,12 +169,14 @@ TEST_F(AppFeaturesTest, TheSettingsPageHostsTheTabsOfEveryFeature) {
   ASSERT_NE(settings, nullptr);
 
   // Discount presets, payment methods, terminals (settings), printers
-  // (printing), each with its page and its registered controller.
+  // (printing), backup and restore (backup), each with its page and its
+  // registered controller.
   const std::vector<std::pair<QString, QObject*>> expected = {
       {QStringLiteral("nav.discounts"), registry_.find<DiscountsController>()},
       {QStringLiteral("nav.payment_methods"), registry_.find<PaymentMethodsController>()},
       {QStringLiteral("pos_device.title"), registry_.find<POSDevicesController>()},
       {QStringLiteral("printer.title"), registry_.find<PrintersController>()},
+      {QStringLiteral("settings.backup_restore"), registry_.find<BackupController>()},
   };
   ASSERT_EQ(settings->tabCount(), static_cast<int>(expected.size()));
   for (int i = 0; i < settings->tabCount(); ++i) {

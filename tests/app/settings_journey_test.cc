@@ -349,7 +349,7 @@ TEST(SettingsJourney, OwnerConfiguresTheCounterFromTheSettingsTabs) {
   Driver d(w);
   openSettings(w, d, QSize(1366, 768));
   SettingsController& settings = registered<SettingsController>();
-  EXPECT_EQ(settings.tabCount(), 4);
+  EXPECT_EQ(settings.tabCount(), 5);  // and the backup tab after the printers
 
   // Discount presets: none yet.
   DiscountsController& discounts = registered<DiscountsController>();

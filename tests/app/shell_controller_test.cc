@@ -121,7 +121,7 @@ TEST(PageTable, FeaturePagesTakeTheirPlacesAndTheOthersComeSoon) {
     EXPECT_EQ(bool(page->reload), c.controller) << c.labelKey;
   }
 
-  // The settings page's tabs, of two features, by order, each with its page.
+  // The settings page's tabs, of three features, by order, each with its page.
   std::vector<std::pair<int, QString>> tabs;
   for (const SettingsTabDescriptor& tab : table.settingsTabs) {
     tabs.emplace_back(tab.order, tab.labelKey);
@@ -131,7 +131,8 @@ TEST(PageTable, FeaturePagesTakeTheirPlacesAndTheOthersComeSoon) {
   EXPECT_EQ(tabs, (std::vector<std::pair<int, QString>>{{1, "nav.discounts"},
                                                         {2, "nav.payment_methods"},
                                                         {3, "pos_device.title"},
-                                                        {4, "printer.title"}}));
+                                                        {4, "printer.title"},
+                                                        {5, "settings.backup_restore"}}));
 
   // The dialogs pages open by name: the shifts feature's open-shift dialog.
   const DialogDescriptor* openShift = findDialog(table, "openShift");

@@ -18,9 +18,10 @@ endif()
 # the shell's; the settings page and its tabs (starts a private print
 # server: packages cups-daemon, cups-client, cups); the shift screens, their
 # dialogs, the details and the shift report printed on a TCP printer of the
-# test.
+# test; the backup tab (back up, change, restore with a fake restart).
 sorvanta_add_gtest(
   SOURCES
+    backup_journey_test.cc
     settings_journey_test.cc
     shell_journey_test.cc
     shifts_journey_test.cc

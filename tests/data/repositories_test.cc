@@ -6,6 +6,7 @@
 #include <QDir>
 
 #include <chrono>
+#include <sstream>
 
 #include "data/catalog_repositories.h"
 #include "data/iso8601.h"
@@ -385,6 +386,73 @@ TEST_F(RepositoriesTest, SalesOfOneShift) {
   EXPECT_EQ(idsOf(awaitTask(SaleRepository::byShift(anaDay2_.id)), saleNo),
             "S-0008,S-0007,S-0011,S-0006");
   EXPECT_TRUE(awaitTask(SaleRepository::byShift("no-such-shift")).empty());
+}
+
+// The sales of a period read in place for sums, in between's order, and the
+// refund records of a sale over the whole box.
+TEST_F(RepositoriesTest, SumsReadTheSalesOfAPeriodInPlace) {
+  Sale refund{.id = idAt(at(2, 12, 0)), .saleNumber = "S-0011", .originalSaleNumber = "S-0007",
+              .storeId = store_.id, .shiftId = anaDay2_.id, .userId = ana_.id,
+              .userName = ana_.name, .posId = "pos-2", .posName = "Terminal 2",
+              .customerId = maria_.id, .customerName = maria_.name, .total = 4.0,
+              .status = SaleStatus::refunded, .createdAt = at(2, 12, 0)};
+  refund.items.push_back(SaleItem{.id = idAt(at(2, 12, 0)), .productId = "", .itemName = "Queijo",
+                                  .price = 16.0, .quantity = 1, .discountAmount = 0.5,
+                                  .taxAmount = 0.25, .fractionQty = 0.25});
+  refund.payments.push_back(PaymentSummary{.type = "card", .name = "Cartão", .amount = 4.0});
+  awaitTask(SaleRepository::save(refund));
+  EXPECT_EQ(idsOf(awaitTask(SaleRepository::refundsOf("S-0007")), saleNo), "S-0011");
+  EXPECT_EQ(idsOf(awaitTask(SaleRepository::refundsOf("S-0006")), saleNo), "");
+
+  // Every field a view reads, as the decoded Sale holds it.
+  const auto line = [](auto&&... fields) {
+    std::ostringstream out;
+    ((out << fields << "|"), ...);
+    return out.str() + "\n";
+  };
+  const auto text = [](const auto& optional) { return optional ? std::string(*optional) : "-"; };
+  const Instant from = at(1, 12, 0), to = at(2, 23, 59, 59);
+  std::string expected, read;
+  for (const Sale& sale : awaitTask(SaleRepository::between(from, to))) {
+    expected += line(sale.id, sale.saleNumber, text(sale.originalSaleNumber), sale.shiftId, sale.userId,
+                     sale.userName, text(sale.customerId), text(sale.customerName), sale.posId,
+                     sale.posName, enumName(sale.status), sale.subtotal, sale.discountTotal,
+                     sale.taxTotal, sale.total, formatIso8601(sale.createdAt));
+    for (const SaleItem& l : sale.items) {
+      expected += line(l.productId, l.itemName, l.price, l.quantity, l.discountAmount, l.taxAmount,
+                       l.fractionQty ? std::to_string(*l.fractionQty) : "-");
+    }
+    for (const PaymentSummary& p : sale.payments) expected += line(p.type, p.name, p.amount);
+  }
+  awaitTask(SaleRepository::visitBetween(from, to, [&](const SaleView& sale) {
+    read += line(sale.id(), sale.saleNumber(), text(sale.originalSaleNumber()), sale.shiftId(),
+                 sale.userId(), sale.userName(), text(sale.customerId()), text(sale.customerName()),
+                 sale.posId(), sale.posName(), enumName(sale.status()), sale.subtotal(),
+                 sale.discountTotal(), sale.taxTotal(), sale.total(), sale.createdAt());
+    sale.forEachLine([&](const SaleLineView& l) {
+      read += line(l.productId(), l.itemName(), l.price(), l.quantity(), l.discountAmount(),
+                   l.taxAmount(), l.fractionQty() ? std::to_string(*l.fractionQty()) : "-");
+    });
+    sale.forEachPayment([&](const PaymentView& p) { read += line(p.type(), p.name(), p.amount()); });
+  }));
+  EXPECT_EQ(read, expected);
+  EXPECT_NE(read.find("S-0011|S-0007|"), std::string::npos);
+  EXPECT_NE(read.find("|Queijo|16|1|0.5|0.25|0.250000|"), std::string::npos);
+  std::string numbers;
+  awaitTask(SaleRepository::visitBetween(
+      from, to, [&](const SaleView& sale) { numbers += std::string(sale.saleNumber()) + ","; }));
+  EXPECT_EQ(numbers, "S-0008,S-0011,S-0007,S-0006,S-0005,S-0004,S-0003,");
+
+  // A field that Sale::fromJson would refuse fails the read, named.
+  vorn::Map broken = refund.toJson();
+  broken.set("total", "ten");
+  awaitTask(OfflineDB::put("sales", refund.id, broken));
+  try {
+    awaitTask(SaleRepository::visitBetween(from, to, [](const SaleView& sale) { sale.total(); }));
+    ADD_FAILURE() << "no error";
+  } catch (const RecordTypeError& e) {
+    EXPECT_STREQ(e.what(), "Sale: \"total\" must be a number, found a text");
+  }
 }
 
 }  // namespace

@@ -214,7 +214,7 @@ void expectKeyedClientsServedDuringFlood(int port, const char* mode) {
       awaitTask(keyed.client.put("items", key, Map{{"n", served}}));
       ASSERT_EQ(awaitTask(keyed.client.get("items", key)), (Map{{"n", served}}));
     } catch (const std::exception& e) {
-      FAIL() << "the client with the key was not served: " << e.what();
+      FAIL() << "the client with the key was not served: " << e.what() << " (request " << served << " at " << clock.elapsed() << " ms)";
     }
     ++served;
   }

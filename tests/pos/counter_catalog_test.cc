@@ -46,7 +46,6 @@ TEST(CounterCatalogTest, ActiveProductsOfTheCategoryFavouritesFirstThenByName) {
             "Zucchini|apple|Cherry|Salt|banana|Éclair");
   EXPECT_EQ(names(counterProducts(items, std::string("fruit"))), "apple|Cherry|banana");
   EXPECT_EQ(names(counterProducts(items, std::string("none"))), "");
-  EXPECT_EQ(names(activeOnly(items)), "banana|Zucchini|apple|Cherry|Éclair|Salt");
 
   // Equal names keep the order they came in.
   std::vector<Item> twins = {Item{.id = "2", .name = "Tea", .isActive = true},

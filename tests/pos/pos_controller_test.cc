@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 
 #include <QCoroSignal>
+#include <cstdio>
 #include <stdexcept>
 
 #include "app/qt_app.h"
@@ -455,6 +456,38 @@ TEST_F(PosControllerTest, TapsFollowStockAndHowTheProductIsSold) {
   EXPECT_EQ(value(3, "cartQuantity").toInt(), 3);
   pos->clearCart();
   for (int row = 0; row < grid->rowCount(); ++row) EXPECT_EQ(value(row, "cartQuantity").toInt(), 0);
+}
+
+// A search with more matches than a page: the grid's first page at once,
+// the others as it scrolls, in the counter's order, each product once.
+TEST_F(PosControllerTest, TheGridMakesItsRowsAPageAtATime) {
+  shop_.items.clear();
+  for (int i = 0; i < 95; ++i) {
+    char id[8], name[16];
+    std::snprintf(id, sizeof id, "%03d", i);
+    std::snprintf(name, sizeof name, "Item %02d", 94 - i);
+    shop_.items.push_back(product(id, name, 1, true, i == 50));
+  }
+  auto pos = make();
+  // (A QAbstractItemModelTester would fetch every page itself.)
+  ProductListModel* grid = pos->productModel();
+  pos->setSearchQuery("Item");
+  awaitTask(pos->loadProducts());
+  ASSERT_EQ(grid->rowCount(), 40);
+  EXPECT_EQ(pos->products()[0].name, "Item 44") << "the favourite first";
+  EXPECT_EQ(pos->products()[1].name, "Item 00");
+  EXPECT_TRUE(grid->canFetchMore({}));
+  grid->fetchMore({});
+  EXPECT_EQ(grid->rowCount(), 80);
+  grid->fetchMore({});
+  EXPECT_EQ(grid->rowCount(), 95);
+  EXPECT_FALSE(grid->canFetchMore({}));
+  EXPECT_EQ(pos->products()[94].name, "Item 94");
+  // A new search starts from its first page again.
+  pos->setSearchQuery("Item 1");
+  awaitTask(pos->loadProducts());
+  EXPECT_EQ(names(pos->products()), "Item 10|Item 11|Item 12|Item 13|Item 14|Item 15|Item 16|Item 17|Item 18|Item 19");
+  EXPECT_FALSE(grid->canFetchMore({}));
 }
 
 TEST_F(PosControllerTest, CategoryChipsFilterAndTheRowsLabelTheDiscountAndTax) {

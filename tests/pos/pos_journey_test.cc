@@ -16,6 +16,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <QCoroTask>
 #include <algorithm>
@@ -661,6 +662,49 @@ TEST(PosJourney, AScannedWeighedProductAsksItsAmountAsATapDoes) {
   ASSERT_TRUE(h.waitFor([&] { return pos->cart().empty() && !h.visible("paymentDialog"); }));
   EXPECT_FALSE(pos->saleStored());
   EXPECT_FALSE(h.visible("saleLockedNotice"));
+}
+
+// A search that matches more products than a screen holds: the grid shows
+// its first page, and scrolling with the mouse wheel brings the next ones
+// until every match is there.
+TEST(PosJourney, ASearchOverManyProductsFillsTheGridAsItScrolls) {
+  Harness& h = Harness::get();
+  std::vector<Item> biscuits;
+  for (int i = 0; i < 150; ++i) {
+    biscuits.push_back(Item{.id = generateId(), .storeId = h.shop.store.id,
+                            .name = "Biscoito " + std::to_string(100 + i), .colorInt = 0xFF8D6E63,
+                            .price = 2.5 + i % 7, .cost = 1, .stock = 30, .trackStock = true,
+                            .isActive = true, .createdAt = now()});
+  }
+  QCoro::waitFor(ItemRepository::saveAll(biscuits));
+  PosController* pos = h.signIn("1111");
+  ASSERT_NE(pos, nullptr);
+  ProductListModel* rows = pos->productModel();
+  h.click("searchBox");
+  h.journey().typeText("biscoito");
+  ASSERT_TRUE(h.waitFor([&] {
+    return rows->rowCount() == int(ProductListModel::kPage) && h.visible(cardName(biscuits[0]).c_str());
+  }));
+  h.shoot("pos_search_first_page");
+
+  QQuickItem* grid = h.find("productGrid");
+  ASSERT_NE(grid, nullptr);
+  const QPointF centre = grid->mapToScene(QPointF(grid->width() / 2, grid->height() / 2));
+  // Wheel turns a mouse gives: three notches at a time, some apart.
+  ulong timestamp = 0;
+  const auto wheel = [&] {
+    QWheelEvent event(centre, h.window()->mapToGlobal(centre), QPoint(), QPoint(0, -360),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    event.setTimestamp(timestamp += 100);
+    QGuiApplication::sendEvent(h.window(), &event);
+  };
+  ASSERT_TRUE(h.waitFor([&] {
+    wheel();
+    QTest::qWait(20);
+    return rows->rowCount() == 150 && h.visible(cardName(biscuits.back()).c_str());
+  })) << "rows " << rows->rowCount();
+  EXPECT_FALSE(rows->canFetchMore({}));
+  h.shoot("pos_search_scrolled_to_the_end");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/core/controller_registry.h"
+#include "lan/lan_service.h"
 
 namespace sorvanta {
 namespace {
@@ -97,6 +98,30 @@ TEST_F(SettingsControllerTest, SelectingATabAndShowingThePageReloadThatTabOnly) 
   settings_->selectTab(1);
   EXPECT_EQ(settings_->selectedTab(), 1);
   EXPECT_EQ(settings_->tabController(1), nullptr);
+}
+
+// A tab not offered to a LAN client (the backup tab) is listed on a
+// standalone PC and a LAN server, and left out on a LAN client.
+TEST(SettingsTabsByLanMode, ATabNotOfferedToALanClientIsLeftOutThere) {
+  std::vector<SettingsTabDescriptor> tabs = {
+      tabOf<FirstList>(1, "nav.discounts", "qrc:/a/First.qml"),
+      tabOf<SecondList>(5, "settings.backup_restore", "qrc:/b/Backup.qml"),
+  };
+  tabs[1].offeredToLanClient = false;
+  const struct {
+    LanMode mode;
+    int tabs;
+  } cases[] = {{LanMode::standalone, 2}, {LanMode::server, 2}, {LanMode::client, 1}};
+  for (const auto& c : cases) {
+    LanConfig config;
+    config.mode = c.mode;
+    LanService::setConfig(config);
+    ControllerRegistry registry;
+    SettingsController settings(&registry, tabs);
+    EXPECT_EQ(settings.tabCount(), c.tabs) << enumName(c.mode);
+    EXPECT_EQ(settings.tabs()->value(0, "labelKey"), "nav.discounts");
+  }
+  LanService::setConfig(std::nullopt);
 }
 
 }  // namespace

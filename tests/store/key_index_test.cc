@@ -3,11 +3,15 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <memory>
 #include <random>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "store/byte_writer.h"
 #include "store/key_index.h"
+#include "store/secondary_index.h"
 #include "store/type_adapters.h"
 
 namespace vorn {
@@ -165,8 +169,68 @@ struct Model {
   }
 };
 
+// A secondary index that mirrors the live values from what it is told,
+// checking that a replaced frame is the one it last saw.
+struct MirrorIndex : SecondaryIndex {
+  Model::State state{Model::less};
+  int builds = 0;
+  bool failNext = false;
+
+  void build(const FrameList& frames) override {
+    ++builds;
+    for (const StoredFrame& f : frames) state[f.key] = intOf(f);
+  }
+  void added(const Node& node) override {
+    fail();
+    ASSERT_EQ(state.count(node.key()), 0u);
+    state[node.key()] = intOf(node.value());
+  }
+  void replaced(const Node& node, const StoredFrame& before) override {
+    fail();
+    ASSERT_EQ(before.key, node.key());
+    ASSERT_EQ(state.at(node.key()), intOf(before));
+    state[node.key()] = intOf(node.value());
+  }
+  void removing(const Node& node) override {
+    fail();
+    ASSERT_EQ(state.erase(node.key()), 1u);
+  }
+  void fail() {
+    if (std::exchange(failNext, false)) throw std::runtime_error("index fails");
+  }
+};
+
+TEST(KeyIndexTest, SecondaryIndexIsBuiltFromTheFramesToldEveryChangeAndDroppedWhenItFails) {
+  KeyIndex index;
+  ASSERT_TRUE(index.beginWrite({put("a", 1), put("b", 2)}));
+  index.commitWrite();
+  auto& mirror = static_cast<MirrorIndex&>(index.attach("mirror", std::make_unique<MirrorIndex>()));
+  EXPECT_EQ(mirror.builds, 1);
+  EXPECT_EQ(mirror.state.size(), 2u);
+  EXPECT_EQ(index.secondaryIndex("mirror"), &mirror);
+  EXPECT_EQ(index.secondaryIndex("other"), nullptr);
+
+  ASSERT_TRUE(index.beginWrite({put("a", 3), del("b"), put("c", 4)}));
+  index.rollbackWrite();
+  EXPECT_EQ(mirror.state, (Model::State{{{"a", 1}, {"b", 2}}, Model::less}));
+
+  // An index that throws is out of step: it goes, and the write goes on.
+  mirror.failNext = true;
+  ASSERT_TRUE(index.beginWrite({put("d", 5)}));
+  index.commitWrite();
+  EXPECT_EQ(valueOf(index, "d"), 5);
+  EXPECT_EQ(index.secondaryIndex("mirror"), nullptr);
+
+  index.attach("mirror", std::make_unique<MirrorIndex>());
+  index.close();
+  EXPECT_EQ(index.secondaryIndex("mirror"), nullptr);
+}
+
 TEST(KeyIndexTest, MatchesModelOverRandomBatchesCommitsAndRollbacks) {
   KeyIndex index;
+  // Attached to the empty index, it must end up holding what the box holds.
+  const auto& indexMirror =
+      static_cast<const MirrorIndex&>(index.attach("mirror", std::make_unique<MirrorIndex>()));
   Model model;
   Model::State mirror(Model::less);  // rebuilt from change events alone
   index.notifier().subscribe([&](const BoxChangeEvent& e) {
@@ -231,7 +295,9 @@ TEST(KeyIndexTest, MatchesModelOverRandomBatchesCommitsAndRollbacks) {
       ASSERT_EQ(intOf(f), at->second);
     }
     ASSERT_EQ(mirror, expected) << "op " << op;
+    ASSERT_EQ(indexMirror.state, expected) << "op " << op;
   }
+  ASSERT_EQ(index.secondaryIndex("mirror"), &indexMirror);
 }
 
 }  // namespace

@@ -121,6 +121,9 @@ struct SettingsTabDescriptor {
   // Started (not awaited) when the tab is selected, and when the settings
   // page is shown on it.
   std::function<void(Controller&)> reload;
+  // Whether the tab is listed when this PC is a LAN client (the mode in
+  // force when the main layout opens).
+  bool offeredToLanClient = true;
 };
 
 // A dialog that any page opens with SharedDialogs.open(name). Its QML

@@ -86,6 +86,14 @@ void RowListModel::replaceRows(QList<Row> rows) {
   if (count() != before) emit countChanged();
 }
 
+void RowListModel::appendRows(QList<Row> rows) {
+  if (rows.isEmpty()) return;
+  beginInsertRows({}, count(), count() + int(rows.size()) - 1);
+  rows_.append(std::move(rows));
+  endInsertRows();
+  emit countChanged();
+}
+
 QString distinctRowKey(const QString& key, QHash<QString, int>& seen) {
   const int n = ++seen[key];
   return n == 1 ? key : key + QLatin1Char('#') + QString::number(n);

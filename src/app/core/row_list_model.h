@@ -46,6 +46,9 @@ class RowListModel : public QAbstractListModel {
   Q_INVOKABLE QVariant value(int row, const QByteArray& role) const;
 
   void replaceRows(QList<Row> rows);
+  // Adds rows after the last one, as one insertion. Their keys must not be
+  // in the list yet.
+  void appendRows(QList<Row> rows);
 
  signals:
   void countChanged();

@@ -7,9 +7,10 @@
 // The work must touch plain values only: it takes what it needs by value
 // and returns its result; no box, record access, QObject or translation
 // lookup may be reached from it.
-#ifndef SORVANTA_SPREADSHEETS_WORKER_H_
-#define SORVANTA_SPREADSHEETS_WORKER_H_
+#ifndef SORVANTA_APP_CORE_WORKER_H_
+#define SORVANTA_APP_CORE_WORKER_H_
 
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
@@ -38,10 +39,10 @@ struct Outcome {
 template <class R>
 using Future = QFuture<std::shared_ptr<Outcome<R>>>;
 
-// Starts the work (a plain function, not a coroutine).
+// Starts the work (a plain function, not a coroutine) on a thread of pool.
 template <class R, class F>
-Future<R> start(F work) {
-  return QtConcurrent::run([work = std::move(work)]() mutable {
+Future<R> start(QThreadPool* pool, F work) {
+  return QtConcurrent::run(pool, [work = std::move(work)]() mutable {
     auto outcome = std::make_shared<Outcome<R>>();
     try {
       if constexpr (std::is_void_v<R>) {
@@ -70,9 +71,19 @@ QCoro::Task<R> finish(Future<R> future) {
 template <class F>
 QCoro::Task<std::invoke_result_t<F&>> onWorker(F work) {
   using R = std::invoke_result_t<F&>;
-  return worker_detail::finish<R>(worker_detail::start<R>(std::move(work)));
+  return worker_detail::finish<R>(
+      worker_detail::start<R>(QThreadPool::globalInstance(), std::move(work)));
+}
+
+// The same on a thread of `pool` (which must outlive the work): work whose
+// libraries keep per-thread state (OpenSSL's, through libzip) runs on a
+// pool whose threads end when idle, so that state goes with them.
+template <class F>
+QCoro::Task<std::invoke_result_t<F&>> onWorker(QThreadPool* pool, F work) {
+  using R = std::invoke_result_t<F&>;
+  return worker_detail::finish<R>(worker_detail::start<R>(pool, std::move(work)));
 }
 
 }  // namespace sorvanta
 
-#endif  // SORVANTA_SPREADSHEETS_WORKER_H_
+#endif  // SORVANTA_APP_CORE_WORKER_H_
