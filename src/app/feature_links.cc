@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/catalog_services.h"
 #include "pos/pos_feature.h"
 #include "printing/receipt_print_service.h"
 #include "settings/payment_methods_controller.h"
@@ -51,6 +52,7 @@ ShiftServices shiftServices(const ControllerRegistry* registry) {
 void provideFeatureServices(FeatureServices& services, const ControllerRegistry* registry) {
   services.provide(PosLinks{saleReceiptPrinter(), activePaymentMethods(registry)});
   services.provide(shiftServices(registry));
+  services.provide(CatalogServices{productWorkbookOperations(), categoryWorkbookOperations()});
 }
 
 }  // namespace sorvanta

@@ -1,6 +1,6 @@
-// The catalogue as the application shows it so far: pages 2 (products)
-// and 3 (categories), which show "coming soon" until their pages are built,
-// their boxes, and the keys of products and categories.
+// The catalogue: the products page (2) with the product editor, the
+// categories page (3) with the category editor, their boxes, the keys of
+// products and categories, and the workbook menus of both pages.
 #ifndef SORVANTA_CATALOG_CATALOG_FEATURE_H_
 #define SORVANTA_CATALOG_CATALOG_FEATURE_H_
 

@@ -11,6 +11,9 @@ import Sorvanta.Ui
 // "" when the dialog was closed without one. A picture that cannot be
 // decoded or is too large is refused with an error notification and the
 // dialog does not open (finished("") follows at once).
+// pickAndCropImage(title) first asks for a picture file with the platform's
+// picker and then opens the dialog on it; a cancelled picker gives
+// finished("") as well.
 Popup {
     id: root
     objectName: "cropImageDialog"
@@ -28,6 +31,11 @@ Popup {
         }
         open()
         return true
+    }
+
+    function pickAndCropImage(title) {
+        reported = false
+        picker.pick(title)
     }
 
     function report(path) {
@@ -54,6 +62,12 @@ Popup {
     onClosed: {
         report("")
         crop.close()
+    }
+
+    ImagePicker {
+        id: picker
+        onPicked: path => root.openFile(path)
+        onCancelled: root.report("")
     }
 
     CropImageController {

@@ -24,7 +24,7 @@ Item {
         dialog.acceptLabel = FileDialogs.saving ? qsTr("common.save") : qsTr("common.select")
         dialog.rejectLabel = qsTr("common.cancel")
         dialog.nameFilters = [FileDialogs.nameFilter]
-        dialog.defaultSuffix = FileDialogs.extension
+        dialog.defaultSuffix = FileDialogs.saving ? FileDialogs.extension : ""
         dialog.currentFolder = FileDialogs.folder
         if (FileDialogs.saving)
             dialog.selectedFile = FileDialogs.proposedFile

@@ -35,6 +35,8 @@ Dialog {
     padding: 24
 
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
+    // Every opening starts at the top of the form.
+    onAboutToShow: scroll.contentItem.contentY = 0
 
     background: Rectangle {
         radius: 16

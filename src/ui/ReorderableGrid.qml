@@ -26,6 +26,8 @@ Item {
     property real columnSpacing: 12
     property real rowSpacing: 12
     property real aspectRatio: 2.2
+    // False: presses lift nothing (the user may not reorder).
+    property bool draggable: true
 
     signal reordered(int from, int to)
     // A card was made from `card` for a cell (its `index` already bound).
@@ -230,7 +232,7 @@ Item {
                         grid.press(cell.index)
                     }
                     onPressAndHold: mouse => {
-                        if (grid.dragIndex === cell.index && !grid.dragging)
+                        if (grid.draggable && grid.dragIndex === cell.index && !grid.dragging)
                             grid.startDrag(cell, mouse.x, mouse.y)
                     }
                     onPositionChanged: mouse => {

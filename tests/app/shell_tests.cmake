@@ -18,10 +18,12 @@ endif()
 # the shell's; the settings page and its tabs (starts a private print
 # server: packages cups-daemon, cups-client, cups); the shift screens, their
 # dialogs, the details and the shift report printed on a TCP printer of the
-# test; the backup tab (back up, change, restore with a fake restart).
+# test; the backup tab (back up, change, restore with a fake restart); the
+# catalogue's pages and editors, and the counter's grid after them.
 sorvanta_add_gtest(
   SOURCES
     backup_journey_test.cc
+    catalog_journey_test.cc
     settings_journey_test.cc
     shell_journey_test.cc
     shifts_journey_test.cc

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <QStringList>
 #include <algorithm>
 #include <utility>
 
@@ -59,9 +60,12 @@ void FileDialogService::answer(int id, std::optional<QString> path) {
 }
 
 QString FileDialogService::nameFilter() const {
-  const QString ext = extension();
-  if (ext.isEmpty()) return {};
-  return ext.toUpper() + QStringLiteral(" (*.") + ext + QLatin1Char(')');
+  const QStringList exts = extension().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (exts.isEmpty()) return {};
+  QStringList patterns;
+  for (const QString& ext : exts) patterns << QStringLiteral("*.") + ext;
+  return exts.join(QLatin1Char(' ')).toUpper() + QStringLiteral(" (") +
+         patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
 QUrl FileDialogService::folder() const {

@@ -33,7 +33,9 @@ namespace sorvanta {
 struct FileDialogRequest {
   bool save = false;      // a save dialog, else an open dialog for one file
   QString title{};
-  QString extension{};     // the one file type offered, without the dot ("xlsx")
+  // The file type offered, without the dot ("xlsx"); an open dialog may
+  // offer several, separated by blanks ("png jpg").
+  QString extension{};
   QString proposedName{};  // save dialogs: the file name proposed
 };
 
@@ -46,7 +48,8 @@ class FileDialogService : public QObject {
   Q_PROPERTY(bool saving READ saving NOTIFY changed)
   Q_PROPERTY(QString title READ title NOTIFY changed)
   Q_PROPERTY(QString extension READ extension NOTIFY changed)
-  // "Excel (*.xlsx)"-style filter for the dialog: the extension upper-cased.
+  // The dialog's filter: the extensions upper-cased, then their patterns
+  // ("XLSX (*.xlsx)", "PNG JPG (*.png *.jpg)").
   Q_PROPERTY(QString nameFilter READ nameFilter NOTIFY changed)
   Q_PROPERTY(QUrl folder READ folder NOTIFY changed)
   // Save dialogs: the proposed file in the folder; empty otherwise.

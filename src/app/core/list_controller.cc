@@ -60,12 +60,12 @@ QCoro::Task<bool> ListController::change(const char* operation, QCoro::Task<void
   co_return true;
 }
 
-QCoro::Task<bool> ListController::confirmed() {
+QCoro::Task<bool> ListController::confirmed(const char* messageKey) {
   QPointer<ListController> self(this);
   const PageFeedback feedback = feedback_;  // the controller may go while the dialog shows
   const std::optional<bool> answer =
       co_await feedback.confirm(text("common.delete_confirm_title"),
-                                text("common.delete_confirm_message"), text("common.delete"));
+                                text(messageKey), text("common.delete"));
   co_return self && !stopped_ && answer == true;
 }
 

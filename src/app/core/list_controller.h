@@ -105,9 +105,10 @@ class ListController : public sorvanta::Controller {
   // A write that fails with `why` ("no store in the session").
   static QCoro::Task<void> refused(const char* why);
 
-  // Asks "common.delete_confirm_message"; true when confirmed while the
-  // controller still runs.
-  QCoro::Task<bool> confirmed();
+  // Asks with the title "common.delete_confirm_title", the text of
+  // `messageKey` and the button "common.delete"; true when confirmed while
+  // the controller still runs.
+  QCoro::Task<bool> confirmed(const char* messageKey = "common.delete_confirm_message");
 
   // A message of that kind with the text of `key`.
   void notify(SnackType type, const char* key);

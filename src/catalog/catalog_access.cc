@@ -1,0 +1,61 @@
+#include "catalog/catalog_access.h"
+
+#include <QFile>
+
+#include <stdexcept>
+
+#include "data/catalog_repositories.h"
+#include "data/storage_service.h"
+
+namespace sorvanta {
+
+CategoryRecords dataCategoryRecords() {
+  CategoryRecords r;
+  r.getAll = [] { return CategoryRepository::getAll(); };
+  r.save = [](Category c) { return CategoryRepository::save(std::move(c)); };
+  r.remove = [](std::string id) { return CategoryRepository::remove(std::move(id)); };
+  return r;
+}
+
+ProductRecords dataProductRecords() {
+  ProductRecords r;
+  r.latest = [](int64_t n) { return ItemRepository::latest(n); };
+  r.search = [](std::string text) { return ItemRepository::search(std::move(text)); };
+  r.getById = [](std::string id) { return ItemRepository::getById(std::move(id)); };
+  r.count = [] { return ItemRepository::count(); };
+  r.save = [](Item item) { return ItemRepository::save(std::move(item)); };
+  r.remove = [](std::string id) { return ItemRepository::remove(std::move(id)); };
+  r.removePictureFolder = [](std::string id) {
+    return ItemRepository::deleteImageFolder(std::move(id));
+  };
+  r.categories = [] { return CategoryRepository::getAll(); };
+  return r;
+}
+
+namespace {
+
+QCoro::Task<QByteArray> readWholeFile(QString path) {
+  QFile file(StorageService::resolvePath(path));
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw std::runtime_error("picture unreadable: " + file.errorString().toStdString());
+  }
+  co_return file.readAll();
+}
+
+}  // namespace
+
+PictureFiles storedPictureFiles() {
+  PictureFiles f;
+  f.read = readWholeFile;
+  f.write = [](QByteArray png, QString productId) {
+    return StorageService::saveImage(std::move(png), StorageDir::products, std::move(productId),
+                                     std::nullopt);
+  };
+  f.remove = [](QString productId, QString storedPath) {
+    return StorageService::deleteImage(StorageDir::products, std::move(productId),
+                                       std::move(storedPath));
+  };
+  return f;
+}
+
+}  // namespace sorvanta

@@ -1,0 +1,7 @@
+#include "catalog/catalog_log.h"
+
+namespace sorvanta {
+
+Q_LOGGING_CATEGORY(lcCatalog, "sorvanta.catalog")
+
+}  // namespace sorvanta

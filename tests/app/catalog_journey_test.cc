@@ -1,0 +1,447 @@
+// The catalogue through the real window, on real boxes in a temporary HOME:
+// categories made, recoloured and dragged into a new order that outlives
+// the page's controllers; a product sold by the item and one sold by
+// weight with a cropped picture, edited, searched for and deleted after a
+// confirmation; then the counter's grid showing them.
+//
+// With SORVANTA_SHOTS_DIR set, the journey saves screenshots of both pages,
+// the editors (new, edited, refused) and the colour row, at 1366 x 768 and
+// 1024 x 700, in the light and the dark theme (run under Xvfb with the xcb
+// platform for faithful pictures).
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QCoroTask>
+#include <algorithm>
+#include <memory>
+
+#include "app/app_shell.h"
+#include "app/core/confirm_dialog_service.h"
+#include "app/core/controller_registry.h"
+#include "app/core/file_dialog_service.h"
+#include "app/core/notification_center.h"
+#include "app/data_wiring.h"
+#include "app/journey/journey_fixtures.h"
+#include "app/journey/journey_window.h"
+#include "catalog/categories_controller.h"
+#include "catalog/category_order.h"
+#include "catalog/products_controller.h"
+#include "data/catalog_repositories.h"
+#include "data/offline_db.h"
+#include "data/record_id.h"
+#include "data/sales_repositories.h"
+#include "data/setup_repositories.h"
+#include "data/storage_service.h"
+#include "pos/pos_controller.h"
+
+namespace sorvanta {
+namespace {
+
+constexpr int kWaitMs = 5000;
+
+class Harness {
+ public:
+  static Harness& get() {
+    if (!instance_) instance_ = new Harness;
+    return *instance_;
+  }
+  static void shutdown() {
+    if (!instance_) return;
+    FileDialogService::instance().setAnswerer({});
+    instance_->window_.forget();
+    instance_->shell_.reset();
+  }
+
+  AppShell& shell() { return *shell_; }
+  testing::JourneyWindow& window() { return window_; }
+  QString picture() const { return home_->path() + QStringLiteral("/bread.png"); }
+
+  QQuickItem* find(const char* name, QObject* in = nullptr) { return window_.find(name, in); }
+  void click(const char* name, QObject* in = nullptr) { window_.click(name, in); }
+  bool waitShown(const char* name, bool shown = true) {
+    return QTest::qWaitFor(
+        [&] {
+          QQuickItem* item = find(name);
+          return (item && item->isVisible()) == shown;
+        },
+        kWaitMs);
+  }
+  // The content of the dialog (a popup) of that name once it is open.
+  QQuickItem* dialog(const char* name) {
+    QObject* popup = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          popup = findObject(window_.window()->contentItem(), QString::fromLatin1(name));
+          return popup && popup->property("opened").toBool();
+        },
+        kWaitMs))
+        << name;
+    return popup ? popup->property("contentItem").value<QQuickItem*>() : nullptr;
+  }
+  bool dialogOpen(const char* name) {
+    QObject* popup = findObject(window_.window()->contentItem(), QString::fromLatin1(name));
+    return popup && popup->property("visible").toBool();
+  }
+  static QObject* findObject(QObject* object, const QString& name) {
+    if (!object) return nullptr;
+    if (object->objectName() == name) return object;
+    for (QObject* child : object->children()) {
+      if (QObject* found = findObject(child, name)) return found;
+    }
+    if (auto* item = qobject_cast<QQuickItem*>(object)) {
+      for (QQuickItem* child : item->childItems()) {
+        if (child->parent() == object) continue;
+        if (QObject* found = findObject(child, name)) return found;
+      }
+    }
+    return nullptr;
+  }
+  void waitQuiet() {
+    ASSERT_TRUE(QTest::qWaitFor([] { return !NotificationCenter::instance().active(); }, 10000));
+  }
+
+  // Screenshots in both themes at both window sizes.
+  void shoot(const char* name) {
+    if (qEnvironmentVariableIsEmpty("SORVANTA_SHOTS_DIR")) return;
+    for (QSize size : {QSize(1024, 700), QSize(1366, 768)}) {
+      resize(size);
+      window_.shoot(QStringLiteral("%1_%2x%3")
+                        .arg(QLatin1String(name))
+                        .arg(size.width())
+                        .arg(size.height())
+                        .toLatin1()
+                        .constData());
+    }
+  }
+  void resize(QSize size) {
+    QQuickWindow* w = window_.window();
+    w->resize(size);
+    const bool done = QTest::qWaitFor(
+        [&] { return w->size() == size && w->contentItem()->size() == QSizeF(size); }, kWaitMs);
+    ASSERT_TRUE(done) << w->size().width() << "x" << w->size().height() << " "
+                      << w->contentItem()->width() << "x" << w->contentItem()->height();
+  }
+
+  void signIn(const char* pin) {
+    if (shell_->router().currentRoute() != QLatin1String("/login")) window_.start();
+    ASSERT_TRUE(window_.waitForRoute("/login"));
+    ASSERT_TRUE(waitShown("pinLoginPage"));
+    for (const char* d = pin; *d; ++d) {
+      QQuickItem* key = find((std::string("key_") + *d).c_str(), find("pinLoginPage"));
+      ASSERT_NE(key, nullptr);
+      window_.clickItem(key);
+    }
+    if (!window_.waitForRoute("/home")) window_.window()->grabWindow().save("/tmp/catalog_signin.png");
+    ASSERT_TRUE(window_.waitForRoute("/home"));
+    ASSERT_TRUE(waitShown("mainLayout"));
+  }
+  void logOut() {
+    waitQuiet();
+    click("logoutButton");
+    ASSERT_TRUE(QTest::qWaitFor([] { return ConfirmDialogService::instance().open(); }, kWaitMs));
+    click("confirmAccept");
+    ASSERT_TRUE(window_.waitForRoute("/login"));
+  }
+  void open(const char* navLabel, const char* page) {
+    click(testing::navEntry(*shell_, navLabel).constData());
+    ASSERT_TRUE(waitShown(page));
+  }
+
+ private:
+  Harness()
+      : home_(std::make_unique<QTemporaryDir>()),
+        app_(testing::makeJourneyApp(home_->path())),
+        shell_(std::make_unique<AppShell>(dataSessionLookups())),
+        window_(*shell_, kWaitMs, /*settleMs=*/400) {
+    QCoro::waitFor(OfflineDB::init());
+    QCoro::waitFor(saveFixture());
+    // A snackbar's second lasts 300 ms: the journey waits less for them.
+    NotificationCenter::instance().setTiming(150, 300);
+    // A photo as a camera leaves it: wider than high, larger than 400.
+    QImage photo(900, 600, QImage::Format_RGB32);
+    photo.fill(QColor(0xE0, 0xA0, 0x40));
+    for (int y = 150; y < 450; ++y) {
+      for (int x = 300; x < 600; ++x) photo.setPixelColor(x, y, QColor(0x8B, 0x45, 0x13));
+    }
+    photo.save(picture(), "PNG");
+    const QString path = picture();
+    FileDialogService::instance().setAnswerer(
+        [path](const FileDialogRequest&) { return std::optional<QString>(path); });
+  }
+
+  // The store, its owner (PIN 1234) and her open shift on a terminal, so
+  // the counter shows its grid.
+  static QCoro::Task<void> saveFixture() {
+    const testing::StoreAndOwner fixture = co_await testing::saveStoreAndOwner();
+    POSDevice terminal;
+    terminal.id = generateId();
+    terminal.name = "Caixa 1";
+    terminal.storeId = fixture.store.id;
+    terminal.createdAt = now();
+    co_await POSDeviceRepository::save(terminal);
+    CashRegister shift;
+    shift.id = generateId();
+    shift.storeId = fixture.store.id;
+    shift.posId = terminal.id;
+    shift.posName = terminal.name;
+    shift.userId = fixture.owner.id;
+    shift.userName = fixture.owner.name;
+    shift.initialCash = 100;
+    shift.openedAt = now();
+    co_await ShiftRepository::save(shift);
+  }
+
+  static inline Harness* instance_ = nullptr;
+  std::unique_ptr<QTemporaryDir> home_;
+  QGuiApplication* app_;
+  std::unique_ptr<AppShell> shell_;
+  testing::JourneyWindow window_;
+};
+
+const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(
+    new testing::ShutdownAfterTests<&Harness::shutdown>);
+
+std::vector<std::string> storedCategoryNames() {
+  std::vector<std::string> names;
+  for (const Category& c : sortedCategories(QCoro::waitFor(CategoryRepository::getAll()))) {
+    names.push_back(c.name);
+  }
+  return names;
+}
+
+// Holds the card at `from` until it lifts, drags it over the card at `to`
+// and drops it there.
+void dragCard(Harness& h, int from, int to) {
+  QQuickWindow* window = h.window().window();
+  QQuickItem* grid = h.find("categoryGrid");
+  QQuickItem* source = h.find(("reorderCell_" + std::to_string(from)).c_str(), grid);
+  QQuickItem* target = h.find(("reorderCell_" + std::to_string(to)).c_str(), grid);
+  ASSERT_TRUE(source && target);
+  // Pressed beside the buttons, on the card's icon.
+  const QPoint start = source->mapToScene(QPointF(30, source->height() / 2)).toPoint();
+  const QPoint end = target->mapToScene(QPointF(30, target->height() / 2)).toPoint();
+  QTest::mousePress(window, Qt::LeftButton, {}, start);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return grid->property("dragging").toBool(); }, kWaitMs));
+  for (int step = 1; step <= 10; ++step) {
+    QTest::mouseMove(window, start + (end - start) * step / 10);
+    QTest::qWait(20);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return grid->property("dropIndex").toInt() == to; }, kWaitMs));
+  QTest::mouseRelease(window, Qt::LeftButton, {}, end);
+}
+
+// Scrolls the lists and forms around `name`, as the wheel would, until it
+// is in view, then clicks it.
+void clickInForm(Harness& h, const char* name, QQuickItem* in) {
+  QQuickItem* item = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (item = h.find(name, in)) && item->isVisible(); },
+                              kWaitMs))
+      << name;
+  for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
+    if (!p->inherits("QQuickFlickable")) continue;
+    auto* content = p->property("contentItem").value<QQuickItem*>();
+    const QPointF at = item->mapToItem(content, QPointF(0, 0));
+    const struct {
+      qreal at, size, view, content;
+      const char* position;
+    } axes[] = {
+        {at.y(), item->height(), p->height(), p->property("contentHeight").toReal(), "contentY"},
+        {at.x(), item->width(), p->width(), p->property("contentWidth").toReal(), "contentX"},
+    };
+    for (const auto& a : axes) {
+      const qreal now = p->property(a.position).toReal();
+      if (a.at >= now && a.at + a.size <= now + a.view) continue;
+      const qreal most = std::max<qreal>(0, a.content - a.view);
+      p->setProperty(a.position, std::clamp<qreal>(a.at - a.view / 3, 0, most));
+      QTest::qWait(50);
+    }
+  }
+  h.window().clickItem(item);
+}
+
+// The table's row of that product.
+QQuickItem* productRow(Harness& h, const std::string& id) {
+  QQuickItem* found = nullptr;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        QQuickItem* rows = h.find("productRows");
+        if (!rows) return false;
+        auto* content = rows->property("contentItem").value<QQuickItem*>();
+        for (QQuickItem* row : content->childItems()) {
+          if (row->isVisible() && row->property("productId").toString() == QString::fromStdString(id)) {
+            found = row;
+            return true;
+          }
+        }
+        return false;
+      },
+      kWaitMs))
+      << id;
+  return found;
+}
+
+void typeInto(Harness& h, const char* field, const char* text, QQuickItem* in) {
+  clickInForm(h, field, in);
+  h.window().typeText(text);
+}
+
+TEST(CatalogJourney, CategoriesProductsAndTheCounterGrid) {
+  Harness& h = Harness::get();
+  h.signIn("1234");
+
+  // Categories.
+  h.open("nav.categories", "categoriesPage");
+  ASSERT_TRUE(h.waitShown("categoriesEmpty"));
+  h.shoot("categories_empty");
+  for (const char* name : {"Bebidas", "Padaria", "Frios"}) {
+    h.click("createCategoryButton");
+    QQuickItem* dialog = h.dialog("categoryFormDialog");
+    ASSERT_NE(dialog, nullptr);
+    if (std::string(name) == "Bebidas") {
+      h.click("saveButton", dialog);  // no name: refused
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] {
+            auto* c = ControllerRegistry::instance().find<CategoriesController>();
+            return !c->form()->name()->error().isEmpty();
+          },
+          kWaitMs));
+      h.shoot("category_editor_error");
+    }
+    typeInto(h, "categoryNameField", name, dialog);
+    if (std::string(name) == "Padaria") {
+      clickInForm(h, "swatch_1", dialog);
+      h.shoot("category_editor_colours");
+    }
+    h.click("saveButton", dialog);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.dialogOpen("categoryFormDialog"); }, kWaitMs));
+  }
+  auto* categories = ControllerRegistry::instance().find<CategoriesController>();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return categories->count() == 3; }, kWaitMs));
+  EXPECT_EQ(storedCategoryNames(), (std::vector<std::string>{"Bebidas", "Padaria", "Frios"}));
+
+  h.waitQuiet();
+  dragCard(h, 0, 2);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return storedCategoryNames() == std::vector<std::string>{"Padaria", "Frios", "Bebidas"};
+      },
+      kWaitMs));
+
+  h.click("editCategoryButton", h.find("categoryCard_1"));
+  QQuickItem* edit = h.dialog("categoryFormDialog");
+  h.shoot("category_editor_edit");
+  clickInForm(h, "swatch_6", edit);
+  h.click("saveButton", edit);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.dialogOpen("categoryFormDialog"); }, kWaitMs));
+  h.waitQuiet();
+  h.shoot("categories_page");
+
+  // The order is read back from the box.
+  h.open("nav.products", "productsPage");
+  categories->reload();
+  h.open("nav.categories", "categoriesPage");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return categories->count() == 3; }, kWaitMs));
+  EXPECT_EQ(categories->categories()[0].name, "Padaria");
+  EXPECT_EQ(categories->categories()[2].name, "Bebidas");
+  EXPECT_EQ(categories->categories()[1].colorInt, 4294924066);  // #FF5722
+
+  // A product sold by the item.
+  h.open("nav.products", "productsPage");
+  auto* products = ControllerRegistry::instance().find<ProductsController>();
+  ASSERT_TRUE(h.waitShown("productsEmpty"));
+  h.click("createProductButton");
+  QQuickItem* editor = h.dialog("productFormDialog");
+  h.click("saveButton", editor);  // no name, no price: refused
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !products->form()->price()->error().isEmpty(); },
+                              kWaitMs));
+  h.shoot("product_editor_errors");
+  typeInto(h, "productNameField", "Agua Mineral 500ml", editor);
+  typeInto(h, "priceInput", "3.5", editor);
+  typeInto(h, "barcodeField", "7891000100103", editor);
+  clickInForm(h, "categoryPicker", editor);
+  h.click("categoryChoice_1");  // Bebidas: the picker keeps the stored order
+  h.click("saveButton", editor);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return products->count() == 1; }, kWaitMs));
+  const Item water = products->products().front();
+  EXPECT_EQ(water.price, 3.5);
+  EXPECT_EQ(water.categoryId, categories->categories()[2].id);
+  EXPECT_EQ(water.soldBy, SoldBy::each);
+
+  // One sold by weight, with a cropped picture.
+  h.waitQuiet();
+  h.click("createProductButton");
+  editor = h.dialog("productFormDialog");
+  typeInto(h, "productNameField", "Queijo Minas", editor);
+  clickInForm(h, "soldByPicker", editor);
+  h.click("soldByChoice_1");
+  ASSERT_TRUE(h.waitShown("unitPicker"));
+  typeInto(h, "priceInput", "42.90", editor);
+  typeInto(h, "stockInput", "2.5", editor);
+  clickInForm(h, "swatch_2", editor);
+  clickInForm(h, "imageTile", editor);
+  QQuickItem* crop = h.dialog("cropImageDialog");
+  h.click("cropDoneButton", crop);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return products->form()->hasImage(); }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.dialogOpen("cropImageDialog"); }, kWaitMs));
+  h.shoot("product_editor_new");
+  h.click("saveButton", editor);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return products->count() == 2; }, kWaitMs));
+  const Item cheese = products->products().front();
+  EXPECT_EQ(cheese.stock, 2500);
+  EXPECT_EQ(cheese.unitDisplay, UnitDisplay::kg);
+  ASSERT_TRUE(cheese.imagePath.has_value());
+  EXPECT_EQ(QImage(StorageService::resolvePath(QString::fromStdString(*cheese.imagePath))).size(),
+            QSize(400, 400));
+
+  // Edited: the price changes, the stock stays.
+  h.waitQuiet();
+  clickInForm(h, "editProductButton", productRow(h, cheese.id));
+  editor = h.dialog("productFormDialog");
+  h.shoot("product_editor_edit");
+  clickInForm(h, "priceInput", editor);
+  QTest::keySequence(h.window().window(), QKeySequence::SelectAll);
+  h.window().typeText("45");
+  h.click("saveButton", editor);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return products->count() == 2 && products->products().front().price == 45; },
+      kWaitMs));
+  EXPECT_EQ(products->products().front().stock, 2500);
+  h.waitQuiet();
+  h.shoot("products_page");
+
+  // Searched, then the water deleted after a confirmation.
+  h.click("searchInput", h.find("productSearch"));
+  h.window().typeText("AGUA");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return products->count() == 1; }, kWaitMs));
+  EXPECT_EQ(products->products().front().id, water.id);
+  h.shoot("products_search");
+  clickInForm(h, "deleteProductButton", productRow(h, water.id));
+  ASSERT_TRUE(QTest::qWaitFor([] { return ConfirmDialogService::instance().open(); }, kWaitMs));
+  h.shoot("product_delete_confirm");
+  h.click("confirmAccept");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return products->count() == 0; }, kWaitMs));
+  EXPECT_EQ(QCoro::waitFor(ItemRepository::getById(water.id)), std::nullopt);
+  ASSERT_TRUE(QTest::qWaitFor([] { return !ConfirmDialogService::instance().open(); }, kWaitMs));
+  ASSERT_TRUE(h.waitShown("confirmAccept", false));
+  h.click("clearButton", h.find("productSearch"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return products->count() == 1; }, kWaitMs));
+
+  // The counter shows the new product with its picture, without a restart.
+  h.open("nav.pos", "posPage");
+  const std::string card = "product_" + cheese.id;
+  if (!h.waitShown(card.c_str())) h.window().window()->grabWindow().save("/tmp/catalog_pos.png");
+  ASSERT_TRUE(h.waitShown(card.c_str()));
+  EXPECT_FALSE(h.find(card.c_str())->property("imageUrl").toString().isEmpty());
+  EXPECT_EQ(h.find(("product_" + water.id).c_str()), nullptr);
+  h.waitQuiet();
+  h.shoot("pos_grid");
+}
+
+}  // namespace
+}  // namespace sorvanta
