@@ -12,7 +12,6 @@ Item {
     // The roles of InventoryListModel.
     required property int index
     required property string name
-    required property string initial
     required property string color
     required property string imageUrl
     required property string sku
@@ -93,9 +92,9 @@ Item {
                 spacing: 10
                 ProductThumbnail {
                     anchors.verticalCenter: parent.verticalCenter
+                    size: 36
                     imageUrl: row.imageUrl
-                    initial: row.initial
-                    productColor: row.color !== "" ? row.color : "transparent"
+                    productColor: row.color
                 }
                 Label {
                     objectName: "productName"

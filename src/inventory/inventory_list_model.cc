@@ -28,7 +28,7 @@ QString imageUrlOf(const Item& item) {
 }  // namespace
 
 InventoryListModel::InventoryListModel(QObject* parent)
-    : RowListModel({"id", "name", "initial", "color", "imageUrl", "sku", "barcode", "stockText",
+    : RowListModel({"id", "name", "color", "imageUrl", "sku", "barcode", "stockText",
                     "stockColor", "statusKey", "statusColor"},
                    parent) {}
 
@@ -40,10 +40,9 @@ void InventoryListModel::setItems(const std::vector<Item>& items) {
     const StockBadgeLook badge =
         stockBadgeLook(item.trackStock, item.stock, item.soldBy, item.unitDisplay);
     const StockStatus status = stockStatusOf(item.stock);
-    rows.append(Row{QString::fromStdString(item.id), name,
-                    name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper(),
-                    colorOf(item.colorInt), imageUrlOf(item), textOrEmpty(item.sku),
-                    textOrEmpty(item.barcode), badge.text, badge.color,
+    rows.append(Row{QString::fromStdString(item.id), name, colorOf(item.colorInt),
+                    imageUrlOf(item), textOrEmpty(item.sku), textOrEmpty(item.barcode),
+                    badge.text, badge.color,
                     stockStatusLabelKey(status), stockStatusColor(status)});
   }
   replaceRows(std::move(rows));

@@ -1,8 +1,8 @@
 // InventoryListModel: the inventory table's rows, one per listed product in
-// list order, with the roles id, name, initial (the name's first character
-// upper-cased), color ("#AARRGGBB" or ""), imageUrl ("" without a picture),
-// sku and barcode ("" when none), stockText and stockColor (the stock
-// badge), statusKey and statusColor (the status badge).
+// list order, with the roles id, name, color ("#AARRGGBB" or ""),
+// imageUrl ("" without a picture), sku and barcode ("" when none),
+// stockText and stockColor (the stock badge), statusKey and statusColor
+// (the status badge).
 #ifndef SORVANTA_INVENTORY_INVENTORY_LIST_MODEL_H_
 #define SORVANTA_INVENTORY_INVENTORY_LIST_MODEL_H_
 

@@ -172,14 +172,14 @@ class JourneyWindow {
   // when it did not open.
   QQuickItem* waitPopupOpened(const char* name) {
     QQuickItem* body = nullptr;
-    QTest::qWaitFor(
+    const bool opened = QTest::qWaitFor(
         [&] {
           QObject* popup = findObjectIn(window_->contentItem(), QString::fromLatin1(name));
           body = popup ? popup->property("contentItem").value<QQuickItem*>() : nullptr;
           return popup && popup->property("opened").toBool() && body && body->isVisible();
         },
         waitMs_);
-    return body;
+    return opened ? body : nullptr;
   }
 
   // Whether the popup named `name` is on screen.
