@@ -1,5 +1,5 @@
-// The inventory as the application shows it so far: page 6, which shows
-// "coming soon" until its page is built, its boxes, and its keys.
+// The inventory: page 6 (the tracked products' stock, the stock adjustment
+// and the movement history), its boxes and its keys.
 #ifndef SORVANTA_INVENTORY_INVENTORY_FEATURE_H_
 #define SORVANTA_INVENTORY_INVENTORY_FEATURE_H_
 

@@ -150,6 +150,44 @@ class JourneyWindow {
     return nullptr;
   }
 
+  // The object of that name under `object`, items and other objects alike
+  // (a dialog or a menu is a popup, no item).
+  static QObject* findObjectIn(QObject* object, const QString& name) {
+    if (!object) return nullptr;
+    if (object->objectName() == name) return object;
+    for (QObject* child : object->children()) {
+      if (QObject* found = findObjectIn(child, name)) return found;
+    }
+    if (auto* item = qobject_cast<QQuickItem*>(object)) {
+      for (QQuickItem* child : item->childItems()) {
+        if (child->parent() == object) continue;
+        if (QObject* found = findObjectIn(child, name)) return found;
+      }
+    }
+    return nullptr;
+  }
+
+  // Waits until the popup named `name` is open (done with its opening
+  // animation, which a press may miss) and gives its content item; null
+  // when it did not open.
+  QQuickItem* waitPopupOpened(const char* name) {
+    QQuickItem* body = nullptr;
+    const bool opened = QTest::qWaitFor(
+        [&] {
+          QObject* popup = findObjectIn(window_->contentItem(), QString::fromLatin1(name));
+          body = popup ? popup->property("contentItem").value<QQuickItem*>() : nullptr;
+          return popup && popup->property("opened").toBool() && body && body->isVisible();
+        },
+        waitMs_);
+    return opened ? body : nullptr;
+  }
+
+  // Whether the popup named `name` is on screen.
+  bool popupShown(const char* name) const {
+    QObject* popup = findObjectIn(window_->contentItem(), QString::fromLatin1(name));
+    return popup && popup->property("visible").toBool();
+  }
+
   // Waits for a visible, enabled item and clicks its centre.
   void click(const char* name, QObject* in = nullptr) {
     QQuickItem* item = nullptr;

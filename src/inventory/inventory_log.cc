@@ -1,0 +1,7 @@
+#include "inventory/inventory_log.h"
+
+namespace sorvanta {
+
+Q_LOGGING_CATEGORY(lcInventory, "sorvanta.inventory")
+
+}  // namespace sorvanta

@@ -1,0 +1,53 @@
+#include "inventory/movement_list_model.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include "app/core/ui_text.h"
+#include "data/time_zone.h"
+#include "inventory/inventory_controller.h"
+
+namespace sorvanta {
+
+QString signedQuantityText(const Inventory& movement) {
+  const char* sign = movement.type == InventoryType::stockIn    ? "+"
+                     : movement.type == InventoryType::stockOut ? "-"
+                                                                : "=";
+  return QLatin1String(sign) + QString::number(movement.quantity);
+}
+
+QString movementDateText(Instant at, const QString& language) {
+  using namespace std::chrono;
+  const LocalTime local = localTimeZone().toLocal(at);
+  const qint64 ms = duration_cast<milliseconds>(local.time_since_epoch()).count();
+  const QDateTime wall = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+  const QLocale locale(language.startsWith(QLatin1String("en")) ? QLocale::English
+                                                                 : QLocale::Portuguese,
+                       language.startsWith(QLatin1String("en")) ? QLocale::UnitedStates
+                                                                 : QLocale::Brazil);
+  return locale.toString(wall, QStringLiteral("dd MMM yyyy, HH:mm"));
+}
+
+MovementListModel::MovementListModel(QObject* parent)
+    : RowListModel({"id", "type", "typeLabel", "reasonLabel", "userName", "dateText", "notes",
+                    "quantityText"},
+                   parent) {}
+
+void MovementListModel::setMovements(const std::vector<Inventory>& movements) {
+  const QString language = interfaceLanguage();
+  QList<Row> rows;
+  rows.reserve(qsizetype(movements.size()));
+  QHash<QString, int> seen;
+  for (const Inventory& m : movements) {
+    rows.append(Row{distinctRowKey(QString::fromStdString(m.id), seen),
+                    static_cast<int>(m.type),
+                    InventoryController::typeLabel(static_cast<int>(m.type)),
+                    InventoryController::reasonLabel(static_cast<int>(m.reason)),
+                    QString::fromStdString(m.userName), movementDateText(m.createdAt, language),
+                    m.notes ? QString::fromStdString(*m.notes) : QString(),
+                    signedQuantityText(m)});
+  }
+  replaceRows(std::move(rows));
+}
+
+}  // namespace sorvanta

@@ -1,0 +1,39 @@
+// MovementListModel: the movement history's rows, one per shown movement
+// in order, with the roles id, type (InventoryType as int), typeLabel,
+// reasonLabel, userName, dateText ("dd MMM yyyy, HH:mm" of the local time,
+// month names in the interface language), notes ("" when none) and
+// quantityText: the type's sign ("+" in, "-" out, "=" adjustment) and the
+// stored quantity in base units, without unit ("+500", "-3", "=12").
+#ifndef SORVANTA_INVENTORY_MOVEMENT_LIST_MODEL_H_
+#define SORVANTA_INVENTORY_MOVEMENT_LIST_MODEL_H_
+
+#include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <vector>
+
+#include "app/core/row_list_model.h"
+#include "data/catalog_records.h"
+
+namespace sorvanta {
+
+class MovementListModel : public sorvanta::RowListModel {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("held by the movement history")
+
+ public:
+  explicit MovementListModel(QObject* parent = nullptr);
+
+  void setMovements(const std::vector<Inventory>& movements);
+};
+
+// The quantity as the history shows it ("+500", "-3", "=12").
+QString signedQuantityText(const Inventory& movement);
+
+// The movement's time as the history shows it, in `language` ("pt", "en").
+QString movementDateText(Instant at, const QString& language);
+
+}  // namespace sorvanta
+
+#endif  // SORVANTA_INVENTORY_MOVEMENT_LIST_MODEL_H_
