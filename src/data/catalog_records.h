@@ -2,14 +2,14 @@
 // (box "categories"), Customer (box "customers") and Inventory (one stock
 // movement of a product, box "inventory").
 //
-// Each is a plain value with public fields, built with designated
-// initializers. fromJson reads a map form (further keys are ignored) and
-// throws RecordTypeError (record_error.h) as the field comments say;
-// "required" means an absent key, null or another kind fails. toJson writes
-// every field in declaration order, an empty optional as null. toString is
-// the text form named on each record. The three forms are made from one
-// list of the record's fields in its source file (record_fields.h). Every
-// `id` is a RecordId text.
+// Plain values with public fields (designated initializers). The map,
+// JSON and text forms of each record come from a single field list in its
+// source file (record_fields.h), so they cannot disagree. Reading tolerates
+// unknown keys, so newer PCs can add fields, but refuses a map whose
+// required fields are absent or of the wrong kind (RecordTypeError, see the
+// field comments). Writing emits every field in a fixed order, empty
+// optionals as null, which keeps stored bytes stable. Ids are RecordId
+// texts.
 //
 // `synced` is false on every record the application makes or changes.
 #ifndef SORVANTA_DATA_CATALOG_RECORDS_H_

@@ -1,8 +1,8 @@
-// RecordTypeError: a map that does not convert into a record. A record's
-// fromJson throws it when a required key is absent or holds a value of the
-// wrong kind, or when an enum field without a default holds no value's
-// name; no partial record is made. The message names the record and the key,
-// for example: Sale: "status" holds no SaleStatus name ("void").
+// RecordTypeError: why a stored or received map could not become a record.
+// Conversion is all or nothing: a record is only ever made from a map whose
+// fields all fit, so a damaged or foreign record never reaches the pages
+// half-filled. The message says which record type and which key refused,
+// so a log line points at the offending field.
 #ifndef SORVANTA_DATA_RECORD_ERROR_H_
 #define SORVANTA_DATA_RECORD_ERROR_H_
 

@@ -4,9 +4,9 @@ import QtQuick.Layouts
 import Sorvanta.Core
 import Sorvanta.Ui
 
-// One of the inventory's summary cards: an icon, a large count in the
-// card's colour and a label cut with an ellipsis, on a light tint of the
-// colour with a border of it.
+// A summary count on the inventory page. The tint and border derive from
+// `tone` alone, so a card's meaning (in stock, low, out) is set by one
+// colour and reads in both themes; a long label elides rather than wraps.
 Rectangle {
     id: root
     property string iconGlyph

@@ -1,13 +1,13 @@
 // LanService: the LAN configuration in force for the process.
 //
-// The configuration lives in this PC's own box "store" under "_lan_config"
-// and is read and written there directly on the box store, never through
-// the data layer: a client keeps its configuration locally while its
-// records live on the server, and writing it sends no change event. No
-// configuration counts as standalone everywhere.
+// The configuration is kept on this PC even in client mode, because the
+// client must know where its server is before it can reach any record; it
+// therefore bypasses the data layer (which would route it to the server)
+// and emits no change event to other PCs. A PC that was never configured
+// behaves as standalone.
 //
-// The data layer reads config() at every operation, so a change of role
-// takes effect with the next one. Used from the event loop thread only.
+// config() is consulted on every data operation, so switching role needs no
+// restart of the data layer. Event-loop thread only.
 #ifndef SORVANTA_LAN_LAN_SERVICE_H_
 #define SORVANTA_LAN_LAN_SERVICE_H_
 

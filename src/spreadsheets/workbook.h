@@ -89,9 +89,10 @@ struct Workbook {
 // negative); a real number as realNumberText gives it; "true" or "false".
 std::string cellText(const Sheet& sheet, const Cell* cell);
 
-// The shortest decimal text that reads back as the same number, with ".0"
-// when the value is whole ("25.0", "2.5", "-0.001"), in exponent form when
-// the decimal exponent is below -6 or above 20 ("1e+21", "1.5e-7").
+// A real number as text that parses back to exactly the same double, as
+// short as possible. Whole values keep a ".0" so that a reader can tell a
+// real from an integer cell ("25.0"); very large or very small magnitudes
+// switch to exponent form ("1e+21", "1.5e-7") instead of long digit runs.
 std::string realNumberText(double value);
 
 }  // namespace sorvanta::xlsx

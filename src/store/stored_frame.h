@@ -1,16 +1,16 @@
-// StoredFrame: what an open box holds in memory for one key: the key, the
-// key's value as its encoded bytes (decoded only when read), and where the
-// frame lies in the box file. A deletion frame has no value.
+// StoredFrame: the in-memory entry for one key of an open box. It keeps the
+// value encoded and decodes only on read, so opening a large box costs
+// little; a deletion has no value.
 //
-// The value's bytes lie in the box's mapped file, or in a buffer that the
-// frame shares ownership of (a value written since the box was opened, a
-// box opened from bytes, a deciphered value). length is set once the frame
-// is encoded or read; offset is the frame's first byte in the box file, -1
-// until the frame has been written or read.
+// The encoded bytes either point into the mapped box file or into a buffer
+// the frame co-owns (values written after open, boxes opened from memory,
+// deciphered values), so the bytes outlive any remapping. `length` is known
+// once the frame is encoded or read; `offset` locates the frame in the file
+// and stays -1 until it has been written or read.
 //
-// A frame loaded from a box file without a cipher has its checksum checked
-// when its value is first read, not when the box opens (sound()); the
-// bytes of the whole frame lie around the value in the mapped file.
+// For unciphered files the checksum is verified lazily on first read
+// (sound()), not at open: start-up stays fast and damage costs only the
+// frame that holds it.
 #ifndef SORVANTA_STORE_STORED_FRAME_H_
 #define SORVANTA_STORE_STORED_FRAME_H_
 

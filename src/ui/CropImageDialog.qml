@@ -4,16 +4,12 @@ import QtQuick.Layouts
 import Sorvanta.Core
 import Sorvanta.Ui
 
-// The step between picking a picture and storing it: the user frames a
-// square part of the picture, may turn it by quarter turns, and confirms.
-// openFile(path) opens it over the current page; `finished(path)` gives the
-// written PNG file (at most 400 x 400 pixels, in the temporary folder), or
-// "" when the dialog was closed without one. A picture that cannot be
-// decoded or is too large is refused with an error notification and the
-// dialog does not open (finished("") follows at once).
-// pickAndCropImage(title) first asks for a picture file with the platform's
-// picker and then opens the dialog on it; a cancelled picker gives
-// finished("") as well.
+// Lets the user cut a square out of a picture (with quarter-turn rotation)
+// before a page stores it, so stored pictures are always small and square.
+// Every opening ends in exactly one `finished(path)`: the cropped PNG in the
+// temporary folder (400 x 400 at most), or "" for a cancel, a cancelled
+// file pick (pickAndCropImage), or a picture it refuses as unreadable or
+// too large (refused at once with a notification, without opening).
 Popup {
     id: root
     objectName: "cropImageDialog"

@@ -5,13 +5,11 @@ import QtQuick.Controls
 import Sorvanta.Core
 import Sorvanta.Ui
 
-// A vertically scrolling grid of cards whose order the user changes by
-// holding a card for half a second and dragging it. A floating copy follows
-// the pointer, the cards between the old and the new place slide one cell
-// toward the old place, and the grid scrolls by itself while the copy is
-// pulled past its top or bottom edge. On release `reordered(from, to)`
-// reports the move (also when from equals to); the page reorders its own
-// list. The grid never changes the order of anything.
+// A scrolling card grid the user reorders by long-press and drag. While
+// dragging, the grid only animates (a floating copy, neighbours shifting,
+// auto-scroll at the edges); it owns no order. The release is reported once
+// as `reordered(from, to)`, even for a drop in place, and the page applies
+// the move to its own model, so the stored order has a single owner.
 //
 // `card` is a Component whose root item has a `property int index`: the
 // grid sets it to the card's place. Cards are laid out in cells at most

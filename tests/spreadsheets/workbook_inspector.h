@@ -75,25 +75,25 @@ class WorkbookInspector {
     std::vector<std::string> fills;
     const std::string styles = part("xl/styles.xml");
     xlsx::XmlReader r(styles);
-    std::string section;
+    std::string group;
     for (auto e = r.next(); e != xlsx::XmlReader::Event::kEof; e = r.next()) {
       if (e != xlsx::XmlReader::Event::kStart) continue;
       const std::string_view n = r.name();
       if (n == "fonts" || n == "fills" || n == "cellXfs" || n == "cellStyleXfs") {
-        section = std::string(n);
-      } else if (section == "fonts" && n == "font") {
+        group = std::string(n);
+      } else if (group == "fonts" && n == "font") {
         fonts.emplace_back();
-      } else if (section == "fonts" && n == "b") {
+      } else if (group == "fonts" && n == "b") {
         fonts.back().bold = true;
-      } else if (section == "fonts" && n == "i") {
+      } else if (group == "fonts" && n == "i") {
         fonts.back().italic = true;
-      } else if (section == "fonts" && n == "color" && r.attribute("rgb")) {
+      } else if (group == "fonts" && n == "color" && r.attribute("rgb")) {
         fonts.back().fontColor = r.attribute("rgb")->value;
-      } else if (section == "fills" && n == "fill") {
+      } else if (group == "fills" && n == "fill") {
         fills.emplace_back();
-      } else if (section == "fills" && n == "fgColor" && r.attribute("rgb")) {
+      } else if (group == "fills" && n == "fgColor" && r.attribute("rgb")) {
         fills.back() = r.attribute("rgb")->value;
-      } else if (section == "cellXfs" && n == "xf") {
+      } else if (group == "cellXfs" && n == "xf") {
         CellStyle s = fonts.at(std::stoul(r.attribute("fontId")->value));
         s.fillColor = fills.at(std::stoul(r.attribute("fillId")->value));
         xfs_.push_back(s);
