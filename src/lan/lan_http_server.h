@@ -37,6 +37,9 @@
 
 #include "lan/http_message.h"
 
+class QSocketNotifier;
+class QTcpServer;
+
 namespace sorvanta {
 
 class TcpStream;
@@ -88,9 +91,11 @@ class LanHttpServer : public QObject {
   int openConnections() const { return connections_; }
 
  private:
-  class Listener;
   class Connection;
 
+  // Accepts the connections waiting on the listening socket, a batch per
+  // call, so that connections already open are read between batches.
+  void acceptWaiting();
   void accept(qintptr descriptor);
   // Frees a place by dropping a connection that has not passed the key
   // check; false when there is none.
@@ -103,7 +108,8 @@ class LanHttpServer : public QObject {
 
   Limits limits_;
   Handlers handlers_;
-  std::unique_ptr<Listener> listener_;
+  std::unique_ptr<QTcpServer> listener_;
+  std::unique_ptr<QSocketNotifier> acceptNotifier_;  // while listening
   int connections_ = 0;
   std::map<QString, int> perPeer_;  // open connections by peer address
   std::set<Connection*> open_;
