@@ -1,11 +1,11 @@
 #include "lan/lan_http_server.h"
 
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTimer>
 
 #include <sys/socket.h>
-
 
 #include <algorithm>
 #include <cerrno>
@@ -259,22 +259,26 @@ void LanHttpServer::close() {
 
 void LanHttpServer::acceptWaiting() {
   const int listening = static_cast<int>(listener_->socketDescriptor());
-  // At most as many newcomers as the pool has places: more could only push
-  // out newcomers of the same turn.
-  for (int taken = 0; taken < limits_.maxConnections;) {
+  // At most a pool's worth of newcomers per turn; the loop reads the open
+  // connections before the next batch.
+  const int batch = std::max(limits_.maxConnections, 1);
+  const QPointer<LanHttpServer> alive(this);
+  for (int taken = 0; taken < batch;) {
     const int descriptor = ::accept4(listening, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (descriptor >= 0) {
       ++taken;
       accept(descriptor);
+      if (!alive || !acceptNotifier_) return;  // a handler closed the server
       continue;
     }
     // A connection reset while it waited is gone; the next one may be fine.
     if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) {
       // Out of descriptors or memory: the waiting connections stay queued
-      // until a little later rather than spinning the loop.
-      acceptNotifier_->setEnabled(false);
-      QTimer::singleShot(kAcceptRetryMs, acceptNotifier_.get(), [n = acceptNotifier_.get()] { n->setEnabled(true); });
+      // and are tried again a little later, without spinning the loop.
+      QSocketNotifier* notifier = acceptNotifier_.get();
+      notifier->setEnabled(false);
+      QTimer::singleShot(kAcceptRetryMs, notifier, [notifier] { notifier->setEnabled(true); });
     }
     return;
   }

@@ -18,10 +18,12 @@
 // refused first, else the oldest of the address that holds the most such
 // connections), so a client with the key gets in at once. Only when every
 // place is held by connections past the key check is a newcomer turned
-// away (503). A connection that has not completed a request within the
-// idle time, a slow sender included, is closed too. Every reply is logged
-// through the request log with the method, the path without its query,
-// and the status.
+// away (503). Waiting connections are accepted a batch at a time, so
+// devices that connect again as soon as they are dropped cannot keep the
+// server from reading the connections it already holds. A connection that
+// has not completed a request within the idle time, a slow sender
+// included, is closed too. Every reply is logged through the request log
+// with the method, the path without its query, and the status.
 #ifndef SORVANTA_LAN_LAN_HTTP_SERVER_H_
 #define SORVANTA_LAN_LAN_HTTP_SERVER_H_
 
