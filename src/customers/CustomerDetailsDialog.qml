@@ -17,6 +17,9 @@ Dialog {
 
     readonly property color tint: Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b,
                                           AppTheme.isDark ? 0.16 : 0.06)
+    // The accent as text on the tinted cards, readable in either theme.
+    readonly property color figureInk: AppTheme.readableInk(AppTheme.primary,
+                                                            Qt.tint(AppTheme.dialog, tint), 4.6)
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -73,7 +76,7 @@ Dialog {
                 Layout.fillWidth: true
                 text: figure.value
                 elide: Text.ElideRight
-                color: AppTheme.primary
+                color: root.figureInk
                 font.pixelSize: AppTheme.titleMediumSize
                 font.weight: Font.Bold
             }
@@ -114,8 +117,8 @@ Dialog {
                     Layout.fillWidth: true
                     spacing: 12
                     Rectangle {
-                        width: 44
-                        height: 44
+                        implicitWidth: 44
+                        implicitHeight: 44
                         radius: 22
                         color: AppTheme.primary
                         Label {
@@ -231,8 +234,8 @@ Dialog {
                         anchors.fill: parent
                         spacing: 12
                         Rectangle {
-                            width: 36
-                            height: 36
+                            implicitWidth: 36
+                            implicitHeight: 36
                             radius: 8
                             color: root.tint
                             Icon {
@@ -247,10 +250,14 @@ Dialog {
                             spacing: 2
                             Label {
                                 objectName: "purchaseNumber"
+                                Layout.fillWidth: true
+                                elide: Text.ElideRight
                                 text: sale.numberText
                                 font.weight: Font.DemiBold
                             }
                             Label {
+                                Layout.fillWidth: true
+                                elide: Text.ElideRight
                                 text: sale.dateText
                                 color: AppTheme.grey
                                 font.pixelSize: AppTheme.bodySmallSize

@@ -97,6 +97,14 @@ FormDialog {
             Layout.fillWidth: true
             Layout.preferredHeight: 64
             wrapMode: TextEdit.Wrap
+            leftPadding: 12
+            rightPadding: 12
+            background: Rectangle {
+                radius: 4
+                color: "transparent"
+                border.width: notesInput.activeFocus ? 2 : 1
+                border.color: notesInput.activeFocus ? AppTheme.primary : AppTheme.grey
+            }
             text: root.form ? root.form.notes.text : ""
             onTextChanged: if (root.form && text !== root.form.notes.text) root.form.notes.text = text
         }

@@ -43,8 +43,8 @@ CounterDialog {
             Layout.fillWidth: true
             spacing: 10
             Rectangle {
-                width: 36
-                height: 36
+                implicitWidth: 36
+                implicitHeight: 36
                 radius: 8
                 color: Qt.rgba(0.039, 0.353, 1, 0.15)
                 Icon {
@@ -154,8 +154,8 @@ CounterDialog {
                     contentItem: RowLayout {
                         spacing: 12
                         Rectangle {
-                            width: 36
-                            height: 36
+                            implicitWidth: 36
+                            implicitHeight: 36
                             radius: 18
                             color: Qt.rgba(0.039, 0.353, 1, 0.15)
                             Label {

@@ -6,8 +6,8 @@
 // saves a template, imports it and exports the list.
 //
 // With SORVANTA_SHOTS_DIR set, the journey saves screenshots of the
-// picker, the editor (new, edited, refused), the page, the details and the
-// workbook dialog, in both themes at 1024 x 700 and 1366 x 768 (run under
+// picker, the cart with its customer, the editor (new, edited, refused),
+// the page, the details and the workbook menu and dialog, in both themes at 1024 x 700 and 1366 x 768 (run under
 // Xvfb with the xcb platform for faithful pictures).
 #include <gtest/gtest.h>
 
@@ -146,8 +146,8 @@ TEST(CustomersJourney, ACustomerMadeAtTheCounterFindsHerSaleInHerDetails) {
   Harness& h = Harness::get();
   testing::JourneyWindow& w = h.window();
   testing::JourneyDriver& d = h.driver();
-  testing::BarMessages bars(w.window());
   ASSERT_TRUE(h.signIn("1234"));
+  testing::BarMessages bars(w.window());
 
   // At the counter: the picker is empty; "New" opens the editor.
   h.open("nav.pos", "posPage");
@@ -192,17 +192,20 @@ TEST(CustomersJourney, ACustomerMadeAtTheCounterFindsHerSaleInHerDetails) {
   ASSERT_TRUE(h.waitFor([&] { return !w.popupShown("customerPickerDialog"); }));
   ASSERT_TRUE(h.waitFor([&] { return h.visible("customerChip"); }));
   EXPECT_EQ(h.text("customerChipName"), "Rita Lima");
+  h.shoot("pos_customer_attached");
 
   // The sale: one loaf, paid in cash.
   w.click(("product_" + h.bread.id).c_str());
   w.click("chargeButton");
-  QQuickItem* pay = w.waitPopupOpened("paymentDialog");
-  ASSERT_NE(pay, nullptr);
+  // The payment dialog's body carries the name; pressed once fully shown.
+  ASSERT_TRUE(h.waitFor([&] { return h.visible("paymentDialog"); }));
+  QTest::qWait(400);
+  QQuickItem* pay = w.find("paymentDialog");
   for (const char* key : {"key1", "key0"}) w.click(key, pay);
   w.click("completeSaleButton", pay);
   ASSERT_TRUE(h.waitFor([&] { return h.visible("saleCompleteView", pay); }));
   w.click("newSaleButton", pay);
-  ASSERT_TRUE(h.waitFor([&] { return !w.popupShown("paymentDialog"); }));
+  ASSERT_TRUE(h.waitFor([&] { return !h.visible("paymentDialog"); }));
   const std::vector<Sale> sales = QCoro::waitFor(SaleRepository::byCustomer(rita.id));
   ASSERT_EQ(sales.size(), 1u);
   EXPECT_EQ(sales[0].customerName, std::optional<std::string>("Rita Lima"));
