@@ -11,10 +11,6 @@ CustomerFormDialog {
     required property CustomersController controller
 
     form: controller ? controller.form : null
-    onAboutToShow: {
-        if (root.form && !root.form.isOpen)
-            root.controller.openCreate()
-        if (!root.form || !root.form.isOpen)
-            Qt.callLater(root.close)
-    }
+    onAboutToShow: if (root.form && !root.form.isOpen) root.controller.openCreate()
+    onOpened: if (!root.form || !root.form.isOpen) root.close()
 }
