@@ -41,6 +41,7 @@ Item {
         property color tone: AppTheme.primary
         property string tip
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+        implicitWidth: 40
         focusPolicy: Qt.NoFocus
         contentItem: Icon { glyph: button.glyph; size: 20; color: button.tone }
         ToolTip.visible: hovered

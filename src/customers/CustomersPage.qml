@@ -16,7 +16,7 @@ Item {
     // Registered by the main layout; this page shows it.
     required property CustomersController controller
     readonly property CustomersController customers: controller
-    readonly property var columnWidths: [0.3, 0.24, 0.16, 0.14, 0.16]
+    readonly property var columnWidths: [0.28, 0.25, 0.15, 0.14, 0.18]
     readonly property var columnKeys: ["customer.name", "customer.email", "customer.phone",
         "customer.city", "common.actions"]
 
@@ -102,7 +102,7 @@ Item {
                     id: across
                     anchors.fill: parent
                     anchors.margins: 1
-                    contentWidth: Math.max(width, 760)
+                    contentWidth: Math.max(width, 720)
                     contentHeight: height
                     flickableDirection: Flickable.HorizontalFlick
                     boundsBehavior: Flickable.StopAtBounds

@@ -84,26 +84,31 @@ Rectangle {
                 implicitHeight: 32
                 radius: 16
                 color: Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.12)
-                TapHandler { onTapped: root.controller.openCustomerPicker() }
                 Row {
                     id: chipRow
                     anchors.centerIn: parent
                     spacing: 4
-                    Icon {
+                    // The name opens the picker again; the mark detaches.
+                    Row {
                         anchors.verticalCenter: parent.verticalCenter
-                        glyph: Icons.person
-                        size: 16
-                        color: AppTheme.primary
-                    }
-                    Label {
-                        objectName: "customerChipName"
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: Math.min(implicitWidth, 100)
-                        text: root.controller.customerName
-                        elide: Text.ElideRight
-                        color: root.noticeInk
-                        font.pixelSize: AppTheme.bodySmallSize
-                        font.weight: Font.DemiBold
+                        spacing: 4
+                        TapHandler { onTapped: root.controller.openCustomerPicker() }
+                        Icon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            glyph: Icons.person
+                            size: 16
+                            color: AppTheme.primary
+                        }
+                        Label {
+                            objectName: "customerChipName"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: Math.min(implicitWidth, 100)
+                            text: root.controller.customerName
+                            elide: Text.ElideRight
+                            color: root.noticeInk
+                            font.pixelSize: AppTheme.bodySmallSize
+                            font.weight: Font.DemiBold
+                        }
                     }
                     ToolButton {
                         objectName: "clearCustomerButton"

@@ -29,10 +29,9 @@ CounterDialog {
     Connections {
         target: SharedDialogs
         function onClosed(name) {
-            if (name === "customerEditor" && root.picker && root.picker.isOpen) {
-                search.text = ""
+            // The newest again, even while the search field holds a text.
+            if (name === "customerEditor" && root.picker && root.picker.isOpen)
                 root.picker.reloadCustomers()
-            }
         }
     }
 

@@ -156,6 +156,8 @@ TEST(CustomersJourney, ACustomerMadeAtTheCounterFindsHerSaleInHerDetails) {
   ASSERT_NE(picker, nullptr);
   ASSERT_TRUE(h.waitFor([&] { return h.visible("noCustomers", picker); }));
   h.shoot("customer_picker_empty");
+  w.click("searchInput", w.find("customerPickerSearch", picker));
+  w.typeText("zz");
   w.click("newCustomerButton", picker);
   QQuickItem* editor = w.waitPopupOpened("customerEditorDialog");
   ASSERT_NE(editor, nullptr);
@@ -179,7 +181,8 @@ TEST(CustomersJourney, ACustomerMadeAtTheCounterFindsHerSaleInHerDetails) {
   ASSERT_TRUE(h.waitFor([&] { return !w.popupShown("customerEditorDialog"); }));
   ASSERT_TRUE(bars.waitFor("customer.created.success", kWaitMs));
 
-  // The new customer heads the picker's list, not yet attached.
+  // The new customer heads the picker's list, not yet attached, though the
+  // search field still holds its text.
   ASSERT_TRUE(h.waitFor([&] { return h.visible("customerTile_0", picker); }));
   EXPECT_TRUE(w.popupShown("customerPickerDialog"));
   const std::vector<Customer> stored = QCoro::waitFor(CustomerRepository::latest());
@@ -193,6 +196,16 @@ TEST(CustomersJourney, ACustomerMadeAtTheCounterFindsHerSaleInHerDetails) {
   ASSERT_TRUE(h.waitFor([&] { return h.visible("customerChip"); }));
   EXPECT_EQ(h.text("customerChipName"), "Rita Lima");
   h.shoot("pos_customer_attached");
+  // A tap on the name opens the picker again with her marked; closing it
+  // keeps her.
+  w.click("customerChipName");
+  picker = w.waitPopupOpened("customerPickerDialog");
+  ASSERT_NE(picker, nullptr);
+  ASSERT_TRUE(h.waitFor([&] { return h.visible("customerTile_0", picker); }));
+  EXPECT_TRUE(w.find("customerTile_0", picker)->property("chosen").toBool());
+  w.click("customerPickerClose", picker);
+  ASSERT_TRUE(h.waitFor([&] { return !w.popupShown("customerPickerDialog"); }));
+  EXPECT_TRUE(h.visible("customerChip"));
 
   // The sale: one loaf, paid in cash.
   w.click(("product_" + h.bread.id).c_str());
