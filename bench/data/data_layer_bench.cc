@@ -11,7 +11,8 @@
 // and made a Sale just as the data layer's maps are. Rows: opening every
 // box of the data folder in a fresh process (time and peak memory); latest
 // 100; one day's between; a cashier's newest 100 (byUser); one shift's
-// sales; one customer's; the partly refunded sales (byStatus); a typed sale
+// sales; one customer's, and the busiest customer's history as the
+// customer details show it; the partly refunded sales (byStatus); a typed sale
 // number (search, beside SQLite's exact look-up through its index); a
 // cashier's name within that cashier's sales (search with user); a month's
 // and a year's report (revenue, count, top 10 products, payment totals,
