@@ -74,6 +74,7 @@ class Harness {
 
   bool signIn(const char* pin) {
     window_.start();
+    window_.window()->showNormal();
     window_.window()->resize(1366, 768);
     if (!window_.waitForRoute("/login")) return false;
     if (!waitFor([&] { return visible("pinLoginPage"); })) return false;
