@@ -11,7 +11,8 @@
 // and made a Sale just as the data layer's maps are. Rows: opening every
 // box of the data folder in a fresh process (time and peak memory); latest
 // 100; one day's between; a cashier's newest 100 (byUser); one shift's
-// sales; one customer's; the partly refunded sales (byStatus); a typed sale
+// sales; one customer's, and the busiest customer's history as the
+// customer details show it; the partly refunded sales (byStatus); a typed sale
 // number (search, beside SQLite's exact look-up through its index); a
 // cashier's name within that cashier's sales (search with user); a month's
 // and a year's report (revenue, count, top 10 products, payment totals,
@@ -40,7 +41,10 @@
 #include <string>
 #include <vector>
 
+#include "customers/customer_access.h"
+#include "customers/customers_controller.h"
 #include "data/app_boxes.h"
+#include "ui/amount_text.h"
 #include "data/await_task.h"
 #include "data/catalog_repositories.h"
 #include "data/field_index.h"
@@ -388,6 +392,57 @@ void BM_ByCustomer(benchmark::State& state) {
           });
 }
 
+// The customer with the most sales of the shop, from SQLite's index (looked
+// up once per shop).
+const std::string& busiestCustomer(const Shop& shop) {
+  static std::map<int64_t, std::string> found;
+  if (found.count(shop.sales)) return found[shop.sales];
+  sqlite3* db = shop.db;
+  sqlite3_stmt* s = nullptr;
+  check(db, sqlite3_prepare_v2(db,
+                               "SELECT customerId FROM sales WHERE customerId IS NOT NULL"
+                               " GROUP BY customerId ORDER BY count(*) DESC LIMIT 1",
+                               -1, &s, nullptr));
+  std::string id;
+  if (sqlite3_step(s) == SQLITE_ROW) id = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+  sqlite3_finalize(s);
+  return found[shop.sales] = id;
+}
+
+// A customer's purchase history as the customer details show it: the
+// customers page's controller loads the busiest customer's sales and makes
+// the dialog's rows; SQLite gives the same sales through its index, each
+// decoded into a Sale, and the same rows are made of them.
+void BM_CustomerHistory(benchmark::State& state) {
+  struct Rows {
+    size_t n;
+    size_t size() const { return n; }
+  };
+  PageFeedback quiet;
+  quiet.notify = [](SnackType, const QString&) {};
+  quiet.confirm = [](QString, QString, QString) -> QCoro::Task<std::optional<bool>> { co_return false; };
+  CustomersController customers(nullptr, dataCustomerAccess(), quiet);
+  PurchaseListModel anchorRows;
+  // The controller's money without a store: the empty currency.
+  const auto money = [](double amount) {
+    return QString::fromStdString(formatMoneyText(amount, CurrencyFormat{}));
+  };
+  Customer customer;
+  compare(state, "a customer's purchase history as the details show it (the busiest customer)",
+          [&](const Shop& s) {
+            customer.id = busiestCustomer(s);
+            awaitTask(customers.loadPurchaseHistory(customer));
+            return Rows{static_cast<size_t>(customers.details()->sales()->count())};
+          },
+          [&](const Shop& s) {
+            const std::vector<Sale> sales = salesOf(
+                s.db, "SELECT data FROM sales WHERE customerId = ?1 ORDER BY createdAt DESC",
+                {busiestCustomer(s)});
+            anchorRows.setSales(sales, money);
+            return Rows{static_cast<size_t>(anchorRows.count())};
+          });
+}
+
 void BM_ByStatus(benchmark::State& state) {
   compare(state, "byStatus (the partly refunded sales)",
           [](const Shop&) {
@@ -577,7 +632,8 @@ void registerAll() {
     const std::pair<const char*, Run> runs[] = {
         {"latest_100", BM_LatestHundred},     {"between_one_day", BM_BetweenOneDay},
         {"by_user", BM_ByUser},               {"by_shift", BM_ByShift},
-        {"by_customer", BM_ByCustomer},       {"by_status", BM_ByStatus},
+        {"by_customer", BM_ByCustomer},       {"customer_history", BM_CustomerHistory},
+        {"by_status", BM_ByStatus},
         {"search_sale_number", BM_SearchSaleNumber}, {"search_user_name", BM_SearchUserName},
         {"month_report", BM_MonthReport},     {"year_report", BM_YearReport},
         {"between_one_day_by_date", BM_BetweenOneDayByDate}};

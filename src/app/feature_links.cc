@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "catalog/catalog_services.h"
+#include "customers/customer_services.h"
 #include "pos/pos_feature.h"
 #include "printing/receipt_print_service.h"
 #include "settings/payment_methods_controller.h"
@@ -70,6 +71,7 @@ void provideFeatureServices(FeatureServices& services, const ControllerRegistry*
   services.provide(shiftServices(registry));
   services.provide(settingsLinks());
   services.provide(CatalogServices{productWorkbookOperations(), categoryWorkbookOperations()});
+  services.provide(CustomerServices{customerWorkbookOperations()});
 }
 
 }  // namespace sorvanta
