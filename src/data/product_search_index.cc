@@ -143,13 +143,17 @@ bool ProductSearchIndex::matches(const Entry& e, std::string_view needle,
   if ((filter.activeOnly && !e.active) || (filter.category && e.category != *filter.category)) {
     return false;
   }
-  const char* at = arena_.data() + e.at + e.nameSize;
-  const std::string_view lowName(at, e.lowNameSize);
-  const std::string_view sku(at + e.lowNameSize, e.skuSize);
-  const std::string_view barcode(at + e.lowNameSize + e.skuSize, e.barcodeSize);
-  return lowName.find(needle) != std::string_view::npos ||
-         sku.find(needle) != std::string_view::npos ||
-         barcode.find(needle) != std::string_view::npos;
+  // The three texts lie one after the other: one pass over all of them,
+  // a find counting only when it lies within one text.
+  const std::string_view texts(arena_.data() + e.at + e.nameSize,
+                               size_t{e.lowNameSize} + e.skuSize + e.barcodeSize);
+  const size_t skuAt = e.lowNameSize;
+  const size_t barcodeAt = skuAt + e.skuSize;
+  for (size_t i = texts.find(needle); i != std::string_view::npos; i = texts.find(needle, i + 1)) {
+    const size_t end = i + needle.size();
+    if (end <= skuAt || (i >= skuAt && end <= barcodeAt) || i >= barcodeAt) return true;
+  }
+  return false;
 }
 
 bool ProductSearchIndex::before(const Entry& a, const Entry& b) const {

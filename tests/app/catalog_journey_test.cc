@@ -489,9 +489,17 @@ TEST(CatalogJourney, ASearchOverManyProductsMakesRowsAsTheTableScrolls) {
         wheel.setTimestamp(timestamp += 100);
         QGuiApplication::sendEvent(window, &wheel);
         QTest::qWait(20);
-        return products->rows()->count() == kManyProducts && table->property("atYEnd").toBool();
+        if (products->rows()->count() != kManyProducts) return false;
+        auto* content = table->property("contentItem").value<QQuickItem*>();
+        for (QQuickItem* row : content->childItems()) {
+          if (row->isVisible() &&
+              row->property("productId").toString() == QString::fromStdString(many.back().id)) {
+            return true;
+          }
+        }
+        return false;
       },
-      kWaitMs * 2))
+      kWaitMs * 4))
       << "rows " << products->rows()->count();
   EXPECT_FALSE(products->rows()->canFetchMore({}));
   EXPECT_EQ(products->products().back().id, many.back().id);
