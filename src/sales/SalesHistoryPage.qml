@@ -17,6 +17,27 @@ Item {
     objectName: "salesHistoryPage"
     required property SalesHistoryController controller
 
+    // Below this width the status chips take a row of their own under the
+    // header, so the search and the export menu stay in view.
+    readonly property bool narrow: width < 1060
+
+    component StatusChips: Row {
+        spacing: 6
+        Repeater {
+            model: [-1, 0, 1, 2]
+            FilterChip {
+                required property int modelData
+                // Two rows exist (header or own row): the one shown is named.
+                objectName: visible ? "statusChip_" + (modelData + 1) : ""
+                text: modelData < 0 ? qsTr("common.all")
+                                    : qsTr(["sale.status_paid", "sale.status_refunded",
+                                            "sale.status_partial_refund"][modelData])
+                chosen: root.controller.statusFilter === modelData
+                onClicked: root.controller.setStatusFilter(modelData)
+            }
+        }
+    }
+
     component FilterChip: AbstractButton {
         id: chip
         property bool chosen: false
@@ -53,25 +74,12 @@ Item {
             title: qsTr("nav.sales_history")
             count: root.controller.countText
 
-            Row {
-                spacing: 6
-                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                Repeater {
-                    model: [-1, 0, 1, 2]
-                    FilterChip {
-                        required property int modelData
-                        objectName: "statusChip_" + (modelData + 1)
-                        text: modelData < 0 ? qsTr("common.all")
-                                            : qsTr(["sale.status_paid", "sale.status_refunded",
-                                                    "sale.status_partial_refund"][modelData])
-                        chosen: root.controller.statusFilter === modelData
-                        onClicked: root.controller.setStatusFilter(modelData)
-                    }
-                }
+            StatusChips {
+                visible: !root.narrow
             }
             SearchField {
                 objectName: "salesSearch"
-                width: root.width < 1000 ? 190 : 250
+                width: root.narrow ? 220 : 250
                 hint: qsTr("sale.search_hint")
                 text: root.controller.searchQuery
                 onEdited: (text) => { root.controller.searchQuery = text }
@@ -81,6 +89,12 @@ Item {
                 visible: root.controller.canExport
                 actions: root.controller.workbook
             }
+        }
+
+        StatusChips {
+            visible: root.narrow
+            Layout.leftMargin: 16
+            Layout.topMargin: 12
         }
 
         Item {

@@ -13,7 +13,9 @@ import Sorvanta.Sales
 Rectangle {
     id: root
     required property SalesHistoryController controller
-    readonly property var columnWidths: [0.17, 0.22, 0.18, 0.16, 0.12, 0.15]
+    // Shares of the width left beside the actions column.
+    readonly property var columnWidths: [0.2, 0.26, 0.2, 0.18, 0.16]
+    readonly property real actionsWidth: 136
     readonly property color lineColor: Qt.rgba(AppTheme.grey.r, AppTheme.grey.g, AppTheme.grey.b, 0.3)
     readonly property color accent: "#0A5AFF"
 
@@ -69,7 +71,8 @@ Rectangle {
                 Label {
                     required property int index
                     required property string modelData
-                    width: (header.width - 32) * root.columnWidths[index]
+                    width: index < 5 ? (header.width - 32 - root.actionsWidth) * root.columnWidths[index]
+                                     : root.actionsWidth
                     height: header.height
                     verticalAlignment: Text.AlignVCenter
                     rightPadding: 8
@@ -102,7 +105,7 @@ Rectangle {
             required property int status
             required property string statusKey
             required property real total
-            readonly property real cells: width - 32
+            readonly property real cells: width - 32 - root.actionsWidth
             objectName: "saleRow_" + saleNumber
             width: list.width
             height: 52
