@@ -17,6 +17,8 @@ Dialog {
     required property SalesHistoryController controller
     readonly property PartialRefundForm form: controller ? controller.partialRefund : null
     readonly property color red: "#F44336"
+    // Loaded, with something left to give back.
+    readonly property bool showLines: form ? !form.isLoading && !form.fullyRefunded : false
     readonly property color lineColor: Qt.rgba(AppTheme.grey.r, AppTheme.grey.g, AppTheme.grey.b, 0.3)
 
     parent: Overlay.overlay
@@ -82,11 +84,10 @@ Dialog {
         }
 
         ListView {
-            id: lines
             objectName: "refundLines"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            visible: root.form ? !root.form.isLoading && !root.form.fullyRefunded : false
+            visible: root.showLines
             clip: true
             model: root.form ? root.form.lines : null
             boundsBehavior: Flickable.StopAtBounds
@@ -208,7 +209,7 @@ Dialog {
 
         Rectangle {
             Layout.fillWidth: true
-            visible: lines.visible
+            visible: root.showLines
             implicitHeight: 48
             radius: 10
             color: Qt.rgba(root.red.r, root.red.g, root.red.b, (AppTheme.isDark ? 20 : 10) / 255)
@@ -231,7 +232,7 @@ Dialog {
         }
         RowLayout {
             Layout.fillWidth: true
-            visible: lines.visible
+            visible: root.showLines
             spacing: 12
             ActionButton {
                 objectName: "refundCancelButton"

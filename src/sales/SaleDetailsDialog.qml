@@ -82,13 +82,13 @@ Dialog {
 
         Rectangle {
             Layout.fillWidth: true
-            implicitHeight: infoColumn.implicitHeight + 24
+            implicitHeight: childrenRect.height + 24
             radius: 10
             color: AppTheme.isDark ? "#1B2A47" : "#F5F5F5"
             ColumnLayout {
-                id: infoColumn
-                anchors.fill: parent
-                anchors.margins: 12
+                x: 12
+                y: 12
+                width: parent.width - 24
                 spacing: 6
                 InfoLine {
                     objectName: "detailsNumber"

@@ -42,7 +42,7 @@ Item {
         id: chip
         property bool chosen: false
         readonly property color accent: "#0A5AFF"
-        implicitWidth: chipLabel.implicitWidth + 24
+        implicitWidth: implicitContentWidth + 24
         implicitHeight: 34
         focusPolicy: Qt.NoFocus
         background: Rectangle {
@@ -54,7 +54,6 @@ Item {
                                       : Qt.rgba(AppTheme.grey.r, AppTheme.grey.g, AppTheme.grey.b, 0.45)
         }
         contentItem: Label {
-            id: chipLabel
             text: chip.text
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
