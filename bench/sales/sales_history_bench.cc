@@ -3,10 +3,9 @@
 // layer (dataSalesRecords().history) beside SQLite answering the same in
 // the same run, every row made a Sale on both sides.
 //
-// SQLite holds the sales in sales(id TEXT PRIMARY KEY, createdAt, userId,
-// saleNumber, userName, status, data BLOB) with an index on each field
-// asked (createdAt; userId with createdAt; status with createdAt;
-// saleNumber; userName), data the sale as the box store encodes it.
+// SQLite holds the sales as bench/shop/sales_sqlite.h lays them out, with
+// an index on each field asked (createdAt; userId with createdAt; status
+// with createdAt; saleNumber; userName).
 // Rows: a search for "2" (nearly every sale matches: its first page of 50),
 // a search for one sale's number, a search for a cashier's name in lower
 // case (first page), a cashier's newest 100, and the partly refunded sales
@@ -33,9 +32,8 @@
 #include "data/offline_db.h"
 #include "data/storage_service.h"
 #include "sales/sales_records.h"
+#include "sales_sqlite.h"
 #include "shop_data.h"
-#include "store/byte_reader.h"
-#include "store/type_adapters.h"
 #include "store/vorn.h"
 
 namespace {
@@ -57,79 +55,7 @@ std::string g_base;
 std::map<int64_t, Shop> g_shops;
 const Shop* g_open = nullptr;
 
-const vorn::AdapterRegistry& adapters() {
-  static const vorn::AdapterRegistry r = vorn::AdapterRegistry::withBuiltIns();
-  return r;
-}
-
-void check(sqlite3* db, int rc) {
-  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-    throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(db));
-}
-
-sqlite3* sqliteOf(const Shop& shop) {
-  const std::string path = shop.documents + "/sales.db";
-  sqlite3* db = nullptr;
-  check(db, sqlite3_open(path.c_str(), &db));
-  check(db, sqlite3_exec(db,
-                         "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;"
-                         "CREATE TABLE sales(id TEXT PRIMARY KEY, createdAt TEXT, userId TEXT,"
-                         " saleNumber TEXT, userName TEXT, status TEXT, data BLOB);",
-                         nullptr, nullptr, nullptr));
-  sqlite3_stmt* insert = nullptr;
-  check(db, sqlite3_prepare_v2(db, "INSERT INTO sales VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)", -1,
-                               &insert, nullptr));
-  check(db, sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr));
-  const auto box = OfflineDB::box("sales");
-  const vorn::Box::Views all = box->views();
-  for (auto it = all.begin(); it != all.end(); ++it) {
-    const vorn::ValueView sale = *it;
-    const auto text = [&](int column, const char* field) {
-      const std::optional<vorn::ValueView> v = sale.find(field);
-      if (!v || !v->isString()) {
-        sqlite3_bind_null(insert, column);
-        return;
-      }
-      const std::string_view t = v->text();
-      sqlite3_bind_text(insert, column, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-    };
-    const std::string& id = it.key().asString();
-    sqlite3_bind_text(insert, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
-    text(2, "createdAt");
-    text(3, "userId");
-    text(4, "saleNumber");
-    text(5, "userName");
-    text(6, "status");
-    sqlite3_bind_blob(insert, 7, sale.data(), static_cast<int>(sale.encodedSize()), SQLITE_TRANSIENT);
-    check(db, sqlite3_step(insert));
-    sqlite3_reset(insert);
-  }
-  sqlite3_finalize(insert);
-  check(db, sqlite3_exec(db,
-                         "COMMIT; CREATE INDEX byTime ON sales(createdAt);"
-                         "CREATE INDEX byUser ON sales(userId, createdAt);"
-                         "CREATE INDEX byStatus ON sales(status, createdAt);"
-                         "CREATE INDEX byNumber ON sales(saleNumber);"
-                         "CREATE INDEX byName ON sales(userName); ANALYZE;",
-                         nullptr, nullptr, nullptr));
-  return db;
-}
-
-std::vector<Sale> sqliteSales(sqlite3* db, const char* sql, const std::vector<std::string>& args) {
-  sqlite3_stmt* s = nullptr;
-  check(db, sqlite3_prepare_v2(db, sql, -1, &s, nullptr));
-  for (size_t i = 0; i < args.size(); ++i)
-    sqlite3_bind_text(s, static_cast<int>(i + 1), args[i].data(), static_cast<int>(args[i].size()),
-                      SQLITE_STATIC);
-  std::vector<Sale> out;
-  while (sqlite3_step(s) == SQLITE_ROW) {
-    const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(s, 0));
-    vorn::ByteReader reader(bytes, static_cast<size_t>(sqlite3_column_bytes(s, 0)), adapters());
-    out.push_back(Sale::fromJson(reader.read().asMap()));
-  }
-  sqlite3_finalize(s);
-  return out;
-}
+using bench::sqliteSales;
 
 void openShop(const Shop& shop) {
   if (g_open == &shop) return;
@@ -149,7 +75,7 @@ Shop& shopOf(int64_t sales) {
   options.sales = sales;
   shop.summary = shopdata::writeShop(shop.documents, options);
   openShop(shop);
-  shop.db = sqliteOf(shop);
+  shop.db = bench::sqliteSalesOf(shop.documents + "/sales.db");
   shop.cashierName = "davi";
   return shop;
 }
