@@ -50,7 +50,7 @@ std::optional<std::vector<Sale>> newestMatches(const HistoryQuery& query, int64_
   for (int64_t i = static_cast<int64_t>(box->length()) - 1; i >= 0; --i) {
     if (static_cast<int64_t>(out.size()) >= limit) return out;
     if (++read > budget) return std::nullopt;
-    if (read == kProbe + 1 && matched * 4 < kProbe) return std::nullopt;
+    if (read == kProbe + 1 && matched * 16 < kProbe) return std::nullopt;
     const vorn::ValueView value = box->viewAt(i);
     const StoredFields sale(value, "Sale");
     if (query.userId && sale.optionalText("userId") != std::optional<std::string_view>(*query.userId)) {
@@ -62,7 +62,7 @@ std::optional<std::vector<Sale>> newestMatches(const HistoryQuery& query, int64_
       ++skipped;
       continue;
     }
-    out.push_back(Sale::fromJson(copyRecordMap(value.decode())));
+    out.push_back(Sale::fromJson(toRecordMap(value.decode())));
   }
   return out;
 }
