@@ -1,9 +1,9 @@
 // The sales history through the real window, on real boxes in a temporary
 // HOME: the owner finds a sale by its number, opens its details, reprints
-// it on a TCP printer of the test, gives back one line in part and then the
-// rest, and exports the sales. With SORVANTA_SHOTS_DIR set it saves the
-// page (with filters), the details and the partial refund dialog in both
-// themes at 1024 x 700 and 1366 x 768.
+// it on a TCP printer of the test, gives back one line in part, then the
+// rest of it, then the last line, and exports the sales. With
+// SORVANTA_SHOTS_DIR set it saves the page (with filters), the details and
+// the partial refund dialog in both themes at 1024 x 700 and 1366 x 768.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -223,7 +223,7 @@ TEST(SalesJourney, FindDetailsReprintRefundInPartsAndExport) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return statusShown(h, n) == 2; }, kWaitMs));
   EXPECT_EQ(QCoro::waitFor(ItemRepository::getById(h.bread.id))->stock, 41);
 
-  // The rest: both breads left and the bag.
+  // The two breads left; the bag stays.
   h.click(("partialRefund_" + n).c_str());
   dialog = h.window().waitPopupOpened("partialRefundDialog");
   ASSERT_NE(dialog, nullptr);
@@ -231,14 +231,26 @@ TEST(SalesJourney, FindDetailsReprintRefundInPartsAndExport) {
   EXPECT_EQ(h.find("refundLeft_0", dialog)->property("text").toString(), QStringLiteral("/ 2"));
   h.click("refundTick_0", dialog);
   h.click("refundPlus_0", dialog);
+  h.click("refundConfirmButton", dialog);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.window().popupShown("partialRefundDialog"); }, kWaitMs));
+  EXPECT_EQ(QCoro::waitFor(ItemRepository::getById(h.bread.id))->stock, 43);
+  EXPECT_EQ(statusShown(h, n), 2);
+
+  // The rest: the breads show as refunded, the bag goes back.
+  h.click(("partialRefund_" + n).c_str());
+  dialog = h.window().waitPopupOpened("partialRefundDialog");
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(h.waitShown("refundTick_1"));
+  EXPECT_FALSE(h.find("refundTick_0", dialog)->isVisible()) << "nothing left of the breads";
   h.click("refundTick_1", dialog);
   h.shoot("partial_refund_rest");
   h.click("refundConfirmButton", dialog);
   ASSERT_TRUE(QTest::qWaitFor([&] { return statusShown(h, n) == 1; }, kWaitMs));
-  EXPECT_EQ(QCoro::waitFor(ItemRepository::getById(h.bread.id))->stock, 43);
+  EXPECT_EQ(QCoro::waitFor(ItemRepository::getById(h.bread.id))->stock, 43) << "the bag moves no stock";
   EXPECT_FALSE(h.find(("partialRefund_" + n).c_str())->isVisible());
   EXPECT_FALSE(h.find(("refund_" + n).c_str())->isVisible());
-  EXPECT_TRUE(QTest::qWaitFor([] { return !NotificationCenter::instance().active(); }, 10000));
+  // The refunds' messages go before the export's.
+  EXPECT_TRUE(QTest::qWaitFor([] { return !NotificationCenter::instance().active(); }, 30000));
 
   // The export writes every sale, refund records included.
   FileDialogService& dialogs = FileDialogService::instance();
@@ -258,7 +270,7 @@ TEST(SalesJourney, FindDetailsReprintRefundInPartsAndExport) {
   const xlsx::Workbook wb =
       xlsx::readWorkbook(std::string_view(workbook.constData(), static_cast<size_t>(workbook.size())));
   ASSERT_EQ(wb.sheets.size(), 2u);
-  EXPECT_EQ(wb.sheets[0].rowCount(), 1u + 13u + 2u) << "header, the sales, two refund records";
+  EXPECT_EQ(wb.sheets[0].rowCount(), 1u + 13u + 3u) << "header, the sales, three refund records";
   bool found = false;
   for (uint32_t r = 1; r < wb.sheets[0].rowCount(); ++r) {
     found = found || xlsx::cellText(wb.sheets[0], wb.sheets[0].cell(r, 1)) == n;
