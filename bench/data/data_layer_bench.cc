@@ -327,7 +327,7 @@ const std::string& busiestCustomer(const Shop& shop) {
   if (found.count(shop.sales)) return found[shop.sales];
   sqlite3* db = shop.db;
   sqlite3_stmt* s = nullptr;
-  check(db, sqlite3_prepare_v2(db,
+  bench::checkSqlite(db, sqlite3_prepare_v2(db,
                                "SELECT customerId FROM sales WHERE customerId IS NOT NULL"
                                " GROUP BY customerId ORDER BY count(*) DESC LIMIT 1",
                                -1, &s, nullptr));
