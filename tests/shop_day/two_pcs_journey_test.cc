@@ -66,6 +66,7 @@ class TwoPcsJourney : public ::testing::Test {
         LanConfig{.mode = LanMode::client, .serverIp = "127.0.0.1", .port = port_, .lanKey = kTestKey});
     LanClient::Options quick;
     quick.reconnectDelayMs = 200;
+    quick.requestTimeoutMs = 2000;  // a request cut by the restart ends soon
     LanClient::instance().setOptions(quick);
     connectShellToLan();
     awaitTask(LanRole::start());
@@ -102,9 +103,15 @@ class TwoPcsJourney : public ::testing::Test {
   }
 
   void TearDown() override {
+    // The layout stops starting reloads; those under way end first (a
+    // request cut by the restart ends with its time-out).
+    if (client_->shell) {
+      client_->shell->onStop();
+      EXPECT_TRUE(waitUntil([&] { return !client_->shifts().isLoading() && !client_->pos().isLoading(); }));
+    }
+    client_.reset();
     LanClient::instance().disconnect();
     server_->kill();
-    client_.reset();
     BoxGate::close();  // this PC's boxes, before their folder goes
   }
 
