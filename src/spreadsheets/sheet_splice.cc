@@ -146,11 +146,17 @@ void spliceSheetRows(const std::filesystem::path& xlsx, const std::vector<SheetR
       zip_source_t* source = zip_source_function(archive, splicedSource, part.get());
       if (!source) fail("cannot add the rows of a sheet");
       part.release();  // the source owns it now
-      if (zip_file_replace(archive, at, source, 0) < 0) {
+      // Stored as a new entry: libzip keeps a replaced entry's own level
+      // (the highest here) when the method stays deflate.
+      zip_int64_t added = -1;
+      if (zip_delete(archive, at) == 0) added = zip_file_add(archive, sheet.part.c_str(), source, 0);
+      if (added < 0) {
         zip_source_free(source);
         fail("cannot add the rows of a sheet");
       }
-      if (zip_set_file_compression(archive, at, ZIP_CM_DEFLATE, 1) < 0) fail("cannot set the compression");
+      if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(added), ZIP_CM_DEFLATE, 1) < 0) {
+        fail("cannot set the compression");
+      }
     }
     if (zip_close(archive) < 0) {
       fail(std::string("cannot write the workbook: ") + zip_strerror(archive));
