@@ -131,12 +131,34 @@ std::unique_ptr<SplicedPart> cutSheet(std::string xml, const SheetRowsFile& shee
   return part;
 }
 
+// The bytes a buffer source holds.
+std::string sourceBytes(zip_source_t* source) {
+  if (zip_source_open(source) < 0) fail("cannot read the written workbook");
+  std::string bytes;
+  char buffer[65536];
+  zip_int64_t n = 0;
+  while ((n = zip_source_read(source, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(n));
+  zip_source_close(source);
+  if (n < 0) fail("cannot read the written workbook");
+  return bytes;
+}
+
 }  // namespace
 
-void spliceSheetRows(const std::filesystem::path& xlsx, const std::vector<SheetRowsFile>& sheets) {
-  int code = 0;
-  zip_t* archive = zip_open(xlsx.c_str(), 0, &code);
-  if (!archive) fail("cannot open the written workbook");
+std::string spliceSheetRows(std::string xlsx, const std::vector<SheetRowsFile>& sheets) {
+  // Rewritten in memory: libzip writes a file through a temporary one named
+  // with the crypto library's random numbers, whose per-thread state a
+  // worker thread would leave behind.
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(xlsx.data(), xlsx.size(), 0, &error);
+  zip_t* archive = source ? zip_open_from_source(source, 0, &error) : nullptr;
+  zip_error_fini(&error);
+  if (!archive) {
+    if (source) zip_source_free(source);
+    fail("cannot open the written workbook");
+  }
+  zip_source_keep(source);
   try {
     for (const SheetRowsFile& sheet : sheets) {
       const zip_int64_t index = zip_name_locate(archive, sheet.part.c_str(), 0);
@@ -163,8 +185,18 @@ void spliceSheetRows(const std::filesystem::path& xlsx, const std::vector<SheetR
     }
   } catch (...) {
     zip_discard(archive);
+    zip_source_free(source);
     throw;
   }
+  std::string bytes;
+  try {
+    bytes = sourceBytes(source);
+  } catch (...) {
+    zip_source_free(source);
+    throw;
+  }
+  zip_source_free(source);
+  return bytes;
 }
 
 }  // namespace sorvanta::xlsx

@@ -19,9 +19,9 @@ struct SheetRowsFile {
   std::string lastCell;         // the dimension's end, "O100001"
 };
 
-// Throws WorkbookWriteError when the archive or a file cannot be read or
-// written, or a part is not a sheet.
-void spliceSheetRows(const std::filesystem::path& xlsx, const std::vector<SheetRowsFile>& sheets);
+// The bytes of the xlsx file `xlsx` so changed. Throws WorkbookWriteError
+// when the archive or a rows file cannot be read, or a part is not a sheet.
+std::string spliceSheetRows(std::string xlsx, const std::vector<SheetRowsFile>& sheets);
 
 }  // namespace sorvanta::xlsx
 

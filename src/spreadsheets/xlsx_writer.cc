@@ -227,12 +227,12 @@ std::string XlsxWriter::finish() {
   const lxw_error error = workbook_close(workbook_);
   workbook_ = nullptr;
   if (error != LXW_NO_ERROR) fail(std::string("cannot write the workbook: ") + lxw_strerror(error));
-  if (!recordSheets_.empty()) spliceSheetRows(folder_ / "workbook.xlsx", recordSheets_);
   std::ifstream in(folder_ / "workbook.xlsx", std::ios::binary);
   if (!in) fail("cannot read the written workbook");
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) fail("cannot read the written workbook");
-  return bytes;
+  if (recordSheets_.empty()) return bytes;
+  return spliceSheetRows(std::move(bytes), recordSheets_);
 }
 
 }  // namespace sorvanta::xlsx
