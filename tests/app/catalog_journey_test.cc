@@ -16,6 +16,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <QCoroTask>
 #include <algorithm>
@@ -441,6 +442,69 @@ TEST(CatalogJourney, CategoriesProductsAndTheCounterGrid) {
   EXPECT_EQ(h.find(("product_" + water.id).c_str()), nullptr);
   h.waitQuiet();
   h.shoot("pos_grid");
+}
+
+// Products enough for three pages of the products table.
+constexpr int kManyProducts = 130;
+
+TEST(CatalogJourney, ASearchOverManyProductsMakesRowsAsTheTableScrolls) {
+  Harness& h = Harness::get();
+  std::vector<Item> many;
+  const std::string storeId = QCoro::waitFor(StoreRepository::get())->id;
+  for (int i = 0; i < kManyProducts; ++i) {
+    Item item;
+    item.id = generateId();
+    item.storeId = storeId;
+    item.name = "Biscoito " + std::to_string(1000 + i);
+    item.sku = "BIS-" + std::to_string(i);
+    item.price = 2.5 + i % 7;
+    item.stock = i % 12;
+    item.trackStock = true;
+    item.createdAt = now();
+    many.push_back(std::move(item));
+  }
+  QCoro::waitFor(ItemRepository::saveAll(many));
+  if (h.shell().router().currentRoute() != QLatin1String("/home")) h.signIn("1234");
+  h.open("nav.products", "productsPage");
+  auto* products = ControllerRegistry::instance().find<ProductsController>();
+  ASSERT_NE(products, nullptr);
+  h.click("searchInput", h.find("productSearch"));
+  h.window().typeText("biscoito");
+  // The header counts every match; the table made its first page only.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return products->count() == kManyProducts; }, kWaitMs));
+  EXPECT_EQ(products->rows()->count(), int(ProductTableModel::kPage));
+  EXPECT_EQ(products->products().front().id, many.front().id);
+
+  // The wheel over the table scrolls to its end, page after page.
+  QQuickWindow* window = h.window().window();
+  QQuickItem* table = h.find("productRows");
+  ASSERT_NE(table, nullptr);
+  const QPointF over = table->mapToScene(QPointF(table->width() / 2, table->height() / 2));
+  // Three notches at a time, some apart, as a mouse gives them.
+  ulong timestamp = 0;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        QWheelEvent wheel(over, window->mapToGlobal(over), QPoint(), QPoint(0, -360),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        wheel.setTimestamp(timestamp += 100);
+        QGuiApplication::sendEvent(window, &wheel);
+        QTest::qWait(20);
+        if (products->rows()->count() != kManyProducts) return false;
+        auto* content = table->property("contentItem").value<QQuickItem*>();
+        for (QQuickItem* row : content->childItems()) {
+          if (row->isVisible() &&
+              row->property("productId").toString() == QString::fromStdString(many.back().id)) {
+            return true;
+          }
+        }
+        return false;
+      },
+      kWaitMs * 4))
+      << "rows " << products->rows()->count();
+  EXPECT_FALSE(products->rows()->canFetchMore({}));
+  EXPECT_EQ(products->products().back().id, many.back().id);
+  h.waitQuiet();
+  h.shoot("products_search_scrolled");
 }
 
 }  // namespace

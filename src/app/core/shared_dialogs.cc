@@ -11,4 +11,6 @@ SharedDialogs& SharedDialogs::instance() {
 
 void SharedDialogs::open(const QString& name) { emit openRequested(name); }
 
+void SharedDialogs::reportClosed(const QString& name) { emit closed(name); }
+
 }  // namespace sorvanta
