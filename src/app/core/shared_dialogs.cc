@@ -11,4 +11,6 @@ SharedDialogs& SharedDialogs::instance() {
 
 void SharedDialogs::open(const QString& name) { emit openRequested(name); }
 
+void SharedDialogs::showPage(int index) { emit pageRequested(index); }
+
 }  // namespace sorvanta
