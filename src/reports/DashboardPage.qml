@@ -62,7 +62,7 @@ Item {
                         objectName: "dashboardCards"
                         width: parent.width
                         spacing: 16
-                        readonly property real cardWidth: DashboardController.cardWidth(width)
+                        readonly property real cardWidth: root.dashboard ? root.dashboard.cardWidth(width) : 160
 
                         FigureCard {
                             objectName: "todaySalesCard"
@@ -144,7 +144,7 @@ Item {
                     GridLayout {
                         id: panels
                         width: parent.width
-                        columns: DashboardController.panelsSideBySide(width) ? 2 : 1
+                        columns: root.dashboard && root.dashboard.panelsSideBySide(width) ? 2 : 1
                         columnSpacing: 16
                         rowSpacing: 16
 

@@ -34,7 +34,8 @@ Item {
             title: qsTr("report.title")
             Flow {
                 objectName: "periodChips"
-                width: Math.min(implicitWidth, header.width * 0.65)
+                // Beside the title; wraps on narrow windows.
+                width: Math.max(200, header.width - 260)
                 spacing: 6
                 Repeater {
                     model: ["report.daily", "report.weekly", "report.monthly", "report.custom_range"]

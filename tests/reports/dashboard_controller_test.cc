@@ -99,6 +99,17 @@ TEST_F(DashboardTest, AFailedReadKeepsWhatItDidNotReach) {
   saveProduct("Zero", 1, 0);
   ReportRecords records = dataReportRecords();
   bool failCount = false;
+  bool slow = false;
+  records.visitSales = [&](Instant from, Instant to,
+                           std::function<void(const SaleView&)> take) -> QCoro::Task<> {
+    if (slow) {
+      QTimer wait;
+      wait.setSingleShot(true);
+      wait.start(10);
+      co_await wait;
+    }
+    co_await SaleRepository::visitBetween(from, to, std::move(take));
+  };
   records.productCount = [&]() -> QCoro::Task<int64_t> {
     if (failCount) throw std::runtime_error("box unreadable");
     co_return co_await ItemRepository::count();
@@ -120,6 +131,7 @@ TEST_F(DashboardTest, AFailedReadKeepsWhatItDidNotReach) {
 
   // A load that ends after the main layout closed changes nothing.
   failCount = false;
+  slow = true;
   saveSale(localAt(2026, 12, 16, 11), 100);
   auto running = c->loadDashboard();
   c->onStop();

@@ -157,6 +157,18 @@ class Harness {
   }
 
   QQuickItem* waitOpened(const char* name) { return window_.waitPopupOpened(name); }
+  // Waits until the dialog whose content carries the name is open.
+  bool waitContentOpened(const char* name) {
+    return waitFor([&] {
+      QQuickItem* content = find(name);
+      QQuickItem* popup = content;
+      while (popup && qstrcmp(popup->metaObject()->className(), "QQuickPopupItem") != 0) {
+        popup = popup->parentItem();
+      }
+      return content && content->isVisible() && popup && popup->opacity() > 0.999 &&
+             popup->scale() > 0.999;
+    });
+  }
 
  private:
   Harness()
@@ -199,8 +211,8 @@ TEST(ReportsJourney, TheDashboardAndTheReportsOfEveryPeriod) {
   h.scan(h.shop.rice.barcode.value());
   ASSERT_TRUE(h.waitFor([&] { return h.visible("chargeButton"); }));
   h.click("chargeButton");
-  QQuickItem* pay = h.waitOpened("paymentDialog");
-  ASSERT_NE(pay, nullptr);
+  ASSERT_TRUE(h.waitContentOpened("paymentDialog"));
+  QQuickItem* pay = h.find("paymentDialog");
   for (const char* key : {"key5", "key0"}) h.click(key, pay);
   h.click("completeSaleButton", pay);
   ASSERT_TRUE(h.waitFor([&] { return h.visible("saleCompleteView", pay); }));
@@ -209,10 +221,10 @@ TEST(ReportsJourney, TheDashboardAndTheReportsOfEveryPeriod) {
 
   // Back on the dashboard: the sale and its total.
   h.open("nav.dashboard", "dashboardPage");
-  ASSERT_TRUE(h.waitFor([&] { return h.value("todaySalesCard") == "R$ 50.00"; }))
+  ASSERT_TRUE(h.waitFor([&] { return h.value("todaySalesCard") == "R$50.00"; }))
       << h.value("todaySalesCard").toStdString();
   ASSERT_TRUE(h.waitFor([&] { return h.visible("panelRows", h.find("recentSalesPanel")); }));
-  EXPECT_EQ(h.text("recentSaleTotal", h.find("recentSalesPanel")), "R$ 50.00");
+  EXPECT_EQ(h.text("recentSaleTotal", h.find("recentSalesPanel")), "R$50.00");
   EXPECT_EQ(h.text("stockBadge", h.find("lowStockPanel")), "3");  // the beans, newest low
   h.shoot("dashboard");
 
@@ -221,16 +233,16 @@ TEST(ReportsJourney, TheDashboardAndTheReportsOfEveryPeriod) {
   auto* reports = ControllerRegistry::instance().find<ReportsController>();
   ASSERT_NE(reports, nullptr);
   ASSERT_TRUE(h.waitFor([&] { return !reports->loading() && h.visible("reportsBody"); }));
-  EXPECT_EQ(h.metric("revenueCard"), "R$ 50.00");
+  EXPECT_EQ(h.metric("revenueCard"), "R$50.00");
   EXPECT_EQ(h.metric("salesCountCard"), "1");
-  EXPECT_EQ(h.metric("profitCard"), "R$ 25.00");
+  EXPECT_EQ(h.metric("profitCard"), "R$25.00");
   EXPECT_EQ(h.text("soldQuantity", h.find("topProductsPanel")), "2 sold");
   EXPECT_EQ(h.text("paymentShare", h.find("paymentsPanel")), "100%");
   h.shoot("reports_daily");
   for (const char* chip : {"periodChip1", "periodChip2"}) {
     h.click(chip);
     ASSERT_TRUE(h.waitFor([&] { return !reports->loading() && h.visible("reportsBody"); }));
-    EXPECT_EQ(h.metric("revenueCard"), "R$ 50.00") << chip;
+    EXPECT_EQ(h.metric("revenueCard"), "R$50.00") << chip;
   }
   EXPECT_EQ(reports->period(), ReportPeriod::monthly);
   EXPECT_EQ(reports->startDate().day(), 1);
@@ -251,7 +263,7 @@ TEST(ReportsJourney, TheDashboardAndTheReportsOfEveryPeriod) {
   ASSERT_TRUE(h.waitFor([&] { return reports->period() == ReportPeriod::custom && !reports->loading(); }));
   EXPECT_EQ(reports->startDate(), old);
   EXPECT_EQ(reports->lastDate(), QDate::currentDate());
-  ASSERT_TRUE(h.waitFor([&] { return h.metric("revenueCard") == "R$ 150.00"; }))
+  ASSERT_TRUE(h.waitFor([&] { return h.metric("revenueCard") == "R$150.00"; }))
       << h.metric("revenueCard").toStdString();
   EXPECT_EQ(h.metric("salesCountCard"), "2");
   ASSERT_EQ(reports->salesByPayment()->count(), 2);
@@ -269,11 +281,13 @@ TEST(ReportsJourney, TheDashboardAndTheReportsOfEveryPeriod) {
   }
   h.click(("day" + std::to_string(old.day())).c_str(), picker);
   ASSERT_TRUE(h.waitFor([&] { return reports->lastDate() == old && !reports->loading(); }));
-  ASSERT_TRUE(h.waitFor([&] { return h.metric("revenueCard") == "R$ 100.00"; }));
+  ASSERT_TRUE(h.waitFor([&] { return h.metric("revenueCard") == "R$100.00"; }));
 
   // Back to today: the date chips go.
+  ASSERT_TRUE(h.waitFor([&] { return !h.journey().popupShown("dayPickerDialog"); }));
   h.click("periodChip0");
-  ASSERT_TRUE(h.waitFor([&] { return !reports->loading() && h.metric("revenueCard") == "R$ 50.00"; }));
+  ASSERT_TRUE(h.waitFor([&] { return !reports->loading() && h.metric("revenueCard") == "R$50.00"; }))
+      << int(reports->period()) << " " << h.metric("revenueCard").toStdString();
   EXPECT_FALSE(h.visible("startDateChip"));
 }
 

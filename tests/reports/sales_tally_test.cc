@@ -100,8 +100,8 @@ TEST_F(SalesTallyTest, TopProductsKeepTiesInOrderAndTheOldestSalesName) {
   saveSale(localAt(2026, 12, 16, 9), 1, {{p[0].id, "Old name", 1, 5}});
   saveSale(localAt(2026, 12, 16, 12), 1,
            {{p[0].id, "New name", 1, 5}, {p[1].id, "B", 1, 10}, {p[2].id, "C", 1, 10}});
-  // Eight more with counts 9 to 2, and P10 with 1: the lowest drops out.
-  for (int i = 3; i < 11; ++i) {
+  // Seven more with counts 9 to 3, and P10 with 1: the lowest drops out.
+  for (int i = 3; i < 10; ++i) {
     saveSale(localAt(2026, 12, 16, 8, i), 1, {{p[i].id, "P" + std::to_string(i), 1, 12 - i}});
   }
   saveSale(localAt(2026, 12, 16, 7), 1, {{p[10].id, "Last", 1, 1}});
