@@ -93,8 +93,8 @@ function(sorvanta_list_gtests program)
   gtest_discover_tests(${program} NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST
                        DISCOVERY_TIMEOUT 60 ${filter} PROPERTIES ${props})
   if(alone)
-    # Labelled "load": their time limits hold for an optimised build, not
-    # under the sanitizers' slowdown.
+    # Labelled "load" and run alone: the load they make must not slow the
+    # tests beside them, nor theirs.
     list(JOIN alone ":" filter)
     set(alone_labels ${labels} load)
     gtest_discover_tests(${program} NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST

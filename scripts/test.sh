@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Builds Sorvanta with its tests and runs every test.
 #   scripts/test.sh             the whole suite (build/)
-#   scripts/test.sh --sanitize  the non-UI tests under ASan + UBSan (build-asan/), but
-#                               those that time a server under load
+#   scripts/test.sh --sanitize  the non-UI tests under ASan + UBSan (build-asan/)
 #   scripts/test.sh --fuzz [S]  each fuzz target for S seconds (build-fuzz/, default 30)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,8 +17,8 @@ case "${1:-}" in
       -DSORVANTA_WITH_UI=OFF -DSORVANTA_BENCH=OFF
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    # Not the UI tests, nor those that time a server under load.
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE 'ui|load'
+    # Not the UI tests.
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE ui
     ;;
   --fuzz)
     seconds=${2:-30}

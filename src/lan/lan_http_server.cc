@@ -1,9 +1,14 @@
 #include "lan/lan_http_server.h"
 
+#include <QPointer>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -46,18 +51,9 @@ std::string loggablePath(const std::string& path) {
 }  // namespace
 
 constexpr int kListenBacklog = 4096;
-
-// The listening socket; every accepted descriptor goes to the server.
-class LanHttpServer::Listener : public QTcpServer {
- public:
-  explicit Listener(LanHttpServer& server) : server_(server) {}
-
- protected:
-  void incomingConnection(qintptr descriptor) override { server_.accept(descriptor); }
-
- private:
-  LanHttpServer& server_;
-};
+// After the system refuses to accept (out of descriptors or memory), the
+// next try waits this long.
+constexpr int kAcceptRetryMs = 100;
 
 // One accepted TCP connection: reads requests, answers them in order, and
 // goes away when the connection ends, fails, idles or is upgraded.
@@ -229,7 +225,7 @@ class LanHttpServer::Connection : public QObject {
 
 LanHttpServer::LanHttpServer(Limits limits, Handlers handlers, QObject* parent)
     : QObject(parent), limits_(limits), handlers_(std::move(handlers)),
-      listener_(std::make_unique<Listener>(*this)) {}
+      listener_(std::make_unique<QTcpServer>()) {}
 
 LanHttpServer::~LanHttpServer() { close(); }
 
@@ -241,6 +237,14 @@ void LanHttpServer::listen(const QHostAddress& address, quint16 port) {
   listener_->setListenBacklogSize(kListenBacklog);
   if (!listener_->listen(address, port))
     throw std::runtime_error(listener_->errorString().toStdString());
+  // The listening socket's own accepting takes every waiting connection
+  // before it returns to the event loop, and devices that connect again as
+  // soon as a place is freed keep it there for seconds while no connection
+  // already open is read. Connections are taken here instead, a batch per
+  // turn of the loop (acceptWaiting).
+  listener_->pauseAccepting();
+  acceptNotifier_ = std::make_unique<QSocketNotifier>(listener_->socketDescriptor(), QSocketNotifier::Read);
+  connect(acceptNotifier_.get(), &QSocketNotifier::activated, this, &LanHttpServer::acceptWaiting);
 }
 
 quint16 LanHttpServer::port() const { return listener_->serverPort(); }
@@ -248,8 +252,36 @@ quint16 LanHttpServer::port() const { return listener_->serverPort(); }
 bool LanHttpServer::isListening() const { return listener_->isListening(); }
 
 void LanHttpServer::close() {
+  acceptNotifier_.reset();  // before its descriptor closes
   listener_->close();
   while (!open_.empty()) delete *open_.begin();
+}
+
+void LanHttpServer::acceptWaiting() {
+  const int listening = static_cast<int>(listener_->socketDescriptor());
+  // At most a pool's worth of newcomers per turn; the loop reads the open
+  // connections before the next batch.
+  const int batch = std::max(limits_.maxConnections, 1);
+  const QPointer<LanHttpServer> alive(this);
+  for (int taken = 0; taken < batch;) {
+    const int descriptor = ::accept4(listening, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (descriptor >= 0) {
+      ++taken;
+      accept(descriptor);
+      if (!alive || !acceptNotifier_) return;  // a handler closed the server
+      continue;
+    }
+    // A connection reset while it waited is gone; the next one may be fine.
+    if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) {
+      // Out of descriptors or memory: the waiting connections stay queued
+      // and are tried again a little later, without spinning the loop.
+      QSocketNotifier* notifier = acceptNotifier_.get();
+      notifier->setEnabled(false);
+      QTimer::singleShot(kAcceptRetryMs, notifier, [notifier] { notifier->setEnabled(true); });
+    }
+    return;
+  }
 }
 
 void LanHttpServer::accept(qintptr descriptor) {

@@ -18,10 +18,12 @@
 // refused first, else the oldest of the address that holds the most such
 // connections), so a client with the key gets in at once. Only when every
 // place is held by connections past the key check is a newcomer turned
-// away (503). A connection that has not completed a request within the
-// idle time, a slow sender included, is closed too. Every reply is logged
-// through the request log with the method, the path without its query,
-// and the status.
+// away (503). Waiting connections are accepted a batch at a time, so
+// devices that connect again as soon as they are dropped cannot keep the
+// server from reading the connections it already holds. A connection that
+// has not completed a request within the idle time, a slow sender
+// included, is closed too. Every reply is logged through the request log
+// with the method, the path without its query, and the status.
 #ifndef SORVANTA_LAN_LAN_HTTP_SERVER_H_
 #define SORVANTA_LAN_LAN_HTTP_SERVER_H_
 
@@ -36,6 +38,9 @@
 #include <string>
 
 #include "lan/http_message.h"
+
+class QSocketNotifier;
+class QTcpServer;
 
 namespace sorvanta {
 
@@ -88,9 +93,11 @@ class LanHttpServer : public QObject {
   int openConnections() const { return connections_; }
 
  private:
-  class Listener;
   class Connection;
 
+  // Accepts the connections waiting on the listening socket, a batch per
+  // call, so that connections already open are read between batches.
+  void acceptWaiting();
   void accept(qintptr descriptor);
   // Frees a place by dropping a connection that has not passed the key
   // check; false when there is none.
@@ -103,7 +110,8 @@ class LanHttpServer : public QObject {
 
   Limits limits_;
   Handlers handlers_;
-  std::unique_ptr<Listener> listener_;
+  std::unique_ptr<QTcpServer> listener_;
+  std::unique_ptr<QSocketNotifier> acceptNotifier_;  // while listening
   int connections_ = 0;
   std::map<QString, int> perPeer_;  // open connections by peer address
   std::set<Connection*> open_;

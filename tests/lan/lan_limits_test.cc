@@ -1,9 +1,12 @@
 // The server's limits, with server and peers on this process's event loop:
-// the connection cap, idle and slow connections, a request before a
+// the connection cap, newcomers taken in batches between reads of open
+// connections, idle and slow connections, a request before a
 // half-close, the change sockets' caps (per address, unread bytes), their
 // message cap, unfinished frames and their pings.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTcpSocket>
 #include <QWebSocket>
 
@@ -146,6 +149,38 @@ TEST_F(LanLimitsTest, ANewcomerTakesThePlaceOfAConnectionWithoutTheKeyAndIdleOne
   EXPECT_NE(inOrder.find("200 OK", 10), std::string::npos);
   EXPECT_LT(inOrder.find("200 OK", 10), inOrder.find("404 Not Found"));
   EXPECT_TRUE(closedByPeer(*fourth, 200));  // at once, not at the idle time
+}
+
+TEST_F(LanLimitsTest, AnOpenConnectionIsReadBetweenBatchesOfNewcomers) {
+  const std::string ping = "GET /ping HTTP/1.1\r\nAuthorization: Bearer " + std::string(kTestKey) + "\r\n\r\n";
+  RawPeer client(port_);
+  ASSERT_TRUE(client.send(ping));
+  ASSERT_TRUE(client.waitFor("200 OK"));
+  client.received().clear();
+
+  // A hundred devices without the key wait to be accepted, far more than
+  // the server has places, when the client asks again.
+  constexpr int kWaiting = 100;
+  std::vector<std::unique_ptr<RawPeer>> waiting;
+  for (int i = 0; i < kWaiting; ++i) waiting.push_back(std::make_unique<RawPeer>(port_, "127.0.0.2"));
+  const std::string keyless = "GET /api/items HTTP/1.1\r\n\r\n";
+  for (auto& peer : waiting) ASSERT_EQ(peer->trySend(keyless), static_cast<ssize_t>(keyless.size()));
+  ASSERT_EQ(client.trySend(ping), static_cast<ssize_t>(ping.size()));
+  const auto heard = [&] {
+    return std::count_if(waiting.begin(), waiting.end(), [](auto& peer) {
+      return !peer->readNow() || !peer->received().empty();
+    });
+  };
+
+  // One turn of the event loop at a time: the client is answered while
+  // most of them still wait, and every one of them is heard in the end.
+  const QDeadlineTimer deadline(5000);
+  while (!client.readNow() || client.received().find("200 OK") == std::string::npos) {
+    ASSERT_FALSE(deadline.hasExpired());
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  EXPECT_LT(heard(), kWaiting / 4);
+  EXPECT_TRUE(waitUntil([&] { return heard() == kWaiting; }));
 }
 
 TEST_F(LanLimitsTest, AChangeSocketThatSendsTooMuchOrStopsAnsweringIsDropped) {
