@@ -272,6 +272,7 @@ TEST(ReportsJourney, TheDashboardAndTheReportsOfEveryPeriod) {
   h.shoot("reports_custom");
 
   // The end picked on the old day: that day alone.
+  ASSERT_TRUE(h.waitFor([&] { return !h.journey().popupShown("dayPickerDialog"); }));
   h.click("endDateChip");
   picker = h.waitOpened("dayPickerDialog");
   ASSERT_NE(picker, nullptr);
