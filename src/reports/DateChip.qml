@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Sorvanta.Core
 import Sorvanta.Ui
 
 // A day of the custom range: an orange tinted chip with a calendar icon

@@ -56,7 +56,7 @@ Item {
                 DateChip {
                     objectName: "startDateChip"
                     visible: root.reports !== null && root.reports.period === 3
-                    dateText: root.reports ? UiFormat.date(root.reports.startDate) : ""
+                    dateText: root.reports ? root.reports.dayText(false, UiFormat.localeCode) : ""
                     onClicked: root.pickDate(false)
                 }
                 Label {
@@ -69,7 +69,7 @@ Item {
                 DateChip {
                     objectName: "endDateChip"
                     visible: root.reports !== null && root.reports.period === 3
-                    dateText: root.reports ? UiFormat.date(root.reports.lastDate) : ""
+                    dateText: root.reports ? root.reports.dayText(true, UiFormat.localeCode) : ""
                     onClicked: root.pickDate(true)
                 }
             }

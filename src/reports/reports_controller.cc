@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/core/guarded_task.h"
+#include "ui/formatting.h"
 #include "reports/reports_log.h"
 
 namespace sorvanta {
@@ -118,6 +119,10 @@ QVariantMap ReportsController::pickerDays(bool forEnd) const {
           {QStringLiteral("firstMonth"), first.month()}, {QStringLiteral("firstDay"), first.day()},
           {QStringLiteral("lastYear"), last.year()},   {QStringLiteral("lastMonth"), last.month()},
           {QStringLiteral("lastDay"), last.day()}};
+}
+
+QString ReportsController::dayText(bool last, const QString& localeCode) const {
+  return formatDate(last ? lastDate() : startDate(), localeCode);
 }
 
 }  // namespace sorvanta

@@ -100,6 +100,10 @@ class ReportsController : public sorvanta::Controller {
   // firstMonth, firstDay, lastYear, lastMonth, lastDay.
   Q_INVOKABLE QVariantMap pickerDays(bool forEnd) const;
 
+  // The first (or the last) day of the range in an interface language
+  // ("pt", "en"): "Dec 14, 2026", "14 de dez. de 2026".
+  Q_INVOKABLE QString dayText(bool last, const QString& localeCode) const;
+
  signals:
   void periodChanged();
   void rangeChanged();
