@@ -1,13 +1,17 @@
 // The products page's search on the local box store, timed from the query
-// to the table's rows (ProductsController::loadProducts -> box search ->
-// ProductTableModel), over 5,000 and 50,000 products; beside it the same
-// question to SQLite with an index on each field asked (name, SKU,
-// barcode) and the row's JSON as the value. Goal: under 20 ms at 5,000 and
-// within 2x of that at 50,000.
+// to the table's first screen of rows and the count of every match
+// (ProductsController::loadProducts -> the products' search index ->
+// the first page of ProductTableModel), over 5,000 and 50,000 products;
+// beside it the same question to SQLite with an index on each field asked
+// (name, SKU, barcode) and the row's JSON as the value: the count of the
+// matches and the first page of them in key order, decoded. Goal: under
+// 20 ms at 5,000 and within 2x of that at 50,000.
 //
 // Rows (second argument): 0 the newest 100 (no text), 1 a word held by a
 // tenth of the products, 2 a barcode (one product), 3 a text no product
-// holds. The stores live under $CATALOG_BENCH_DIR (default /var/tmp).
+// holds, 4 a text every product holds. BM_ProductsNextPage: the table's
+// next page as it scrolls, on the search of row 4. The stores live under
+// $CATALOG_BENCH_DIR (default /var/tmp).
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -52,7 +56,8 @@ std::string query(int row, int products) {
     case 0: return "";
     case 1: return "queijo";
     case 2: return barcodeOf(products / 2);
-    default: return "nada assim";
+    case 3: return "nada assim";
+    default: return "sku-";
   }
 }
 
@@ -161,29 +166,59 @@ void BM_ProductsSearchToRows(benchmark::State& state) {
   state.counters["rows"] = c.controller->count();
 }
 
+void BM_ProductsNextPage(benchmark::State& state) {
+  const int products = int(state.range(0));
+  Catalogue& c = catalogue(products);
+  ProductTableModel& rows = *c.controller->rows();
+  for (auto _ : state) {
+    state.PauseTiming();
+    c.controller->setSearchQuery(QString::fromStdString(query(4, products)));
+    awaitTask(c.controller->loadProducts());
+    state.ResumeTiming();
+    rows.fetchMore({});
+    benchmark::DoNotOptimize(rows.count());
+  }
+  state.counters["rows"] = rows.count();
+}
+
 void BM_SqliteSearch(benchmark::State& state) {
   const int products = int(state.range(0));
   Catalogue& c = catalogue(products);
   const std::string text = query(int(state.range(1)), products);
   const std::string like = "%" + text + "%";
-  const char* sql = text.empty()
-                        ? "SELECT value FROM items ORDER BY id DESC LIMIT 100"
-                        : "SELECT value FROM items WHERE name LIKE ?1 OR sku LIKE ?1 OR "
-                          "barcode LIKE ?1 ORDER BY id";
+  // The table's first page: the rows the box store's search makes.
+  const std::string page = std::to_string(ProductTableModel::kPage);
+  const std::string sql =
+      text.empty() ? "SELECT value FROM items ORDER BY id DESC LIMIT 100"
+                   : "SELECT value FROM items WHERE name LIKE ?1 OR sku LIKE ?1 OR "
+                     "barcode LIKE ?1 ORDER BY id LIMIT " + page;
   sqlite3_stmt* s = nullptr;
-  check(c.db, sqlite3_prepare_v2(c.db, sql, -1, &s, nullptr));
+  check(c.db, sqlite3_prepare_v2(c.db, sql.c_str(), -1, &s, nullptr));
+  sqlite3_stmt* count = nullptr;
+  check(c.db, sqlite3_prepare_v2(c.db,
+                                 "SELECT count(*) FROM items WHERE name LIKE ?1 OR sku LIKE ?1 "
+                                 "OR barcode LIKE ?1",
+                                 -1, &count, nullptr));
   int64_t rows = 0;
   for (auto _ : state) {
-    if (!text.empty()) sqlite3_bind_text(s, 1, like.data(), int(like.size()), SQLITE_STATIC);
-    rows = 0;
+    if (!text.empty()) {
+      sqlite3_bind_text(count, 1, like.data(), int(like.size()), SQLITE_STATIC);
+      check(c.db, sqlite3_step(count));
+      rows = sqlite3_column_int64(count, 0);
+      sqlite3_reset(count);
+      sqlite3_bind_text(s, 1, like.data(), int(like.size()), SQLITE_STATIC);
+    }
+    int64_t made = 0;
     while (sqlite3_step(s) == SQLITE_ROW) {
       const auto* value = sqlite3_column_text(s, 0);
       benchmark::DoNotOptimize(decodeJson(std::string(reinterpret_cast<const char*>(value))));
-      ++rows;
+      ++made;
     }
+    if (text.empty()) rows = made;
     sqlite3_reset(s);
   }
   sqlite3_finalize(s);
+  sqlite3_finalize(count);
   state.counters["rows"] = double(rows);
 }
 
@@ -193,7 +228,7 @@ void BM_SqliteSearch(benchmark::State& state) {
 // Each store size is built once: its rows of both kinds run together.
 int main(int argc, char** argv) {
   for (int products : {5000, 50000}) {
-    for (int row = 0; row < 4; ++row) {
+    for (int row = 0; row < 5; ++row) {
       benchmark::RegisterBenchmark("BM_ProductsSearchToRows", sorvanta::BM_ProductsSearchToRows)
           ->Args({products, row})
           ->Unit(benchmark::kMillisecond);
@@ -201,6 +236,9 @@ int main(int argc, char** argv) {
           ->Args({products, row})
           ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("BM_ProductsNextPage", sorvanta::BM_ProductsNextPage)
+        ->Args({products})
+        ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

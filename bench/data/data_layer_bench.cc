@@ -6,12 +6,14 @@
 // SQLite holds every sale in a table sales(id TEXT PRIMARY KEY, createdAt,
 // userId, saleNumber, userName, status, shiftId, customerId, data BLOB)
 // with an index on each field it is asked by (createdAt; userId with
-// createdAt; status with createdAt; shiftId; customerId; saleNumber), the
+// createdAt; status with createdAt; shiftId; customerId; saleNumber;
+// userName; bench/shop/sales_sqlite.h), the
 // sale as the box store encodes it in data; each row it gives is decoded
 // and made a Sale just as the data layer's maps are. Rows: opening every
 // box of the data folder in a fresh process (time and peak memory); latest
 // 100; one day's between; a cashier's newest 100 (byUser); one shift's
-// sales; one customer's; the partly refunded sales (byStatus); a typed sale
+// sales; one customer's, and the busiest customer's history as the
+// customer details show it; the partly refunded sales (byStatus); a typed sale
 // number (search, beside SQLite's exact look-up through its index); a
 // cashier's name within that cashier's sales (search with user); a month's
 // and a year's report (revenue, count, top 10 products, payment totals,
@@ -45,7 +47,10 @@
 #include <string>
 #include <vector>
 
+#include "customers/customer_access.h"
+#include "customers/customers_controller.h"
 #include "data/app_boxes.h"
+#include "ui/amount_text.h"
 #include "data/await_task.h"
 #include "data/catalog_repositories.h"
 #include "data/field_index.h"
@@ -53,12 +58,11 @@
 #include "data/offline_db.h"
 #include "data/sales_repositories.h"
 #include "report_figures.h"
+#include "sales_sqlite.h"
 #include "data/storage_service.h"
 #include "reports/dashboard_controller.h"
 #include "reports/report_load.h"
 #include "shop_data.h"
-#include "store/byte_reader.h"
-#include "store/type_adapters.h"
 #include "store/vorn.h"
 
 namespace {
@@ -99,103 +103,37 @@ Timing& timing(const std::string& row, int64_t sales) {
   return g_table[row][sales];
 }
 
-const vorn::AdapterRegistry& adapters() {
-  static const vorn::AdapterRegistry r = vorn::AdapterRegistry::withBuiltIns();
-  return r;
-}
-
-void check(sqlite3* db, int rc) {
-  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-    throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(db));
-}
-
-// SQLite with the shop's sales, filled from its box.
+// SQLite with the shop's sales, filled from its box (the data layer open
+// on the shop).
+// The shop's sales, and its products (id and encoded record) for the
+// dashboard's rows.
 sqlite3* sqliteOf(const Shop& shop) {
-  const std::string path = shop.documents + "/sales.db";
-  sqlite3* db = nullptr;
-  check(db, sqlite3_open(path.c_str(), &db));
-  check(db, sqlite3_exec(db,
-                         "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;"
-                         "CREATE TABLE sales(id TEXT PRIMARY KEY, createdAt TEXT, userId TEXT,"
-                         " saleNumber TEXT, userName TEXT, status TEXT, shiftId TEXT,"
-                         " customerId TEXT, data BLOB);",
-                         nullptr, nullptr, nullptr));
+  sqlite3* db = bench::sqliteSalesOf(shop.documents + "/sales.db");
+  bench::checkSqlite(db, sqlite3_exec(db, "BEGIN; CREATE TABLE items(id TEXT PRIMARY KEY, data BLOB)",
+                                      nullptr, nullptr, nullptr));
   sqlite3_stmt* insert = nullptr;
-  check(db, sqlite3_prepare_v2(db, "INSERT INTO sales VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
-                               -1, &insert, nullptr));
-  check(db, sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr));
-  const auto box = OfflineDB::box("sales");
-  const vorn::Box::Views all = box->views();
-  for (auto it = all.begin(); it != all.end(); ++it) {
-    const vorn::ValueView sale = *it;
-    const auto text = [&](int column, const char* field) {
-      const std::optional<vorn::ValueView> v = sale.find(field);
-      if (!v || !v->isString()) {
-        sqlite3_bind_null(insert, column);
-        return;
-      }
-      const std::string_view t = v->text();
-      sqlite3_bind_text(insert, column, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-    };
-    const std::string& id = it.key().asString();
-    sqlite3_bind_text(insert, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
-    text(2, "createdAt");
-    text(3, "userId");
-    text(4, "saleNumber");
-    text(5, "userName");
-    text(6, "status");
-    text(7, "shiftId");
-    text(8, "customerId");
-    sqlite3_bind_blob(insert, 9, sale.data(), static_cast<int>(sale.encodedSize()), SQLITE_TRANSIENT);
-    check(db, sqlite3_step(insert));
-    sqlite3_reset(insert);
-  }
-  sqlite3_finalize(insert);
-  // The products, for the dashboard's rows: the id and the encoded record.
-  check(db, sqlite3_exec(db, "CREATE TABLE items(id TEXT PRIMARY KEY, data BLOB)", nullptr, nullptr,
-                         nullptr));
-  check(db, sqlite3_prepare_v2(db, "INSERT INTO items VALUES(?1, ?2)", -1, &insert, nullptr));
+  bench::checkSqlite(db, sqlite3_prepare_v2(db, "INSERT INTO items VALUES(?1, ?2)", -1, &insert, nullptr));
   const vorn::Box::Views items = OfflineDB::box("items")->views();
   for (auto it = items.begin(); it != items.end(); ++it) {
     const vorn::ValueView item = *it;
     const std::string& id = it.key().asString();
     sqlite3_bind_text(insert, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
     sqlite3_bind_blob(insert, 2, item.data(), static_cast<int>(item.encodedSize()), SQLITE_TRANSIENT);
-    check(db, sqlite3_step(insert));
+    bench::checkSqlite(db, sqlite3_step(insert));
     sqlite3_reset(insert);
   }
   sqlite3_finalize(insert);
-  check(db, sqlite3_exec(db,
-                         "COMMIT; CREATE INDEX byTime ON sales(createdAt);"
-                         "CREATE INDEX byUser ON sales(userId, createdAt);"
-                         "CREATE INDEX byStatus ON sales(status, createdAt);"
-                         "CREATE INDEX byShift ON sales(shiftId);"
-                         "CREATE INDEX byCustomer ON sales(customerId);"
-                         "CREATE INDEX byNumber ON sales(saleNumber); ANALYZE;",
-                         nullptr, nullptr, nullptr));
+  bench::checkSqlite(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
   return db;
 }
 
-// Hands every sale a statement gives to take, each decoded and made a Sale.
 template <typename Take>
 void eachSale(sqlite3* db, const char* sql, const std::vector<std::string>& args, Take take) {
-  sqlite3_stmt* s = nullptr;
-  check(db, sqlite3_prepare_v2(db, sql, -1, &s, nullptr));
-  for (size_t i = 0; i < args.size(); ++i)
-    sqlite3_bind_text(s, static_cast<int>(i + 1), args[i].data(), static_cast<int>(args[i].size()), SQLITE_STATIC);
-  while (sqlite3_step(s) == SQLITE_ROW) {
-    const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(s, 0));
-    vorn::ByteReader reader(bytes, static_cast<size_t>(sqlite3_column_bytes(s, 0)), adapters());
-    take(Sale::fromJson(reader.read().asMap()));
-  }
-  sqlite3_finalize(s);
+  bench::eachSqliteSale(db, sql, args, take);
 }
 
-// The sales a statement gives, each decoded and made a Sale.
 std::vector<Sale> salesOf(sqlite3* db, const char* sql, const std::vector<std::string>& args) {
-  std::vector<Sale> out;
-  eachSale(db, sql, args, [&](Sale sale) { out.push_back(std::move(sale)); });
-  return out;
+  return bench::sqliteSales(db, sql, args);
 }
 
 void openShop(const Shop& shop) {
@@ -409,6 +347,57 @@ void BM_ByCustomer(benchmark::State& state) {
           });
 }
 
+// The customer with the most sales of the shop, from SQLite's index (looked
+// up once per shop).
+const std::string& busiestCustomer(const Shop& shop) {
+  static std::map<int64_t, std::string> found;
+  if (found.count(shop.sales)) return found[shop.sales];
+  sqlite3* db = shop.db;
+  sqlite3_stmt* s = nullptr;
+  bench::checkSqlite(db, sqlite3_prepare_v2(db,
+                               "SELECT customerId FROM sales WHERE customerId IS NOT NULL"
+                               " GROUP BY customerId ORDER BY count(*) DESC LIMIT 1",
+                               -1, &s, nullptr));
+  std::string id;
+  if (sqlite3_step(s) == SQLITE_ROW) id = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+  sqlite3_finalize(s);
+  return found[shop.sales] = id;
+}
+
+// A customer's purchase history as the customer details show it: the
+// customers page's controller loads the busiest customer's sales and makes
+// the dialog's rows; SQLite gives the same sales through its index, each
+// decoded into a Sale, and the same rows are made of them.
+void BM_CustomerHistory(benchmark::State& state) {
+  struct Rows {
+    size_t n;
+    size_t size() const { return n; }
+  };
+  PageFeedback quiet;
+  quiet.notify = [](SnackType, const QString&) {};
+  quiet.confirm = [](QString, QString, QString) -> QCoro::Task<std::optional<bool>> { co_return false; };
+  CustomersController customers(nullptr, dataCustomerAccess(), quiet);
+  PurchaseListModel anchorRows;
+  // The controller's money without a store: the empty currency.
+  const auto money = [](double amount) {
+    return QString::fromStdString(formatMoneyText(amount, CurrencyFormat{}));
+  };
+  Customer customer;
+  compare(state, "a customer's purchase history as the details show it (the busiest customer)",
+          [&](const Shop& s) {
+            customer.id = busiestCustomer(s);
+            awaitTask(customers.loadPurchaseHistory(customer));
+            return Rows{static_cast<size_t>(customers.details()->sales()->count())};
+          },
+          [&](const Shop& s) {
+            const std::vector<Sale> sales = salesOf(
+                s.db, "SELECT data FROM sales WHERE customerId = ?1 ORDER BY createdAt DESC",
+                {busiestCustomer(s)});
+            anchorRows.setSales(sales, money);
+            return Rows{static_cast<size_t>(anchorRows.count())};
+          });
+}
+
 void BM_ByStatus(benchmark::State& state) {
   compare(state, "byStatus (the partly refunded sales)",
           [](const Shop&) {
@@ -581,15 +570,15 @@ DashboardAnswer sqliteDashboard(const Shop& s, Instant today) {
              if (newest.size() < 5) newest.push_back(std::move(sale));
            });
   sqlite3_stmt* q = nullptr;
-  check(s.db, sqlite3_prepare_v2(s.db, "SELECT count(*) FROM items", -1, &q, nullptr));
+  bench::checkSqlite(s.db, sqlite3_prepare_v2(s.db, "SELECT count(*) FROM items", -1, &q, nullptr));
   if (sqlite3_step(q) == SQLITE_ROW) answer.productCount = sqlite3_column_int(q, 0);
   sqlite3_finalize(q);
-  check(s.db, sqlite3_prepare_v2(s.db, "SELECT data FROM items ORDER BY id DESC LIMIT 1000", -1, &q,
+  bench::checkSqlite(s.db, sqlite3_prepare_v2(s.db, "SELECT data FROM items ORDER BY id DESC LIMIT 1000", -1, &q,
                                  nullptr));
   std::vector<Item> low;
   while (sqlite3_step(q) == SQLITE_ROW) {
     const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(q, 0));
-    vorn::ByteReader reader(bytes, static_cast<size_t>(sqlite3_column_bytes(q, 0)), adapters());
+    vorn::ByteReader reader(bytes, static_cast<size_t>(sqlite3_column_bytes(q, 0)), bench::storedAdapters());
     Item item = Item::fromJson(reader.read().asMap());
     if (isLowStock(item)) low.push_back(std::move(item));
   }
@@ -698,7 +687,8 @@ void registerAll() {
     const std::pair<const char*, Run> runs[] = {
         {"latest_100", BM_LatestHundred},     {"between_one_day", BM_BetweenOneDay},
         {"by_user", BM_ByUser},               {"by_shift", BM_ByShift},
-        {"by_customer", BM_ByCustomer},       {"by_status", BM_ByStatus},
+        {"by_customer", BM_ByCustomer},       {"customer_history", BM_CustomerHistory},
+        {"by_status", BM_ByStatus},
         {"search_sale_number", BM_SearchSaleNumber}, {"search_user_name", BM_SearchUserName},
         {"month_report", BM_MonthReport},     {"year_report", BM_YearReport},
         {"dashboard", BM_Dashboard},

@@ -31,6 +31,7 @@
 #include "data/storage_service.h"
 #include "data/time_zone.h"
 #include "pos/pos_controller.h"
+#include "pos/pos_records.h"
 #include "pos/sale_builder.h"
 #include "store/byte_reader.h"
 #include "store/byte_writer.h"
@@ -152,6 +153,8 @@ std::unique_ptr<PosController> ringUp(Shop& s, int lines, bool lookUpNumber = tr
   if (!lookUpNumber) {
     services.records.saleNumberTaken = [](std::string, Instant, Instant) -> QCoro::Task<bool> { co_return false; };
   }
+  // The application's records for every step not replaced above.
+  services.records = withDataDefaults(std::move(services.records));
   auto pos = std::make_unique<PosController>(std::move(services));
   for (int i = 0; i < lines; ++i) {
     const Item& item = s.items[static_cast<size_t>(i % kCartProducts)];

@@ -26,11 +26,11 @@
 #include "data/await_task.h"
 #include "data/catalog_repositories.h"
 #include "data/offline_db.h"
+#include "data/product_search_index.h"
 #include "data/record_id.h"
 #include "data/storage_service.h"
 #include "pos/cart.h"
 #include "pos/counter_catalog.h"
-#include "pos/counter_search_index.h"
 #include "pos/pos_controller.h"
 #include "pos/pos_records.h"
 #include "pos/pos_test_support.h"
@@ -270,7 +270,7 @@ void BM_SearchIndexMaking(benchmark::State& state) {
   for (auto _ : state) {
     const long before = residentKb();
     watch.time([&] {
-      CounterSearchIndex index(box->adapters(), box->frames().compare());
+      ProductSearchIndex index(box->adapters(), box->frames().compare());
       index.build(box->frames());
       benchmark::DoNotOptimize(index.size());
       grownKb = residentKb() - before;

@@ -303,7 +303,8 @@ ShopSummary writeShop(const std::string& documents, const ShopOptions& options) 
       // One to five lines, mostly two or three; popular products sell most.
       const int weights[] = {25, 30, 25, 12, 8};
       int lines = 1;
-      for (int64_t roll = uniform(100); roll >= weights[lines - 1]; roll -= weights[lines - 1]) ++lines;
+      // The weights add up to 100, so the roll ends within the five.
+      for (int64_t roll = uniform(100); roll >= weights[lines - 1]; ++lines) roll -= weights[lines - 1];
       for (int l = 0; l < lines; ++l) {
         const double u = static_cast<double>(uniform(1000000)) / 1000000.0;
         const Item& item = items[static_cast<size_t>(u * u * static_cast<double>(items.size()))];

@@ -18,7 +18,16 @@
 //
 // The child process opens each box file of the folder through the box store
 // (Vorn::openBox, the data layer's own open) and reports the seconds and its
-// peak memory (VmHWM); then it closes the boxes, untimed. The shops are
+// peak memory (VmHWM), then reads one sale by its key (the middle one) and
+// reports that read's seconds apart: the first use of the box "sales", which
+// fills its keys in when the open left that to it; then it closes the
+// boxes, untimed.
+//
+// Beside it, with SQLite present: the same sales in a SQLite database
+// (sales(k TEXT PRIMARY KEY, v BLOB), the values as the box store encodes
+// them, written once per size, untimed), opened in a fresh process and the
+// same sale read by its key, warm and cold (the database file dropped from
+// the page cache the same way), in the same rounds. The shops are
 // written under $STORE_BENCH_DIR (default /var/tmp) and removed at the end;
 // SHOP_SALES="100000,500000" picks the sizes, and
 // SHOP_DOCUMENTS="<documents>,<documents>" uses shops already written by
@@ -35,6 +44,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -42,6 +52,10 @@
 
 #include "shop_data.h"
 #include "store/vorn.h"
+
+#ifdef SORVANTA_BENCH_SQLITE
+#include <sqlite3.h>
+#endif
 
 namespace {
 
@@ -51,6 +65,8 @@ using Clock = std::chrono::steady_clock;
 struct Shop {
   std::string database;  // the box files' folder
   double megabytes = 0;  // of every box file
+  std::string saleKey;   // the middle sale's key
+  std::string sqlite;    // the same sales in SQLite, once made
 };
 std::map<int64_t, Shop> g_shops;
 std::string g_base;
@@ -98,6 +114,11 @@ const Shop& shopOf(int64_t sales) {
   for (const std::string& file : filesOf(shop.database)) {
     shop.megabytes += static_cast<double>(fs::file_size(file)) / 1e6;
   }
+  vorn::Vorn engine;
+  engine.init(shop.database);
+  const auto box = engine.openBox("sales");
+  shop.saleKey = box->keyAt(static_cast<int64_t>(box->length() / 2)).asString();
+  engine.close();
   return shop;
 }
 
@@ -115,18 +136,20 @@ double readFiles(const std::string& folder) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+void dropFileFromCache(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("open " + file);
+  ::fdatasync(fd);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  ::close(fd);
+}
+
 // Drops the box files' and the snapshots' pages from the page cache (they
 // are clean, and no process maps them now).
 void dropFromCache(const std::string& folder) {
   std::vector<std::string> files = filesOf(folder);
   for (const std::string& file : filesOf(folder, ".keys")) files.push_back(file);
-  for (const std::string& file : files) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error("open " + file);
-    ::fdatasync(fd);
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    ::close(fd);
-  }
+  for (const std::string& file : files) dropFileFromCache(file);
 }
 
 long peakRssKb() {
@@ -138,28 +161,95 @@ long peakRssKb() {
 }
 
 // The child's side: opens every box of the folder, prints the seconds and
-// the peak memory, and closes the boxes as the application does at exit.
-int openChild(const std::string& folder) {
+// the peak memory, then the seconds of the first read of the sale under
+// key, and closes the boxes as the application does at exit.
+int openChild(const std::string& folder, const std::string& key) {
   const auto start = Clock::now();
   vorn::Vorn engine;
   engine.init(folder);
   for (const std::string& file : filesOf(folder)) engine.openBox(fs::path(file).stem().string());
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  std::printf("%.6f %ld\n", seconds, peakRssKb());
+  const long peak = peakRssKb();
+  const auto readStart = Clock::now();
+  const std::optional<vorn::ValueView> sale = engine.openBox("sales")->view(key);
+  if (!sale || sale->bufferSize() == 0) return 1;
+  const double read = std::chrono::duration<double>(Clock::now() - readStart).count();
+  std::printf("%.6f %ld %.6f\n", seconds, peak, read);
   std::fflush(stdout);
   engine.close();
   return 0;
 }
 
-// Opens every box of folder in a fresh process; gives the seconds.
-double openInChild(const std::string& folder, const std::string& row, int64_t sales) {
+#ifdef SORVANTA_BENCH_SQLITE
+// The child's side of the peer: opens the SQLite database and reads the
+// sale under key; prints the seconds of both, the peak memory, and the
+// seconds of the read alone.
+int sqliteChild(const std::string& path, const std::string& key) {
+  const auto start = Clock::now();
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return 1;
+  const auto readStart = Clock::now();
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT v FROM sales WHERE k = ?", -1, &st, nullptr) != SQLITE_OK) return 1;
+  sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (sqlite3_step(st) != SQLITE_ROW || sqlite3_column_bytes(st, 0) == 0) return 1;
+  const auto end = Clock::now();
+  std::printf("%.6f %ld %.6f\n", std::chrono::duration<double>(end - start).count(), peakRssKb(),
+              std::chrono::duration<double>(end - readStart).count());
+  std::fflush(stdout);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return 0;
+}
+
+// The sales of shop in a SQLite database beside it, made at the first call.
+const std::string& sqliteOf(int64_t sales) {
+  Shop& shop = g_shops[sales];
+  if (!shop.sqlite.empty()) return shop.sqlite;
+  const std::string path = g_base + "/peer-" + std::to_string(sales) + ".sqlite";
+  sqlite3* db = nullptr;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK ||
+      sqlite3_exec(db, "CREATE TABLE sales(k TEXT PRIMARY KEY, v BLOB); BEGIN", nullptr, nullptr,
+                   nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db, "INSERT INTO sales VALUES(?, ?)", -1, &st, nullptr) != SQLITE_OK) {
+    throw std::runtime_error("sqlite: " + std::string(sqlite3_errmsg(db)));
+  }
+  vorn::Vorn engine;
+  engine.init(shop.database);
+  const auto box = engine.openBox("sales");
+  const vorn::Box::Views all = box->views();
+  for (auto it = all.begin(); it != all.end(); ++it) {
+    const std::string& key = it.key().asString();
+    const vorn::ValueView value = *it;
+    sqlite3_reset(st);
+    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(st, 2, value.data(), static_cast<int>(value.bufferSize()), SQLITE_STATIC);
+    if (sqlite3_step(st) != SQLITE_DONE) throw std::runtime_error("sqlite insert");
+  }
+  engine.close();
+  sqlite3_finalize(st);
+  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error("sqlite commit");
+  sqlite3_close(db);
+  shop.sqlite = path;
+  return shop.sqlite;
+}
+#endif
+
+// The seconds of the first read after the open, by row and sales.
+std::map<std::string, std::map<int64_t, std::vector<double>>> g_readSeconds;
+
+// Runs this program as a child with mode, path and key; gives the seconds
+// it printed first, keeps the peak memory and the read's seconds.
+double timeInChild(const char* mode, const std::string& path, const std::string& key,
+                   const std::string& row, int64_t sales) {
   int out[2];
   if (::pipe(out) != 0) throw std::runtime_error("pipe");
   const pid_t child = ::fork();
   if (child == 0) {
     ::dup2(out[1], STDOUT_FILENO);
     ::close(out[0]);
-    ::execl("/proc/self/exe", "startup_bench", "--open-child", folder.c_str(),
+    ::execl("/proc/self/exe", "startup_bench", mode, path.c_str(), key.c_str(),
             static_cast<char*>(nullptr));
     ::_exit(127);
   }
@@ -173,11 +263,17 @@ double openInChild(const std::string& folder, const std::string& row, int64_t sa
   ::waitpid(child, &status, 0);
   double seconds = 0;
   long rssKb = 0;
-  if (std::sscanf(text, "%lf %ld", &seconds, &rssKb) != 2)
-    throw std::runtime_error("open child failed");
+  double read = 0;
+  if (std::sscanf(text, "%lf %ld %lf", &seconds, &rssKb, &read) != 3)
+    throw std::runtime_error(std::string(mode) + " child failed");
   double& peak = g_peakMb[row][sales];
   peak = std::max(peak, static_cast<double>(rssKb) / 1024);
+  g_readSeconds[row][sales].push_back(read);
   return seconds;
+}
+
+double openInChild(const std::string& folder, const std::string& row, int64_t sales) {
+  return timeInChild("--open-child", folder, g_shops[sales].saleKey, row, sales);
 }
 
 // One open per iteration; range(1) says whether the key snapshots are there
@@ -209,6 +305,24 @@ void BM_Open(benchmark::State& state) {
   }
 }
 
+#ifdef SORVANTA_BENCH_SQLITE
+// The peer: the SQLite database of the same sales opened in a fresh process
+// and one sale read by its key; range(1): dropped from the page cache first.
+void BM_SqliteOpen(benchmark::State& state) {
+  const int64_t sales = state.range(0);
+  const bool cold = state.range(1) != 0;
+  const Shop& shop = shopOf(sales);
+  const std::string& path = sqliteOf(sales);
+  const std::string row = cold ? "SQLite cold" : "SQLite warm";
+  for (auto _ : state) {
+    if (cold) dropFileFromCache(path);
+    const double seconds = timeInChild("--sqlite-child", path, shop.saleKey, row, sales);
+    state.SetIterationTime(seconds);
+    g_seconds[row][sales].push_back(seconds);
+  }
+}
+#endif
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -217,22 +331,27 @@ double median(std::vector<double> v) {
 void printTable() {
   const std::vector<int64_t> all = sizes();
   std::printf(
-      "\n| Open every box | Sales | Box files | Open (median) | Files read cold, front to back "
-      "(median) | Open / read | Peak RSS of the open |\n|---|---|---|---|---|---|---|\n");
-  for (const char* row : {"warm", "warm, no snapshot", "cold", "cold, no snapshot"}) {
+      "\n| Open every box | Sales | Box files | Open (median) | Then the first read of a sale "
+      "(median) | Files read cold, front to back (median) | Open / read | Peak RSS of the open "
+      "|\n|---|---|---|---|---|---|---|---|\n");
+  for (const char* row : {"warm", "warm, no snapshot", "cold", "cold, no snapshot", "SQLite warm",
+                          "SQLite cold"}) {
     for (int64_t sales : all) {
+      if (g_seconds[row][sales].empty()) continue;
       const double open = median(g_seconds[row][sales]);
+      const double firstRead = median(g_readSeconds[row][sales]);
       const double read = median(g_seconds[std::string(row) + " read"][sales]);
       const std::string readText = read > 0 ? std::to_string(static_cast<int>(read * 1e3)) + " ms" : "–";
       char ratio[32] = "–";
       if (read > 0) std::snprintf(ratio, sizeof ratio, "%.2f×", open / read);
-      std::printf("| %s | %lld | %.0f MB | %.1f ms | %s | %s | %.0f MB |\n", row,
+      std::printf("| %s | %lld | %.0f MB | %.2f ms | %.2f ms | %s | %s | %.0f MB |\n", row,
                   static_cast<long long>(sales), g_shops[sales].megabytes, open * 1e3,
-                  readText.c_str(), ratio, g_peakMb[row][sales]);
+                  firstRead * 1e3, readText.c_str(), ratio, g_peakMb[row][sales]);
     }
   }
   if (all.size() >= 2) {
-    for (const char* row : {"warm", "warm, no snapshot"}) {
+    for (const char* row : {"warm", "warm, no snapshot", "cold", "SQLite warm", "SQLite cold"}) {
+      if (g_seconds[row][all.front()].empty()) continue;
       const double small = median(g_seconds[row][all.front()]);
       const double large = median(g_seconds[row][all.back()]);
       std::printf("\nOpen %s at %lld sales / at %lld sales: %.2f×", row,
@@ -246,7 +365,10 @@ void printTable() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--open-child") return openChild(argv[2]);
+  if (argc == 4 && std::string(argv[1]) == "--open-child") return openChild(argv[2], argv[3]);
+#ifdef SORVANTA_BENCH_SQLITE
+  if (argc == 4 && std::string(argv[1]) == "--sqlite-child") return sqliteChild(argv[2], argv[3]);
+#endif
   benchmark::Initialize(&argc, argv);
   const char* given = std::getenv("SHOP_DOCUMENTS");
   std::stringstream in(given ? given : "");
@@ -272,6 +394,16 @@ int main(int argc, char** argv) {
             ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
+#ifdef SORVANTA_BENCH_SQLITE
+        // The peer takes its turn with the rows that keep the snapshots.
+        if (row.snapshots != 0) {
+          benchmark::RegisterBenchmark("sqlite_open_and_read_a_sale", BM_SqliteOpen)
+              ->Args({n, row.cold})
+              ->Iterations(1)
+              ->UseManualTime()
+              ->Unit(benchmark::kMillisecond);
+        }
+#endif
       }
     }
   }

@@ -48,7 +48,7 @@ Rectangle {
     // The named dialogs open now, by component URL; one of each at a time.
     property var openDialogs: ({})
 
-    function showDialog(url, controller) {
+    function showDialog(url, controller, name) {
         const key = url.toString()
         if (root.openDialogs[key])
             return
@@ -66,12 +66,13 @@ Rectangle {
         dialog.closed.connect(() => {
             delete root.openDialogs[key]
             dialog.destroy()
+            SharedDialogs.reportClosed(name)
         })
         dialog.open()
     }
 
     Connections {
         target: root.controller
-        function onDialogRequested(component, controller) { root.showDialog(component, controller) }
+        function onDialogRequested(component, controller, name) { root.showDialog(component, controller, name) }
     }
 }

@@ -1,11 +1,17 @@
 #include "app/feature_links.h"
 
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "catalog/catalog_services.h"
+#include "customers/customer_services.h"
+#include "data/sales_repositories.h"
 #include "pos/pos_feature.h"
+#include "pos/sale_number.h"
 #include "printing/receipt_print_service.h"
+#include "sales/sales_services.h"
 #include "settings/payment_methods_controller.h"
 #include "settings/pos_devices_controller.h"
 #include "settings/settings_feature.h"
@@ -21,6 +27,27 @@ ReceiptPrinter saleReceiptPrinter() {
   return [](Sale sale) -> QCoro::Task<void> {
     co_await ReceiptPrintService::instance().printReceipt(std::move(sale));
   };
+}
+
+// The sales history reprints without the drawer, exports every sale and
+// numbers refund records as checkout numbers sales.
+SalesServices salesServices() {
+  SalesServices services;
+  services.reprint = [](Sale sale) -> QCoro::Task<void> {
+    co_await ReceiptPrintService::instance().printReceipt(std::move(sale), /*isReprint=*/true);
+  };
+  services.workbook = salesWorkbookOperations();
+  services.newSaleNumber = [](Instant at) -> QCoro::Task<std::string> {
+    const DayRange day = localDayOf(at);
+    const RandomSource random = processRandomSource();
+    for (int draw = 0; draw < 16; ++draw) {
+      std::string number = generateSaleNumber(at, random);
+      const bool taken = co_await isSaleNumberTaken(number, day.first, day.last);
+      if (!taken) co_return number;
+    }
+    throw std::runtime_error("every drawn sale number is taken");
+  };
+  return services;
 }
 
 PaymentMethodSource activePaymentMethods(const ControllerRegistry* registry) {
@@ -68,8 +95,10 @@ SettingsLinks settingsLinks() {
 void provideFeatureServices(FeatureServices& services, const ControllerRegistry* registry) {
   services.provide(PosLinks{saleReceiptPrinter(), activePaymentMethods(registry)});
   services.provide(shiftServices(registry));
+  services.provide(salesServices());
   services.provide(settingsLinks());
   services.provide(CatalogServices{productWorkbookOperations(), categoryWorkbookOperations()});
+  services.provide(CustomerServices{customerWorkbookOperations()});
 }
 
 }  // namespace sorvanta

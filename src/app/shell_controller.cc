@@ -80,7 +80,7 @@ bool ShellController::openDialog(const QString& name) {
     return false;
   }
   QObject* controller = dialog->controller && registry_ ? dialog->controller(*registry_) : nullptr;
-  emit dialogRequested(dialog->component, controller);
+  emit dialogRequested(dialog->component, controller, dialog->name);
   return true;
 }
 

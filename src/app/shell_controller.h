@@ -102,8 +102,9 @@ class ShellController : public sorvanta::Controller {
   void pageIndexChanged();
   void navEntriesChanged();
   // The layout should build `component` (a Popup) with `controller` as its
-  // `controller` (none when null), open it, and destroy it once closed.
-  void dialogRequested(const QUrl& component, QObject* controller);
+  // `controller` (none when null), open it, destroy it once closed, and
+  // then tell SharedDialogs that the dialog `name` closed.
+  void dialogRequested(const QUrl& component, QObject* controller, const QString& name);
 
  private:
   void setPageIndex(int index);

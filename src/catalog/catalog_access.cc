@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "data/catalog_repositories.h"
+#include "data/offline_db.h"
 #include "data/storage_service.h"
 
 namespace sorvanta {
@@ -17,13 +18,24 @@ CategoryRecords dataCategoryRecords() {
   return r;
 }
 
+namespace {
+
+// On the local box through its search index, so that only the rows shown
+// are decoded; in client mode the server's answer, whole.
+QCoro::Task<std::unique_ptr<ProductSource>> searchInPages(std::string text) {
+  if (OfflineDB::localBox("items")) co_return std::make_unique<KeyOrderSearchSource>(text);
+  co_return std::make_unique<ListProductSource>(co_await ItemRepository::search(std::move(text)));
+}
+
+}  // namespace
+
 ProductRecords dataProductRecords() {
   ProductRecords r;
   r.latest = [](int64_t n) { return ItemRepository::latest(n); };
-  r.search = [](std::string text) { return ItemRepository::search(std::move(text)); };
-  r.getById = [](std::string id) { return ItemRepository::getById(std::move(id)); };
+  r.search = searchInPages;
+  r.read = [](std::string id) { return OfflineDB::get("items", std::move(id)); };
   r.count = [] { return ItemRepository::count(); };
-  r.save = [](Item item) { return ItemRepository::save(std::move(item)); };
+  r.write = [](std::vector<RecordWrite> writes) { return OfflineDB::write(std::move(writes)); };
   r.remove = [](std::string id) { return ItemRepository::remove(std::move(id)); };
   r.removePictureFolder = [](std::string id) {
     return ItemRepository::deleteImageFolder(std::move(id));

@@ -12,11 +12,14 @@
 #include <QCoroTask>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "data/catalog_records.h"
+#include "data/product_source.h"
+#include "data/record_writes.h"
 
 namespace sorvanta {
 
@@ -34,12 +37,14 @@ struct ProductRecords {
   // The n newest products, newest first.
   std::function<QCoro::Task<std::vector<Item>>(int64_t n)> latest;
   // Every product whose name, SKU or barcode contains the text (case
-  // folded), in key order, without limit.
-  std::function<QCoro::Task<std::vector<Item>>(std::string text)> search;
-  // The stored product under the id, or none.
-  std::function<QCoro::Task<std::optional<Item>>(std::string id)> getById;
+  // folded), in key order, without limit, handed out a page at a time.
+  std::function<QCoro::Task<std::unique_ptr<ProductSource>>(std::string text)> search;
+  // The product's map as stored under the id, or none.
+  std::function<QCoro::Task<std::optional<vorn::Map>>(std::string id)> read;
   std::function<QCoro::Task<int64_t>()> count;
-  std::function<QCoro::Task<void>(Item item)> save;
+  // Stores the batch all or nothing (OfflineDB::write); throws
+  // WriteConflict, with nothing stored, when a condition fails.
+  std::function<QCoro::Task<void>(std::vector<RecordWrite> writes)> write;
   std::function<QCoro::Task<void>(std::string id)> remove;
   // Deletes the product's picture folder with its content (this PC only).
   std::function<QCoro::Task<void>(std::string id)> removePictureFolder;

@@ -27,37 +27,29 @@ QVariantMap stockMap(const Item& item) {
 
 }  // namespace
 
-ProductTableModel::ProductTableModel(QObject* parent)
-    : RowListModel({"productId", "name", "price", "cost", "stock", "sku", "barcode", "category",
-                    "color", "imageUrl"},
-                   parent) {}
+ProductTableModel::ProductTableModel(MoneyText money, CategoryName categoryName, QObject* parent)
+    : ProductPagesModel({"productId", "name", "price", "cost", "stock", "sku", "barcode",
+                         "category", "color", "imageUrl"},
+                        kPage, parent),
+      money_(std::move(money)),
+      categoryName_(std::move(categoryName)) {}
 
-void ProductTableModel::setProducts(std::vector<Item> items, const MoneyText& money,
-                                    const CategoryName& categoryName) {
-  QList<Row> rows;
-  rows.reserve(qsizetype(items.size()));
-  QHash<QString, int> seen;
-  for (const Item& item : items) {
-    const QString image =
-        item.imagePath && !item.imagePath->empty()
-            ? QUrl::fromLocalFile(
-                  StorageService::resolvePath(QString::fromStdString(*item.imagePath)))
-                  .toString()
-            : QString();
-    rows.append(Row{distinctRowKey(QString::fromStdString(item.id), seen),
-                    QString::fromStdString(item.name), money(item.price), money(item.cost),
-                    stockMap(item), textOr(item.sku), textOr(item.barcode),
-                    categoryName(item.categoryId),
-                    item.colorInt ? colorFromInt(*item.colorInt).name(QColor::HexArgb) : QString(),
-                    image});
-  }
-  items_ = std::move(items);
-  replaceRows(std::move(rows));
-}
-
-std::optional<Item> ProductTableModel::at(int row) const {
-  if (row < 0 || row >= static_cast<int>(items_.size())) return std::nullopt;
-  return items_[size_t(row)];
+RowListModel::Row ProductTableModel::rowOf(const Item& item) const {
+  const QString image =
+      item.imagePath && !item.imagePath->empty()
+          ? QUrl::fromLocalFile(StorageService::resolvePath(QString::fromStdString(*item.imagePath)))
+                .toString()
+          : QString();
+  return Row{QString::fromStdString(item.id),
+             QString::fromStdString(item.name),
+             money_(item.price),
+             money_(item.cost),
+             stockMap(item),
+             textOr(item.sku),
+             textOr(item.barcode),
+             categoryName_(item.categoryId),
+             item.colorInt ? colorFromInt(*item.colorInt).name(QColor::HexArgb) : QString(),
+             image};
 }
 
 ChoiceListModel::ChoiceListModel(std::vector<std::pair<int, QString>> choices, QObject* parent)

@@ -1,5 +1,6 @@
 // The products page's table, one row per product in the controller's
-// order. Roles: productId (the key), name, price and cost (money texts of
+// order, made a page at a time as the table scrolls (ProductPagesModel).
+// Roles: productId (the key), name, price and cost (money texts of
 // the store's currency), stock (the product's map form for StockBadge:
 // trackStock, stock, soldBy, unitDisplay), sku and barcode ("" when none),
 // category (the category's name, or "Uncategorized"), color ("#AARRGGBB"
@@ -22,12 +23,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/product_pages_model.h"
 #include "app/core/row_list_model.h"
 #include "data/catalog_records.h"
 
 namespace sorvanta {
 
-class ProductTableModel : public sorvanta::RowListModel {
+class ProductTableModel : public sorvanta::ProductPagesModel {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("held by the products controller")
@@ -37,15 +39,24 @@ class ProductTableModel : public sorvanta::RowListModel {
   using MoneyText = std::function<QString(double)>;
   using CategoryName = std::function<QString(const std::optional<std::string>&)>;
 
-  explicit ProductTableModel(QObject* parent = nullptr);
+  // The rows a page holds: more than the tallest window shows.
+  static constexpr size_t kPage = 50;
 
-  void setProducts(std::vector<Item> items, const MoneyText& money,
-                   const CategoryName& categoryName);
-  const std::vector<Item>& products() const { return items_; }
-  std::optional<Item> at(int row) const;
+  // money and categoryName are asked for every row made, also later as
+  // the table scrolls.
+  ProductTableModel(MoneyText money, CategoryName categoryName, QObject* parent = nullptr);
+
+  const std::vector<Item>& products() const { return items(); }
+  // Makes the rows made so far again: the currency or the category names
+  // changed.
+  void refreshTexts() { remakeRows(); }
+
+ protected:
+  Row rowOf(const Item& item) const override;
 
  private:
-  std::vector<Item> items_;
+  MoneyText money_;
+  CategoryName categoryName_;
 };
 
 class ChoiceListModel : public sorvanta::RowListModel {

@@ -18,7 +18,11 @@ ProductsController::ProductsController(SessionController* session, ProductRecord
       session_(session),
       records_(std::move(records)),
       pictures_(std::move(pictures)),
-      rows_(new ProductTableModel(this)),
+      rows_(new ProductTableModel(
+          [this](double amount) {
+            return QString::fromStdString(formatMoneyText(amount, currency()));
+          },
+          [this](const std::optional<std::string>& id) { return categoryName(id); }, this)),
       categoryChoices_(new CategoryChoiceModel(this)),
       form_(new ProductForm(this, this)) {
   watchForm(form_);
@@ -74,30 +78,34 @@ QCoro::Task<bool> ProductsController::loadBoth() {
   co_return true;
 }
 
-QCoro::Task<std::vector<Item>> ProductsController::fetchProducts() {
+QCoro::Task<std::unique_ptr<ProductSource>> ProductsController::fetchProducts() {
   const std::string text = searchText_.toStdString();
   // Copied: the controller may go while the read waits.
   const ProductRecords records = records_;
-  if (text.empty()) co_return co_await records.latest(kNewestShown);
+  if (text.empty()) {
+    co_return std::make_unique<ListProductSource>(co_await records.latest(kNewestShown));
+  }
   co_return co_await records.search(text);
 }
 
-void ProductsController::showProducts(std::vector<Item> items) {
-  const CurrencyFormat money = currency();
-  rows_->setProducts(
-      std::move(items),
-      [&money](double amount) { return QString::fromStdString(formatMoneyText(amount, money)); },
-      [this](const std::optional<std::string>& id) { return categoryName(id); });
+bool ProductsController::showProducts(std::unique_ptr<ProductSource> source) {
+  try {
+    rows_->setSource(std::move(source));
+  } catch (const std::exception& e) {
+    qCDebug(lcCatalog).noquote() << "ProductsController.showProducts() -> error:" << e.what();
+    return false;
+  }
   emit productsChanged();
+  return true;
 }
 
 QCoro::Task<void> ProductsController::loadProducts() {
   QPointer<ProductsController> self(this);
   const quint64 serial = ++productLoads_;
-  std::optional<std::vector<Item>> items = co_await guarded(
+  std::optional<std::unique_ptr<ProductSource>> source = co_await guarded(
       this, [this] { return stopped(); }, log(), "loadProducts", fetchProducts());
-  if (!items || !self || serial != productLoads_) co_return;
-  showProducts(std::move(*items));
+  if (!source || !self || serial != productLoads_) co_return;
+  showProducts(std::move(*source));
 }
 
 QCoro::Task<void> ProductsController::loadCategories() {
@@ -108,7 +116,8 @@ QCoro::Task<void> ProductsController::loadCategories() {
   categories_ = std::move(*categories);
   categoryChoices_->setCategories(categories_);
   // The category column follows the names.
-  showProducts(std::vector<Item>(products()));
+  rows_->refreshTexts();
+  emit productsChanged();
 }
 
 QString ProductsController::categoryName(const std::optional<std::string>& id) const {
@@ -172,14 +181,13 @@ QCoro::Task<void> ProductsController::deleteProduct(std::string id) {
   }
   removePictureFolder(records_, std::move(id));
   const quint64 serial = ++productLoads_;
-  std::optional<std::vector<Item>> items = co_await guarded(
+  std::optional<std::unique_ptr<ProductSource>> source = co_await guarded(
       this, [this] { return stopped(); }, log(), "deleteProduct", fetchProducts());
   if (!self || stopped()) co_return;
-  if (!items) {
+  if (!source || (serial == productLoads_ && !showProducts(std::move(*source)))) {
     notify(SnackType::error, "product.deleted.error");
     co_return;
   }
-  if (serial == productLoads_) showProducts(std::move(*items));
   notify(SnackType::success, "product.deleted.success");
 }
 

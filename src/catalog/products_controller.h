@@ -7,8 +7,9 @@
 //
 // Without a search text the list holds the 100 newest products, newest
 // first; with one, every product whose name, SKU or barcode contains it in
-// any case, in stored order. The search reloads 300 ms after the text last
-// changed, and only the load started last shows its result.
+// any case, in stored order, its rows made a page at a time as the table
+// scrolls (count is every match). The search reloads 300 ms after the text
+// last changed, and only the load started last shows its result.
 //
 // Saving never loses a picture or a stock change: the new picture file is
 // written, the product stored, and only then the previous file deleted (a
@@ -61,7 +62,10 @@ class ProductsController : public sorvanta::ListController {
                      std::unique_ptr<DebounceTimer> timer = nullptr, QObject* parent = nullptr);
   ~ProductsController() override;
 
-  int count() const { return rows_->count(); }
+  // The products listed: every match of the search, also those whose rows
+  // are not made yet.
+  int count() const { return rows_->total(); }
+  // The products whose rows are made, in order.
   const std::vector<Item>& products() const { return rows_->products(); }
   const std::vector<Category>& categories() const { return categories_; }
   ProductTableModel* rows() const { return rows_; }
@@ -114,8 +118,9 @@ class ProductsController : public sorvanta::ListController {
 
  private:
   QCoro::Task<bool> loadBoth();
-  QCoro::Task<std::vector<Item>> fetchProducts();
-  void showProducts(std::vector<Item> items);
+  QCoro::Task<std::unique_ptr<ProductSource>> fetchProducts();
+  // Shows the source's first page; false (the rows kept) when it failed.
+  bool showProducts(std::unique_ptr<ProductSource> source);
 
   SessionController* session_;
   ProductRecords records_;

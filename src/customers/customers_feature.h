@@ -1,5 +1,6 @@
-// Customers as the application shows them so far: page 4, which shows
-// "coming soon" until its page is built, their box, and their keys.
+// The customers: page 4 with its controller, the customer editor published
+// for other features as the dialog "customerEditor" (the counter's customer
+// picker creates customers with it), their box, and their keys.
 #ifndef SORVANTA_CUSTOMERS_CUSTOMERS_FEATURE_H_
 #define SORVANTA_CUSTOMERS_CUSTOMERS_FEATURE_H_
 

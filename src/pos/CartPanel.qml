@@ -58,14 +58,69 @@ Rectangle {
                 font.weight: Font.Bold
                 elide: Text.ElideRight
             }
-            // The customer control: hidden until the customer picker is
-            // built, which its press will open.
+            // The customer control: "Add Customer" opens the picker; with a
+            // customer, a chip with the name (a tap opens the picker again)
+            // and a mark that detaches the customer.
             Button {
+                id: addCustomer
                 objectName: "addCustomerButton"
-                visible: false
+                visible: !root.controller.hasCustomer
                 flat: true
                 focusPolicy: Qt.NoFocus
                 text: qsTr("pos.add_customer")
+                onClicked: root.controller.openCustomerPicker()
+                contentItem: Label {
+                    text: addCustomer.text
+                    color: AppTheme.primary
+                    font.pixelSize: AppTheme.bodyMediumSize
+                    font.weight: Font.DemiBold
+                }
+            }
+            Rectangle {
+                id: customerChip
+                objectName: "customerChip"
+                visible: root.controller.hasCustomer
+                implicitWidth: chipRow.implicitWidth + 16
+                implicitHeight: 32
+                radius: 16
+                color: Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.12)
+                Row {
+                    id: chipRow
+                    anchors.centerIn: parent
+                    spacing: 4
+                    // The name opens the picker again; the mark detaches.
+                    Row {
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 4
+                        TapHandler { onTapped: root.controller.openCustomerPicker() }
+                        Icon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            glyph: Icons.person
+                            size: 16
+                            color: AppTheme.primary
+                        }
+                        Label {
+                            objectName: "customerChipName"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: Math.min(implicitWidth, 100)
+                            text: root.controller.customerName
+                            elide: Text.ElideRight
+                            color: root.noticeInk
+                            font.pixelSize: AppTheme.bodySmallSize
+                            font.weight: Font.DemiBold
+                        }
+                    }
+                    ToolButton {
+                        objectName: "clearCustomerButton"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 24
+                        height: 24
+                        padding: 0
+                        focusPolicy: Qt.NoFocus
+                        contentItem: Icon { glyph: Icons.close; size: 14; color: AppTheme.primary }
+                        onClicked: root.controller.clearCustomer()
+                    }
+                }
             }
             Button {
                 id: clearButton

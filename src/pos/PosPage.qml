@@ -376,4 +376,8 @@ Item {
     QuantityDialog { form: root.controller.dialogs.quantity }
     PaymentDialog { controller: root.controller }
     ApplyDiscountDialog { form: root.controller.dialogs.discount }
+    CustomerPickerDialog {
+        picker: root.controller.customerPicker
+        canCreate: root.controller.allowed("customers.create")
+    }
 }

@@ -36,57 +36,14 @@ QString weighingSuffix(const Item& item) {
 }
 
 ProductListModel::ProductListModel(QObject* parent)
-    : RowListModel(kProductRoles, parent), quantityRole_(Qt::UserRole + kStoredProductRoles + 1) {}
+    : ProductPagesModel(kProductRoles, kPage, parent),
+      quantityRole_(Qt::UserRole + kStoredProductRoles + 1) {}
 
-QList<RowListModel::Row> ProductListModel::takeNew(std::vector<Item> items) {
-  QList<Row> rows;
-  rows.reserve(qsizetype(items.size()));
-  for (Item& item : items) {
-    const QString id = QString::fromStdString(item.id);
-    if (rowOfProduct_.contains(id)) continue;
-    rowOfProduct_.insert(id, int(items_.size()));
-    rows.append(Row{id, QString::fromStdString(item.name), item.price, colorOf(item.colorInt),
-                    imageUrlOf(item), item.isFavorite, item.trackStock && item.stock < 1,
-                    item.soldBy == SoldBy::fraction, weighingSuffix(item)});
-    items_.push_back(std::move(item));
-  }
-  return rows;
-}
-
-void ProductListModel::setSource(std::unique_ptr<ProductSource> source) {
-  // A source that fails its first page changes nothing.
-  std::vector<Item> first = source->next(kPage);
-  source_ = std::move(source);
-  items_.clear();
-  rowOfProduct_.clear();
-  replaceRows(takeNew(std::move(first)));
-}
-
-void ProductListModel::setItems(std::vector<Item> items) {
-  setSource(std::make_unique<ListProductSource>(std::move(items)));
-}
-
-bool ProductListModel::canFetchMore(const QModelIndex& parent) const {
-  return !parent.isValid() && source_ && !source_->atEnd();
-}
-
-void ProductListModel::fetchMore(const QModelIndex& parent) {
-  if (!canFetchMore(parent)) return;
-  std::vector<Item> more;
-  try {
-    more = source_->next(kPage);
-  } catch (const std::exception&) {
-    // The store could not be read (a box closed for a backup): the rows
-    // made so far stay, and the next load starts again.
-    source_.reset();
-    return;
-  }
-  appendRows(takeNew(std::move(more)));
-}
-
-std::optional<Item> ProductListModel::at(int row) const {
-  if (row < 0 || row >= int(items_.size())) return std::nullopt;
-  return items_[size_t(row)];
+RowListModel::Row ProductListModel::rowOf(const Item& item) const {
+  return Row{QString::fromStdString(item.id), QString::fromStdString(item.name), item.price,
+             colorOf(item.colorInt), imageUrlOf(item), item.isFavorite,
+             item.trackStock && item.stock < 1, item.soldBy == SoldBy::fraction,
+             weighingSuffix(item)};
 }
 
 void ProductListModel::setCartLines(const std::vector<SaleItem>& lines) {
@@ -105,9 +62,9 @@ void ProductListModel::setCartLines(const std::vector<SaleItem>& lines) {
 }
 
 void ProductListModel::reportQuantity(const QString& productId) {
-  const auto row = rowOfProduct_.constFind(productId);
-  if (row == rowOfProduct_.cend()) return;
-  const QModelIndex at = index(*row);
+  const int row = rowOfProduct(productId);
+  if (row < 0) return;
+  const QModelIndex at = index(row);
   emit dataChanged(at, at, {quantityRole_});
 }
 

@@ -52,6 +52,9 @@ PosController::PosController(PosServices services, QObject* parent)
       categoryModel_(new CategoryListModel(this)),
       dialogs_(new PosDialogs(*this, std::move(services.paymentMethods),
                               std::move(services.loadPresets), this)),
+      customerPicker_(new CustomerPicker(
+          records_.latestCustomers, records_.searchCustomers,
+          [this](Customer customer) { setSelectedCustomer(std::move(customer)); }, this)),
       checkout_(std::make_shared<Checkout>(records_, random_)) {
   searchDebouncer_ = debounceObservable(
       this, &PosController::searchQueryChanged, [this](const QString&) { loadProducts(); },
@@ -338,6 +341,21 @@ void PosController::setSelectedCustomer(std::optional<Customer> customer) {
   if (!acceptsCartChange()) return;
   cart_.setCustomer(std::move(customer));
   emit selectedCustomerChanged();
+}
+
+QString PosController::customerName() const {
+  return cart_.customer() ? QString::fromStdString(cart_.customer()->name) : QString();
+}
+
+void PosController::openCustomerPicker() {
+  if (!acceptsCartChange()) return;
+  customerPicker_->open(cart_.customer() ? QString::fromStdString(cart_.customer()->id)
+                                         : QString());
+}
+
+bool PosController::allowed(const QString& key) const {
+  if (!session_ || !session_->currentUser()) return false;
+  return session_->currentUser()->hasPermission(key.toStdString());
 }
 
 void PosController::clearPayments() {

@@ -35,6 +35,7 @@
 #include "pos/cart.h"
 #include "pos/cart_model.h"
 #include "pos/catalog_models.h"
+#include "pos/customer_picker.h"
 #include "pos/pos_dialogs.h"
 #include "pos/pos_records.h"
 #include "pos/sale_number.h"
@@ -82,6 +83,10 @@ class PosController : public sorvanta::Controller {
   Q_PROPERTY(sorvanta::ProductListModel* products READ productModel CONSTANT)
   Q_PROPERTY(sorvanta::CategoryListModel* categories READ categoryModel CONSTANT)
   Q_PROPERTY(sorvanta::PosDialogs* dialogs READ dialogs CONSTANT)
+  Q_PROPERTY(sorvanta::CustomerPicker* customerPicker READ customerPicker CONSTANT)
+  // The customer attached to the sale: its name ("" without one).
+  Q_PROPERTY(bool hasCustomer READ hasCustomer NOTIFY selectedCustomerChanged)
+  Q_PROPERTY(QString customerName READ customerName NOTIFY selectedCustomerChanged)
   // The sum of the cart lines' quantities (a weighed line counts its own).
   Q_PROPERTY(int cartCount READ cartCount NOTIFY totalsChanged)
   Q_PROPERTY(double subtotal READ subtotal NOTIFY totalsChanged)
@@ -186,6 +191,7 @@ class PosController : public sorvanta::Controller {
 
   // The dialogs of the counter.
   PosDialogs* dialogs() const { return dialogs_; }
+  CustomerPicker* customerPicker() const { return customerPicker_; }
   // The current store's currency (none: no code, no symbol).
   CurrencyFormat currency() const;
   QString taxName() const;
@@ -200,6 +206,15 @@ class PosController : public sorvanta::Controller {
 
   void setSelectedCustomer(std::optional<Customer> customer);
   const std::optional<Customer>& selectedCustomer() const { return cart_.customer(); }
+  bool hasCustomer() const { return cart_.customer().has_value(); }
+  QString customerName() const;
+  // Opens the customer picker with the attached customer marked; a
+  // customer picked there is attached to the sale.
+  Q_INVOKABLE void openCustomerPicker();
+  // Detaches the customer from the sale.
+  Q_INVOKABLE void clearCustomer() { setSelectedCustomer(std::nullopt); }
+  // Whether the signed-in user holds `key` (false when nobody is).
+  Q_INVOKABLE bool allowed(const QString& key) const;
 
   Q_INVOKABLE void clearPayments();
   // Records a payment; an amount of 0 or less records nothing.
@@ -294,6 +309,7 @@ class PosController : public sorvanta::Controller {
   ProductListModel* productModel_;
   CategoryListModel* categoryModel_;
   PosDialogs* dialogs_;
+  CustomerPicker* customerPicker_;
   CartTotals totals_;
   int cartCount_ = 0;
   std::shared_ptr<Checkout> checkout_;

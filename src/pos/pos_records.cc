@@ -35,6 +35,8 @@ PosRecords dataPosRecords() {
   r.searchItems = [](std::string text) { return ItemRepository::search(std::move(text)); };
   r.counterSearch = dataCounterSearch;
   r.allCategories = [] { return CategoryRepository::getAll(); };
+  r.latestCustomers = [] { return CustomerRepository::latest(); };
+  r.searchCustomers = [](std::string text) { return CustomerRepository::search(std::move(text)); };
   r.read = [](std::string box, std::string key) { return OfflineDB::get(std::move(box), std::move(key)); };
   r.write = [](std::vector<RecordWrite> writes) { return OfflineDB::write(std::move(writes)); };
   r.saleNumberTaken = [](std::string number, Instant first, Instant last) {
@@ -55,6 +57,8 @@ PosRecords withDataDefaults(PosRecords records) {
   if (!records.latestItems) records.latestItems = data.latestItems;
   if (!records.searchItems) records.searchItems = data.searchItems;
   if (!records.allCategories) records.allCategories = data.allCategories;
+  if (!records.latestCustomers) records.latestCustomers = data.latestCustomers;
+  if (!records.searchCustomers) records.searchCustomers = data.searchCustomers;
   if (!records.read) records.read = data.read;
   if (!records.write) records.write = data.write;
   if (!records.saleNumberTaken) records.saleNumberTaken = data.saleNumberTaken;

@@ -40,6 +40,11 @@ struct PosRecords {
       counterSearch;
   // Every category, in key order.
   std::function<QCoro::Task<std::vector<Category>>()> allCategories;
+  // The 100 newest customers, newest first (the customer picker).
+  std::function<QCoro::Task<std::vector<Customer>>()> latestCustomers;
+  // Every customer whose name, e-mail or phone contains the text as given
+  // (case folded), in key order, without limit.
+  std::function<QCoro::Task<std::vector<Customer>>(std::string text)> searchCustomers;
   // The stored map under `key` in `box`, or none.
   std::function<QCoro::Task<std::optional<vorn::Map>>(std::string box, std::string key)> read;
   // Stores the batch all or nothing (OfflineDB::write); throws

@@ -7,14 +7,6 @@
 
 namespace sorvanta {
 
-std::vector<Item> ListProductSource::next(size_t n) {
-  const size_t end = std::min(items_.size(), at_ + n);
-  std::vector<Item> out(std::make_move_iterator(items_.begin() + static_cast<std::ptrdiff_t>(at_)),
-                        std::make_move_iterator(items_.begin() + static_cast<std::ptrdiff_t>(end)));
-  at_ = end;
-  return out;
-}
-
 CounterSearchSource::CounterSearchSource(const std::string& text,
                                          std::optional<std::string> category)
     : needle_(lowerText(text)), category_(std::move(category)) {}
@@ -26,7 +18,7 @@ std::vector<Item> CounterSearchSource::next(size_t n) {
     cursor_.atEnd = true;
     return {};
   }
-  return CounterSearchIndex::of(*items).next(needle_, category_, cursor_, n);
+  return ProductSearchIndex::of(*items).next(needle_, category_, cursor_, n);
 }
 
 }  // namespace sorvanta

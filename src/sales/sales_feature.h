@@ -1,5 +1,5 @@
-// The sales history as the application shows it so far: page 5, which
-// shows "coming soon" until its page is built, and the box of sales.
+// The sales history: page 5 with its controller (the list, details,
+// reprints, refunds and the export), and the boxes it reads and writes.
 #ifndef SORVANTA_SALES_SALES_FEATURE_H_
 #define SORVANTA_SALES_SALES_FEATURE_H_
 

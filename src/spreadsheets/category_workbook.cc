@@ -35,7 +35,7 @@ const EntityFiles kFiles{QStringLiteral("category"), QStringLiteral("categories"
 
 }  // namespace
 
-CategoryRecords CategoryRecords::data() {
+CategoryWorkbookRecords CategoryWorkbookRecords::data() {
   return {&CategoryRepository::getAll, &CategoryRepository::save};
 }
 
@@ -109,14 +109,14 @@ QCoro::Task<bool> CategoryImportExportService::saveTemplate(WorkbookContext cont
 }
 
 QCoro::Task<bool> CategoryImportExportService::exportToFile(WorkbookContext context,
-                                                            CategoryRecords records) {
+                                                            CategoryWorkbookRecords records) {
   std::vector<Category> categories = co_await records.getAll();
   co_return co_await kFiles.saveExport(
       context, exportBuilder(std::move(categories), sheetTexts(context.language)));
 }
 
 QCoro::Task<std::optional<CategoryImportResult>> CategoryImportExportService::importFromFile(
-    WorkbookContext context, std::string storeId, CategoryRecords records) {
+    WorkbookContext context, std::string storeId, CategoryWorkbookRecords records) {
   std::optional<xlsx::Workbook> workbook = co_await kFiles.pick(
       context, importSheetFilter(layout(), context.language));
   if (!workbook) co_return std::nullopt;
@@ -125,7 +125,7 @@ QCoro::Task<std::optional<CategoryImportResult>> CategoryImportExportService::im
 }
 
 QCoro::Task<CategoryImportResult> CategoryImportExportService::importWorkbook(
-    xlsx::Workbook workbook, std::string storeId, QString language, CategoryRecords records) {
+    xlsx::Workbook workbook, std::string storeId, QString language, CategoryWorkbookRecords records) {
   const ImportSheet sheet(workbook, layout(), language);
   std::unordered_map<std::u16string, Category> byName;
   for (Category& c : co_await records.getAll()) {

@@ -30,11 +30,11 @@ namespace sorvanta {
 using CategoryImportResult = ImportCounts;
 
 // How the service reaches the stored categories.
-struct CategoryRecords {
+struct CategoryWorkbookRecords {
   std::function<QCoro::Task<std::vector<Category>>()> getAll;  // key order
   std::function<QCoro::Task<void>(Category)> save;
   // The data layer's (CategoryRepository).
-  static CategoryRecords data();
+  static CategoryWorkbookRecords data();
 };
 
 class CategoryImportExportService {
@@ -44,16 +44,16 @@ class CategoryImportExportService {
   static const ImportLayout& layout();
 
   static QCoro::Task<bool> saveTemplate(WorkbookContext context);
-  static QCoro::Task<bool> exportToFile(WorkbookContext context,
-                                        CategoryRecords records = CategoryRecords::data());
+  static QCoro::Task<bool> exportToFile(
+      WorkbookContext context, CategoryWorkbookRecords records = CategoryWorkbookRecords::data());
   // None when the open dialog was cancelled.
   static QCoro::Task<std::optional<CategoryImportResult>> importFromFile(
       WorkbookContext context, std::string storeId,
-      CategoryRecords records = CategoryRecords::data());
+      CategoryWorkbookRecords records = CategoryWorkbookRecords::data());
   // The import of a decoded workbook (the pipeline from choosing the sheet).
   static QCoro::Task<CategoryImportResult> importWorkbook(xlsx::Workbook workbook,
                                                           std::string storeId, QString language,
-                                                          CategoryRecords records);
+                                                          CategoryWorkbookRecords records);
 
   // The export's bytes: the categories ordered by name.
   static std::string exportWorkbook(std::vector<Category> categories, SheetTexts texts);

@@ -52,7 +52,7 @@ const EntityFiles kFiles{QStringLiteral("customer"), QStringLiteral("customers")
 
 }  // namespace
 
-CustomerRecords CustomerRecords::data() {
+CustomerWorkbookRecords CustomerWorkbookRecords::data() {
   return {[] { return record_access::getAll<Customer>("customers"); }, &CustomerRepository::save};
 }
 
@@ -92,14 +92,14 @@ QCoro::Task<bool> CustomerImportExportService::saveTemplate(WorkbookContext cont
 }
 
 QCoro::Task<bool> CustomerImportExportService::exportToFile(WorkbookContext context,
-                                                            CustomerRecords records) {
+                                                            CustomerWorkbookRecords records) {
   std::vector<Customer> customers = co_await records.getAll();
   co_return co_await kFiles.saveExport(
       context, exportBuilder(std::move(customers), sheetTexts(context.language)));
 }
 
 QCoro::Task<std::optional<CustomerImportResult>> CustomerImportExportService::importFromFile(
-    WorkbookContext context, std::string storeId, CustomerRecords records) {
+    WorkbookContext context, std::string storeId, CustomerWorkbookRecords records) {
   std::optional<xlsx::Workbook> workbook = co_await kFiles.pick(
       context, importSheetFilter(layout(), context.language));
   if (!workbook) co_return std::nullopt;
@@ -108,7 +108,7 @@ QCoro::Task<std::optional<CustomerImportResult>> CustomerImportExportService::im
 }
 
 QCoro::Task<CustomerImportResult> CustomerImportExportService::importWorkbook(
-    xlsx::Workbook workbook, std::string storeId, QString language, CustomerRecords records) {
+    xlsx::Workbook workbook, std::string storeId, QString language, CustomerWorkbookRecords records) {
   const ImportSheet sheet(workbook, layout(), language);
   MatchIndex<Customer> index(&Customer::phone, &Customer::email);
   for (Customer& c : co_await records.getAll()) index.add(std::move(c));

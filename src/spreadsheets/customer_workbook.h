@@ -31,12 +31,12 @@ namespace sorvanta {
 
 using CustomerImportResult = ImportCounts;
 
-struct CustomerRecords {
+struct CustomerWorkbookRecords {
   // Every customer of the box "customers", in the data layer's order.
   std::function<QCoro::Task<std::vector<Customer>>()> getAll;
   // Stores the customer as it is (no duplicate-phone test).
   std::function<QCoro::Task<void>(Customer)> save;
-  static CustomerRecords data();
+  static CustomerWorkbookRecords data();
 };
 
 class CustomerImportExportService {
@@ -46,14 +46,14 @@ class CustomerImportExportService {
   static const ImportLayout& layout();
 
   static QCoro::Task<bool> saveTemplate(WorkbookContext context);
-  static QCoro::Task<bool> exportToFile(WorkbookContext context,
-                                        CustomerRecords records = CustomerRecords::data());
+  static QCoro::Task<bool> exportToFile(
+      WorkbookContext context, CustomerWorkbookRecords records = CustomerWorkbookRecords::data());
   static QCoro::Task<std::optional<CustomerImportResult>> importFromFile(
       WorkbookContext context, std::string storeId,
-      CustomerRecords records = CustomerRecords::data());
+      CustomerWorkbookRecords records = CustomerWorkbookRecords::data());
   static QCoro::Task<CustomerImportResult> importWorkbook(xlsx::Workbook workbook,
                                                           std::string storeId, QString language,
-                                                          CustomerRecords records);
+                                                          CustomerWorkbookRecords records);
 
   static std::string exportWorkbook(std::vector<Customer> customers, SheetTexts texts);
 };

@@ -75,7 +75,7 @@ const EntityFiles kFiles{QStringLiteral("product"), QStringLiteral("products")};
 
 }  // namespace
 
-ProductRecords ProductRecords::data() {
+ProductWorkbookRecords ProductWorkbookRecords::data() {
   return {[] { return record_access::getAll<Item>("items"); }, &CategoryRepository::getAll,
           &ItemRepository::save, &CategoryRepository::save};
 }
@@ -173,7 +173,7 @@ QCoro::Task<bool> ProductImportExportService::saveTemplate(WorkbookContext conte
 }
 
 QCoro::Task<bool> ProductImportExportService::exportToFile(WorkbookContext context,
-                                                           ProductRecords records) {
+                                                           ProductWorkbookRecords records) {
   std::vector<Item> items = co_await records.getAllItems();
   std::vector<Category> categories = co_await records.getAllCategories();
   co_return co_await kFiles.saveExport(
@@ -182,7 +182,7 @@ QCoro::Task<bool> ProductImportExportService::exportToFile(WorkbookContext conte
 }
 
 QCoro::Task<std::optional<ProductImportResult>> ProductImportExportService::importFromFile(
-    WorkbookContext context, std::string storeId, ProductRecords records) {
+    WorkbookContext context, std::string storeId, ProductWorkbookRecords records) {
   std::optional<xlsx::Workbook> workbook = co_await kFiles.pick(
       context, importSheetFilter(layout(context.language), context.language));
   if (!workbook) co_return std::nullopt;
@@ -191,7 +191,7 @@ QCoro::Task<std::optional<ProductImportResult>> ProductImportExportService::impo
 }
 
 QCoro::Task<ProductImportResult> ProductImportExportService::importWorkbook(
-    xlsx::Workbook workbook, std::string storeId, QString language, ProductRecords records) {
+    xlsx::Workbook workbook, std::string storeId, QString language, ProductWorkbookRecords records) {
   const ImportLayout& layout = ProductImportExportService::layout(language);
   const ImportSheet sheet(workbook, layout, language);
   const QString yes = layout.booleanTexts->first;

@@ -37,13 +37,13 @@ namespace sorvanta {
 
 using ProductImportResult = ImportCounts;
 
-struct ProductRecords {
+struct ProductWorkbookRecords {
   // Every product of the box "items", in the data layer's order.
   std::function<QCoro::Task<std::vector<Item>>()> getAllItems;
   std::function<QCoro::Task<std::vector<Category>>()> getAllCategories;
   std::function<QCoro::Task<void>(Item)> saveItem;
   std::function<QCoro::Task<void>(Category)> saveCategory;
-  static ProductRecords data();
+  static ProductWorkbookRecords data();
 };
 
 class ProductImportExportService {
@@ -58,13 +58,14 @@ class ProductImportExportService {
   static const ImportLayout& layout(const QString& language);
 
   static QCoro::Task<bool> saveTemplate(WorkbookContext context);
-  static QCoro::Task<bool> exportToFile(WorkbookContext context,
-                                        ProductRecords records = ProductRecords::data());
+  static QCoro::Task<bool> exportToFile(
+      WorkbookContext context, ProductWorkbookRecords records = ProductWorkbookRecords::data());
   static QCoro::Task<std::optional<ProductImportResult>> importFromFile(
-      WorkbookContext context, std::string storeId, ProductRecords records = ProductRecords::data());
+      WorkbookContext context, std::string storeId,
+      ProductWorkbookRecords records = ProductWorkbookRecords::data());
   static QCoro::Task<ProductImportResult> importWorkbook(xlsx::Workbook workbook,
                                                          std::string storeId, QString language,
-                                                         ProductRecords records);
+                                                         ProductWorkbookRecords records);
 
   static YesNo yesNoTexts(const QString& language);
   static std::string exportWorkbook(std::vector<Item> items, std::vector<Category> categories,

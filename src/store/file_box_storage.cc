@@ -74,13 +74,32 @@ void FileBoxStorage::load(KeyIndex& index) {
   if (lazy) snapshot = KeySnapshot::read(fs_, path_, *file_);
   // Pages of the file are read in at once only when the whole file is walked.
   map_ = file_->map(mappingSizeFor(size), !snapshot);
+  if (snapshot && snapshot->covered() == size) {
+    // Nothing was appended since the snapshot: its keys are filled in at
+    // the first use of the box, so that the open does no work per key.
+    writeOffset_ = size;
+    faultsSeen_ = map_->faults();
+    snapshotFits_ = size > 0;
+    loaded_ = true;
+    auto held = std::make_shared<KeySnapshot>(std::move(*snapshot));
+    index.deferLoad([this, held] { loadDeferred(*held); });
+    return;
+  }
   int64_t covered = 0;
   if (snapshot && snapshot->loadInto(index, map_->data())) {
     covered = snapshot->covered();
     damageInFile_ = snapshot->damaged();
   }
+  walkFrom(covered, size);
+  // A process that ends without closing its boxes leaves no snapshot: one
+  // written now spares the next open most of this walk.
+  if (lazy && size - covered > kSnapshotAfterWalking) writeSnapshot();
+}
+
+void FileBoxStorage::walkFrom(int64_t covered, int64_t size) {
+  const bool lazy = !options_.cipher && options_.recoverCorruption;
   const FrameLoader::Result loaded = FrameLoader::loadFrames(
-      map_->data() + covered, static_cast<size_t>(size - covered), index, options_.cipher.get(),
+      map_->data() + covered, static_cast<size_t>(size - covered), *index_, options_.cipher.get(),
       nullptr, lazy ? FrameLoader::Checks::kOnFirstRead : FrameLoader::Checks::kEveryFrame,
       covered);
   faultsSeen_ = map_->faults();
@@ -96,9 +115,23 @@ void FileBoxStorage::load(KeyIndex& index) {
     writeOffset_ = size;
   }
   loaded_ = true;
-  // A process that ends without closing its boxes leaves no snapshot: one
-  // written now spares the next open most of this walk.
-  if (lazy && size - covered > kSnapshotAfterWalking) writeSnapshot();
+}
+
+void FileBoxStorage::loadDeferred(KeySnapshot& snapshot) {
+  if (closed_ || !map_) throw VornError("Box has already been closed.");
+  if (snapshot.loadInto(*index_, map_->data())) {
+    damageInFile_ = snapshot.damaged();
+    return;
+  }
+  // The snapshot's entries could not be used after all: the whole file is
+  // walked, as an open without a snapshot does, and its keys kept again at
+  // the close.
+  try {
+    walkFrom(0, writeOffset_);
+  } catch (...) {
+    index_->clear();
+    throw;
+  }
 }
 
 size_t FileBoxStorage::mappingSizeFor(int64_t fileSize) {

@@ -33,7 +33,10 @@
 // box file (KeySnapshot, "<name>.keys") when it fits the file, and only
 // the frames appended since are walked; closing writes it again, and so
 // does an open that had to walk much of the file (a process that ends
-// without closing its boxes writes none).
+// without closing its boxes writes none). When nothing was appended since
+// the snapshot, the open reads only its header and the keys are filled in
+// at the box's first use (KeyIndex::deferLoad): the open costs the same at
+// any number of records.
 //
 // Another program may cut the file short while the box is open (the box's
 // lock only keeps other instances of the store away). Reads through the
@@ -81,6 +84,7 @@ class FileMapping;
 struct EncodedValue;
 class FileSystem;
 class GroupJournal;
+class KeySnapshot;
 
 class FileBoxStorage : public BoxStorage {
  public:
@@ -153,6 +157,13 @@ class FileBoxStorage : public BoxStorage {
   // Deals with the damage a load found: keeps the damaged ranges aside,
   // keeps the tail aside and cuts it off.
   void recover(const FrameLoader::Result& damage, int64_t size);
+  // Walks the frames of the box file from covered to size into the index
+  // (its keys before covered already in it), recovering damage as the open
+  // does; the box is loaded after it.
+  void walkFrom(int64_t covered, int64_t size);
+  // Fills the index from snapshot at the box's first use, or, when the
+  // snapshot's entries turn out unusable, from a walk of the whole file.
+  void loadDeferred(KeySnapshot& snapshot);
   // Copies length bytes from offset into a new file beside the box. Gives
   // false, keeping nothing, when the disk has no room for them (ENOSPC,
   // EDQUOT, EFBIG); other failures propagate.

@@ -68,6 +68,28 @@ void KeyIndex::close() {
   indexes_.clear();
 }
 
+void KeyIndex::deferLoad(std::function<void()> load) {
+  deferredLoad_ = std::move(load);
+  loadDeferred_ = static_cast<bool>(deferredLoad_);
+}
+
+void KeyIndex::runDeferredLoad() const {
+  // The load fills the index through the calls that would wait for it:
+  // from here on they do not.
+  std::function<void()> load = std::move(deferredLoad_);
+  deferredLoad_ = nullptr;
+  loadDeferred_ = false;
+  try {
+    load();
+  } catch (...) {
+    // The load left the index empty: the next call that needs the keys
+    // tries again.
+    deferredLoad_ = std::move(load);
+    loadDeferred_ = true;
+    throw;
+  }
+}
+
 SecondaryIndex* KeyIndex::secondaryIndex(const std::string& name) const {
   for (const auto& [held, index] : indexes_) {
     if (held == name) return index.get();
@@ -76,6 +98,7 @@ SecondaryIndex* KeyIndex::secondaryIndex(const std::string& name) const {
 }
 
 SecondaryIndex& KeyIndex::attach(const std::string& name, std::unique_ptr<SecondaryIndex> index) {
+  ensureLoaded();
   index->build(frames_);
   for (auto& [held, old] : indexes_) {
     if (held == name) {
@@ -114,6 +137,7 @@ FrameList::Node* KeyIndex::findNode(const BoxKey& key) const {
 }
 
 const std::set<BoxKey, KeyLess>& KeyIndex::nonRecordIdKeys() const {
+  ensureLoaded();
   if (hashed_ && !otherKeysMade_) {
     for (FrameList::Node* node = frames_.first(); node != nullptr; node = node->next(0)) {
       if (!isRecordIdKey(node->key())) nonRecordIdKeys_.insert(nonRecordIdKeys_.end(), node->key());
@@ -153,6 +177,7 @@ std::optional<StoredFrame> KeyIndex::remove(const BoxKey& key) {
 }
 
 StoredFrame* KeyIndex::findInOrder(const BoxKey& key) const {
+  ensureLoaded();
   FrameList::Node* last = frames_.last();
   if (last == nullptr) return nullptr;
   const int c = order()(key, last->key());
@@ -162,6 +187,7 @@ StoredFrame* KeyIndex::findInOrder(const BoxKey& key) const {
 }
 
 bool KeyIndex::dropFrameAt(const BoxKey& key, int64_t offset, bool countDead) {
+  ensureLoaded();
   const StoredFrame* frame = findInOrder(key);
   if (frame == nullptr || frame->offset != offset) return false;
   remove(key);
@@ -170,6 +196,8 @@ bool KeyIndex::dropFrameAt(const BoxKey& key, int64_t offset, bool countDead) {
 }
 
 void KeyIndex::clear() {
+  deferredLoad_ = nullptr;
+  loadDeferred_ = false;
   if (tableMade_) table_ = KeyHashTable<FrameList::Node>();
   tableMade_ = false;
   nonRecordIdKeys_.clear();
@@ -192,6 +220,7 @@ void KeyIndex::notify(const StoredFrame& frame) {
 }
 
 std::optional<StoredFrame> KeyIndex::insert(StoredFrame frame, bool notify) {
+  ensureLoaded();
   std::optional<StoredFrame> old;
   if (!frame.deleted) {
     FrameList::Node* node = nullptr;
@@ -206,6 +235,7 @@ std::optional<StoredFrame> KeyIndex::insert(StoredFrame frame, bool notify) {
 }
 
 bool KeyIndex::beginWrite(std::vector<StoredFrame> frames) {
+  ensureLoaded();
   WriteTransaction transaction;
   // Only the frame a key held before the batch is recorded: a batch that
   // touches a key twice must undo to the state before its first touch.
@@ -226,6 +256,7 @@ bool KeyIndex::beginWrite(std::vector<StoredFrame> frames) {
 void KeyIndex::commitWrite() { transactions_.pop_front(); }
 
 void KeyIndex::forEachStoredFrame(const std::function<void(StoredFrame&)>& visit) {
+  ensureLoaded();
   for (FrameList::Node* node = frames_.first(); node != nullptr; node = node->next(0)) {
     visit(node->value());
   }

@@ -16,6 +16,11 @@
 // are made at their first use, in one pass over the keys, and kept up to
 // date from then on: opening a box (a million keys and more) pays for
 // neither.
+//
+// Filling the index may itself wait for its first use (deferLoad): an open
+// whose keys all come from a key snapshot then costs the same for ten keys
+// as for a million, and the keys are filled in by the first call that
+// looks at them.
 #ifndef SORVANTA_STORE_KEY_INDEX_H_
 #define SORVANTA_STORE_KEY_INDEX_H_
 
@@ -89,6 +94,16 @@ class KeyIndex {
   // absent key posts nothing). Gives the frame replaced or removed.
   std::optional<StoredFrame> insert(StoredFrame frame, bool notify = true);
 
+  // Makes load fill the index at the first call that reads or changes its
+  // frames or counts, instead of now. load runs once, with the index empty,
+  // and fills it through insert() and the other calls (which do not wait
+  // for it again). When load throws, it must leave the index empty; the
+  // error reaches the caller that needed the keys, and the next such call
+  // runs load again. Precondition: the index is empty, no pending writes.
+  void deferLoad(std::function<void()> load);
+  // Whether a deferred load has not run yet.
+  bool loadDeferred() const { return loadDeferred_; }
+
   // Applies the frames of one batch in order, with notification, and queues
   // the transaction that undoes them. Gives false, queuing nothing, when the
   // batch changed nothing (only deletions of absent keys).
@@ -106,14 +121,19 @@ class KeyIndex {
 
   // The live frame of key, or nullptr.
   const StoredFrame* find(const BoxKey& key) const {
+    ensureLoaded();
     const FrameList::Node* node = findNode(key);
     return node ? &node->value() : nullptr;
   }
   // The live frame at index (0 is the first key in key order).
   // Throws std::out_of_range when index < 0 or index >= length().
-  const StoredFrame& frameAt(int64_t index) const { return frames_.nodeAt(index)->value(); }
+  const StoredFrame& frameAt(int64_t index) const {
+    ensureLoaded();
+    return frames_.nodeAt(index)->value();
+  }
   // The node of key for changes that keep its key (see forEachStoredFrame), or nullptr.
   StoredFrame* findMutable(const BoxKey& key) {
+    ensureLoaded();
     FrameList::Node* node = findNode(key);
     return node ? &node->value() : nullptr;
   }
@@ -131,20 +151,41 @@ class KeyIndex {
   // count) so that it can be loaded again. Precondition: no pending writes.
   void clear();
   // The number of keys that sort before key.
-  int64_t lowerBound(const BoxKey& key) const { return static_cast<int64_t>(frames_.rank(key)); }
+  int64_t lowerBound(const BoxKey& key) const {
+    ensureLoaded();
+    return static_cast<int64_t>(frames_.rank(key));
+  }
   // The live frames in key order.
-  const FrameList& frames() const { return frames_; }
-  size_t length() const { return frames_.length(); }
+  const FrameList& frames() const {
+    ensureLoaded();
+    return frames_;
+  }
+  size_t length() const {
+    ensureLoaded();
+    return frames_.length();
+  }
   const KeyOrder& order() const { return frames_.compare(); }
 
-  int64_t deletedCount() const { return deletedCount_; }
-  void clearDeletedCount() { deletedCount_ = 0; }
+  int64_t deletedCount() const {
+    ensureLoaded();
+    return deletedCount_;
+  }
+  void clearDeletedCount() {
+    ensureLoaded();
+    deletedCount_ = 0;
+  }
   // Lowers the deleted-entry count by n: a compaction that started when the
   // count was n has removed that many dead frames from the file.
-  void forgetDeleted(int64_t n) { deletedCount_ -= n; }
+  void forgetDeleted(int64_t n) {
+    ensureLoaded();
+    deletedCount_ -= n;
+  }
   // Raises the deleted-entry count by n: dead bytes that the index never
   // held (damage found in the box file) wait for a compaction too.
-  void addDeleted(int64_t n) { deletedCount_ += n; }
+  void addDeleted(int64_t n) {
+    ensureLoaded();
+    deletedCount_ += n;
+  }
 
   // Calls visit with every frame that the box file must keep: the live
   // frames, in key order, then the frames that queued transactions would
@@ -172,6 +213,11 @@ class KeyIndex {
   void close();
 
  private:
+  // Runs a deferred load, if one waits.
+  void ensureLoaded() const {
+    if (loadDeferred_) runDeferredLoad();
+  }
+  void runDeferredLoad() const;
   // The first queued transaction that holds key as added or replaced.
   WriteTransaction* firstHolding(const BoxKey& key);
   // Store and remove frames in the skip list and the hash table alike.
@@ -184,6 +230,10 @@ class KeyIndex {
   void tellIndexes(Tell tell);
 
   FrameList frames_;
+  // A load waiting for the first use of the index (deferLoad); mutable, as
+  // reads run it.
+  mutable bool loadDeferred_ = false;
+  mutable std::function<void()> deferredLoad_;
   // With the default order, reads by key use a hash table of the nodes.
   bool hashed_;
   // Made at first use (see above); mutable, as reads make them.

@@ -53,19 +53,14 @@ std::optional<KeySnapshot> KeySnapshot::read(FileSystem& fs, const std::string& 
   try {
     const std::string path = pathFor(boxPath);
     if (!fs.exists(path)) return std::nullopt;
-    std::unique_ptr<File> file = fs.open(path);
-    const int64_t size = file->size();
-    if (size < static_cast<int64_t>(kHeader + 4)) return std::nullopt;
     KeySnapshot snapshot;
-    snapshot.bytes_.resize(static_cast<size_t>(size));
-    if (file->readAt(snapshot.bytes_.data(), snapshot.bytes_.size(), 0) != snapshot.bytes_.size()) {
-      return std::nullopt;
-    }
+    snapshot.file_ = fs.open(path);
+    snapshot.size_ = snapshot.file_->size();
+    if (snapshot.size_ < static_cast<int64_t>(kHeader + 4)) return std::nullopt;
+    snapshot.bytes_.resize(kHeader);
+    if (snapshot.file_->readAt(snapshot.bytes_.data(), kHeader, 0) != kHeader) return std::nullopt;
     const uint8_t* p = snapshot.bytes_.data();
-    const size_t body = snapshot.bytes_.size() - 4;
-    if (std::memcmp(p, kMagic, sizeof kMagic) != 0 || crc32(p, body) != load32(p + body)) {
-      return std::nullopt;
-    }
+    if (std::memcmp(p, kMagic, sizeof kMagic) != 0) return std::nullopt;
     const FileIdentity identity = box.identity();
     if (load64(p + 8) != identity.device || load64(p + 16) != identity.inode) return std::nullopt;
     snapshot.covered_ = static_cast<int64_t>(load64(p + 24));
@@ -75,14 +70,38 @@ std::optional<KeySnapshot> KeySnapshot::read(FileSystem& fs, const std::string& 
     snapshot.deleted_ = static_cast<int64_t>(load64(p + 40));
     snapshot.count_ = load64(p + 48);
     // Each entry takes at least 14 bytes.
-    if (snapshot.deleted_ < 0 || snapshot.count_ > (body - kHeader) / 14) return std::nullopt;
+    const uint64_t body = static_cast<uint64_t>(snapshot.size_) - kHeader - 4;
+    if (snapshot.deleted_ < 0 || snapshot.count_ > body / 14) return std::nullopt;
     return snapshot;
   } catch (const std::exception&) {
     return std::nullopt;
   }
 }
 
-bool KeySnapshot::loadInto(KeyIndex& index, const uint8_t* mapped) const {
+bool KeySnapshot::readEntries() {
+  try {
+    std::vector<uint8_t> all(static_cast<size_t>(size_));
+    if (file_->readAt(all.data(), all.size(), 0) != all.size()) return false;
+    // The header read at the open must still be the one on disk, and the
+    // whole snapshot must match its checksum.
+    const size_t body = all.size() - 4;
+    if (std::memcmp(all.data(), bytes_.data(), kHeader) != 0 ||
+        crc32(all.data(), body) != load32(all.data() + body)) {
+      return false;
+    }
+    bytes_ = std::move(all);
+    file_.reset();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool KeySnapshot::loadInto(KeyIndex& index, const uint8_t* mapped) {
+  if (file_ && !readEntries()) {
+    index.clear();
+    return false;
+  }
   const uint8_t* p = bytes_.data() + kHeader;
   const uint8_t* end = bytes_.data() + bytes_.size() - 4;
   const FrameList::Node* previous = nullptr;

@@ -26,14 +26,15 @@
 #define SORVANTA_STORE_KEY_SNAPSHOT_H_
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "store/file_system.h"
+
 namespace vorn {
 
-class File;
-class FileSystem;
 class KeyIndex;
 
 class KeySnapshot {
@@ -41,8 +42,11 @@ class KeySnapshot {
   // The snapshot's path for the box file at boxPath (".vorn" becomes ".keys").
   static std::string pathFor(const std::string& boxPath);
 
-  // The snapshot beside the box file, when there is one that fits box (see
-  // above). Never fails: a snapshot that cannot be read is no snapshot.
+  // The snapshot beside the box file, when its header fits box (see above).
+  // Only the header is read here, so that this costs the same for any
+  // number of keys; the entries and the snapshot's own checksum are read
+  // and checked by loadInto(), through the file kept open from here. Never
+  // fails: a snapshot that cannot be read is no snapshot.
   static std::optional<KeySnapshot> read(FileSystem& fs, const std::string& boxPath, File& box);
 
   // Writes the snapshot of index, whose frames all lie in the first covered
@@ -62,11 +66,20 @@ class KeySnapshot {
   // Inserts the listed frames into index (empty when called) without change
   // events, their values pointing into mapped (the box file's mapping, at
   // least covered() bytes), not yet checked, and adds the snapshot's
-  // deleted-entry count. Gives false, with index emptied again, when an
-  // entry does not fit (keys out of order, a frame beyond covered()).
-  bool loadInto(KeyIndex& index, const uint8_t* mapped) const;
+  // deleted-entry count. Gives false, with index emptied again, when the
+  // entries cannot be read, the snapshot's checksum or header no longer
+  // fits, or an entry does not fit (keys out of order, a frame beyond
+  // covered()).
+  bool loadInto(KeyIndex& index, const uint8_t* mapped);
 
  private:
+  // Reads the whole snapshot and checks it; gives whether it is sound.
+  bool readEntries();
+
+  // The snapshot file until its entries are read.
+  std::unique_ptr<File> file_;
+  int64_t size_ = 0;
+  // The header until the entries are read, then the whole snapshot.
   std::vector<uint8_t> bytes_;
   int64_t covered_ = 0;
   int64_t deleted_ = 0;

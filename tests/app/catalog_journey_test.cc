@@ -16,6 +16,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <QCoroTask>
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "app/core/file_dialog_service.h"
 #include "app/core/notification_center.h"
 #include "app/data_wiring.h"
+#include "app/journey/journey_app.h"
 #include "app/journey/journey_fixtures.h"
 #include "app/journey/journey_window.h"
 #include "catalog/categories_controller.h"
@@ -45,7 +47,7 @@ namespace {
 
 constexpr int kWaitMs = 5000;
 
-class Harness {
+class Harness : public testing::JourneyApp {
  public:
   static Harness& get() {
     if (!instance_) instance_ = new Harness;
@@ -54,30 +56,17 @@ class Harness {
   static void shutdown() {
     if (!instance_) return;
     FileDialogService::instance().setAnswerer({});
-    instance_->window_.forget();
-    instance_->shell_.reset();
+    instance_->close();
   }
 
-  AppShell& shell() { return *shell_; }
-  testing::JourneyWindow& window() { return window_; }
-  QString picture() const { return home_->path() + QStringLiteral("/bread.png"); }
+  QString picture() const { return home() + QStringLiteral("/bread.png"); }
 
-  QQuickItem* find(const char* name, QObject* in = nullptr) { return window_.find(name, in); }
-  void click(const char* name, QObject* in = nullptr) { window_.click(name, in); }
-  bool waitShown(const char* name, bool shown = true) {
-    return QTest::qWaitFor(
-        [&] {
-          QQuickItem* item = find(name);
-          return (item && item->isVisible()) == shown;
-        },
-        kWaitMs);
-  }
   // The content of the dialog (a popup) of that name once it is open.
   QQuickItem* dialog(const char* name) {
     QObject* popup = nullptr;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-          popup = findObject(window_.window()->contentItem(), QString::fromLatin1(name));
+          popup = findObject(window().window()->contentItem(), QString::fromLatin1(name));
           return popup && popup->property("opened").toBool();
         },
         kWaitMs))
@@ -85,7 +74,7 @@ class Harness {
     return popup ? popup->property("contentItem").value<QQuickItem*>() : nullptr;
   }
   bool dialogOpen(const char* name) {
-    QObject* popup = findObject(window_.window()->contentItem(), QString::fromLatin1(name));
+    QObject* popup = findObject(window().window()->contentItem(), QString::fromLatin1(name));
     return popup && popup->property("visible").toBool();
   }
   static QObject* findObject(QObject* object, const QString& name) {
@@ -106,60 +95,8 @@ class Harness {
     ASSERT_TRUE(QTest::qWaitFor([] { return !NotificationCenter::instance().active(); }, 10000));
   }
 
-  // Screenshots in both themes at both window sizes.
-  void shoot(const char* name) {
-    if (qEnvironmentVariableIsEmpty("SORVANTA_SHOTS_DIR")) return;
-    for (QSize size : {QSize(1024, 700), QSize(1366, 768)}) {
-      resize(size);
-      window_.shoot(QStringLiteral("%1_%2x%3")
-                        .arg(QLatin1String(name))
-                        .arg(size.width())
-                        .arg(size.height())
-                        .toLatin1()
-                        .constData());
-    }
-  }
-  void resize(QSize size) {
-    QQuickWindow* w = window_.window();
-    w->resize(size);
-    const bool done = QTest::qWaitFor(
-        [&] { return w->size() == size && w->contentItem()->size() == QSizeF(size); }, kWaitMs);
-    ASSERT_TRUE(done) << w->size().width() << "x" << w->size().height() << " "
-                      << w->contentItem()->width() << "x" << w->contentItem()->height();
-  }
-
-  void signIn(const char* pin) {
-    if (shell_->router().currentRoute() != QLatin1String("/login")) window_.start();
-    ASSERT_TRUE(window_.waitForRoute("/login"));
-    ASSERT_TRUE(waitShown("pinLoginPage"));
-    for (const char* d = pin; *d; ++d) {
-      QQuickItem* key = find((std::string("key_") + *d).c_str(), find("pinLoginPage"));
-      ASSERT_NE(key, nullptr);
-      window_.clickItem(key);
-    }
-    if (!window_.waitForRoute("/home")) window_.window()->grabWindow().save("/tmp/catalog_signin.png");
-    ASSERT_TRUE(window_.waitForRoute("/home"));
-    ASSERT_TRUE(waitShown("mainLayout"));
-  }
-  void logOut() {
-    waitQuiet();
-    click("logoutButton");
-    ASSERT_TRUE(QTest::qWaitFor([] { return ConfirmDialogService::instance().open(); }, kWaitMs));
-    click("confirmAccept");
-    ASSERT_TRUE(window_.waitForRoute("/login"));
-  }
-  void open(const char* navLabel, const char* page) {
-    click(testing::navEntry(*shell_, navLabel).constData());
-    ASSERT_TRUE(waitShown(page));
-  }
-
  private:
-  Harness()
-      : home_(std::make_unique<QTemporaryDir>()),
-        app_(testing::makeJourneyApp(home_->path())),
-        shell_(std::make_unique<AppShell>(dataSessionLookups())),
-        window_(*shell_, kWaitMs, /*settleMs=*/400) {
-    QCoro::waitFor(OfflineDB::init());
+  Harness() : JourneyApp(kWaitMs, /*settleMs=*/400) {
     QCoro::waitFor(saveFixture());
     // A snackbar's second lasts 300 ms: the journey waits less for them.
     NotificationCenter::instance().setTiming(150, 300);
@@ -198,10 +135,6 @@ class Harness {
   }
 
   static inline Harness* instance_ = nullptr;
-  std::unique_ptr<QTemporaryDir> home_;
-  QGuiApplication* app_;
-  std::unique_ptr<AppShell> shell_;
-  testing::JourneyWindow window_;
 };
 
 const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(
@@ -441,6 +374,69 @@ TEST(CatalogJourney, CategoriesProductsAndTheCounterGrid) {
   EXPECT_EQ(h.find(("product_" + water.id).c_str()), nullptr);
   h.waitQuiet();
   h.shoot("pos_grid");
+}
+
+// Products enough for three pages of the products table.
+constexpr int kManyProducts = 130;
+
+TEST(CatalogJourney, ASearchOverManyProductsMakesRowsAsTheTableScrolls) {
+  Harness& h = Harness::get();
+  std::vector<Item> many;
+  const std::string storeId = QCoro::waitFor(StoreRepository::get())->id;
+  for (int i = 0; i < kManyProducts; ++i) {
+    Item item;
+    item.id = generateId();
+    item.storeId = storeId;
+    item.name = "Biscoito " + std::to_string(1000 + i);
+    item.sku = "BIS-" + std::to_string(i);
+    item.price = 2.5 + i % 7;
+    item.stock = i % 12;
+    item.trackStock = true;
+    item.createdAt = now();
+    many.push_back(std::move(item));
+  }
+  QCoro::waitFor(ItemRepository::saveAll(many));
+  if (h.shell().router().currentRoute() != QLatin1String("/home")) h.signIn("1234");
+  h.open("nav.products", "productsPage");
+  auto* products = ControllerRegistry::instance().find<ProductsController>();
+  ASSERT_NE(products, nullptr);
+  h.click("searchInput", h.find("productSearch"));
+  h.window().typeText("biscoito");
+  // The header counts every match; the table made its first page only.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return products->count() == kManyProducts; }, kWaitMs));
+  EXPECT_EQ(products->rows()->count(), int(ProductTableModel::kPage));
+  EXPECT_EQ(products->products().front().id, many.front().id);
+
+  // The wheel over the table scrolls to its end, page after page.
+  QQuickWindow* window = h.window().window();
+  QQuickItem* table = h.find("productRows");
+  ASSERT_NE(table, nullptr);
+  const QPointF over = table->mapToScene(QPointF(table->width() / 2, table->height() / 2));
+  // Three notches at a time, some apart, as a mouse gives them.
+  ulong timestamp = 0;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        QWheelEvent wheel(over, window->mapToGlobal(over), QPoint(), QPoint(0, -360),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        wheel.setTimestamp(timestamp += 100);
+        QGuiApplication::sendEvent(window, &wheel);
+        QTest::qWait(20);
+        if (products->rows()->count() != kManyProducts) return false;
+        auto* content = table->property("contentItem").value<QQuickItem*>();
+        for (QQuickItem* row : content->childItems()) {
+          if (row->isVisible() &&
+              row->property("productId").toString() == QString::fromStdString(many.back().id)) {
+            return true;
+          }
+        }
+        return false;
+      },
+      kWaitMs * 4))
+      << "rows " << products->rows()->count();
+  EXPECT_FALSE(products->rows()->canFetchMore({}));
+  EXPECT_EQ(products->products().back().id, many.back().id);
+  h.waitQuiet();
+  h.shoot("products_search_scrolled");
 }
 
 }  // namespace

@@ -363,6 +363,7 @@ TEST_F(ShellTest, ANamedDialogReachesTheLayoutWithItsControllerWhileTheLayoutIsO
   ASSERT_EQ(asked.count(), 1);
   EXPECT_EQ(asked[0][0].toUrl(), QUrl("qrc:/Sorvanta/Shifts/OpenShiftDialog.qml"));
   EXPECT_EQ(asked[0][1].value<QObject*>(), &shifts);
+  EXPECT_EQ(asked[0][2].toString(), "openShift");
 
   dialogs_.open("noSuchDialog");  // only logged
   EXPECT_FALSE(shell->openDialog("noSuchDialog"));

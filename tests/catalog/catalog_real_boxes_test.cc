@@ -10,8 +10,10 @@
 #include "app/qt_app.h"
 #include "catalog/catalog_test_support.h"
 #include "catalog/categories_controller.h"
+#include "catalog/product_saving.h"
 #include "catalog/products_controller.h"
 #include "data/catalog_repositories.h"
+#include "data/offline_db.h"
 #include "data/record_id.h"
 #include "data/temp_data_folder.h"
 
@@ -96,24 +98,78 @@ TEST_F(CatalogRealBoxesTest, SavingAPictureTwiceLeavesOnlyTheLatestFile) {
 }
 
 TEST_F(CatalogRealBoxesTest, FailedStoreKeepsTheOldPictureAndDeletesTheNewFile) {
+  // The write fails outright, or a sale lands between every read and its
+  // write until the save gives up.
+  for (const bool conflicts : {false, true}) {
+    ProductsController& c = start();
+    ProductValues v = cheese();
+    v.imagePath = croppedPicture("cropped_a.png", Qt::red);
+    ASSERT_TRUE(awaitTask(c.saveProduct(std::nullopt, v)));
+    const Item before = c.products().front();
+
+    int reads = 0;
+    ProductRecords failing = dataProductRecords();
+    if (conflicts) {
+      failing.read = [&](std::string id) -> QCoro::Task<std::optional<vorn::Map>> {
+        std::optional<vorn::Map> read = co_await OfflineDB::get("items", id);
+        ++reads;
+        const Item held = *co_await ItemRepository::getById(id);
+        co_await ItemRepository::save(held.copyWith(100 - reads, now()));
+        co_return read;
+      };
+    } else {
+      failing.write = [](std::vector<RecordWrite>) -> QCoro::Task<void> {
+        throw std::runtime_error("disk full");
+        co_return;
+      };
+    }
+    ProductsController& broken = start(failing);
+    ProductValues change = v;
+    change.name = "Queijo Prato";
+    change.imagePath = croppedPicture("cropped_b.png", Qt::blue);
+    EXPECT_FALSE(awaitTask(broken.saveProduct(before, change))) << conflicts;
+    EXPECT_EQ(feedback_.shown.back(), testing::said("error", "common.error_occurred"));
+    EXPECT_EQ(reads, conflicts ? kMaxProductWriteAttempts : 0);
+    const Item after = storedItem(before.id);
+    EXPECT_EQ(after.name, "Queijo");
+    EXPECT_EQ(after.imagePath, before.imagePath);
+    EXPECT_EQ(after.stock, conflicts ? 100 - kMaxProductWriteAttempts : 10);
+    EXPECT_EQ(filesOf(before.id), QStringList{fileName(before.imagePath)});
+  }
+}
+
+TEST_F(CatalogRealBoxesTest, ASaleStoredBetweenTheReadAndTheWriteKeepsItsStock) {
   ProductsController& c = start();
   ProductValues v = cheese();
   v.imagePath = croppedPicture("cropped_a.png", Qt::red);
   ASSERT_TRUE(awaitTask(c.saveProduct(std::nullopt, v)));
-  const Item before = c.products().front();
+  const Item loaded = c.products().front();  // the page's copy: 10
 
-  ProductRecords failing = dataProductRecords();
-  failing.save = [](Item) -> QCoro::Task<void> {
-    throw std::runtime_error("disk full");
-    co_return;
+  // Another PC sells 3 right after the editor read the product, once.
+  int reads = 0;
+  ProductRecords racing = dataProductRecords();
+  racing.read = [&](std::string id) -> QCoro::Task<std::optional<vorn::Map>> {
+    std::optional<vorn::Map> read = co_await OfflineDB::get("items", id);
+    if (++reads == 1) {
+      const Item stored = *co_await ItemRepository::getById(id);
+      co_await ItemRepository::save(stored.copyWith(7, now()));
+    }
+    co_return read;
   };
-  ProductsController& broken = start(failing);
+  ProductsController& editor = start(racing);
   ProductValues change = v;
-  change.imagePath = croppedPicture("cropped_b.png", Qt::blue);
-  EXPECT_FALSE(awaitTask(broken.saveProduct(before, change)));
-  EXPECT_EQ(feedback_.shown.back(), testing::said("error", "common.error_occurred"));
-  EXPECT_EQ(storedItem(before.id).imagePath, before.imagePath);
-  EXPECT_EQ(filesOf(before.id), QStringList{fileName(before.imagePath)});
+  change.name = "Queijo Minas";
+  change.imagePath = QString::fromStdString(*loaded.imagePath);
+  ASSERT_TRUE(awaitTask(editor.saveProduct(loaded, change)));
+  EXPECT_EQ(reads, 2);
+  const Item after = storedItem(loaded.id);
+  EXPECT_EQ(after.name, "Queijo Minas");
+  EXPECT_EQ(after.stock, 7);
+  // The picture was copied once and the previous file deleted after the
+  // store.
+  ASSERT_TRUE(after.imagePath);
+  EXPECT_NE(after.imagePath, loaded.imagePath);
+  EXPECT_EQ(filesOf(loaded.id), QStringList{fileName(after.imagePath)});
 }
 
 TEST_F(CatalogRealBoxesTest, RemovedPictureIsDeletedOnlyAfterTheProductIsStored) {
@@ -126,9 +182,9 @@ TEST_F(CatalogRealBoxesTest, RemovedPictureIsDeletedOnlyAfterTheProductIsStored)
 
   bool fileThereWhileStoring = false;
   ProductRecords watching = dataProductRecords();
-  watching.save = [&](Item item) -> QCoro::Task<void> {
+  watching.write = [&](std::vector<RecordWrite> writes) -> QCoro::Task<void> {
     fileThereWhileStoring = QFile::exists(file);
-    co_await ItemRepository::save(std::move(item));
+    co_await OfflineDB::write(std::move(writes));
   };
   ProductsController& w = start(watching);
   ProductValues removed = v;

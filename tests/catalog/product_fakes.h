@@ -38,7 +38,7 @@ struct ProductBox {
       }
       co_return out;
     };
-    r.search = [this](std::string text) -> QCoro::Task<std::vector<Item>> {
+    r.search = [this](std::string text) -> QCoro::Task<std::unique_ptr<ProductSource>> {
       searches.push_back(text);
       std::vector<Item> out;
       for (const Item& i : items) {
@@ -47,25 +47,33 @@ struct ProductBox {
           out.push_back(i);
         }
       }
-      co_return out;
+      co_return std::make_unique<ListProductSource>(std::move(out));
     };
-    r.getById = [this](std::string id) -> QCoro::Task<std::optional<Item>> {
+    r.read = [this](std::string id) -> QCoro::Task<std::optional<vorn::Map>> {
       for (const Item& i : items) {
-        if (i.id == id) co_return i;
+        if (i.id == id) co_return i.toJson();
       }
       co_return std::nullopt;
     };
     r.count = [this]() -> QCoro::Task<int64_t> { co_return int64_t(items.size()); };
-    r.save = [this](Item item) -> QCoro::Task<void> {
+    // One put of "items" at a time, as the product editor writes.
+    r.write = [this](std::vector<RecordWrite> writes) -> QCoro::Task<void> {
       if (failSave) throw std::runtime_error("disk full");
-      saved.push_back(item);
-      for (Item& held : items) {
-        if (held.id == item.id) {
-          held = item;
-          co_return;
+      for (RecordWrite& w : writes) {
+        const Item item = Item::fromJson(*w.value);
+        auto held = std::find_if(items.begin(), items.end(),
+                                 [&](const Item& i) { return i.id == item.id; });
+        const std::optional<vorn::Map> stored =
+            held == items.end() ? std::nullopt : std::optional<vorn::Map>(held->toJson());
+        if (w.conditional && w.expected != stored) throw WriteConflict("items", w.key, stored);
+        saved.push_back(item);
+        if (held != items.end()) {
+          *held = item;
+        } else {
+          items.push_back(item);
         }
       }
-      items.push_back(item);
+      co_return;
     };
     r.remove = [this](std::string id) -> QCoro::Task<void> {
       if (failRemove) throw std::runtime_error("disk full");

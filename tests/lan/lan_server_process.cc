@@ -3,39 +3,25 @@
 //
 //   lan_server_process <documents folder> <port> [<key>]
 //
-// Opens the data folder inside the documents folder, loads the stored LAN
-// configuration (or takes server mode), uses the given key when one is
-// given (else the stored one, else a new one), and starts the server role
-// on 127.0.0.1 at the port. Prints "READY <port>" once it listens, or
-// "FAILED <port>" and exits with 3.
+// Starts the server role on 127.0.0.1 at the port over the data folder
+// inside the documents folder (server_process.h, which also names the
+// environment it reads).
 //
 // Reads lines on standard input: "put <box> <key> <json>" and
 // "delete <box> <key>" write through the data layer as this PC's own pages
 // do (so the change event comes from the data layer); "quit" exits.
-// Environment: SORVANTA_LAN_IDLE_MS, the idle time of HTTP connections;
-// SORVANTA_LAN_AUTH_MS, the time a connection has to send an authorised
-// request; SORVANTA_LAN_PEER_CONNECTIONS, the connections one peer address
-// may hold (benchmarks run every client on 127.0.0.1).
 #include <QCoreApplication>
-#include <QSocketNotifier>
-#include <QTimer>
 
 #include <QCoroTask>
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
-#include <iostream>
 #include <string>
 
 #include "data/app_boxes.h"
 #include "data/json_codec.h"
 #include "data/offline_db.h"
-#include "data/storage_service.h"
-#include "lan/lan_role.h"
 #include "lan/lan_server.h"
-#include "lan/lan_service.h"
+#include "lan/server_process.h"
 
 using namespace sorvanta;
 
@@ -62,35 +48,6 @@ QCoro::Task<> runCommand(std::string line) {
   std::fflush(stdout);
 }
 
-QCoro::Task<> startServer(QString documents, int port, std::string key) {
-  StorageService::setDocumentsFolder(documents);
-  testing::useApplicationBoxes();
-  co_await OfflineDB::init();
-  LanConfig config = LanService::loadConfig().value_or(LanConfig{});
-  config.mode = LanMode::server;
-  config.port = port;
-  if (!key.empty()) config.lanKey = key;
-  LanService::setConfig(config);
-
-  LanServer::Options options;
-  options.address = QHostAddress::LocalHost;
-  if (const char* idle = std::getenv("SORVANTA_LAN_IDLE_MS")) options.limits.idleTimeoutMs = std::atoi(idle);
-  if (const char* auth = std::getenv("SORVANTA_LAN_AUTH_MS")) options.limits.authTimeoutMs = std::atoi(auth);
-  if (const char* perPeer = std::getenv("SORVANTA_LAN_PEER_CONNECTIONS"))
-    options.limits.maxConnectionsPerPeer = std::atoi(perPeer);
-  LanServer::instance().setOptions(options);
-  LanRole::setHooks({.serverStartFailed =
-                         [](int failedPort) {
-                           std::printf("FAILED %d\n", failedPort);
-                           std::fflush(stdout);
-                           std::exit(3);
-                         },
-                     .serverUnreachable = {}});
-  co_await LanRole::start();
-  std::printf("READY %d\n", LanServer::instance().port());
-  std::fflush(stdout);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,24 +56,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <documents folder> <port> [<key>]\n", argv[0]);
     return 2;
   }
-  QSocketNotifier input(0, QSocketNotifier::Read);
-  std::string pending;
-  QObject::connect(&input, &QSocketNotifier::activated, [&] {
-    char chunk[65536];
-    const ssize_t n = ::read(0, chunk, sizeof chunk);
-    if (n <= 0) {
-      QCoreApplication::exit(0);  // the parent went away
-      return;
-    }
-    pending.append(chunk, static_cast<size_t>(n));
-    size_t newline;
-    while ((newline = pending.find('\n')) != std::string::npos) {
-      std::string line = pending.substr(0, newline);
-      pending.erase(0, newline + 1);
-      runCommand(std::move(line));
-    }
-  });
-  auto started = startServer(QString::fromLocal8Bit(argv[1]), std::atoi(argv[2]), argc > 3 ? argv[3] : "");
+  testing::CommandLines commands([](std::string line) { runCommand(std::move(line)); });
+  testing::useApplicationBoxes();
+  auto started =
+      testing::startServerRole(QString::fromLocal8Bit(argv[1]), std::atoi(argv[2]), argc > 3 ? argv[3] : "");
   const int rc = QCoreApplication::exec();
   LanServer::instance().stop();
   return rc;

@@ -61,7 +61,8 @@ inline int freeLoopbackPort() {
   return probe.serverPort();
 }
 
-// The LAN server program (lan_server_process.cc) in a child process.
+// The LAN server program (LAN_SERVER_PROCESS: lan_server_process.cc, or
+// another program that speaks as it does) in a child process.
 class ServerProcess {
  public:
   ServerProcess(QString documents, int port, std::string key = kTestKey)
@@ -311,6 +312,7 @@ class RawPeer {
   bool failed_ = false;
 };
 
+#ifdef LAN_FLOOD_PROCESS
 // Devices without the key flooding a server (lan_flood_process.cc), in a
 // child process: from 127.0.0.<first> on, <sockets> connections from each
 // of <addresses> addresses, silent or sending keyless requests.
@@ -355,6 +357,7 @@ class FloodProcess {
   QProcess process_;
   std::string out_;
 };
+#endif  // LAN_FLOOD_PROCESS
 
 }  // namespace sorvanta::testing
 

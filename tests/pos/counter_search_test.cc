@@ -1,9 +1,12 @@
 // The counter's search over the products' in-memory index, on real boxes in
 // a temporary Documents folder: page after page it gives what sorting every
 // match of the product search gives, also after the products change, and a
-// walk that the box changes under goes on where it stood.
+// walk that the box changes under goes on where it stood. The back office's
+// search through the same index gives what the product search gives, in
+// key order, with its count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "data/catalog_repositories.h"
@@ -77,6 +80,11 @@ class CounterSearchTest : public testing::TempDataFolder {
     for (const auto& [text, category] : cases) {
       CounterSearchSource source(text, category);
       EXPECT_EQ(ids(source, 7), sortedSearch(text, category)) << when << ": " << text;
+      // Every product, in key order.
+      const std::vector<Item> found = awaitTask(ItemRepository::search(text));
+      KeyOrderSearchSource inKeyOrder(text);
+      EXPECT_EQ(inKeyOrder.total(), found.size()) << when << ": " << text;
+      EXPECT_EQ(ids(inKeyOrder, 7), ids(found)) << when << ": " << text;
     }
   }
 
@@ -144,6 +152,40 @@ TEST_F(CounterSearchTest, ASearchGoesOnAfterTheLastProductShownWhenTheBoxChanges
   }
   for (const Item& shown : first) EXPECT_EQ(rest.find(shown.id), std::string::npos) << text;
   EXPECT_EQ(rest.find(before.id), std::string::npos) << text << ": sorts before the place reached";
+  EXPECT_NE(rest.find(after.id), std::string::npos) << text;
+  }
+}
+
+TEST_F(CounterSearchTest, AKeyOrderSearchGoesOnAfterTheLastProductShownWhenTheBoxChanges) {
+  for (const char* text : {"arroz", "sku-12"}) {
+  KeyOrderSearchSource source(text);
+  const std::vector<Item> first = source.next(3);
+  ASSERT_EQ(first.size(), 3u);
+  // A product whose key comes before the last one shown, and one after it,
+  // neither of them shown, take the text.
+  const auto shown = [&](const Item& i) {
+    for (const Item& s : first) {
+      if (s.id == i.id) return true;
+    }
+    return false;
+  };
+  const auto early = std::find_if(items_.begin(), items_.end(), [&](const Item& i) {
+    return i.id < first.back().id && !shown(i);
+  });
+  ASSERT_NE(early, items_.end()) << text;
+  Item before = *early, after = items_.back();
+  ASSERT_GT(after.id, first.back().id);
+  for (Item* it : {&before, &after}) {
+    it->name = "Arroz";
+    it->sku = "SKU-12-moved";
+  }
+  awaitTask(ItemRepository::saveAll({before, after}));
+  std::string rest;
+  while (!source.atEnd()) {
+    for (const Item& i : source.next(3)) rest += i.id + ",";
+  }
+  for (const Item& s : first) EXPECT_EQ(rest.find(s.id), std::string::npos) << text;
+  EXPECT_EQ(rest.find(before.id), std::string::npos) << text << ": before the place reached";
   EXPECT_NE(rest.find(after.id), std::string::npos) << text;
   }
 }

@@ -91,7 +91,7 @@ TEST_F(ExportsOnBoxes, ProductsGoOutAndComeBackThroughTheDataLayer) {
                                       .trackStock = true}));
   ASSERT_TRUE(awaitTask(ProductImportExportService::exportToFile(savingTo("p.xlsx"))));
   const ImportCounts counts = awaitTask(ProductImportExportService::importWorkbook(
-      written("p.xlsx"), "s", "en", ProductRecords::data()));
+      written("p.xlsx"), "s", "en", ProductWorkbookRecords::data()));
   EXPECT_EQ(counts.updated, 1);
   const std::vector<Item> items = awaitTask(record_access::getAll<Item>("items"));
   ASSERT_EQ(items.size(), 1u);

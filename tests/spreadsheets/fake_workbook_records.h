@@ -56,9 +56,9 @@ struct FakeCatalog {
   FakeBox<Customer> customers;
   FakeBox<Item> items;
 
-  CategoryRecords categoryRecords() { return {categories.getAll(), categories.save()}; }
-  CustomerRecords customerRecords() { return {customers.getAll(), customers.save()}; }
-  ProductRecords productRecords() {
+  CategoryWorkbookRecords categoryRecords() { return {categories.getAll(), categories.save()}; }
+  CustomerWorkbookRecords customerRecords() { return {customers.getAll(), customers.save()}; }
+  ProductWorkbookRecords productRecords() {
     return {items.getAll(), categories.getAll(), items.save(), categories.save()};
   }
 };

@@ -104,7 +104,7 @@ TEST_F(WorkbookSave, AnExportOfNoRecordsHoldsItsHeaderRowOnly) {
 TEST_F(WorkbookSave, AFailedWriteIsAnErrorAndAFailedLoadWritesNothing) {
   EXPECT_THROW(awaitTask(CategoryImportExportService::saveTemplate(saving("missing/folder/t.xlsx"))),
                std::runtime_error);
-  CategoryRecords failing{[]() -> QCoro::Task<std::vector<Category>> {
+  CategoryWorkbookRecords failing{[]() -> QCoro::Task<std::vector<Category>> {
                             throw std::runtime_error("box closed");
                             co_return {};
                           },

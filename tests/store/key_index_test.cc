@@ -67,6 +67,72 @@ TEST(KeyIndexTest, LoadingCountsEveryReplacedOrRemovedFrame) {
   EXPECT_TRUE(recorder.events.empty());
 }
 
+// A deferred load runs once, at the first call that needs the keys, and
+// whatever that call is it sees the loaded keys; a load that fails leaves
+// the index empty and is run again by the next such call.
+TEST(KeyIndexTest, DeferredLoadRunsAtTheFirstUseOfTheKeys) {
+  struct Use {
+    const char* name;
+    void (*use)(KeyIndex&);
+    bool (*sawLoaded)(KeyIndex&);
+  };
+  const Use uses[] = {
+      {"find", [](KeyIndex& i) { (void)i.find("b"); },
+       [](KeyIndex& i) { return valueOf(i, "b") == 2; }},
+      {"length", [](KeyIndex& i) { (void)i.length(); },
+       [](KeyIndex& i) { return i.length() == 2; }},
+      {"frames", [](KeyIndex& i) { (void)i.frames(); },
+       [](KeyIndex& i) { return i.frames().first()->key() == BoxKey("a"); }},
+      {"deleted count", [](KeyIndex& i) { (void)i.deletedCount(); },
+       [](KeyIndex& i) { return i.deletedCount() == 5; }},
+      {"a write", [](KeyIndex& i) { i.insert(put("c", 3), false); },
+       [](KeyIndex& i) { return i.length() == 3 && valueOf(i, "a") == 1; }},
+      {"a batch", [](KeyIndex& i) { i.beginWrite({put("a", 9)}); },
+       [](KeyIndex& i) { return valueOf(i, "a") == 9 && valueOf(i, "b") == 2; }},
+      {"position", [](KeyIndex& i) { (void)i.frameAt(1); },
+       [](KeyIndex& i) { return i.lowerBound("b") == 1; }},
+  };
+  for (const Use& u : uses) {
+    SCOPED_TRACE(u.name);
+    KeyIndex index;
+    int runs = 0;
+    index.deferLoad([&] {
+      ++runs;
+      index.insert(put("a", 1), false);
+      index.insert(put("b", 2), false);
+      index.addDeleted(5);
+    });
+    EXPECT_TRUE(index.loadDeferred());
+    EXPECT_EQ(runs, 0);
+    u.use(index);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(index.loadDeferred());
+    EXPECT_TRUE(u.sawLoaded(index));
+    EXPECT_EQ(runs, 1);
+  }
+
+  KeyIndex index;
+  int runs = 0;
+  index.deferLoad([&] {
+    if (++runs == 1) {
+      index.insert(put("a", 1), false);
+      index.clear();
+      throw std::runtime_error("unreadable");
+    }
+    index.insert(put("a", 1), false);
+  });
+  EXPECT_THROW((void)index.find("a"), std::runtime_error);
+  EXPECT_TRUE(index.loadDeferred());
+  EXPECT_EQ(valueOf(index, "a"), 1);
+  EXPECT_EQ(runs, 2);
+
+  // Emptying the index drops a load still waiting.
+  KeyIndex dropped;
+  dropped.deferLoad([&] { dropped.insert(put("a", 1), false); });
+  dropped.clear();
+  EXPECT_EQ(dropped.length(), 0u);
+}
+
 TEST(KeyIndexTest, BatchOfAbsentDeletionsQueuesNothing) {
   KeyIndex index;
   Recorder recorder(index);

@@ -94,6 +94,23 @@ TEST(KeySnapshotTest, TheNextOpenTakesTheKeysFromTheSnapshot) {
   EXPECT_TRUE(engine.recovered());
 }
 
+// An open whose keys all come from the snapshot reads only its header: the
+// entries are read at the box's first use, so the open costs the same for
+// any number of keys.
+TEST(KeySnapshotTest, TheOpenReadsOnlyTheSnapshotsHeader) {
+  const Shop shop;
+  const size_t keysBytes = static_cast<size_t>(fs::file_size(shop.keys()));
+  testing::FaultyFileSystem files;
+  testing::LoggedEngine engine(shop.dir.path(), &files, false);
+  auto box = engine.vorn->openBox("items");
+  EXPECT_LT(files.bytesRead[shop.keys()], 100u);
+  EXPECT_LT(files.bytesRead[shop.box()], 5000u) << "the box file was walked";
+  EXPECT_EQ(box->get("key104"), shop.contents.at("key104"));
+  EXPECT_EQ(files.bytesRead[shop.keys()], keysBytes + 56);
+  EXPECT_EQ(contentsOf(*box), shop.contents);
+  EXPECT_EQ(box->deletedCount(), shop.deleted);
+}
+
 // Writes after the snapshot (the process then ends without closing the
 // box) are walked on top of it: new keys, keys written again, deletions.
 TEST(KeySnapshotTest, WritesSinceTheSnapshotAreWalkedOnTopOfIt) {
@@ -132,6 +149,9 @@ TEST(KeySnapshotTest, ASnapshotThatDoesNotFitIsNotUsed) {
   struct Case {
     const char* name;
     void (*change)(const Shop&);
+    // Whether the open finds the misfit (else the box's first use does: the
+    // open reads only the snapshot's header).
+    bool atOpen = true;
   };
   const Case cases[] = {
       {"the box file was replaced by a copy",
@@ -147,7 +167,8 @@ TEST(KeySnapshotTest, ASnapshotThatDoesNotFitIsNotUsed) {
          Bytes keys = readFile(s.keys());
          keys[keys.size() / 2] ^= 0x01;
          writeFile(s.keys(), keys);
-       }},
+       },
+       false},
       {"the last bytes it describes changed",
        [](const Shop& s) {
          std::unique_ptr<File> file = FileSystem::local().open(s.box());
@@ -167,8 +188,9 @@ TEST(KeySnapshotTest, ASnapshotThatDoesNotFitIsNotUsed) {
     shop.breakMiddleFrame();
     Engine engine(shop.dir.path());
     auto box = engine.vorn->openBox("items");
-    EXPECT_TRUE(engine.recovered()) << "the file was not walked";
+    EXPECT_EQ(engine.recovered(), c.atOpen);
     const Contents got = contentsOf(*box);
+    EXPECT_TRUE(engine.recovered()) << "the file was not walked";
     EXPECT_FALSE(got.count("key103"));
     EXPECT_EQ(got.at("key104"), shop.contents.at("key104"));
     EXPECT_EQ(got.at("#7"), Value("seven"));

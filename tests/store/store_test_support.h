@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -147,6 +148,8 @@ class FaultyFileSystem : public FileSystem {
   std::function<void(std::string_view operation, const std::string& path)> fault;
   size_t writeCap = 0;
   size_t mapCap = 0;
+  // The bytes read through files opened here, by path.
+  std::map<std::string, size_t> bytesRead;
 
   static std::system_error error(int code, std::string_view what) {
     return std::system_error(code, std::generic_category(), std::string(what));
@@ -190,7 +193,9 @@ class FaultyFileSystem : public FileSystem {
     int64_t size() override { return file_->size(); }
     FileIdentity identity() override { return file_->identity(); }
     size_t readAt(uint8_t* buffer, size_t n, int64_t offset) override {
-      return file_->readAt(buffer, n, offset);
+      const size_t got = file_->readAt(buffer, n, offset);
+      fs_.bytesRead[path_] += got;
+      return got;
     }
     size_t writeAt(const uint8_t* data, size_t n, int64_t offset) override {
       fs_.check("write", path_);

@@ -13,4 +13,6 @@ void SharedDialogs::open(const QString& name) { emit openRequested(name); }
 
 void SharedDialogs::showPage(int index) { emit pageRequested(index); }
 
+void SharedDialogs::reportClosed(const QString& name) { emit closed(name); }
+
 }  // namespace sorvanta

@@ -7,7 +7,9 @@
 // by its index (the dashboard's quick actions).
 //
 // Asking while no main layout is shown, or for a name no feature publishes,
-// shows nothing. Single-threaded.
+// shows nothing. Once a dialog it showed has closed, the layout says so
+// (closed), so that a page can act on what the dialog did (the customer
+// picker lists the customer just created). Single-threaded.
 #ifndef SORVANTA_APP_CORE_SHARED_DIALOGS_H_
 #define SORVANTA_APP_CORE_SHARED_DIALOGS_H_
 
@@ -34,6 +36,8 @@ class SharedDialogs : public QObject {
   // Asks for the dialog published under `name`; returns at once.
   //   SharedDialogs.open("openShift")
   Q_INVOKABLE void open(const QString& name);
+  // The layout: the dialog published under `name` has closed.
+  Q_INVOKABLE void reportClosed(const QString& name);
 
   // Asks the main layout to show page `index` (a PageDescriptor's index);
   // returns at once.
@@ -42,6 +46,7 @@ class SharedDialogs : public QObject {
  signals:
   void openRequested(const QString& name);
   void pageRequested(int index);
+  void closed(const QString& name);
 };
 
 }  // namespace sorvanta

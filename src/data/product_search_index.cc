@@ -1,4 +1,4 @@
-#include "pos/counter_search_index.h"
+#include "data/product_search_index.h"
 
 #include <algorithm>
 #include <array>
@@ -98,18 +98,18 @@ int compareOrder(bool favourite, std::string_view name, const vorn::BoxKey& key,
 
 }  // namespace
 
-CounterSearchIndex& CounterSearchIndex::of(vorn::Box& items) {
-  vorn::SecondaryIndex& index = items.secondaryIndex("counter:search", [&] {
-    return std::make_unique<CounterSearchIndex>(items.adapters(), items.frames().compare());
+ProductSearchIndex& ProductSearchIndex::of(vorn::Box& items) {
+  vorn::SecondaryIndex& index = items.secondaryIndex("products:search", [&] {
+    return std::make_unique<ProductSearchIndex>(items.adapters(), items.frames().compare());
   });
-  return dynamic_cast<CounterSearchIndex&>(index);
+  return dynamic_cast<ProductSearchIndex&>(index);
 }
 
-CounterSearchIndex::CounterSearchIndex(const vorn::AdapterRegistry& registry,
+ProductSearchIndex::ProductSearchIndex(const vorn::AdapterRegistry& registry,
                                        const vorn::KeyOrder& order)
     : registry_(registry), order_key_(order), generation_(nextGeneration()) {}
 
-std::optional<CounterSearchIndex::Entry> CounterSearchIndex::entryOf(
+std::optional<ProductSearchIndex::Entry> ProductSearchIndex::entryOf(
     const Node& node, const vorn::EncodedValue& value) {
   const std::optional<Product> p = productOf(value, registry_);
   if (!p) return std::nullopt;
@@ -130,7 +130,7 @@ std::optional<CounterSearchIndex::Entry> CounterSearchIndex::entryOf(
   return e;
 }
 
-int32_t CounterSearchIndex::categoryOf(const std::optional<std::string_view>& category) {
+int32_t ProductSearchIndex::categoryOf(const std::optional<std::string_view>& category) {
   if (!category) return -1;
   const auto [it, added] =
       categoryIndex_.try_emplace(std::string(*category), static_cast<int32_t>(categories_.size()));
@@ -138,24 +138,30 @@ int32_t CounterSearchIndex::categoryOf(const std::optional<std::string_view>& ca
   return it->second;
 }
 
-bool CounterSearchIndex::matches(const Entry& e, std::string_view needle,
-                                 const std::optional<int32_t>& category) const {
-  if (!e.active || (category && e.category != *category)) return false;
-  const char* at = arena_.data() + e.at + e.nameSize;
-  const std::string_view lowName(at, e.lowNameSize);
-  const std::string_view sku(at + e.lowNameSize, e.skuSize);
-  const std::string_view barcode(at + e.lowNameSize + e.skuSize, e.barcodeSize);
-  return lowName.find(needle) != std::string_view::npos ||
-         sku.find(needle) != std::string_view::npos ||
-         barcode.find(needle) != std::string_view::npos;
+bool ProductSearchIndex::matches(const Entry& e, std::string_view needle,
+                                 const Filter& filter) const {
+  if ((filter.activeOnly && !e.active) || (filter.category && e.category != *filter.category)) {
+    return false;
+  }
+  // The three texts lie one after the other: one pass over all of them,
+  // a find counting only when it lies within one text.
+  const std::string_view texts(arena_.data() + e.at + e.nameSize,
+                               size_t{e.lowNameSize} + e.skuSize + e.barcodeSize);
+  const size_t skuAt = e.lowNameSize;
+  const size_t barcodeAt = skuAt + e.skuSize;
+  for (size_t i = texts.find(needle); i != std::string_view::npos; i = texts.find(needle, i + 1)) {
+    const size_t end = i + needle.size();
+    if (end <= skuAt || (i >= skuAt && end <= barcodeAt) || i >= barcodeAt) return true;
+  }
+  return false;
 }
 
-bool CounterSearchIndex::before(const Entry& a, const Entry& b) const {
+bool ProductSearchIndex::before(const Entry& a, const Entry& b) const {
   return compareOrder(a.favourite, name(a), a.node->key(), b.favourite, name(b), b.node->key(),
                       order_key_) < 0;
 }
 
-size_t CounterSearchIndex::lowerBound(bool favourite, std::string_view productName,
+size_t ProductSearchIndex::lowerBound(bool favourite, std::string_view productName,
                                       const vorn::BoxKey& key) const {
   const auto at = std::partition_point(order_.begin(), order_.end(), [&](Slot slot) {
     const Entry& e = slots_[slot];
@@ -164,15 +170,30 @@ size_t CounterSearchIndex::lowerBound(bool favourite, std::string_view productNa
   return static_cast<size_t>(at - order_.begin());
 }
 
-size_t CounterSearchIndex::placeAfter(const Cursor& cursor) const {
+int ProductSearchIndex::compareToCursor(const Entry& e, const Cursor& cursor, bool byKey) const {
+  if (byKey) return order_key_(e.node->key(), cursor.key);
+  return compareOrder(e.favourite, name(e), e.node->key(), cursor.favourite, cursor.name,
+                      cursor.key, order_key_);
+}
+
+size_t ProductSearchIndex::lowerBoundByKey(const vorn::BoxKey& key) const {
+  const auto at = std::partition_point(byKey_.begin(), byKey_.end(), [&](Slot slot) {
+    return order_key_(slots_[slot].node->key(), key) < 0;
+  });
+  return static_cast<size_t>(at - byKey_.begin());
+}
+
+size_t ProductSearchIndex::placeAfter(const Cursor& cursor, bool byKey) const {
   if (!cursor.looked) return 0;
   if (cursor.generation == generation_) return cursor.next;
-  size_t i = lowerBound(cursor.favourite, cursor.name, cursor.key);
-  if (i < order_.size() && slots_[order_[i]].node->key() == cursor.key) ++i;
+  const std::vector<Slot>& order = byKey ? byKey_ : order_;
+  size_t i = byKey ? lowerBoundByKey(cursor.key)
+                   : lowerBound(cursor.favourite, cursor.name, cursor.key);
+  if (i < order.size() && slots_[order[i]].node->key() == cursor.key) ++i;
   return i;
 }
 
-std::vector<uint32_t> CounterSearchIndex::gramsOf(const Entry& e) const {
+std::vector<uint32_t> ProductSearchIndex::gramsOf(const Entry& e) const {
   std::vector<uint32_t> grams;
   const char* at = arena_.data() + e.at + e.nameSize;
   for (const uint32_t size : {e.lowNameSize, e.skuSize, e.barcodeSize}) {
@@ -187,7 +208,7 @@ std::vector<uint32_t> CounterSearchIndex::gramsOf(const Entry& e) const {
   return grams;
 }
 
-CounterSearchIndex::Slot CounterSearchIndex::store(const Entry& entry) {
+ProductSearchIndex::Slot ProductSearchIndex::store(const Entry& entry) {
   Slot slot;
   if (!freeSlots_.empty()) {
     slot = freeSlots_.back();
@@ -204,21 +225,28 @@ CounterSearchIndex::Slot CounterSearchIndex::store(const Entry& entry) {
   return slot;
 }
 
-void CounterSearchIndex::insert(const Entry& entry) {
+void ProductSearchIndex::insert(const Entry& entry) {
   const Slot slot = store(entry);
   const size_t at = lowerBound(entry.favourite, name(entry), entry.node->key());
   order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(at), slot);
+  const size_t byKey = lowerBoundByKey(entry.node->key());
+  byKey_.insert(byKey_.begin() + static_cast<std::ptrdiff_t>(byKey), slot);
   generation_ = nextGeneration();
 }
 
-void CounterSearchIndex::erase(const Node& node, const vorn::EncodedValue& value) {
+void ProductSearchIndex::erase(const Node& node, const vorn::EncodedValue& value) {
   const std::optional<Product> p = productOf(value, registry_);
   if (!p) return;  // it made no entry
   const size_t at = lowerBound(p->favourite, p->name, node.key());
   if (at == order_.size() || slots_[order_[at]].node != &node) {
-    throw std::logic_error("CounterSearchIndex: the product is not where its order puts it");
+    throw std::logic_error("ProductSearchIndex: the product is not where its order puts it");
   }
   const Slot slot = order_[at];
+  const size_t byKey = lowerBoundByKey(node.key());
+  if (byKey == byKey_.size() || byKey_[byKey] != slot) {
+    throw std::logic_error("ProductSearchIndex: the product is not where its key puts it");
+  }
+  byKey_.erase(byKey_.begin() + static_cast<std::ptrdiff_t>(byKey));
   Entry& e = slots_[slot];
   for (const uint32_t gram : gramsOf(e)) {
     const auto holders = grams_.find(gram);
@@ -236,7 +264,7 @@ void CounterSearchIndex::erase(const Node& node, const vorn::EncodedValue& value
   compactArena();
 }
 
-void CounterSearchIndex::compactArena() {
+void ProductSearchIndex::compactArena() {
   constexpr size_t kSmallArena = size_t{1} << 20;
   if (arena_.size() < kSmallArena || deadBytes_ * 2 < arena_.size()) return;
   // In the counter's order, so that a walk reads the texts one after the
@@ -254,14 +282,26 @@ void CounterSearchIndex::compactArena() {
   deadBytes_ = 0;
 }
 
-void CounterSearchIndex::build(const vorn::FrameList& frames) {
-  std::vector<Entry> entries;
-  entries.reserve(frames.length());
+void ProductSearchIndex::build(const vorn::FrameList& frames) {
+  // The frames come in key order: an entry's place here is its place in
+  // byKey_.
+  std::vector<Entry> inKeyOrder;
+  inKeyOrder.reserve(frames.length());
   for (const Node* node = frames.first(); node != nullptr; node = node->next(0)) {
-    if (const std::optional<Entry> e = entryOf(*node, node->value().value)) entries.push_back(*e);
+    if (const std::optional<Entry> e = entryOf(*node, node->value().value)) inKeyOrder.push_back(*e);
   }
-  std::sort(entries.begin(), entries.end(),
-            [this](const Entry& a, const Entry& b) { return before(a, b); });
+  std::vector<uint32_t> counterOrder(inKeyOrder.size());
+  for (uint32_t i = 0; i < counterOrder.size(); ++i) counterOrder[i] = i;
+  std::sort(counterOrder.begin(), counterOrder.end(), [&](uint32_t a, uint32_t b) {
+    return before(inKeyOrder[a], inKeyOrder[b]);
+  });
+  std::vector<Entry> entries;
+  entries.reserve(inKeyOrder.size());
+  byKey_.assign(inKeyOrder.size(), 0);
+  for (const uint32_t rank : counterOrder) {
+    byKey_[rank] = static_cast<Slot>(entries.size());
+    entries.push_back(inKeyOrder[rank]);
+  }
   // Slots and texts in the counter's order, so that a walk reads them one
   // after the other.
   std::string arena;
@@ -283,11 +323,11 @@ void CounterSearchIndex::build(const vorn::FrameList& frames) {
   generation_ = nextGeneration();
 }
 
-void CounterSearchIndex::added(const Node& node) {
+void ProductSearchIndex::added(const Node& node) {
   if (const std::optional<Entry> e = entryOf(node, node.value().value)) insert(*e);
 }
 
-void CounterSearchIndex::replaced(const Node& node, const vorn::StoredFrame& before) {
+void ProductSearchIndex::replaced(const Node& node, const vorn::StoredFrame& before) {
   // A checkout writes the products it sold with a new stock and nothing
   // else: their place and texts stay, only the flags are read again.
   const std::optional<Product> was = productOf(before.value, registry_);
@@ -296,7 +336,7 @@ void CounterSearchIndex::replaced(const Node& node, const vorn::StoredFrame& bef
       was->barcode == now->barcode && was->favourite == now->favourite) {
     const size_t at = lowerBound(was->favourite, was->name, node.key());
     if (at == order_.size() || slots_[order_[at]].node != &node) {
-      throw std::logic_error("CounterSearchIndex: the product is not where its order puts it");
+      throw std::logic_error("ProductSearchIndex: the product is not where its order puts it");
     }
     Entry& e = slots_[order_[at]];
     e.active = now->active;
@@ -307,37 +347,20 @@ void CounterSearchIndex::replaced(const Node& node, const vorn::StoredFrame& bef
   added(node);
 }
 
-void CounterSearchIndex::removing(const Node& node) { erase(node, node.value().value); }
+void ProductSearchIndex::removing(const Node& node) { erase(node, node.value().value); }
 
-Item CounterSearchIndex::decode(const Entry& e) const {
+Item ProductSearchIndex::decode(const Entry& e) const {
   return Item::fromJson(toRecordMap(e.node->value().value.view(registry_).decode()));
 }
 
-std::vector<Item> CounterSearchIndex::next(std::string_view needle,
-                                           const std::optional<std::string>& category,
-                                           Cursor& cursor, size_t n) const {
-  std::vector<Item> out;
-  if (cursor.atEnd) return out;
-  std::optional<int32_t> wanted;
-  if (category) {
-    const auto it = categoryIndex_.find(*category);
-    if (it == categoryIndex_.end()) {
-      cursor.atEnd = true;  // no product has ever been in it
-      return out;
-    }
-    wanted = it->second;
-  }
-  // The products that hold the needle's two rarest runs of three bytes (of
-  // all of a shorter needle).
-  const std::vector<Slot>* rarest = nullptr;
-  const std::vector<Slot>* second = nullptr;
+bool ProductSearchIndex::holdersOf(std::string_view needle, const std::vector<Slot>*& rarest,
+                                   const std::vector<Slot>*& second) const {
+  rarest = nullptr;
+  second = nullptr;
   const size_t gram = std::min<size_t>(needle.size(), 3);
   for (size_t i = 0; i + gram <= needle.size(); ++i) {
     const auto holders = grams_.find(gramAt(needle, i, gram));
-    if (holders == grams_.end()) {
-      cursor.atEnd = true;  // no product holds these bytes
-      return out;
-    }
+    if (holders == grams_.end()) return false;  // no product holds these bytes
     const std::vector<Slot>* list = &holders->second;
     if (rarest == nullptr || list->size() < rarest->size()) {
       second = rarest;
@@ -345,6 +368,61 @@ std::vector<Item> CounterSearchIndex::next(std::string_view needle,
     } else if (list != rarest && (second == nullptr || list->size() < second->size())) {
       second = list;
     }
+  }
+  return true;
+}
+
+size_t ProductSearchIndex::countHolding(std::string_view needle) const {
+  if (needle.empty()) return order_.size();
+  const std::vector<Slot>* rarest = nullptr;
+  const std::vector<Slot>* second = nullptr;
+  if (!holdersOf(needle, rarest, second)) return 0;
+  // Up to three bytes, the holders of the needle are the products that
+  // hold it.
+  if (needle.size() <= 3) return rarest->size();
+  std::vector<Slot> both;
+  if (second != nullptr) {
+    std::set_intersection(rarest->begin(), rarest->end(), second->begin(), second->end(),
+                          std::back_inserter(both));
+  }
+  size_t count = 0;
+  for (const Slot slot : second != nullptr ? both : *rarest) {
+    if (matches(slots_[slot], needle, Filter{})) ++count;
+  }
+  return count;
+}
+
+std::vector<Item> ProductSearchIndex::next(std::string_view needle,
+                                           const std::optional<std::string>& category,
+                                           Cursor& cursor, size_t n) const {
+  Filter filter{.activeOnly = true, .category = std::nullopt};
+  if (category) {
+    const auto it = categoryIndex_.find(*category);
+    if (it == categoryIndex_.end()) {
+      cursor.atEnd = true;  // no product has ever been in it
+      return {};
+    }
+    filter.category = it->second;
+  }
+  return page(needle, filter, false, cursor, n);
+}
+
+std::vector<Item> ProductSearchIndex::nextInKeyOrder(std::string_view needle, Cursor& cursor,
+                                                     size_t n) const {
+  return page(needle, Filter{}, true, cursor, n);
+}
+
+std::vector<Item> ProductSearchIndex::page(std::string_view needle, const Filter& filter,
+                                           bool byKey, Cursor& cursor, size_t n) const {
+  std::vector<Item> out;
+  if (cursor.atEnd) return out;
+  // The products that hold the needle's two rarest runs of three bytes (of
+  // all of a shorter needle).
+  const std::vector<Slot>* rarest = nullptr;
+  const std::vector<Slot>* second = nullptr;
+  if (!holdersOf(needle, rarest, second)) {
+    cursor.atEnd = true;
+    return out;
   }
   const auto remember = [&](Slot slot) {
     const Entry& last = slots_[slot];
@@ -370,16 +448,17 @@ std::vector<Item> CounterSearchIndex::next(std::string_view needle,
     }
     std::vector<Slot> found;
     for (const Slot slot : second != nullptr ? both : *rarest) {
-      if (matches(slots_[slot], needle, wanted)) found.push_back(slot);
+      if (matches(slots_[slot], needle, filter)) found.push_back(slot);
     }
-    std::sort(found.begin(), found.end(),
-              [this](Slot a, Slot b) { return before(slots_[a], slots_[b]); });
+    std::sort(found.begin(), found.end(), [&](Slot a, Slot b) {
+      const Entry& x = slots_[a];
+      const Entry& y = slots_[b];
+      return byKey ? order_key_(x.node->key(), y.node->key()) < 0 : before(x, y);
+    });
     auto from = found.begin();
     if (cursor.looked) {
       from = std::partition_point(found.begin(), found.end(), [&](Slot slot) {
-        const Entry& e = slots_[slot];
-        return compareOrder(e.favourite, name(e), e.node->key(), cursor.favourite, cursor.name,
-                            cursor.key, order_key_) <= 0;
+        return compareToCursor(slots_[slot], cursor, byKey) <= 0;
       });
     }
     const auto end = from + static_cast<std::ptrdiff_t>(std::min<size_t>(n, static_cast<size_t>(found.end() - from)));
@@ -389,15 +468,16 @@ std::vector<Item> CounterSearchIndex::next(std::string_view needle,
     cursor.atEnd = end == found.end();
     return out;
   }
-  size_t i = placeAfter(cursor);
-  for (; i < order_.size() && out.size() < n; ++i) {
-    const Entry& e = slots_[order_[i]];
-    if (matches(e, needle, wanted)) take(e);
+  const std::vector<Slot>& order = byKey ? byKey_ : order_;
+  size_t i = placeAfter(cursor, byKey);
+  for (; i < order.size() && out.size() < n; ++i) {
+    const Entry& e = slots_[order[i]];
+    if (matches(e, needle, filter)) take(e);
   }
-  if (i > 0) remember(order_[i - 1]);
+  if (i > 0) remember(order[i - 1]);
   cursor.generation = generation_;
   cursor.next = i;
-  cursor.atEnd = i == order_.size();
+  cursor.atEnd = i == order.size();
   return out;
 }
 

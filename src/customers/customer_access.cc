@@ -1,0 +1,24 @@
+#include "customers/customer_access.h"
+
+#include "data/box_names.h"
+#include "data/catalog_repositories.h"
+#include "data/offline_db.h"
+#include "data/sales_repositories.h"
+
+namespace sorvanta {
+
+CustomerAccess dataCustomerAccess() {
+  CustomerAccess a;
+  a.latest = [] { return CustomerRepository::latest(); };
+  a.search = [](std::string text) { return CustomerRepository::search(std::move(text)); };
+  a.findByPhone = [](std::string phone) {
+    return CustomerRepository::findByPhone(std::move(phone));
+  };
+  a.save = [](Customer c) { return CustomerRepository::save(std::move(c)); };
+  a.remove = [](std::string id) { return CustomerRepository::remove(std::move(id)); };
+  a.count = [] { return OfflineDB::count(boxes::kCustomers); };
+  a.salesOf = [](std::string id) { return SaleRepository::byCustomer(std::move(id)); };
+  return a;
+}
+
+}  // namespace sorvanta

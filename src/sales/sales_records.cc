@@ -1,0 +1,116 @@
+#include "sales/sales_records.h"
+
+#include <algorithm>
+
+#include "data/box_names.h"
+#include "data/offline_db.h"
+#include "data/record_access.h"
+#include "data/query.h"
+#include "data/sale_view.h"
+#include "data/sales_repositories.h"
+#include "data/value_order.h"
+
+namespace sorvanta {
+namespace {
+
+void newestFirst(std::vector<Sale>& sales) {
+  std::stable_sort(sales.begin(), sales.end(),
+                   [](const Sale& a, const Sale& b) { return a.createdAt > b.createdAt; });
+}
+
+// Whether a stored sale's text field, lower-cased, holds the needle.
+bool fieldHolds(const StoredFields& sale, std::string_view field, const std::string& needle) {
+  const std::optional<std::string_view> text = sale.optionalText(field);
+  if (!text) return false;
+  const bool ascii = std::all_of(text->begin(), text->end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (!ascii) return lowerText(*text).find(needle) != std::string::npos;
+  // ASCII text folded as it is compared, without a copy.
+  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return std::search(text->begin(), text->end(), needle.begin(), needle.end(),
+                     [&](char a, char b) { return fold(a) == b; }) != text->end();
+}
+
+// A search answered by walking the local box from its newest key back,
+// which finds the first rows of a text that many sales hold (a digit) after
+// reading little more than those rows. Gives none when fewer than a
+// quarter of the first kProbe sales read hold the text (the indexes answer
+// a rarer text faster), when `budget` records were read before the window
+// filled, or in client mode.
+std::optional<std::vector<Sale>> newestMatches(const HistoryQuery& query, int64_t offset,
+                                               int64_t limit, int64_t budget) {
+  const std::shared_ptr<vorn::Box> box = OfflineDB::localBox(boxes::kSales);
+  if (!box) return std::nullopt;
+  const std::string needle = lowerText(query.text);
+  constexpr int64_t kProbe = 128;
+  int64_t matched = 0;
+  std::vector<Sale> out;
+  int64_t skipped = 0;
+  int64_t read = 0;
+  for (int64_t i = static_cast<int64_t>(box->length()) - 1; i >= 0; --i) {
+    if (static_cast<int64_t>(out.size()) >= limit) return out;
+    if (++read > budget) return std::nullopt;
+    if (read == kProbe + 1 && matched * 16 < kProbe) return std::nullopt;
+    const vorn::ValueView value = box->viewAt(i);
+    const StoredFields sale(value, "Sale");
+    if (query.userId && sale.optionalText("userId") != std::optional<std::string_view>(*query.userId)) {
+      continue;
+    }
+    if (!fieldHolds(sale, "saleNumber", needle) && !fieldHolds(sale, "userName", needle)) continue;
+    ++matched;
+    if (skipped < offset) {
+      ++skipped;
+      continue;
+    }
+    out.push_back(Sale::fromJson(toRecordMap(value.decode())));
+  }
+  return out;
+}
+
+QCoro::Task<std::vector<Sale>> historyPage(HistoryQuery query, int64_t offset, int64_t limit) {
+  if (isNewestHundred(query)) {
+    if (offset > 0) co_return std::vector<Sale>{};
+    std::vector<Sale> sales;
+    if (query.userId) {
+      sales = co_await SaleRepository::byUser(*query.userId);
+    } else {
+      sales = co_await SaleRepository::latest();
+    }
+    newestFirst(sales);
+    co_return sales;
+  }
+  if (!query.text.empty()) {
+    const int64_t budget = std::max<int64_t>(1024, 8 * (offset + limit));
+    std::optional<std::vector<Sale>> found = newestMatches(query, offset, limit, budget);
+    if (found) co_return std::move(*found);
+  }
+  // Sales' ids are made with their createdAt: newest first with a window,
+  // the reading stops once the sales left are too old for it.
+  auto q = OfflineDB::collection(boxes::kSales);
+  if (query.userId) q->where({.field = "userId", .isEqualTo = *query.userId});
+  if (!query.text.empty()) {
+    q->search({"saleNumber", "userName"}, query.text);
+  } else {
+    q->where({.field = "status", .isEqualTo = std::string(enumName(*query.status))});
+  }
+  q->orderBy("createdAt").descending().keyTimeField("createdAt").offset(offset).limit(limit);
+  co_return co_await record_access::select<Sale>(std::move(q));
+}
+
+}  // namespace
+
+bool isNewestHundred(const HistoryQuery& query) {
+  return query.text.empty() && !query.status;
+}
+
+SalesRecords dataSalesRecords() {
+  SalesRecords r;
+  r.read = [](std::string box, std::string key) { return OfflineDB::get(std::move(box), std::move(key)); };
+  r.write = [](std::vector<RecordWrite> writes) { return OfflineDB::write(std::move(writes)); };
+  r.refundsOf = [](std::string number) { return SaleRepository::refundsOf(std::move(number)); };
+  r.history = &historyPage;
+  r.count = [] { return OfflineDB::count(boxes::kSales); };
+  return r;
+}
+
+}  // namespace sorvanta

@@ -1,0 +1,132 @@
+// A shop's PC without its window, for the journeys of several PCs: the
+// session and the main layout's controllers as the application puts them
+// together (ShopPc), a sale at its counter, what the shop checks at the end
+// of a day (read through the data layer: on this PC's boxes, or on the LAN
+// server in client mode), and a refund's first write as the refund code
+// makes it: the sale's new status, stored only while the sale is still the
+// one read.
+#ifndef SORVANTA_TESTS_SHOP_DAY_SHOP_PC_H_
+#define SORVANTA_TESTS_SHOP_DAY_SHOP_PC_H_
+
+#include <QCoroTask>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app_features.h"
+#include "app/core/controller_registry.h"
+#include "app/core/session_controller.h"
+#include "app/data_wiring.h"
+#include "app/shell_controller.h"
+#include "app/shell_pages.h"
+#include "data/catalog_repositories.h"
+#include "data/clock.h"
+#include "data/offline_db.h"
+#include "data/record_writes.h"
+#include "data/sale_view.h"
+#include "data/sales_repositories.h"
+#include "data/setup_repositories.h"
+#include "pos/pos_controller.h"
+#include "pos/sale_number.h"
+#include "shifts/shift_controller.h"
+
+namespace sorvanta::testing {
+
+// One PC: its session and, once someone signed in, the main layout's
+// controllers, which reload on the LAN server's change events in client
+// mode as the window's do.
+struct ShopPc {
+  ShopPc() : session(dataSessionLookups()), features(&session, &registry) {}
+  ~ShopPc() {
+    if (shell) shell->onStop();
+    registry.clear();
+  }
+
+  // The PIN sign-in on the terminal `terminalId`, with the user's open
+  // shift restored; the main layout starts with the first sign-in. Whether
+  // the PIN was taken.
+  QCoro::Task<bool> signIn(QString pin, std::string terminalId) {
+    co_await session.loadStore();
+    const std::optional<User> user = co_await session.loginWithPin(pin);
+    if (!user) co_return false;
+    co_await useTerminal(terminalId);
+    co_await session.restoreOpenShift();
+    if (!shell) {
+      shell = std::make_unique<ShellController>(&session, &registry, buildShellTable(features.features()));
+      shell->onStart();
+    }
+    co_return true;
+  }
+
+  // The terminal chosen, as the open-shift dialog's choice.
+  QCoro::Task<void> useTerminal(std::string terminalId) {
+    std::vector<POSDevice> devices = co_await POSDeviceRepository::getAll();
+    for (const POSDevice& device : devices) {
+      if (device.id == terminalId) session.setCurrentDevice(device);
+    }
+  }
+
+  PosController& pos() { return registry.get<PosController>(); }
+  ShiftController& shifts() { return registry.get<ShiftController>(); }
+
+  // One sale at the counter of `units` of `item`, paid in cash to the cent.
+  QCoro::Task<std::optional<Sale>> sell(Item item, int units) {
+    PosController& counter = pos();
+    counter.clearCart();
+    for (int i = 0; i < units; ++i) counter.addProduct(item);
+    counter.addPayment("cash", "Dinheiro", counter.total());
+    co_return co_await counter.completeSale(counter.total(), 0);
+  }
+
+  SessionController session;
+  ControllerRegistry registry;
+  AppFeatures features;
+  std::unique_ptr<ShellController> shell;
+};
+
+struct ShopFigures {
+  int64_t sales = 0;       // every sale record of today
+  double paidTotal = 0;    // the sum of today's paid sales, as the reports sum it
+  int64_t stock = 0;       // the product's stock
+  int64_t movements = 0;   // the product's stock movements
+};
+
+inline QCoro::Task<ShopFigures> readShopFigures(std::string itemId) {
+  ShopFigures f;
+  const DayRange today = localDayOf(now());
+  co_await SaleRepository::visitBetween(today.first, today.last, [&f](const SaleView& sale) {
+    ++f.sales;
+    if (sale.status() == SaleStatus::paid) f.paidTotal += sale.total();
+  });
+  const std::optional<Item> item = co_await ItemRepository::getById(itemId);
+  f.stock = item ? item->stock : 0;
+  f.movements = static_cast<int64_t>((co_await InventoryRepository::byItem(itemId)).size());
+  co_return f;
+}
+
+// Whether this call stored the refunded status (false: the sale had
+// changed since it was read, or is gone).
+inline QCoro::Task<bool> markRefunded(std::string saleId) {
+  const std::optional<vorn::Map> read = co_await OfflineDB::get("sales", saleId);
+  if (!read) co_return false;
+  Sale sale = Sale::fromJson(*read);
+  if (sale.status != SaleStatus::paid) co_return false;
+  sale.status = SaleStatus::refunded;
+  sale.synced = false;
+  sale.updatedAt = now();
+  std::vector<RecordWrite> writes;
+  writes.push_back(RecordWrite::put("sales", saleId, sale.toJson()).ifStored(*read));
+  try {
+    co_await OfflineDB::write(std::move(writes));
+  } catch (const WriteConflict&) {
+    co_return false;
+  }
+  co_return true;
+}
+
+}  // namespace sorvanta::testing
+
+#endif  // SORVANTA_TESTS_SHOP_DAY_SHOP_PC_H_
