@@ -465,8 +465,16 @@ TEST(SettingsJourney, OwnerConfiguresTheCounterFromTheSettingsTabs) {
   // One connection carries the ticket: no empty one before it.
   ASSERT_TRUE(QTest::qWaitFor([&] { return kitchen.finished() >= 1; }, kWaitMs));
   EXPECT_EQ(kitchen.connections(), 1);
+  // The ticket shows the minute it was printed: it is the one built now or
+  // the one of the minute before.
   const ReceiptContext context = sessionReceiptContext(&registered<SessionController>());
-  EXPECT_EQ(kitchen.received(0), buildTestTicket(context, PaperSize::mm58));
+  const QByteArray ticket = kitchen.received(0);
+  const QByteArray nowTicket = buildTestTicket(context, PaperSize::mm58);
+  if (ticket != nowTicket) {
+    ManualClock before(now() - std::chrono::minutes(1));
+    ScopedClock scoped(before);
+    EXPECT_EQ(ticket, buildTestTicket(context, PaperSize::mm58));
+  }
 
   // The edit dialog's test print, for a printer whose port now listens to
   // nobody: the failure is said, never a success.

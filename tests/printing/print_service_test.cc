@@ -258,7 +258,10 @@ TEST_F(PrintServiceTest, BluetoothPrinterGetsTheWholeReceiptWithoutTheLogo) {
   // The printer is let go once the receipt is out.
   EXPECT_TRUE(QTest::qWaitFor([&] { return !ble_.connected[QStringLiteral("pos")]; }, 5000));
 
-  // A test print says it went through only once it did.
+  // A test print says it went through only once it did. Its ticket shows
+  // the time, held still so the comparison cannot straddle a minute.
+  ManualClock clock(testing::jan5(9, 0));
+  ScopedClock scoped(clock);
   notes_.clear();
   bluetooth()();
   awaitTask(service_->testPrint(*defaultPrinter_));
