@@ -1,6 +1,7 @@
 #include "reports/dashboard_controller.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <optional>
@@ -58,6 +59,11 @@ QCoro::Task<void> DashboardController::loadDashboard() {
   QPointer<DashboardController> self(this);
   auto stopped = [this] { return stopped_; };
   setRunning(+1);
+  // The load counts as running until its last read has ended, however it
+  // ends (a stop, a failure, the last figure).
+  const auto finished = qScopeGuard([self] {
+    if (self) self->setRunning(-1);
+  });
   const std::chrono::local_days day = calendarDayOf(now_());
   const ReportDays today{day, day + std::chrono::days(1)};
 
@@ -94,7 +100,6 @@ QCoro::Task<void> DashboardController::loadDashboard() {
       }
     }
   }
-  setRunning(-1);
 }
 
 bool DashboardController::allowed(const QString& key) const {

@@ -26,6 +26,7 @@
 #include "lan/lan_role.h"
 #include "lan/lan_service.h"
 #include "lan/lan_test_support.h"
+#include "reports/dashboard_controller.h"
 #include "shop_day/shop_pc.h"
 
 namespace sorvanta::testing {
@@ -108,6 +109,8 @@ class TwoPcsJourney : public ::testing::Test {
     if (client_->shell) {
       client_->shell->onStop();
       EXPECT_TRUE(waitUntil([&] { return !client_->shifts().isLoading() && !client_->pos().isLoading(); }));
+      DashboardController& dashboard = client_->registry.get<DashboardController>();
+      EXPECT_TRUE(waitUntil([&] { return !dashboard.loading(); }));
     }
     client_.reset();
     LanClient::instance().disconnect();
