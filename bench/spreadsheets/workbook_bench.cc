@@ -319,7 +319,7 @@ BENCHMARK(BM_ExportSales)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(
 // (read untimed) sorted, formatted and written as an xlsx file's bytes.
 void BM_SalesWorkbookOnly(benchmark::State& state) {
   openSalesShop();
-  const std::vector<Sale> sales = awaitTask(SalesRecords::data().getAll());
+  const std::vector<Sale> sales = awaitTask(SalesExportRecords::data().getAll());
   for (auto _ : state) {
     const auto start = Clock::now();
     const std::string bytes = SalesExportService::exportWorkbook(sales, "Sales", "Sale Items",

@@ -93,7 +93,7 @@ std::string exportDateTimeText(Instant t, const QString& language) {
   return formatDateTime(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC), language).toStdString();
 }
 
-SalesRecords SalesRecords::data() {
+SalesExportRecords SalesExportRecords::data() {
   return {[] { return allRecordsInPages<Sale>("sales"); }};
 }
 
@@ -163,7 +163,7 @@ std::string SalesExportService::exportWorkbook(std::vector<Sale> sales, std::str
   return writer.finish();
 }
 
-QCoro::Task<bool> SalesExportService::exportToFile(WorkbookContext context, SalesRecords records) {
+QCoro::Task<bool> SalesExportService::exportToFile(WorkbookContext context, SalesExportRecords records) {
   std::vector<Sale> sales = co_await records.getAll();
   co_return co_await exportSales(std::move(context), std::move(sales));
 }

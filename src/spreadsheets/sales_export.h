@@ -30,9 +30,9 @@ struct ExportFormat {
   static ExportFormat of(const WorkbookContext& context);
 };
 
-struct SalesRecords {
+struct SalesExportRecords {
   std::function<QCoro::Task<std::vector<Sale>>()> getAll;  // every sale of "sales"
-  static SalesRecords data();
+  static SalesExportRecords data();
 };
 
 struct ShiftRecordsForExport {
@@ -44,7 +44,7 @@ class SalesExportService {
  public:
   // Loads every sale and writes them.
   static QCoro::Task<bool> exportToFile(WorkbookContext context,
-                                        SalesRecords records = SalesRecords::data());
+                                        SalesExportRecords records = SalesExportRecords::data());
   // Writes these sales.
   static QCoro::Task<bool> exportSales(WorkbookContext context, std::vector<Sale> sales);
 

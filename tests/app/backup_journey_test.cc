@@ -27,6 +27,7 @@
 #include "app/core/notification_center.h"
 #include "app/core/ui_text.h"
 #include "app/data_wiring.h"
+#include "app/journey/journey_app.h"
 #include "app/journey/journey_fixtures.h"
 #include "app/journey/journey_window.h"
 #include "backup/backup_controller.h"
@@ -44,42 +45,29 @@ namespace {
 constexpr int kWaitMs = 5000;
 
 // One application per process, on a HOME of its own.
-class Harness {
+class Harness : public testing::JourneyApp {
  public:
   static Harness& get() {
     if (!instance_) instance_ = new Harness;
     return *instance_;
   }
   static void shutdown() {
-    if (!instance_) return;
-    instance_->window_.forget();
-    instance_->shell_.reset();
+    if (instance_) instance_->close();
   }
 
-  testing::JourneyWindow& window() { return window_; }
   QStringList& messages() { return messages_; }
-  QString home() const { return home_->path(); }
 
  private:
-  Harness()
-      : home_(std::make_unique<QTemporaryDir>()),
-        app_(testing::makeJourneyApp(home_->path())),
-        shell_(std::make_unique<AppShell>(dataSessionLookups())),
-        window_(*shell_, kWaitMs, /*settleMs=*/450) {
+  Harness() : JourneyApp(kWaitMs, /*settleMs=*/450) {
     NotificationCenter& center = NotificationCenter::instance();
-    QObject::connect(&center, &NotificationCenter::changed, app_, [this, &center] {
+    QObject::connect(&center, &NotificationCenter::changed, app(), [this, &center] {
       if (center.showing() && (messages_.isEmpty() || messages_.last() != center.message()))
         messages_.append(center.message());
     });
-    QCoro::waitFor(OfflineDB::init());
   }
 
   static inline Harness* instance_ = nullptr;
-  std::unique_ptr<QTemporaryDir> home_;
-  QGuiApplication* app_;
   QStringList messages_;
-  std::unique_ptr<AppShell> shell_;
-  testing::JourneyWindow window_;
 };
 
 const ::testing::Environment* const kEnvironment =

@@ -28,6 +28,7 @@
 #include "app/core/file_dialog_service.h"
 #include "app/core/notification_center.h"
 #include "app/data_wiring.h"
+#include "app/journey/journey_app.h"
 #include "app/journey/journey_fixtures.h"
 #include "app/journey/journey_window.h"
 #include "catalog/categories_controller.h"
@@ -46,7 +47,7 @@ namespace {
 
 constexpr int kWaitMs = 5000;
 
-class Harness {
+class Harness : public testing::JourneyApp {
  public:
   static Harness& get() {
     if (!instance_) instance_ = new Harness;
@@ -55,30 +56,17 @@ class Harness {
   static void shutdown() {
     if (!instance_) return;
     FileDialogService::instance().setAnswerer({});
-    instance_->window_.forget();
-    instance_->shell_.reset();
+    instance_->close();
   }
 
-  AppShell& shell() { return *shell_; }
-  testing::JourneyWindow& window() { return window_; }
-  QString picture() const { return home_->path() + QStringLiteral("/bread.png"); }
+  QString picture() const { return home() + QStringLiteral("/bread.png"); }
 
-  QQuickItem* find(const char* name, QObject* in = nullptr) { return window_.find(name, in); }
-  void click(const char* name, QObject* in = nullptr) { window_.click(name, in); }
-  bool waitShown(const char* name, bool shown = true) {
-    return QTest::qWaitFor(
-        [&] {
-          QQuickItem* item = find(name);
-          return (item && item->isVisible()) == shown;
-        },
-        kWaitMs);
-  }
   // The content of the dialog (a popup) of that name once it is open.
   QQuickItem* dialog(const char* name) {
     QObject* popup = nullptr;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-          popup = findObject(window_.window()->contentItem(), QString::fromLatin1(name));
+          popup = findObject(window().window()->contentItem(), QString::fromLatin1(name));
           return popup && popup->property("opened").toBool();
         },
         kWaitMs))
@@ -86,7 +74,7 @@ class Harness {
     return popup ? popup->property("contentItem").value<QQuickItem*>() : nullptr;
   }
   bool dialogOpen(const char* name) {
-    QObject* popup = findObject(window_.window()->contentItem(), QString::fromLatin1(name));
+    QObject* popup = findObject(window().window()->contentItem(), QString::fromLatin1(name));
     return popup && popup->property("visible").toBool();
   }
   static QObject* findObject(QObject* object, const QString& name) {
@@ -107,60 +95,8 @@ class Harness {
     ASSERT_TRUE(QTest::qWaitFor([] { return !NotificationCenter::instance().active(); }, 10000));
   }
 
-  // Screenshots in both themes at both window sizes.
-  void shoot(const char* name) {
-    if (qEnvironmentVariableIsEmpty("SORVANTA_SHOTS_DIR")) return;
-    for (QSize size : {QSize(1024, 700), QSize(1366, 768)}) {
-      resize(size);
-      window_.shoot(QStringLiteral("%1_%2x%3")
-                        .arg(QLatin1String(name))
-                        .arg(size.width())
-                        .arg(size.height())
-                        .toLatin1()
-                        .constData());
-    }
-  }
-  void resize(QSize size) {
-    QQuickWindow* w = window_.window();
-    w->resize(size);
-    const bool done = QTest::qWaitFor(
-        [&] { return w->size() == size && w->contentItem()->size() == QSizeF(size); }, kWaitMs);
-    ASSERT_TRUE(done) << w->size().width() << "x" << w->size().height() << " "
-                      << w->contentItem()->width() << "x" << w->contentItem()->height();
-  }
-
-  void signIn(const char* pin) {
-    if (shell_->router().currentRoute() != QLatin1String("/login")) window_.start();
-    ASSERT_TRUE(window_.waitForRoute("/login"));
-    ASSERT_TRUE(waitShown("pinLoginPage"));
-    for (const char* d = pin; *d; ++d) {
-      QQuickItem* key = find((std::string("key_") + *d).c_str(), find("pinLoginPage"));
-      ASSERT_NE(key, nullptr);
-      window_.clickItem(key);
-    }
-    if (!window_.waitForRoute("/home")) window_.window()->grabWindow().save("/tmp/catalog_signin.png");
-    ASSERT_TRUE(window_.waitForRoute("/home"));
-    ASSERT_TRUE(waitShown("mainLayout"));
-  }
-  void logOut() {
-    waitQuiet();
-    click("logoutButton");
-    ASSERT_TRUE(QTest::qWaitFor([] { return ConfirmDialogService::instance().open(); }, kWaitMs));
-    click("confirmAccept");
-    ASSERT_TRUE(window_.waitForRoute("/login"));
-  }
-  void open(const char* navLabel, const char* page) {
-    click(testing::navEntry(*shell_, navLabel).constData());
-    ASSERT_TRUE(waitShown(page));
-  }
-
  private:
-  Harness()
-      : home_(std::make_unique<QTemporaryDir>()),
-        app_(testing::makeJourneyApp(home_->path())),
-        shell_(std::make_unique<AppShell>(dataSessionLookups())),
-        window_(*shell_, kWaitMs, /*settleMs=*/400) {
-    QCoro::waitFor(OfflineDB::init());
+  Harness() : JourneyApp(kWaitMs, /*settleMs=*/400) {
     QCoro::waitFor(saveFixture());
     // A snackbar's second lasts 300 ms: the journey waits less for them.
     NotificationCenter::instance().setTiming(150, 300);
@@ -199,10 +135,6 @@ class Harness {
   }
 
   static inline Harness* instance_ = nullptr;
-  std::unique_ptr<QTemporaryDir> home_;
-  QGuiApplication* app_;
-  std::unique_ptr<AppShell> shell_;
-  testing::JourneyWindow window_;
 };
 
 const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(

@@ -30,6 +30,7 @@
 #include "app/core/notification_center.h"
 #include "app/core/shared_dialogs.h"
 #include "app/data_wiring.h"
+#include "app/journey/journey_app.h"
 #include "app/journey/journey_fixtures.h"
 #include "app/journey/journey_window.h"
 #include "app/shell_controller.h"
@@ -50,44 +51,26 @@ namespace {
 constexpr int kWaitMs = 5000;
 
 // One application per process, on a HOME of its own holding the fixture.
-class Harness {
+class Harness : public testing::JourneyApp {
  public:
   static Harness& get() {
     if (!instance_) instance_ = new Harness;
     return *instance_;
   }
-
-  // The window goes before the process's static objects (the controller
-  // registry among them), so no page is left to redraw while they go.
   static void shutdown() {
-    if (!instance_) return;
-    instance_->window_.forget();
-    instance_->shell_.reset();
+    if (instance_) instance_->close();
   }
 
-  AppShell& shell() { return *shell_; }
-  testing::JourneyWindow& window() { return window_; }
   testing::RawSink& printer() { return *printer_; }
   const Printer& printerRecord() const { return printerRecord_; }
   const User& cashierRecord() const { return cashier_; }
-  QQuickItem* find(const char* name) { return window_.find(name); }
-  void click(const char* name) { window_.click(name); }
-  // Screenshots in both themes at both window sizes; the window is left at
-  // a shop's screen size.
-  void shoot(const char* name) {
-    if (qEnvironmentVariableIsEmpty("SORVANTA_SHOTS_DIR")) return;
-    for (const QSize size : {QSize(1024, 700), QSize(1366, 768)}) {
-      window_.window()->resize(size);
-      QTest::qWait(150);
-      window_.shoot(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(size.width()).toUtf8().constData());
-    }
-  }
+
   // Clicks the item `name` inside the item `scope` (the dialogs' keypads
   // share their keys' names).
   void clickIn(const char* scope, const char* name) {
     QQuickItem* in = find(scope);
     ASSERT_NE(in, nullptr) << scope;
-    window_.click(name, in);
+    window().click(name, in);
   }
   void keys(const char* scope, const char* digits) {
     for (const char* d = digits; *d; ++d) {
@@ -100,50 +83,8 @@ class Harness {
     return item ? item->property("text").toString() : QString();
   }
 
-  // Waits until an item of that name is on screen (or, with `shown`
-  // false, until none is).
-  bool waitShown(const char* name, bool shown = true) {
-    return QTest::qWaitFor(
-        [&] {
-          QQuickItem* item = find(name);
-          return (item && item->isVisible()) == shown;
-        },
-        kWaitMs);
-  }
-
-  // Signs in with `pin` from wherever the window is.
-  void signIn(const char* pin) {
-    if (shell_->router().currentRoute() != QLatin1String("/login")) window_.start();
-    ASSERT_TRUE(window_.waitForRoute("/login"));
-    ASSERT_TRUE(waitShown("pinLoginPage"));
-    for (const char* d = pin; *d; ++d) {
-      const std::string key = std::string("key_") + *d;
-      click(key.c_str());
-    }
-    ASSERT_TRUE(window_.waitForRoute("/home"));
-    ASSERT_TRUE(waitShown("mainLayout"));
-    // A shop's screen, not the small offscreen one the shell fits to.
-    window_.window()->showNormal();
-    window_.window()->resize(1366, 768);
-  }
-
-  void logOut() {
-    // A notification floats over the bottom of the window for a while.
-    ASSERT_TRUE(QTest::qWaitFor([] { return !NotificationCenter::instance().active(); }, 10000));
-    click("logoutButton");
-    ASSERT_TRUE(QTest::qWaitFor([] { return ConfirmDialogService::instance().open(); }, kWaitMs));
-    click("confirmAccept");
-    ASSERT_TRUE(window_.waitForRoute("/login"));
-  }
-
  private:
-  Harness()
-      : home_(std::make_unique<QTemporaryDir>()),
-        app_(testing::makeJourneyApp(home_->path())),
-        shell_(std::make_unique<AppShell>(dataSessionLookups())),
-        window_(*shell_, kWaitMs, /*settleMs=*/400),
-        printer_(std::make_unique<testing::RawSink>()) {
-    QCoro::waitFor(OfflineDB::init());
+  Harness() : JourneyApp(kWaitMs, /*settleMs=*/400), printer_(std::make_unique<testing::RawSink>()) {
     QCoro::waitFor(saveFixture());
   }
 
@@ -177,10 +118,6 @@ class Harness {
   }
 
   static inline Harness* instance_ = nullptr;
-  std::unique_ptr<QTemporaryDir> home_;
-  QGuiApplication* app_;
-  std::unique_ptr<AppShell> shell_;
-  testing::JourneyWindow window_;
   std::unique_ptr<testing::RawSink> printer_;
   Printer printerRecord_;
   User cashier_;

@@ -35,6 +35,7 @@
 #include "app/core/ui_text.h"
 #include "app/data_wiring.h"
 #include "app/journey/journey_driver.h"
+#include "app/journey/journey_app.h"
 #include "app/journey/journey_fixtures.h"
 #include "app/journey/journey_window.h"
 #include "data/catalog_repositories.h"
@@ -87,7 +88,7 @@ struct Shop {
 };
 
 // One application per process, on a HOME of its own.
-class Harness {
+class Harness : public testing::JourneyApp {
  public:
   static Harness& get() {
     if (!instance_) {
@@ -97,32 +98,16 @@ class Harness {
     return *instance_;
   }
   static void shutdown() {
-    if (!instance_) return;
-    instance_->window_.forget();
-    instance_->shell_.reset();
+    if (instance_) instance_->close();
   }
 
-  testing::JourneyWindow& window() { return window_; }
-  AppShell& shell() { return *shell_; }
   QStringList& messages() { return bars_.all(); }
   testing::BarMessages& bars() { return bars_; }
-  QString home() const { return home_->path(); }
 
  private:
-  Harness()
-      : home_(std::make_unique<QTemporaryDir>()),
-        app_(testing::makeJourneyApp(home_->path())),
-        shell_(std::make_unique<AppShell>(dataSessionLookups())),
-        window_(*shell_, kWaitMs, /*settleMs=*/450),
-        bars_(app_) {
-    QCoro::waitFor(OfflineDB::init());
-  }
+  Harness() : JourneyApp(kWaitMs, /*settleMs=*/450), bars_(app()) {}
 
   static inline Harness* instance_ = nullptr;
-  std::unique_ptr<QTemporaryDir> home_;
-  QGuiApplication* app_;
-  std::unique_ptr<AppShell> shell_;
-  testing::JourneyWindow window_;
   testing::BarMessages bars_;
 
  public:

@@ -27,6 +27,7 @@
 #include "app/core/notification_center.h"
 #include "app/data_wiring.h"
 #include "app/journey/journey_driver.h"
+#include "app/journey/journey_app.h"
 #include "app/journey/journey_fixtures.h"
 #include "app/journey/journey_window.h"
 #include "customers/customers_controller.h"
@@ -41,9 +42,7 @@ namespace {
 
 constexpr int kWaitMs = 15000;
 
-class Harness {
-  std::unique_ptr<QTemporaryDir> home_;
-
+class Harness : public testing::JourneyApp {
  public:
   static Harness& get() {
     if (!instance_) instance_ = new Harness;
@@ -52,66 +51,35 @@ class Harness {
   static void shutdown() {
     if (!instance_) return;
     FileDialogService::instance().setAnswerer({});
-    instance_->window_.forget();
-    instance_->shell_.reset();
+    instance_->close();
   }
 
-  testing::JourneyWindow& window() { return window_; }
   testing::JourneyDriver& driver() { return driver_; }
-  AppShell& shell() { return *shell_; }
   Item bread;
   QString workbookPath;
 
   bool visible(const char* name, QObject* in = nullptr) {
-    QQuickItem* item = window_.find(name, in);
+    QQuickItem* item = find(name, in);
     return item && item->isVisible();
   }
   QString text(const char* name, QObject* in = nullptr) {
-    QQuickItem* item = window_.find(name, in);
+    QQuickItem* item = find(name, in);
     return item ? item->property("text").toString() : QString();
   }
   bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, kWaitMs); }
 
-  bool signIn(const char* pin) {
-    window_.start();
-    window_.window()->showNormal();
-    window_.window()->resize(1366, 768);
-    if (!window_.waitForRoute("/login")) return false;
-    if (!waitFor([&] { return visible("pinLoginPage"); })) return false;
-    for (const char* d = pin; *d; ++d) window_.click((std::string("key_") + *d).c_str());
-    return window_.waitForRoute("/home") && waitFor([&] { return visible("mainLayout"); });
-  }
-
-  void open(const char* navLabel, const char* page) {
-    window_.click(testing::navEntry(*shell_, navLabel).constData());
-    ASSERT_TRUE(waitFor([&] { return visible(page); })) << page;
-  }
-
-  // Screenshots in both themes at both window sizes, once no bar floats.
+  // Screenshots once no bar floats over the page.
   void shoot(const char* name) {
     if (qEnvironmentVariableIsEmpty("SORVANTA_SHOTS_DIR")) return;
     driver_.waitForNoBar();
-    for (const QSize size : {QSize(1024, 700), QSize(1366, 768)}) {
-      window_.window()->resize(size);
-      QTest::qWait(150);
-      window_.shoot(
-          QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(size.width()).toUtf8().constData());
-    }
-    window_.window()->resize(1366, 768);
-    QTest::qWait(150);
+    JourneyApp::shoot(name);
   }
 
  private:
-  Harness()
-      : home_(std::make_unique<QTemporaryDir>()),
-        shell_((testing::makeJourneyApp(home_->path()),
-                std::make_unique<AppShell>(dataSessionLookups()))),
-        window_(*shell_, kWaitMs, /*settleMs=*/400),
-        driver_(window_, kWaitMs) {
-    QCoro::waitFor(OfflineDB::init());
+  Harness() : JourneyApp(kWaitMs, /*settleMs=*/400), driver_(window(), kWaitMs) {
     QCoro::waitFor(saveShop());
     NotificationCenter::instance().setTiming(100, 300);
-    workbookPath = home_->path() + QStringLiteral("/clientes.xlsx");
+    workbookPath = home() + QStringLiteral("/clientes.xlsx");
     FileDialogService::instance().setAnswerer(
         [this](const FileDialogRequest&) { return std::optional<QString>(workbookPath); });
   }
@@ -135,8 +103,6 @@ class Harness {
   }
 
   static inline Harness* instance_ = nullptr;
-  std::unique_ptr<AppShell> shell_;
-  testing::JourneyWindow window_;
   testing::JourneyDriver driver_;
 };
 
@@ -147,7 +113,7 @@ TEST(CustomersJourney, ACustomerMadeAtTheCounterFindsHerSaleInHerDetails) {
   Harness& h = Harness::get();
   testing::JourneyWindow& w = h.window();
   testing::JourneyDriver& d = h.driver();
-  ASSERT_TRUE(h.signIn("1234"));
+  ASSERT_NO_FATAL_FAILURE(h.signIn("1234"));
   testing::BarMessages bars(w.window());
 
   // At the counter: the picker is empty; "New" opens the editor.

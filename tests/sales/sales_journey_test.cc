@@ -23,6 +23,7 @@
 #include "app/core/notification_center.h"
 #include "app/core/ui_text.h"
 #include "app/data_wiring.h"
+#include "app/journey/journey_app.h"
 #include "app/journey/journey_fixtures.h"
 #include "app/journey/journey_window.h"
 #include "data/catalog_repositories.h"
@@ -39,61 +40,23 @@ namespace {
 
 constexpr int kWaitMs = 8000;
 
-class Harness {
+class Harness : public testing::JourneyApp {
  public:
   static Harness& get() {
     if (!instance_) instance_ = new Harness;
     return *instance_;
   }
   static void shutdown() {
-    if (!instance_) return;
-    instance_->window_.forget();
-    instance_->shell_.reset();
+    if (instance_) instance_->close();
   }
 
-  testing::JourneyWindow& window() { return window_; }
   testing::RawSink& printer() { return *printer_; }
-  QQuickItem* find(const char* name, QObject* in = nullptr) { return window_.find(name, in); }
-  void click(const char* name, QObject* in = nullptr) { window_.click(name, in); }
-  bool waitShown(const char* name, bool shown = true) {
-    return QTest::qWaitFor(
-        [&] {
-          QQuickItem* item = find(name);
-          return (item && item->isVisible()) == shown;
-        },
-        kWaitMs);
-  }
-  void shoot(const char* name) {
-    if (qEnvironmentVariableIsEmpty("SORVANTA_SHOTS_DIR")) return;
-    for (const QSize size : {QSize(1024, 700), QSize(1366, 768)}) {
-      window_.window()->resize(size);
-      QTest::qWait(150);
-      window_.shoot(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(size.width()).toUtf8().constData());
-    }
-    window_.window()->resize(1366, 768);
-  }
-  void signIn(const char* pin) {
-    window_.start();
-    ASSERT_TRUE(window_.waitForRoute("/login"));
-    ASSERT_TRUE(waitShown("pinLoginPage"));
-    for (const char* d = pin; *d; ++d) click((std::string("key_") + *d).c_str());
-    ASSERT_TRUE(window_.waitForRoute("/home"));
-    ASSERT_TRUE(waitShown("mainLayout"));
-    window_.window()->showNormal();
-    window_.window()->resize(1366, 768);
-  }
 
   Sale sale;
   Item bread;
 
  private:
-  Harness()
-      : home_(std::make_unique<QTemporaryDir>()),
-        app_(testing::makeJourneyApp(home_->path())),
-        shell_(std::make_unique<AppShell>(dataSessionLookups())),
-        window_(*shell_, kWaitMs, /*settleMs=*/400),
-        printer_(std::make_unique<testing::RawSink>()) {
-    QCoro::waitFor(OfflineDB::init());
+  Harness() : JourneyApp(kWaitMs, /*settleMs=*/400), printer_(std::make_unique<testing::RawSink>()) {
     QCoro::waitFor(saveFixture());
   }
 
@@ -149,10 +112,6 @@ class Harness {
   }
 
   static inline Harness* instance_ = nullptr;
-  std::unique_ptr<QTemporaryDir> home_;
-  QGuiApplication* app_;
-  std::unique_ptr<AppShell> shell_;
-  testing::JourneyWindow window_;
   std::unique_ptr<testing::RawSink> printer_;
 };
 
