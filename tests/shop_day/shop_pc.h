@@ -75,9 +75,10 @@ struct ShopPc {
   // refused, as when another PC refunded the sale first).
   QCoro::Task<bool> refund(std::string saleId) {
     try {
-      co_await Refunds(dataSalesRecords())
-          .refundSale(std::move(saleId),
-                      RefundContext{.user = session.currentUser(), .store = session.currentStore()});
+      RefundContext context;
+      context.user = session.currentUser();
+      context.store = session.currentStore();
+      co_await Refunds(dataSalesRecords()).refundSale(std::move(saleId), std::move(context));
     } catch (const RefundRefused&) {
       co_return false;
     }
