@@ -4,12 +4,14 @@
 //
 //   - importing 10,000 products (40 categories named, so 40 are created)
 //     from an xlsx file into an empty store: the file read and decoded on a
-//     worker, then per row the three look-ups and one durable save.
+//     worker, then per row the three look-ups, the rows stored in batches
+//     of 200 (one durable write each).
 //     SQLite: the same rows (already decoded) into a table items(id, name,
 //     barcode, sku, categoryId, data) with an index on each field looked up
 //     (barcode, sku, lower(name)) and a categories table indexed on
-//     lower(name); per row the same look-ups and one autocommitted insert,
-//     WAL with synchronous=FULL (as durable as the box store's put).
+//     lower(name); per row the same look-ups and an insert, a transaction
+//     per 200 rows as the import stores them, WAL with synchronous=FULL
+//     (as durable as the box store's batch).
 //   - exporting 100,000 sales (bench/shop: one to five lines each) to an
 //     xlsx file: the box read in pages on the event loop, the workbook
 //     built and written on a worker. SQLite: the sales in a table indexed
@@ -20,6 +22,7 @@
 // /var/tmp) and are removed at the end.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <xlsxwriter.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -105,6 +108,7 @@ WorkbookContext contextFor(const QString& pick, const QString& saveTo) {
 // ---- importing 10,000 products ------------------------------------------
 
 constexpr int kProducts = 10000;
+constexpr size_t kBatchRows = 200;  // rows per durable write, as the import stores them
 
 std::vector<Item> productRows() {
   std::mt19937 random(7);
@@ -168,7 +172,13 @@ double sqliteImport(const std::string& folder, const std::vector<Item>& rows) {
     return hit;
   };
   const auto start = Clock::now();
+  size_t inTransaction = 0;
+  check(db, sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr));
   for (const Item& row : rows) {
+    if (inTransaction++ == kBatchRows) {
+      check(db, sqlite3_exec(db, "COMMIT; BEGIN", nullptr, nullptr, nullptr));
+      inTransaction = 1;
+    }
     const std::string categoryName = "Category " + row.categoryId->substr(1);
     std::string categoryId = categoryName;
     if (!found(category, categoryName)) {
@@ -189,6 +199,7 @@ double sqliteImport(const std::string& folder, const std::vector<Item>& rows) {
     check(db, sqlite3_step(insert));
     sqlite3_reset(insert);
   }
+  check(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   for (sqlite3_stmt* s : {byBarcode, bySku, byName, category, addCategory, insert}) sqlite3_finalize(s);
   sqlite3_close(db);
@@ -330,9 +341,30 @@ void BM_SalesWorkbookOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_SalesWorkbookOnly)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The floor under it: libxlsxwriter alone writing as many text cells (the
-// 100,000 sales' 15 and their 300,000 lines' 10) of one short money text,
-// through our writer, with no record read or formatted.
+// libxlsxwriter alone writing the same cells as BM_WriterFloor into a file
+// (constant memory, inline strings, its own deflate); seconds.
+double libraryAlone(const std::string& path) {
+  const auto start = Clock::now();
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
+  const std::pair<const char*, int> sheets[] = {{"Sales", 15}, {"Sale Items", 10}};
+  for (const auto& [name, columns] : sheets) {
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, name);
+    const int rows = columns == 15 ? 100000 : 300000;
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) {
+        worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), "R$123.45", nullptr);
+      }
+    }
+  }
+  if (workbook_close(workbook) != LXW_NO_ERROR) throw std::runtime_error("libxlsxwriter failed");
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The floor under it: our writer writing as many text cells (the 100,000
+// sales' 15 and their 300,000 lines' 10) of one short money text, with no
+// record read or formatted; beside libxlsxwriter alone writing them.
 void BM_WriterFloor(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = Clock::now();
@@ -344,8 +376,14 @@ void BM_WriterFloor(benchmark::State& state) {
     writer.addSheet("Sale Items", {});
     for (int r = 0; r < 300000; ++r) writer.writeRow(xlsx::RowStyle::kRecord, line);
     const std::string bytes = writer.finish();
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(seconds);
     state.counters["file_mb"] = static_cast<double>(bytes.size()) / 1e6;
+    const std::string path = g_base + "/floor.xlsx";
+    const double anchor = libraryAlone(path);
+    state.counters["library_s"] = anchor;
+    state.counters["library_file_mb"] = static_cast<double>(fs::file_size(path)) / 1e6;
+    state.counters["ours_over_library"] = seconds / anchor;
   }
 }
 BENCHMARK(BM_WriterFloor)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);

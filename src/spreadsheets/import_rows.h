@@ -84,6 +84,79 @@ QCoro::Task<bool> saveImportedRow(std::function<QCoro::Task<void>(R)> save, R re
   co_return false;
 }
 
+// The records of an import's rows, stored a batch at a time: one write (one
+// sync of the store) for many rows instead of one per row. A batch is
+// stored when it holds `size` records and by flush(); the caller flushes
+// before it ends, also when it ends on an error, so every row taken before
+// is stored. When a batch's write fails, its rows are saved one at a time
+// (saveImportedRow), so that only the rows that fail themselves are
+// skipped, each with its own line in the log. The imported and updated
+// counts grow when a row is stored.
+template <class R>
+class ImportBatch {
+ public:
+  using SaveOne = std::function<QCoro::Task<void>(R)>;
+  using SaveMany = std::function<QCoro::Task<void>(std::vector<R>)>;
+
+  // `saveMany` empty: every row is saved alone with `saveOne`.
+  ImportBatch(SaveOne saveOne, SaveMany saveMany, const char* service, ImportCounts* counts,
+              size_t size = 200)
+      : saveOne_(std::move(saveOne)),
+        saveMany_(std::move(saveMany)),
+        service_(service),
+        counts_(counts),
+        size_(saveMany_ ? size : 1) {}
+
+  // Takes the record of the row numbered `rowNumber` (as the spreadsheet
+  // numbers rows); `created`: a new record, else an update.
+  QCoro::Task<void> add(R record, uint32_t rowNumber, bool created) {
+    records_.push_back(std::move(record));
+    rows_.push_back({rowNumber, created});
+    if (records_.size() >= size_) co_await flush();
+  }
+
+  // Stores the rows taken and not yet stored. Never throws.
+  QCoro::Task<void> flush() {
+    if (records_.empty()) co_return;
+    std::vector<R> records = std::exchange(records_, {});
+    std::vector<PendingRow> rows = std::exchange(rows_, {});
+    bool stored = false;
+    if (saveMany_ && records.size() > 1) {
+      try {
+        co_await saveMany_(records);
+        stored = true;
+      } catch (const std::exception& e) {
+        qCDebug(lcSpreadsheets).noquote()
+            << QStringLiteral("%1: a batch of %2 rows failed (%3); saving them one by one")
+                   .arg(QString::fromLatin1(service_))
+                   .arg(records.size())
+                   .arg(QString::fromUtf8(e.what()));
+      }
+    }
+    for (size_t i = 0; i < records.size(); ++i) {
+      if (!stored &&
+          !co_await saveImportedRow(saveOne_, std::move(records[i]), service_, rows[i].number, counts_)) {
+        continue;
+      }
+      ++(rows[i].created ? counts_->imported : counts_->updated);
+    }
+  }
+
+ private:
+  struct PendingRow {
+    uint32_t number;
+    bool created;
+  };
+
+  SaveOne saveOne_;
+  SaveMany saveMany_;
+  const char* service_;
+  ImportCounts* counts_;
+  size_t size_;
+  std::vector<R> records_;
+  std::vector<PendingRow> rows_;
+};
+
 }  // namespace sorvanta
 
 #endif  // SORVANTA_SPREADSHEETS_IMPORT_ROWS_H_

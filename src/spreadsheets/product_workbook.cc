@@ -77,7 +77,7 @@ const EntityFiles kFiles{QStringLiteral("product"), QStringLiteral("products")};
 
 ProductWorkbookRecords ProductWorkbookRecords::data() {
   return {[] { return record_access::getAll<Item>("items"); }, &CategoryRepository::getAll,
-          &ItemRepository::save, &CategoryRepository::save};
+          &ItemRepository::save, &CategoryRepository::save, &ItemRepository::saveAll};
 }
 
 SheetTexts ProductImportExportService::sheetTexts(const QString& language) {
@@ -205,6 +205,7 @@ QCoro::Task<ProductImportResult> ProductImportExportService::importWorkbook(
   for (Item& item : co_await records.getAllItems()) index.add(std::move(item));
 
   ProductImportResult result;
+  ImportBatch<Item> batch(records.saveItem, records.saveItems, "ProductImportExportService", &result);
   RowPacer pacer;
   for (const xlsx::Row& row : sheet.dataRows()) {
     co_await pacer.step();
@@ -237,8 +238,18 @@ QCoro::Task<ProductImportResult> ProductImportExportService::importWorkbook(
                          .synced = false,
                          .createdAt = now(),
                          .updatedAt = std::nullopt};
-        // A failed category save ends the whole import (rows before stay).
-        co_await records.saveCategory(created);
+        // A failed category save ends the whole import; the rows before
+        // it are stored first.
+        std::exception_ptr failed;
+        try {
+          co_await records.saveCategory(created);
+        } catch (...) {
+          failed = std::current_exception();
+        }
+        if (failed) {
+          co_await batch.flush();
+          std::rethrow_exception(failed);
+        }
         categoryIds.emplace(categoryKey, created.id);
         categoryId = created.id;
         ++result.categoriesCreated;
@@ -283,17 +294,12 @@ QCoro::Task<ProductImportResult> ProductImportExportService::importWorkbook(
     item.trackStock = trackStock;
     item.soldBy = fraction ? SoldBy::fraction : SoldBy::each;
     item.synced = false;
-    if (!co_await saveImportedRow(records.saveItem, item, "ProductImportExportService",
-                                  row.index + 1, &result)) {
-      continue;
-    }
-    if (match) {
-      ++result.updated;
-    } else {
-      index.add(std::move(item));
-      ++result.imported;
-    }
+    // A new product is matched by the rows after it from now on, stored
+    // or still waiting in the batch.
+    if (!match) index.add(item);
+    co_await batch.add(std::move(item), row.index + 1, !match);
   }
+  co_await batch.flush();
   co_return result;
 }
 

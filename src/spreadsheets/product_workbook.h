@@ -16,7 +16,8 @@
 // stored product by barcode, then SKU, then name (lower-cased, against the
 // products as they were loaded, plus those the import created). A failed
 // product save skips the row; a failed category save ends the import.
-// Rows saved stay saved when a later one fails or the import stops.
+// Rows are stored a few hundred at a time (ImportBatch); whatever ends the
+// import, every row read before is stored first.
 #ifndef SORVANTA_SPREADSHEETS_PRODUCT_WORKBOOK_H_
 #define SORVANTA_SPREADSHEETS_PRODUCT_WORKBOOK_H_
 
@@ -43,6 +44,8 @@ struct ProductWorkbookRecords {
   std::function<QCoro::Task<std::vector<Category>>()> getAllCategories;
   std::function<QCoro::Task<void>(Item)> saveItem;
   std::function<QCoro::Task<void>(Category)> saveCategory;
+  // Stores several products all or nothing; empty: each is saved alone.
+  std::function<QCoro::Task<void>(std::vector<Item>)> saveItems = {};
   static ProductWorkbookRecords data();
 };
 

@@ -2,6 +2,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "spreadsheets/sheet_rows_xml.h"
 #include "spreadsheets/xml_reader.h"
 
 namespace sorvanta::xlsx {
@@ -101,6 +103,7 @@ XlsxWriter::XlsxWriter() {
 }
 
 XlsxWriter::~XlsxWriter() {
+  if (rowsFile_) std::fclose(rowsFile_);
   if (workbook_) {
     // Closing writes the file; it goes with the folder.
     workbook_close(workbook_);
@@ -115,8 +118,11 @@ void XlsxWriter::addSheet(std::string_view name, std::span<const double> widths)
   if (workbook_validate_sheet_name(workbook_, n.c_str()) != LXW_NO_ERROR) {
     fail("sheet name refused: " + n);
   }
+  endRecordRows();
   sheet_ = workbook_add_worksheet(workbook_, n.c_str());
   if (!sheet_) fail("cannot add the sheet " + n);
+  ++sheetCount_;
+  columns_ = 0;
   for (size_t col = 0; col < widths.size(); ++col) {
     const auto c = static_cast<lxw_col_t>(col);
     if (worksheet_set_column(sheet_, c, c, widths[col], nullptr) != LXW_NO_ERROR) {
@@ -126,12 +132,15 @@ void XlsxWriter::addSheet(std::string_view name, std::span<const double> widths)
   nextRow_ = 0;
 }
 
-// True when the text goes into the file as it is: valid UTF-8 short enough
-// for a cell (bytes bound the UTF-16 units) with no "_x" that could read
-// as an escape.
-static bool writtenAsIs(const std::string& text) {
+bool cellTextFitsAsIs(const std::string& text) {
   return text.size() <= XlsxWriter::kMaxCellChars && text.find("_x") == std::string::npos &&
          isValidUtf8(text);
+}
+
+std::string cellFileText(std::string_view text) {
+  std::string safe = cellSafeText(text);
+  escapeLiteralEscapes(safe);
+  return safe;
 }
 
 void XlsxWriter::writeCell(uint32_t column, const std::string& text, lxw_format* format) {
@@ -140,12 +149,10 @@ void XlsxWriter::writeCell(uint32_t column, const std::string& text, lxw_format*
   if (text.empty()) {
     if (!format) return;
     error = worksheet_write_blank(sheet_, nextRow_, col, format);
-  } else if (writtenAsIs(text)) {
+  } else if (cellTextFitsAsIs(text)) {
     error = worksheet_write_string(sheet_, nextRow_, col, text.c_str(), format);
   } else {
-    std::string safe = cellSafeText(text);
-    escapeLiteralEscapes(safe);
-    error = worksheet_write_string(sheet_, nextRow_, col, safe.c_str(), format);
+    error = worksheet_write_string(sheet_, nextRow_, col, cellFileText(text).c_str(), format);
   }
   if (error != LXW_NO_ERROR) fail(std::string("cannot write a cell: ") + lxw_strerror(error));
 }
@@ -167,11 +174,46 @@ lxw_format* XlsxWriter::formatOf(RowStyle style) const {
 void XlsxWriter::writeRow(RowStyle style, std::span<const std::string> cells) {
   if (!sheet_) fail("no sheet to write into");
   if (nextRow_ >= LXW_ROW_MAX) fail("too many rows for one sheet");
+  if (cells.size() > LXW_COL_MAX) fail("too many columns for one sheet");
+  columns_ = std::max(columns_, static_cast<uint32_t>(cells.size()));
+  if (style == RowStyle::kRecord) {
+    writeRecordRow(cells);
+    return;
+  }
+  if (rowsFile_) fail("a styled row after the record rows of a sheet");
   lxw_format* format = formatOf(style);
   for (size_t col = 0; col < cells.size(); ++col) {
     writeCell(static_cast<uint32_t>(col), cells[col], format);
   }
   ++nextRow_;
+}
+
+void XlsxWriter::writeRecordRow(std::span<const std::string> cells) {
+  if (!rowsFile_) {
+    const std::filesystem::path path = folder_ / ("rows-" + std::to_string(sheetCount_) + ".xml");
+    rowsFile_ = std::fopen(path.c_str(), "wb");
+    if (!rowsFile_) fail("cannot write the rows of a sheet");
+    recordSheets_.push_back({"xl/worksheets/sheet" + std::to_string(sheetCount_) + ".xml", path, ""});
+  }
+  appendRowXml(rowsBuffer_, nextRow_, cells);
+  ++nextRow_;
+  recordSheets_.back().lastCell = columnLetters(std::max(columns_, 1u) - 1) + std::to_string(nextRow_);
+  if (rowsBuffer_.size() >= (1u << 20)) flushRecordRows();
+}
+
+void XlsxWriter::flushRecordRows() {
+  if (std::fwrite(rowsBuffer_.data(), 1, rowsBuffer_.size(), rowsFile_) != rowsBuffer_.size()) {
+    fail("cannot write the rows of a sheet");
+  }
+  rowsBuffer_.clear();
+}
+
+void XlsxWriter::endRecordRows() {
+  if (!rowsFile_) return;
+  flushRecordRows();
+  const bool closed = std::fclose(rowsFile_) == 0;
+  rowsFile_ = nullptr;
+  if (!closed) fail("cannot write the rows of a sheet");
 }
 
 void XlsxWriter::writeRow(RowStyle style, std::span<const std::string_view> cells) {
@@ -181,6 +223,7 @@ void XlsxWriter::writeRow(RowStyle style, std::span<const std::string_view> cell
 
 std::string XlsxWriter::finish() {
   if (!workbook_) fail("workbook already finished");
+  endRecordRows();
   const lxw_error error = workbook_close(workbook_);
   workbook_ = nullptr;
   if (error != LXW_NO_ERROR) fail(std::string("cannot write the workbook: ") + lxw_strerror(error));
@@ -188,7 +231,8 @@ std::string XlsxWriter::finish() {
   if (!in) fail("cannot read the written workbook");
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) fail("cannot read the written workbook");
-  return bytes;
+  if (recordSheets_.empty()) return bytes;
+  return spliceSheetRows(std::move(bytes), recordSheets_);
 }
 
 }  // namespace sorvanta::xlsx

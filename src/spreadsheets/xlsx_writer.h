@@ -13,18 +13,26 @@
 // libxlsxwriter writes only to files: the workbook is written into a
 // private temporary folder (mode 0700), read back by finish() and the
 // folder removed. Rows are streamed to disk as they are written, so memory
-// stays small whatever the number of rows.
+// stays small whatever the number of rows. Record rows are written by us
+// (sheet_rows_xml.h) into a file of the sheet's own and put into the sheet
+// at finish() (sheet_splice.h): the library's cell writing and deflate take
+// several times as long for an export of many rows. Styled rows of a sheet
+// therefore come before its record rows.
 //
 // Plain C++; one writer per thread, any thread.
 #ifndef SORVANTA_SPREADSHEETS_XLSX_WRITER_H_
 #define SORVANTA_SPREADSHEETS_XLSX_WRITER_H_
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "spreadsheets/sheet_splice.h"
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -58,7 +66,8 @@ class XlsxWriter {
   void addSheet(std::string_view name, std::span<const double> widths);
 
   // The next row of the current sheet, one text per column from column 0.
-  // An empty text leaves its cell empty (styled, for a styled row).
+  // An empty text leaves its cell empty (styled, for a styled row). Throws
+  // for a styled row after a record row of the same sheet.
   void writeRow(RowStyle style, std::span<const std::string> cells);
   void writeRow(RowStyle style, std::span<const std::string_view> cells);
 
@@ -70,6 +79,10 @@ class XlsxWriter {
   // `text` must stay alive and unchanged during the call.
   void writeCell(uint32_t column, const std::string& text, lxw_format* format);
   lxw_format* formatOf(RowStyle style) const;
+  void writeRecordRow(std::span<const std::string> cells);
+  // Writes the buffered record rows to the sheet's rows file.
+  void flushRecordRows();
+  void endRecordRows();
 
   std::filesystem::path folder_;
   lxw_workbook* workbook_ = nullptr;
@@ -78,11 +91,24 @@ class XlsxWriter {
   lxw_format* hint_ = nullptr;
   lxw_format* example_ = nullptr;
   uint32_t nextRow_ = 0;
+  uint32_t sheetCount_ = 0;
+  uint32_t columns_ = 0;  // the current sheet's widest row
+  // The current sheet's record rows: its rows file, open from the first.
+  std::FILE* rowsFile_ = nullptr;
+  std::string rowsBuffer_;
+  std::vector<SheetRowsFile> recordSheets_;
 };
 
 // `text` as a cell may hold it: invalid UTF-8 replaced with U+FFFD, then
 // cut after kMaxCellChars UTF-16 code units (never inside a character).
 std::string cellSafeText(std::string_view text);
+
+// True when `text` goes into the file as it is: valid UTF-8, short enough
+// for a cell, with no "_x" that a reader could take for an escape.
+bool cellTextFitsAsIs(const std::string& text);
+// The text as the file holds it when it does not fit as it is: made
+// cell-safe, and a literal "_xHHHH_" written with its "_" escaped.
+std::string cellFileText(std::string_view text);
 
 }  // namespace sorvanta::xlsx
 

@@ -1,6 +1,7 @@
 // In-memory record access for the workbook services: the stored records in
 // a vector (a save replaces the record of the same id or appends), every
-// save counted, and a save that fails when a test says so.
+// save counted, and a save that fails when a test says so. A save of
+// several records stores all of them or, when one fails, none.
 #ifndef SORVANTA_TESTS_SPREADSHEETS_FAKE_WORKBOOK_RECORDS_H_
 #define SORVANTA_TESTS_SPREADSHEETS_FAKE_WORKBOOK_RECORDS_H_
 
@@ -22,6 +23,7 @@ template <class R>
 struct FakeBox {
   std::vector<R> stored;
   int saves = 0;
+  int batches = 0;  // saves of several records that stored them
   // A save of a record for which this is true throws.
   std::function<bool(const R&)> failWhen;
 
@@ -35,13 +37,26 @@ struct FakeBox {
   std::function<QCoro::Task<void>(R)> save() {
     return [this](R record) -> QCoro::Task<void> {
       if (failWhen && failWhen(record)) throw std::runtime_error("disk full");
-      ++saves;
-      auto it = std::find_if(stored.begin(), stored.end(), [&](const R& r) { return r.id == record.id; });
-      if (it != stored.end()) {
-        *it = std::move(record);
-      } else {
-        stored.push_back(std::move(record));
+      store(std::move(record));
+      co_return;
+    };
+  }
+  void store(R record) {
+    ++saves;
+    auto it = std::find_if(stored.begin(), stored.end(), [&](const R& r) { return r.id == record.id; });
+    if (it != stored.end()) {
+      *it = std::move(record);
+    } else {
+      stored.push_back(std::move(record));
+    }
+  }
+  std::function<QCoro::Task<void>(std::vector<R>)> saveAll() {
+    return [this](std::vector<R> records) -> QCoro::Task<void> {
+      if (failWhen && std::any_of(records.begin(), records.end(), failWhen)) {
+        throw std::runtime_error("disk full");
       }
+      ++batches;
+      for (R& r : records) store(std::move(r));
       co_return;
     };
   }
@@ -59,7 +74,7 @@ struct FakeCatalog {
   CategoryWorkbookRecords categoryRecords() { return {categories.getAll(), categories.save()}; }
   CustomerWorkbookRecords customerRecords() { return {customers.getAll(), customers.save()}; }
   ProductWorkbookRecords productRecords() {
-    return {items.getAll(), categories.getAll(), items.save(), categories.save()};
+    return {items.getAll(), categories.getAll(), items.save(), categories.save(), items.saveAll()};
   }
 };
 

@@ -29,6 +29,7 @@ std::vector<std::string> row(const std::string& name, const std::string& price,
 }
 
 ImportCounts run(FakeCatalog& db, Rows rows, const char* language = "en") {
+  testing::ensureApplication();  // the task starts at once and may wait for a turn of the loop
   rows.insert(rows.begin(), kHeader);
   return awaitTask(ProductImportExportService::importWorkbook(sheetWorkbook("Products", rows), "store",
                                                               language, db.productRecords()));
@@ -216,6 +217,37 @@ TEST(ProductWorkbook, AFailedProductSaveSkipsItsRow) {
   const ImportCounts counts = run(db, {row("A", "1"), row("B", "1", {{"Category", "New"}}), row("C", "1")});
   EXPECT_EQ(counts, (ImportCounts{.imported = 2, .updated = 0, .skipped = 1, .categoriesCreated = 1}));
   EXPECT_NE(db.categories.named("New"), nullptr);
+}
+
+// Rows are stored a batch at a time. Across batches: a row matching a
+// product created by an earlier row (stored or still waiting) updates it;
+// a batch whose write fails is saved row by row, so only the failing row
+// is skipped; rows after a failed category are never read, those before it
+// all stored.
+TEST(ProductWorkbook, ManyRowsAreStoredInBatchesWithEveryImportRuleKept) {
+  FakeCatalog db;
+  db.items.failWhen = [](const Item& i) { return i.name == "P250"; };
+  Rows rows;
+  for (int i = 0; i < 500; ++i) rows.push_back(row("P" + std::to_string(i), "1", {{"SKU", "S" + std::to_string(i)}}));
+  rows.push_back(row("Renamed 3", "7", {{"SKU", "s3"}}));      // the first batch's
+  rows.push_back(row("Renamed 499", "8", {{"SKU", "S499"}}));  // the last batch's, still waiting
+  const ImportCounts counts = run(db, rows);
+  EXPECT_EQ(counts, (ImportCounts{.imported = 499, .updated = 2, .skipped = 1, .categoriesCreated = 0}));
+  EXPECT_EQ(db.items.stored.size(), 499u);
+  EXPECT_EQ(db.items.named("P250"), nullptr);
+  ASSERT_NE(db.items.named("Renamed 3"), nullptr);
+  EXPECT_EQ(db.items.named("Renamed 3")->price, 7);
+  EXPECT_EQ(db.items.named("Renamed 499")->sku, "S499");
+  EXPECT_EQ(db.items.named("P3"), nullptr);
+  EXPECT_LE(db.items.batches, 3);  // not one write per row
+
+  FakeCatalog stopped;
+  stopped.categories.failWhen = [](const Category& c) { return c.name == "Broken"; };
+  rows.insert(rows.begin() + 300, row("X", "1", {{"Category", "Broken"}}));
+  EXPECT_THROW(run(stopped, rows), std::runtime_error);
+  EXPECT_EQ(stopped.items.stored.size(), 300u);
+  EXPECT_NE(stopped.items.named("P299"), nullptr);
+  EXPECT_EQ(stopped.items.named("P300"), nullptr);
 }
 
 TEST(ProductWorkbook, AnUnchangedExportImportedBackUpdatesEachProductOnce) {

@@ -7,6 +7,7 @@
 
 #include "spreadsheets/workbook_inspector.h"
 #include "spreadsheets/xlsx_reader.h"
+#include "spreadsheets/zip_parts.h"
 
 namespace sorvanta::xlsx {
 namespace {
@@ -56,6 +57,46 @@ TEST(XlsxWriter, WritesStyledTextSheetsThatOurReaderReadsBack) {
   EXPECT_FALSE(file.style(1, 0, 0)->bold);
   EXPECT_EQ(file.style(1, 0, 0)->fillColor, "");
   for (const std::string& t : file.cellTypes(1)) EXPECT_EQ(t, "inlineStr");
+}
+
+// Record rows are written apart from the library and put into their sheet
+// at the end: every text, its place (columns past Z, empty cells between)
+// and the sheet's dimension must come out as if the library wrote them.
+TEST(XlsxWriter, RecordRowsKeepEveryTextAndPlace) {
+  const std::vector<std::string> texts = {
+      " leading", "trailing ", "\n", "cr\r\nlf", "tab\t", "\x1F\x7F", "&amp; \"q\" 'a'",
+      "_x005F_x0041_", "\xC3\xA9\xF0\x9F\x98\x80", "a\xFF"};
+  XlsxWriter writer;
+  writer.addSheet("Styled", {});
+  writer.writeRow(RowStyle::kHeader, std::vector<std::string>{"H"});
+  writer.addSheet("Records", {});
+  writer.writeRow(RowStyle::kHeader, std::vector<std::string>{"A", "B"});
+  std::vector<std::string> wide(30);
+  wide[1] = "b";
+  wide[26] = "aa";
+  wide[29] = "ad";
+  for (int r = 0; r < 3; ++r) writer.writeRow(RowStyle::kRecord, texts);
+  writer.writeRow(RowStyle::kRecord, wide);
+  EXPECT_THROW(writer.writeRow(RowStyle::kHint, std::vector<std::string>{"late"}), WorkbookWriteError);
+  const std::string bytes = writer.finish();
+
+  const Workbook wb = readWorkbook(bytes);
+  ASSERT_EQ(wb.sheets.size(), 2u);
+  const Sheet& sheet = wb.sheets[1];
+  EXPECT_EQ(sheet.rowCount(), 5u);
+  EXPECT_EQ(cellText(sheet, sheet.cell(0, 1)), "B");
+  for (uint32_t r = 1; r <= 3; ++r) {
+    for (size_t col = 0; col < texts.size(); ++col) {
+      const std::string want = col + 1 == texts.size() ? "a\xEF\xBF\xBD" : texts[col];
+      EXPECT_EQ(cellText(sheet, sheet.cell(r, static_cast<uint32_t>(col))), want) << r << " " << col;
+    }
+  }
+  EXPECT_EQ(sheet.row(4).size(), 3u);  // empty texts leave no cell
+  EXPECT_EQ(cellText(sheet, sheet.cell(4, 26)), "aa");
+  EXPECT_EQ(cellText(sheet, sheet.cell(4, 29)), "ad");
+  ZipParts zip(bytes);
+  EXPECT_NE(zip.read("xl/worksheets/sheet2.xml")->find("<dimension ref=\"A1:AD5\"/>"), std::string::npos);
+  EXPECT_NE(zip.read("xl/worksheets/sheet1.xml")->find("<dimension ref=\"A1\"/>"), std::string::npos);
 }
 
 TEST(XlsxWriter, RefusesSheetNamesTheFormatForbids) {
