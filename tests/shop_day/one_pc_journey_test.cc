@@ -58,6 +58,8 @@
 #include "printing/receipt_builder.h"
 #include "printing/receipt_context.h"
 #include "printing/receipt_layouts.h"
+#include "reports/dashboard_controller.h"
+#include "reports/reports_controller.h"
 #include "sales/sales_history_controller.h"
 #include "sales/sales_records.h"
 #include "settings/settings_controller.h"
@@ -758,14 +760,43 @@ class OnePcJourney : public ::testing::Test {
     ASSERT_TRUE(wait([&] { return shifts.details() == nullptr; }));
   }
 
+  // The owner's evening: the dashboard, then this month's report. Both
+  // count paid sales only, so of the day's three sales the third alone
+  // (the first was partly given back, the second wholly).
   void dashboardAndMonthlyReport() {
-    // The owner reads the dashboard and the monthly report: this step comes
-    // with the reports page.
+    logOut();
+    signIn("2580");
+    const Sale& kept = day.sales.at(2);
+    ASSERT_NE(d.waitFor("dashboardPage"), nullptr) << "the owner starts on the dashboard";
+    DashboardController& dashboard = registered<DashboardController>();
+    ASSERT_TRUE(wait([&] { return !dashboard.loading() && d.find("dashboardCards"); }));
+    EXPECT_NEAR(dashboard.todaySales(), kept.total, 1e-9);
+    EXPECT_EQ(text("figureValue", d.find("todaySalesCard")), QStringLiteral("R$27.50"));
+    EXPECT_EQ(text("figureValue", d.find("productCountCard")), QStringLiteral("2"));
+    // The newest of the day's records heads the recent ones: the refund's.
+    EXPECT_EQ(text("recentSaleTotal", d.find("recentSalesPanel")), QStringLiteral("R$25.00"));
+    shoot("dashboard_evening", true);
+
+    open("nav.reports", "reportsPage");
+    ReportsController& reports = registered<ReportsController>();
+    d.waitForNoBar();
+    d.click("periodChip2");
+    ASSERT_TRUE(wait([&] {
+      return reports.period() == ReportPeriod::monthly && !reports.loading() && d.find("reportsBody");
+    }));
+    EXPECT_NEAR(reports.totalRevenue(), kept.total, 1e-9);
+    EXPECT_EQ(reports.salesCount(), 1);
+    EXPECT_NEAR(reports.averageSale(), kept.total, 1e-9);
+    EXPECT_EQ(text("metricValue", d.find("revenueCard")), QStringLiteral("R$27.50"));
+    EXPECT_EQ(text("metricValue", d.find("salesCountCard")), QStringLiteral("1"));
+    ASSERT_EQ(reports.topProducts()->count(), 1);
+    EXPECT_EQ(reports.topProducts()->value(0, "name").toString(), QString::fromStdString(day.imported.name));
+    ASSERT_EQ(reports.salesByPayment()->count(), 1);
+    EXPECT_EQ(reports.salesByPayment()->value(0, "share").toInt(), 100);
+    shoot("monthly_report", true);
   }
 
   void exports() {
-    logOut();
-    signIn("2580");
     open("nav.shifts", "shiftsPage");
     const QString file = QDir(h.home()).filePath("turnos.xlsx");
     FileDialogService::instance().setAnswerer(
