@@ -24,6 +24,7 @@
 #include "app/core/hash_pin.h"
 #include "app/core/notification_center.h"
 #include "app/data_wiring.h"
+#include "app/journey/journey_app.h"
 #include "app/journey/journey_window.h"
 #include "data/catalog_repositories.h"
 #include "data/offline_db.h"
@@ -91,26 +92,18 @@ struct Shop {
   }
 };
 
-class Harness {
-  std::unique_ptr<QTemporaryDir> home_;
-  QGuiApplication* app_;
-
+class Harness : public testing::JourneyApp {
  public:
   static Harness& get() {
     if (!instance_) instance_ = new Harness;
     return *instance_;
   }
   static void shutdown() {
-    if (!instance_) return;
-    instance_->window_.forget();
-    instance_->shell_.reset();
+    if (instance_) instance_->close();
   }
 
   Shop shop;
 
-  testing::JourneyWindow& journey() { return window_; }
-  QQuickItem* find(const char* name, QObject* in = nullptr) { return window_.find(name, in); }
-  void click(const char* name, QObject* in = nullptr) { window_.click(name, in); }
   bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, kWaitMs); }
   bool visible(const char* name, QObject* in = nullptr) {
     QQuickItem* item = find(name, in);
@@ -123,40 +116,20 @@ class Harness {
   QString value(const char* card) { return text("figureValue", find(card)); }
   QString metric(const char* card) { return text("metricValue", find(card)); }
 
-  bool signIn(const char* pin) {
-    window_.start();
-    window_.window()->showNormal();
-    window_.window()->resize(1366, 768);
-    if (!window_.waitForRoute("/login")) return false;
-    if (!waitFor([&] { return find("pinLoginPage") != nullptr; })) return false;
-    for (const char* d = pin; *d; ++d) click((std::string("key_") + *d).c_str());
-    if (!window_.waitForRoute("/home")) return false;
-    return waitFor([&] { return visible("mainLayout"); });
-  }
-
-  void open(const char* labelKey, const char* page) {
-    click(testing::navEntry(*shell_, labelKey).constData());
-    ASSERT_TRUE(waitFor([&] { return visible(page); })) << page;
-  }
-
   void scan(const std::string& code) {
-    window_.typeText(code.c_str());
-    QTest::keyClick(window_.window(), Qt::Key_Return);
+    window().typeText(code.c_str());
+    QTest::keyClick(window().window(), Qt::Key_Return);
   }
 
+  // Screenshots once no bar floats over the page.
   void shoot(const char* name) {
     if (qEnvironmentVariableIsEmpty("SORVANTA_SHOTS_DIR")) return;
     NotificationCenter& bars = NotificationCenter::instance();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !bars.active(); }, 10000));
-    for (const QSize size : {QSize(1024, 700), QSize(1366, 768)}) {
-      window_.window()->resize(size);
-      QTest::qWait(150);
-      window_.shoot(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(size.width()).toUtf8().constData());
-    }
-    window_.window()->resize(1366, 768);
+    JourneyApp::shoot(name);
   }
 
-  QQuickItem* waitOpened(const char* name) { return window_.waitPopupOpened(name); }
+  QQuickItem* waitOpened(const char* name) { return window().waitPopupOpened(name); }
   // Waits until the dialog whose content carries the name is open.
   bool waitContentOpened(const char* name) {
     return waitFor([&] {
@@ -171,19 +144,12 @@ class Harness {
   }
 
  private:
-  Harness()
-      : home_(std::make_unique<QTemporaryDir>()),
-        app_(testing::makeJourneyApp(home_->path())),
-        shell_(std::make_unique<AppShell>(dataSessionLookups())),
-        window_(*shell_, kWaitMs, /*settleMs=*/400) {
-    QCoro::waitFor(OfflineDB::init());
+  Harness() : JourneyApp(kWaitMs, /*settleMs=*/400) {
     shop.fill();
     NotificationCenter::instance().setTiming(100, 300);
   }
 
   static inline Harness* instance_ = nullptr;
-  std::unique_ptr<AppShell> shell_;
-  testing::JourneyWindow window_;
 };
 
 const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(
@@ -191,7 +157,7 @@ const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvir
 
 TEST(ReportsJourney, TheDashboardAndTheReportsOfEveryPeriod) {
   Harness& h = Harness::get();
-  ASSERT_TRUE(h.signIn("1234"));
+  ASSERT_NO_FATAL_FAILURE(h.signIn("1234"));
 
   // The owner starts on the dashboard: no sale yet today, two products low.
   ASSERT_TRUE(h.waitFor([&] { return h.visible("dashboardPage"); }));
@@ -272,7 +238,7 @@ TEST(ReportsJourney, TheDashboardAndTheReportsOfEveryPeriod) {
   h.shoot("reports_custom");
 
   // The end picked on the old day: that day alone.
-  ASSERT_TRUE(h.waitFor([&] { return !h.journey().popupShown("dayPickerDialog"); }));
+  ASSERT_TRUE(h.waitFor([&] { return !h.window().popupShown("dayPickerDialog"); }));
   h.click("endDateChip");
   picker = h.waitOpened("dayPickerDialog");
   ASSERT_NE(picker, nullptr);
@@ -285,7 +251,7 @@ TEST(ReportsJourney, TheDashboardAndTheReportsOfEveryPeriod) {
   ASSERT_TRUE(h.waitFor([&] { return h.metric("revenueCard") == "R$100.00"; }));
 
   // Back to today: the date chips go.
-  ASSERT_TRUE(h.waitFor([&] { return !h.journey().popupShown("dayPickerDialog"); }));
+  ASSERT_TRUE(h.waitFor([&] { return !h.window().popupShown("dayPickerDialog"); }));
   h.click("periodChip0");
   ASSERT_TRUE(h.waitFor([&] { return !reports->loading() && h.metric("revenueCard") == "R$50.00"; }))
       << int(reports->period()) << " " << h.metric("revenueCard").toStdString();
