@@ -67,6 +67,8 @@ ApplicationWindow {
 
     Connections {
         target: Router
+        // The leaving pages go while their controllers still live.
+        function onRoutesLeaving() { stack.clear() }
         // Built afresh on every replacement, also of the route already shown.
         function onRouteReplaced() { pages.open(true) }
         function onRoutePushed() { pages.open(false) }

@@ -58,6 +58,10 @@
 #include "printing/receipt_builder.h"
 #include "printing/receipt_context.h"
 #include "printing/receipt_layouts.h"
+#include "reports/dashboard_controller.h"
+#include "reports/reports_controller.h"
+#include "sales/sales_history_controller.h"
+#include "sales/sales_records.h"
 #include "settings/settings_controller.h"
 #include "shifts/shift_controller.h"
 #include "spreadsheets/xlsx_reader.h"
@@ -222,18 +226,14 @@ class OnePcJourney : public ::testing::Test {
     ASSERT_TRUE(w.waitForRoute("/home"));
   }
 
-  // Signs out. The leaving page's bindings still read its controller
-  // while the layout lets go of it (known: "Cannot read property ... of
-  // null" in the log); those lines are not counted against the journey.
+  // Signs out; the leaving page goes without a word in the log.
   void logOut() {
     d.waitForNoBar();
-    const QStringList before = testing::QmlErrorWatch::errors();
     d.click("logoutButton");
     d.confirm();
     ASSERT_TRUE(w.waitForRoute("/login"));
     ASSERT_NE(d.waitFor("pinLoginPage"), nullptr);
     QTest::qWait(200);
-    testing::QmlErrorWatch::errors() = before;
   }
 
   // A scanner: the code typed into the window, then Enter.
@@ -247,6 +247,8 @@ class OnePcJourney : public ::testing::Test {
     Item imported;  // from the product template
     Item cheese;    // sold by weight, with a picture
     std::vector<Sale> sales;
+    Sale refund;  // the record of the partial refund
+    Customer customer;
     CashRegister closed;
     QString backupFile;
   };
@@ -494,9 +496,13 @@ class OnePcJourney : public ::testing::Test {
     QCoro::waitFor(saveUser(User{.id = generateId(), .storeId = store.id, .name = "Bruno Costa",
                                  .pincode = hashPin(QStringLiteral("1357")), .role = UserRole::cashier,
                                  .isActive = true,
-                                 .permissions = {"sales.create", "sales.view", "shifts.open", "shifts.close",
-                                                 "shifts.cash_out"},
+                                 .permissions = {"sales.create", "sales.view", "sales.refund", "shifts.open",
+                                                 "shifts.close", "shifts.cash_out"},
                                  .createdAt = now()}));
+    // A regular customer, known to the shop.
+    day.customer = Customer{.id = generateId(), .storeId = store.id, .name = "Lia Santos",
+                            .phone = std::string("11 98888-7777"), .createdAt = now()};
+    QCoro::waitFor(CustomerRepository::save(day.customer));
     logOut();
     signIn("1357");
     ASSERT_NE(d.waitFor("posPage"), nullptr);
@@ -578,13 +584,26 @@ class OnePcJourney : public ::testing::Test {
     EXPECT_EQ(pos.lastSale()->payments.at(0).type, "card");
     printAndCheckReceipt(payment);
 
-    // Sale 3: one scan, cash to the cent.
+    // Sale 3: the regular customer, picked at the counter; one scan, cash
+    // to the cent.
+    d.waitForNoBar();
+    d.click("addCustomerButton");
+    QQuickItem* picker = w.waitPopupOpened("customerPickerDialog");
+    ASSERT_NE(picker, nullptr);
+    ASSERT_NE(d.waitFor("customerTile_0", picker), nullptr);
+    shoot("customer_picker");
+    d.click("customerTile_0", picker);
+    ASSERT_TRUE(wait([&] { return !w.popupShown("customerPickerDialog"); }));
+    ASSERT_NE(d.waitFor("customerChip"), nullptr);
+    EXPECT_EQ(text("customerChipName"), QStringLiteral("Lia Santos"));
     scan(*day.imported.barcode);
     ASSERT_TRUE(wait([&] { return pos.cart().lines().size() == 1; }));
     payment = openPayment();
     ASSERT_NE(payment, nullptr);
     d.click("completeSaleButton", payment);
     ASSERT_NE(d.waitFor("saleCompleteView", payment), nullptr);
+    EXPECT_EQ(pos.lastSale()->customerId, std::optional<std::string>(day.customer.id));
+    EXPECT_EQ(pos.lastSale()->customerName, std::optional<std::string>("Lia Santos"));
     printAndCheckReceipt(payment);
 
     // Stock as the three sales took it.
@@ -592,21 +611,104 @@ class OnePcJourney : public ::testing::Test {
     EXPECT_EQ(QCoro::waitFor(ItemRepository::getById(day.cheese.id))->stock, 2000 - 750);
   }
 
+  // The badge status the history shows for sale `number` (-1: no row).
+  int statusShown(const std::string& number) {
+    QQuickItem* badge = d.find(("statusBadge_" + number).c_str());
+    return badge ? badge->property("status").toInt() : -1;
+  }
+
+  // The stored sale `id`.
+  static Sale storedSale(const std::string& id) {
+    const std::optional<vorn::Map> stored = QCoro::waitFor(OfflineDB::get("sales", id));
+    EXPECT_TRUE(stored.has_value()) << id;
+    return stored ? Sale::fromJson(*stored) : Sale{};
+  }
+
+  static int64_t stockOf(const std::string& id) {
+    return QCoro::waitFor(ItemRepository::getById(id))->stock;
+  }
+
   void refundsFromTheHistory() {
-    // A partial and a full refund from the sales history: this step comes
-    // with the sales history page.
+    // A customer brings back one of the two cans of the first sale: found
+    // by its number in the history, one can of its first line given back.
+    open("nav.sales_history", "salesHistoryPage");
+    SalesHistoryController& history = registered<SalesHistoryController>();
+    const Sale& first = day.sales.at(0);
+    const Sale& second = day.sales.at(1);
+    ASSERT_NE(d.waitFor(("saleRow_" + second.saleNumber).c_str()), nullptr);
+    shoot("sales_history", true);
+    d.click("salesSearch");
+    d.type(first.saleNumber.c_str());
+    ASSERT_TRUE(wait([&] {
+      return history.salesModel()->count() == 1 && d.find(("saleRow_" + first.saleNumber).c_str()) &&
+             !d.find(("saleRow_" + second.saleNumber).c_str());
+    }));
+    d.waitForNoBar();
+    d.click(("partialRefund_" + first.saleNumber).c_str());
+    QQuickItem* dialog = w.waitPopupOpened("partialRefundDialog");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(d.waitFor("refundTick_0", dialog), nullptr);
+    d.click("refundTick_0", dialog);
+    ASSERT_NE(d.waitFor("refundQuantity_0", dialog), nullptr);
+    EXPECT_EQ(text("refundQuantity_0", dialog), QStringLiteral("1"));
+    shoot("partial_refund_dialog");
+    d.click("refundConfirmButton", dialog);
+    ASSERT_TRUE(wait([&] { return !w.popupShown("partialRefundDialog"); }));
+    ASSERT_TRUE(wait([&] { return statusShown(first.saleNumber) == int(SaleStatus::partialRefunded); }));
+    EXPECT_EQ(storedSale(first.id).status, SaleStatus::partialRefunded);
+    EXPECT_EQ(stockOf(day.imported.id), 124 - 3 + 1);
+    // Its refund record: the one can at its share of the discount and tax
+    // (the sale's 50.50 over its 50.50 subtotal), in the same shift.
+    std::vector<Sale> records = QCoro::waitFor(dataSalesRecords().refundsOf(first.saleNumber));
+    ASSERT_EQ(records.size(), 1u);
+    day.refund = records[0];
+    EXPECT_EQ(day.refund.status, SaleStatus::refunded);
+    EXPECT_EQ(day.refund.shiftId, first.shiftId);
+    ASSERT_EQ(day.refund.items.size(), 1u);
+    EXPECT_EQ(day.refund.items[0].productId, day.imported.id);
+    EXPECT_EQ(day.refund.items[0].quantity, 1);
+    EXPECT_NEAR(day.refund.total, 25.00, 1e-9);
+    EXPECT_TRUE(day.refund.payments.empty());
+
+    // The cheese sale goes back whole, from the unfiltered list.
+    d.waitForNoBar();
+    d.retype("salesSearch", "");
+    d.key(Qt::Key_Backspace);
+    ASSERT_TRUE(wait([&] { return d.find(("saleRow_" + second.saleNumber).c_str()) != nullptr; }));
+    d.click(("refund_" + second.saleNumber).c_str());
+    d.confirm();
+    ASSERT_TRUE(wait([&] { return statusShown(second.saleNumber) == int(SaleStatus::refunded); }));
+    EXPECT_EQ(storedSale(second.id).status, SaleStatus::refunded);
+    EXPECT_EQ(stockOf(day.cheese.id), 2000) << "the 0.75 kg back";
+    EXPECT_TRUE(QCoro::waitFor(dataSalesRecords().refundsOf(second.saleNumber)).empty())
+        << "a full refund keeps no record of its own";
+    EXPECT_EQ(storedSale(day.sales.at(2).id).status, SaleStatus::paid);
+    // Every movement of the refunds names its record or sale.
+    const std::vector<Inventory> cheeseMoves = QCoro::waitFor(InventoryRepository::byItem(day.cheese.id));
+    EXPECT_TRUE(std::any_of(cheeseMoves.begin(), cheeseMoves.end(), [&](const Inventory& m) {
+      return m.reason == InventoryReason::refund && m.quantity == 750 && m.reference == second.id;
+    }));
+    d.waitForNoBar();
+    d.click("statusChip_2");  // the refunded ones
+    ASSERT_TRUE(wait([&] { return d.find(("saleRow_" + day.sales.at(2).saleNumber).c_str()) == nullptr; }));
+    ASSERT_NE(d.waitFor(("saleRow_" + second.saleNumber).c_str()), nullptr);
+    shoot("sales_history_refunded", true);
+    d.click("statusChip_0");
   }
 
   void closeTheShift() {
     open("nav.shifts", "shiftsPage");
     ShiftController& shifts = registered<ShiftController>();
-    double sold = 0;
+    // Every sale of the shift counts whatever became of it, the partial
+    // refund's record with its total and no payment: the refunds change
+    // neither the count of the sales nor the cash the drawer should hold.
+    double sold = day.refund.total;
     double cash = 0;
     for (const Sale& sale : day.sales) {
       sold += sale.total;
-      if (sale.payments.at(0).type == "cash") cash += sale.total;
+      if (sale.payments.at(0).type == "cash") cash += sale.payments.at(0).amount;
     }
-    ASSERT_TRUE(wait([&] { return shifts.salesCount() == 3; }));
+    ASSERT_TRUE(wait([&] { return shifts.salesCount() == 4; }));
     EXPECT_NEAR(shifts.totalSales(), sold, 1e-9);
 
     // Cash out: 20 to the bank.
@@ -637,7 +739,7 @@ class OnePcJourney : public ::testing::Test {
     ASSERT_TRUE(wait([&] { return !h.session().currentShift().has_value(); }));
     ASSERT_TRUE(wait([&] { return !shifts.shifts().empty() && shifts.shifts()[0].status == ShiftStatus::closed; }));
     day.closed = shifts.shifts()[0];
-    EXPECT_EQ(day.closed.salesCount, 3);
+    EXPECT_EQ(day.closed.salesCount, 4);
     EXPECT_NEAR(day.closed.totalSales, sold, 1e-9);
     EXPECT_NEAR(day.closed.expectedCash, expected, 1e-9);
     EXPECT_NEAR(day.closed.difference, -2, 1e-9);
@@ -658,14 +760,43 @@ class OnePcJourney : public ::testing::Test {
     ASSERT_TRUE(wait([&] { return shifts.details() == nullptr; }));
   }
 
+  // The owner's evening: the dashboard, then this month's report. Both
+  // count paid sales only, so of the day's three sales the third alone
+  // (the first was partly given back, the second wholly).
   void dashboardAndMonthlyReport() {
-    // The owner reads the dashboard and the monthly report: this step comes
-    // with the reports page.
+    logOut();
+    signIn("2580");
+    const Sale& kept = day.sales.at(2);
+    ASSERT_NE(d.waitFor("dashboardPage"), nullptr) << "the owner starts on the dashboard";
+    DashboardController& dashboard = registered<DashboardController>();
+    ASSERT_TRUE(wait([&] { return !dashboard.loading() && d.find("dashboardCards"); }));
+    EXPECT_NEAR(dashboard.todaySales(), kept.total, 1e-9);
+    EXPECT_EQ(text("figureValue", d.find("todaySalesCard")), QStringLiteral("R$27.50"));
+    EXPECT_EQ(text("figureValue", d.find("productCountCard")), QStringLiteral("2"));
+    // The newest of the day's records heads the recent ones: the refund's.
+    EXPECT_EQ(text("recentSaleTotal", d.find("recentSalesPanel")), QStringLiteral("R$25.00"));
+    shoot("dashboard_evening", true);
+
+    open("nav.reports", "reportsPage");
+    ReportsController& reports = registered<ReportsController>();
+    d.waitForNoBar();
+    d.click("periodChip2");
+    ASSERT_TRUE(wait([&] {
+      return reports.period() == ReportPeriod::monthly && !reports.loading() && d.find("reportsBody");
+    }));
+    EXPECT_NEAR(reports.totalRevenue(), kept.total, 1e-9);
+    EXPECT_EQ(reports.salesCount(), 1);
+    EXPECT_NEAR(reports.averageSale(), kept.total, 1e-9);
+    EXPECT_EQ(text("metricValue", d.find("revenueCard")), QStringLiteral("R$27.50"));
+    EXPECT_EQ(text("metricValue", d.find("salesCountCard")), QStringLiteral("1"));
+    ASSERT_EQ(reports.topProducts()->count(), 1);
+    EXPECT_EQ(reports.topProducts()->value(0, "name").toString(), QString::fromStdString(day.imported.name));
+    ASSERT_EQ(reports.salesByPayment()->count(), 1);
+    EXPECT_EQ(reports.salesByPayment()->value(0, "share").toInt(), 100);
+    shoot("monthly_report", true);
   }
 
   void exports() {
-    logOut();
-    signIn("2580");
     open("nav.shifts", "shiftsPage");
     const QString file = QDir(h.home()).filePath("turnos.xlsx");
     FileDialogService::instance().setAnswerer(
@@ -683,7 +814,38 @@ class OnePcJourney : public ::testing::Test {
     ASSERT_EQ(wb.sheets.size(), 1u);
     ASSERT_EQ(wb.sheets[0].rowCount(), 2u) << "the header and the one shift";
     EXPECT_EQ(xlsx::cellText(wb.sheets[0], wb.sheets[0].cell(1, 1)), day.closed.posName);
-    // The sales export comes with the sales history page.
+
+    // The sales, from the history's menu: the three sales and the refund
+    // record, oldest first, each with its number, the sale a refund
+    // belongs to and the customer.
+    open("nav.sales_history", "salesHistoryPage");
+    const QString salesFile = QDir(h.home()).filePath("vendas.xlsx");
+    FileDialogService::instance().setAnswerer(
+        [salesFile](const FileDialogRequest&) { return std::optional<QString>(salesFile); });
+    d.waitForNoBar();
+    d.click("excelExportMenuButton", d.find("salesExportMenu"));
+    d.click("excelEntry");
+    ASSERT_TRUE(notified("sale.export.success"));
+    FileDialogService::instance().setAnswerer({});
+    QFile salesSaved(salesFile);
+    ASSERT_TRUE(salesSaved.open(QIODevice::ReadOnly));
+    const QByteArray salesBytes = salesSaved.readAll();
+    const xlsx::Workbook sales =
+        xlsx::readWorkbook(std::string_view(salesBytes.constData(), static_cast<size_t>(salesBytes.size())));
+    ASSERT_EQ(sales.sheets.size(), 2u);
+    const xlsx::Sheet& rows = sales.sheets[0];
+    ASSERT_EQ(rows.rowCount(), 1u + 4u) << "the header, three sales and the refund record";
+    const auto cell = [&](uint32_t row, uint32_t column) {
+      return xlsx::cellText(rows, rows.cell(row, column));
+    };
+    for (uint32_t r = 1; r <= 3; ++r) {
+      EXPECT_EQ(cell(r, 0), day.sales[r - 1].saleNumber) << r;
+      EXPECT_EQ(cell(r, 1), "") << r;
+    }
+    EXPECT_EQ(cell(3, 3), "Lia Santos");
+    EXPECT_EQ(cell(4, 0), day.refund.saleNumber);
+    EXPECT_EQ(cell(4, 1), day.sales[0].saleNumber);
+    EXPECT_EQ(sales.sheets[1].rowCount(), 1u + 2u + 1u + 1u + 1u) << "the lines of each";
   }
 
   void backUpAndRestore() {
@@ -721,8 +883,9 @@ class OnePcJourney : public ::testing::Test {
     // The restarted program's data.
     BoxGate::reopen();
     EXPECT_TRUE(QCoro::waitFor(ItemRepository::getById(day.cheese.id)).has_value());
-    EXPECT_EQ(QCoro::waitFor(ItemRepository::getById(day.imported.id))->stock, 121);
-    EXPECT_EQ(QCoro::waitFor(SaleRepository::latest()).size(), day.sales.size());
+    EXPECT_EQ(QCoro::waitFor(ItemRepository::getById(day.imported.id))->stock, 122);
+    EXPECT_EQ(QCoro::waitFor(SaleRepository::latest()).size(), day.sales.size() + 1);
+    EXPECT_EQ(storedSale(day.refund.id), day.refund);
     const std::optional<vorn::Map> shift = QCoro::waitFor(OfflineDB::get("shifts", day.closed.id));
     ASSERT_TRUE(shift.has_value());
     EXPECT_EQ(CashRegister::fromJson(*shift), day.closed);

@@ -2,9 +2,8 @@
 // session and the main layout's controllers as the application puts them
 // together (ShopPc), a sale at its counter, what the shop checks at the end
 // of a day (read through the data layer: on this PC's boxes, or on the LAN
-// server in client mode), and a refund's first write as the refund code
-// makes it: the sale's new status, stored only while the sale is still the
-// one read.
+// server in client mode), and a full refund through the refund code, as
+// the sales history makes it.
 #ifndef SORVANTA_TESTS_SHOP_DAY_SHOP_PC_H_
 #define SORVANTA_TESTS_SHOP_DAY_SHOP_PC_H_
 
@@ -31,6 +30,8 @@
 #include "data/setup_repositories.h"
 #include "pos/pos_controller.h"
 #include "pos/sale_number.h"
+#include "sales/refunds.h"
+#include "sales/sales_records.h"
 #include "shifts/shift_controller.h"
 
 namespace sorvanta::testing {
@@ -69,6 +70,21 @@ struct ShopPc {
     }
   }
 
+  // A full refund of the stored sale `saleId` by the signed-in user, as the
+  // history's refund button makes it. Whether this call stored it (false:
+  // refused, as when another PC refunded the sale first).
+  QCoro::Task<bool> refund(std::string saleId) {
+    try {
+      RefundContext context;
+      context.user = session.currentUser();
+      context.store = session.currentStore();
+      co_await Refunds(dataSalesRecords()).refundSale(std::move(saleId), std::move(context));
+    } catch (const RefundRefused&) {
+      co_return false;
+    }
+    co_return true;
+  }
+
   PosController& pos() { return registry.get<PosController>(); }
   ShiftController& shifts() { return registry.get<ShiftController>(); }
 
@@ -105,26 +121,6 @@ inline QCoro::Task<ShopFigures> readShopFigures(std::string itemId) {
   f.stock = item ? item->stock : 0;
   f.movements = static_cast<int64_t>((co_await InventoryRepository::byItem(itemId)).size());
   co_return f;
-}
-
-// Whether this call stored the refunded status (false: the sale had
-// changed since it was read, or is gone).
-inline QCoro::Task<bool> markRefunded(std::string saleId) {
-  const std::optional<vorn::Map> read = co_await OfflineDB::get("sales", saleId);
-  if (!read) co_return false;
-  Sale sale = Sale::fromJson(*read);
-  if (sale.status != SaleStatus::paid) co_return false;
-  sale.status = SaleStatus::refunded;
-  sale.synced = false;
-  sale.updatedAt = now();
-  std::vector<RecordWrite> writes;
-  writes.push_back(RecordWrite::put("sales", saleId, sale.toJson()).ifStored(*read));
-  try {
-    co_await OfflineDB::write(std::move(writes));
-  } catch (const WriteConflict&) {
-    co_return false;
-  }
-  co_return true;
 }
 
 }  // namespace sorvanta::testing

@@ -14,8 +14,8 @@
 //                               "DONE <sale id> <total>"
 //   close <shift id> <counted>  closes that shift: "DONE closed <sales>" or
 //                               "DONE refused"
-//   refund <sale id>            marks the sale refunded, while it is still
-//                               as read: "DONE stored" or "DONE conflict"
+//   refund <sale id>            refunds the sale in full: "DONE stored", or
+//                               "DONE refused" when it is no longer paid
 //   figures <item id>           what this PC's own lists read now: "DONE
 //                               <sales> <paid total> <stock> <movements>"
 //   quit
@@ -92,8 +92,8 @@ QCoro::Task<std::string> run(testing::ShopPc& pc, std::string line) {
   if (verb == "refund") {
     std::string saleId;
     in >> saleId;
-    const bool stored = co_await testing::markRefunded(saleId);
-    co_return stored ? "DONE stored" : "DONE conflict";
+    const bool stored = co_await pc.refund(saleId);
+    co_return stored ? "DONE stored" : "DONE refused";
   }
   if (verb == "figures") {
     std::string itemId;

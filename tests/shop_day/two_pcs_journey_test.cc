@@ -159,14 +159,14 @@ class TwoPcsJourney : public ::testing::Test {
 TEST_F(TwoPcsJourney, BothPcsSellAllDayAndTheServerCountsEverySale) {
   double paid = 0;
   int64_t soapSold = 0;
-  int64_t soapSales = 0;
+  int64_t soapMovements = 0;
   int sales = 0;
   auto sold = [&](double total, const Item& item, int units) {
     paid += total;
     ++sales;
     if (item.id == soap_.id) {
       soapSold += units;
-      ++soapSales;
+      ++soapMovements;
     }
   };
 
@@ -231,13 +231,17 @@ TEST_F(TwoPcsJourney, BothPcsSellAllDayAndTheServerCountsEverySale) {
     sold(here->total, soap_, 1);
   }
 
-  // Two refunds of one sale at once: one is stored.
-  QCoro::Task<bool> refundHere = markRefunded(mine->id);
+  // Both PCs refund one sale at once through the refund code: one refund
+  // is stored, its three soaps back in stock once, with one movement.
+  QCoro::Task<bool> refundHere = client_->refund(mine->id);
   const std::string refundThere = server_->command("refund " + mine->id);
   const bool refundedHere = awaitTask(std::move(refundHere));
+  EXPECT_TRUE(refundThere == "DONE stored\n" || refundThere == "DONE refused\n") << refundThere;
   EXPECT_NE(refundedHere, refundThere == "DONE stored\n") << refundThere;
   EXPECT_EQ(Sale::fromJson(*awaitTask(OfflineDB::get("sales", mine->id))).status, SaleStatus::refunded);
   paid -= mine->total;
+  soapSold -= 3;
+  ++soapMovements;  // the refund's stock-in
 
   // Each own shift closes with its own sales only.
   EXPECT_EQ(doneWords(server_->command("close " + serverShift + " 55")),
@@ -255,12 +259,12 @@ TEST_F(TwoPcsJourney, BothPcsSellAllDayAndTheServerCountsEverySale) {
   EXPECT_EQ(std::stoll(figures[0]), sales);
   EXPECT_NEAR(std::stod(figures[1]), paid, 1e-3);
   EXPECT_EQ(std::stoll(figures[2]), kSoapStock - soapSold);
-  EXPECT_EQ(std::stoll(figures[3]), soapSales);
+  EXPECT_EQ(std::stoll(figures[3]), soapMovements);
   const ShopFigures here = awaitTask(readShopFigures(soap_.id));
   EXPECT_EQ(here.sales, sales);
   EXPECT_NEAR(here.paidTotal, paid, 1e-6);
   EXPECT_EQ(here.stock, kSoapStock - soapSold);
-  EXPECT_EQ(here.movements, soapSales);
+  EXPECT_EQ(here.movements, soapMovements);
   EXPECT_EQ(awaitTask(ItemRepository::getById(bread_.id))->stock, kBreadStock - 4);
   EXPECT_FALSE(shown_.contains(uiText(QStringLiteral("common.error_occurred"))));
 }

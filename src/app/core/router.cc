@@ -44,9 +44,11 @@ bool Router::replaceAll(const QString& route) {
     qCWarning(lcCore).noquote() << "Router: no route named" << route;
     return false;
   }
-  // The leaving pages' controllers stop before the new page is built, the
-  // top route's first, so a page that registers a controller of the same
-  // type gets a fresh one.
+  // The leaving pages go first, while their controllers still live: a
+  // page's bindings never see its controller gone. The controllers stop
+  // before the new page is built, the top route's first, so a page that
+  // registers a controller of the same type gets a fresh one.
+  if (!stack_.empty()) emit routesLeaving();
   std::vector<Entry> leaving;
   leaving.swap(stack_);
   if (registry_) {

@@ -73,6 +73,9 @@ class Router : public QObject {
   Q_INVOKABLE bool push(const QString& route);
 
  signals:
+  // Every route on the stack is about to be replaced: their pages are to
+  // go now, before the routes' controllers stop and are deleted.
+  void routesLeaving();
   // The stack now holds only currentRoute(), whose page must be built
   // afresh, also when the name is the one shown before.
   void routeReplaced();

@@ -45,6 +45,9 @@ TEST_F(RegistryTest, RouteReplacementStopsTheLeavingRoutesControllersButNotPerma
   Router router({{"/", QUrl("qrc:/a.qml"), {}}, {"/login", QUrl("qrc:/b.qml"), {}}}, "/",
                 &registry_);
   QSignalSpy replaced(&router, &Router::routeReplaced);
+  // The leaving pages are told to go while their controllers still live.
+  QStringList stoppedWhenLeaving;
+  QObject::connect(&router, &Router::routesLeaving, [&] { stoppedWhenLeaving = g_log; });
 
   // No navigator yet: moves do nothing.
   EXPECT_FALSE(router.replaceAll("/login"));
@@ -61,6 +64,7 @@ TEST_F(RegistryTest, RouteReplacementStopsTheLeavingRoutesControllersButNotPerma
   EXPECT_TRUE(router.replaceAll("/login"));
   EXPECT_EQ(router.currentRoute(), "/login");
   EXPECT_EQ(g_log, (QStringList{"start 1", "start 2", "start 3", "stop 3", "stop 2"}));
+  EXPECT_EQ(stoppedWhenLeaving, (QStringList{"start 1", "start 2", "start 3"}));
   EXPECT_NE(registry_.find<Probe<1>>(), nullptr);
   EXPECT_EQ(registry_.find<Probe<2>>(), nullptr);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
