@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "data/box_names.h"
 #include "data/offline_db.h"
@@ -10,6 +11,7 @@
 #include "data/sale_view.h"
 #include "data/sales_repositories.h"
 #include "data/value_order.h"
+#include "store/box.h"
 
 namespace sorvanta {
 namespace {
@@ -59,46 +61,50 @@ std::optional<std::vector<Sale>> newestMatches(const HistoryQuery& query, int64_
   if (!box) return std::nullopt;
   const std::string needle = lowerText(query.text);
   constexpr int64_t kProbe = 128;
-  // Sales lie apart in the box file: their first bytes are fetched some
-  // places ahead of the test so that it seldom waits on memory.
-  constexpr int64_t kAhead = 8;
-  const auto fetch = [&box](int64_t at) {
-    if (at < 0) return;
-    const vorn::Box::Views ahead = box->views(at, at + 1);  // none when damaged
-    if (ahead.begin() == ahead.end()) return;
-    const std::span<const uint8_t> bytes = ahead.begin().storedBytes();
-    for (size_t b = 0; b < bytes.size() && b < 256; b += 64) __builtin_prefetch(bytes.data() + b);
-  };
-  const auto newest = static_cast<int64_t>(box->length()) - 1;
-  for (int64_t at = newest; at > newest - kAhead; --at) fetch(at);
+  // The box is read back a run of kRun sales at a time, each run walked in
+  // key order (the box's cheap direction), its sales' first bytes fetched
+  // into the cache together, then tested newest first.
+  constexpr int64_t kRun = 64;
+  std::vector<vorn::ValueView> run;
+  run.reserve(kRun);
   int64_t matched = 0;
   std::vector<Sale> out;
   int64_t skipped = 0;
   int64_t read = 0;
   std::array<std::optional<vorn::ValueView>, kWalkFields> found;
-  for (int64_t i = newest; i >= 0; --i) {
-    if (static_cast<int64_t>(out.size()) >= limit) return out;
-    if (++read > budget) return std::nullopt;
-    if (read == kProbe + 1 && matched * 16 < kProbe) return std::nullopt;
-    fetch(i - kAhead);
-    const vorn::ValueView value = box->viewAt(i);
-    if (!value.isMap()) StoredFields(value, "Sale");  // fails as a sale that is no map
-    value.findAll(kWalkFieldNames, found);
-    if (query.userId && foundText(found[kUserId], value, kUserId) !=
-                            std::optional<std::string_view>(*query.userId)) {
-      continue;
+  for (int64_t end = static_cast<int64_t>(box->length()); end > 0;) {
+    const int64_t begin = std::max<int64_t>(0, end - kRun);
+    run.clear();
+    const vorn::Box::Views views = box->views(begin, end);  // passes damaged sales
+    for (auto it = views.begin(); it != views.end(); ++it) {
+      const std::span<const uint8_t> bytes = it.storedBytes();
+      for (size_t at = 0; at < bytes.size() && at < 256; at += 64) __builtin_prefetch(bytes.data() + at);
+      run.push_back(*it);
     }
-    const std::optional<std::string_view> number = foundText(found[kSaleNumber], value, kSaleNumber);
-    if (!(number && textHolds(*number, needle))) {
-      const std::optional<std::string_view> name = foundText(found[kUserName], value, kUserName);
-      if (!(name && textHolds(*name, needle))) continue;
+    end = begin;
+    for (auto value = run.rbegin(); value != run.rend(); ++value) {
+      if (static_cast<int64_t>(out.size()) >= limit) return out;
+      if (++read > budget) return std::nullopt;
+      if (read == kProbe + 1 && matched * 16 < kProbe) return std::nullopt;
+      if (!value->isMap()) StoredFields(*value, "Sale");  // fails as a sale that is no map
+      value->findAll(kWalkFieldNames, found);
+      if (query.userId && foundText(found[kUserId], *value, kUserId) !=
+                              std::optional<std::string_view>(*query.userId)) {
+        continue;
+      }
+      const std::optional<std::string_view> number =
+          foundText(found[kSaleNumber], *value, kSaleNumber);
+      if (!(number && textHolds(*number, needle))) {
+        const std::optional<std::string_view> name = foundText(found[kUserName], *value, kUserName);
+        if (!(name && textHolds(*name, needle))) continue;
+      }
+      ++matched;
+      if (skipped < offset) {
+        ++skipped;
+        continue;
+      }
+      out.push_back(Sale::fromJson(toRecordMap(value->decode())));
     }
-    ++matched;
-    if (skipped < offset) {
-      ++skipped;
-      continue;
-    }
-    out.push_back(Sale::fromJson(toRecordMap(value.decode())));
   }
   return out;
 }
