@@ -17,9 +17,13 @@
 // number (search, beside SQLite's exact look-up through its index); a
 // cashier's name within that cashier's sales (search with user); a month's
 // and a year's report (revenue, count, top 10 products, payment totals,
-// profit), read in place (SaleRepository::visitBetween) beside SQLite's
-// rows decoded into Sale records; and a year's report's peak memory in a
-// fresh process.
+// profit), as the reports page loads them (reports/report_load.h: the
+// sales read in place, then each sold product's cost by its id) beside
+// SQLite's rows decoded into Sale records summed against every product's
+// cost held in memory; the dashboard's load (today's sales, the number of
+// products, the low-stock among the newest 1000) beside SQLite doing the
+// same with a products table; and a year's report's peak memory in a fresh
+// process.
 //
 // Run from a Release build; the shops are written under $STORE_BENCH_DIR
 // (default /var/tmp) and removed at the end. SHOP_SALES="100000,500000"
@@ -32,6 +36,7 @@
 #include <QCoreApplication>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -55,6 +60,8 @@
 #include "report_figures.h"
 #include "sales_sqlite.h"
 #include "data/storage_service.h"
+#include "reports/dashboard_controller.h"
+#include "reports/report_load.h"
 #include "shop_data.h"
 #include "store/vorn.h"
 
@@ -76,7 +83,7 @@ struct Shop {
   std::string customerId;  // the customer of a sale near the middle
   // The calendar month of `day`, and the year up to the last sale.
   Instant monthFrom, monthTo, yearFrom, yearTo;
-  bench::CostOf costs;  // of the 100 newest products
+  bench::CostOf costs;  // of every product
   sqlite3* db = nullptr;
 };
 std::map<int64_t, Shop> g_shops;
@@ -98,7 +105,27 @@ Timing& timing(const std::string& row, int64_t sales) {
 
 // SQLite with the shop's sales, filled from its box (the data layer open
 // on the shop).
-sqlite3* sqliteOf(const Shop& shop) { return bench::sqliteSalesOf(shop.documents + "/sales.db"); }
+// The shop's sales, and its products (id and encoded record) for the
+// dashboard's rows.
+sqlite3* sqliteOf(const Shop& shop) {
+  sqlite3* db = bench::sqliteSalesOf(shop.documents + "/sales.db");
+  bench::checkSqlite(db, sqlite3_exec(db, "BEGIN; CREATE TABLE items(id TEXT PRIMARY KEY, data BLOB)",
+                                      nullptr, nullptr, nullptr));
+  sqlite3_stmt* insert = nullptr;
+  bench::checkSqlite(db, sqlite3_prepare_v2(db, "INSERT INTO items VALUES(?1, ?2)", -1, &insert, nullptr));
+  const vorn::Box::Views items = OfflineDB::box("items")->views();
+  for (auto it = items.begin(); it != items.end(); ++it) {
+    const vorn::ValueView item = *it;
+    const std::string& id = it.key().asString();
+    sqlite3_bind_text(insert, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(insert, 2, item.data(), static_cast<int>(item.encodedSize()), SQLITE_TRANSIENT);
+    bench::checkSqlite(db, sqlite3_step(insert));
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  bench::checkSqlite(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
+  return db;
+}
 
 template <typename Take>
 void eachSale(sqlite3* db, const char* sql, const std::vector<std::string>& args, Take take) {
@@ -148,7 +175,7 @@ Shop& shopOf(int64_t sales) {
   shop.monthTo = *parseIso8601(text) - std::chrono::seconds(1);
   shop.yearTo = *last;
   shop.yearFrom = *last - std::chrono::days(365);
-  for (const Item& item : awaitTask(ItemRepository::latest(100))) shop.costs.emplace(item.id, item.cost);
+  for (const Item& item : awaitTask(ItemRepository::latest(1 << 30))) shop.costs.emplace(item.id, item.cost);
   return shop;
 }
 
@@ -437,18 +464,45 @@ void BM_FieldIndexMaking(benchmark::State& state) {
 
 // ---- reports --------------------------------------------------------
 
-bench::ReportFigures streamedReport(const Shop& s, Instant from, Instant to) {
-  bench::ReportFigures figures(s.costs);
-  awaitTask(SaleRepository::visitBetween(from, to, [&](const SaleView& sale) { figures.add(sale); }));
-  figures.finish();
-  return figures;
+// The local days from `from`'s to `to`'s, both included.
+ReportDays daysOf(Instant from, Instant to) {
+  return {calendarDayOf(from), calendarDayOf(to) + std::chrono::days(1)};
+}
+
+// The reports page's load of the days of from .. to.
+ReportFigures pageReport(Instant from, Instant to) {
+  return awaitTask(loadReportFigures(dataReportRecords(), daysOf(from, to), nullptr));
+}
+
+// The same figures, to the cent; the profit's sums may differ in order.
+bool sameFigures(const ReportFigures& ours, const bench::ReportFigures& theirs) {
+  if (ours.salesCount != theirs.count || ours.topProducts.size() != theirs.top.size() ||
+      ours.salesByPayment.size() != theirs.payments.size() ||
+      std::abs(ours.totalRevenue - theirs.revenue) > 0.005 ||
+      std::abs(ours.estimatedProfit - theirs.profit) > 0.005) {
+    return false;
+  }
+  for (size_t i = 0; i < ours.topProducts.size(); ++i) {
+    if (ours.topProducts[i].name != theirs.top[i].first ||
+        ours.topProducts[i].quantity != theirs.top[i].second) {
+      return false;
+    }
+  }
+  for (size_t i = 0; i < ours.salesByPayment.size(); ++i) {
+    if (ours.salesByPayment[i].name != theirs.payments[i].first ||
+        std::abs(ours.salesByPayment[i].amount - theirs.payments[i].second) > 0.005) {
+      return false;
+    }
+  }
+  return true;
 }
 
 bench::ReportFigures sqliteReport(const Shop& s, Instant from, Instant to) {
   bench::ReportFigures figures(s.costs);
   eachSale(s.db,
            "SELECT data FROM sales WHERE createdAt >= ?1 AND createdAt <= ?2 ORDER BY createdAt DESC",
-           {formatIso8601(from), formatIso8601(to + std::chrono::microseconds(999999))},
+           {formatIso8601(rangeFirstInstant(daysOf(from, to))),
+            formatIso8601(rangeLastInstant(daysOf(from, to)))},
            [&](const Sale& sale) { figures.add(sale); });
   figures.finish();
   return figures;
@@ -459,24 +513,25 @@ void report(benchmark::State& state, const char* row, bool year) {
   openShop(shop);
   const Instant from = year ? shop.yearFrom : shop.monthFrom;
   const Instant to = year ? shop.yearTo : shop.monthTo;
-  bench::ReportFigures ours = streamedReport(shop, from, to);
+  ReportFigures ours = pageReport(from, to);
   bench::ReportFigures theirs = sqliteReport(shop, from, to);
   double boxSeconds = 0, anchorSeconds = 0;
   int64_t runs = 0;
   for (auto _ : state) {
     auto start = Clock::now();
-    ours = streamedReport(shop, from, to);
+    ours = pageReport(from, to);
     boxSeconds += std::chrono::duration<double>(Clock::now() - start).count();
     start = Clock::now();
     theirs = sqliteReport(shop, from, to);
     anchorSeconds += std::chrono::duration<double>(Clock::now() - start).count();
     ++runs;
   }
-  if (!(ours == theirs)) state.SkipWithError("the two reports differ");
+  if (!sameFigures(ours, theirs)) state.SkipWithError("the two reports differ");
   Timing& t = timing(row, shop.sales);
   t.box = boxSeconds / static_cast<double>(runs);
   t.sqlite = anchorSeconds / static_cast<double>(runs);
-  t.note = std::to_string(ours.count) + " paid sales";
+  t.note = std::to_string(ours.salesCount) + " paid sales, " +
+           std::to_string(shop.costs.size()) + " products";
   state.counters["box_ms"] = t.box * 1e3;
   state.counters["sqlite_ms"] = t.sqlite * 1e3;
 }
@@ -489,6 +544,78 @@ void BM_YearReport(benchmark::State& state) {
   report(state, "a year's report (the same over 365 days)", true);
 }
 
+// The dashboard's load on the day of the newest sale.
+struct DashboardAnswer {
+  double todaySales = 0;
+  int productCount = 0;
+  int lowStockCount = 0;
+  bool operator==(const DashboardAnswer&) const = default;
+};
+
+DashboardAnswer pageDashboard(Instant today) {
+  DashboardController dashboard(nullptr, dataReportRecords(), [today] { return today; });
+  awaitTask(dashboard.loadDashboard());
+  return {dashboard.todaySales(), dashboard.productCount(), dashboard.lowStockCount()};
+}
+
+DashboardAnswer sqliteDashboard(const Shop& s, Instant today) {
+  DashboardAnswer answer;
+  const ReportDays day = daysOf(today, today);
+  std::vector<Sale> newest;
+  eachSale(s.db,
+           "SELECT data FROM sales WHERE createdAt >= ?1 AND createdAt <= ?2 ORDER BY createdAt DESC",
+           {formatIso8601(rangeFirstInstant(day)), formatIso8601(rangeLastInstant(day))},
+           [&](Sale sale) {
+             if (sale.status == SaleStatus::paid) answer.todaySales += sale.total;
+             if (newest.size() < 5) newest.push_back(std::move(sale));
+           });
+  sqlite3_stmt* q = nullptr;
+  bench::checkSqlite(s.db, sqlite3_prepare_v2(s.db, "SELECT count(*) FROM items", -1, &q, nullptr));
+  if (sqlite3_step(q) == SQLITE_ROW) answer.productCount = sqlite3_column_int(q, 0);
+  sqlite3_finalize(q);
+  bench::checkSqlite(s.db, sqlite3_prepare_v2(s.db, "SELECT data FROM items ORDER BY id DESC LIMIT 1000", -1, &q,
+                                 nullptr));
+  std::vector<Item> low;
+  while (sqlite3_step(q) == SQLITE_ROW) {
+    const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(q, 0));
+    vorn::ByteReader reader(bytes, static_cast<size_t>(sqlite3_column_bytes(q, 0)), bench::storedAdapters());
+    Item item = Item::fromJson(reader.read().asMap());
+    if (isLowStock(item)) low.push_back(std::move(item));
+  }
+  sqlite3_finalize(q);
+  answer.lowStockCount = static_cast<int>(low.size());
+  return answer;
+}
+
+void BM_Dashboard(benchmark::State& state) {
+  const Shop& shop = shopOf(state.range(0));
+  openShop(shop);
+  const Instant today = shop.yearTo;
+  DashboardAnswer ours = pageDashboard(today), theirs = sqliteDashboard(shop, today);
+  double boxSeconds = 0, anchorSeconds = 0;
+  int64_t runs = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    ours = pageDashboard(today);
+    boxSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    start = Clock::now();
+    theirs = sqliteDashboard(shop, today);
+    anchorSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    ++runs;
+  }
+  if (std::abs(ours.todaySales - theirs.todaySales) > 0.005 ||
+      ours.productCount != theirs.productCount || ours.lowStockCount != theirs.lowStockCount) {
+    state.SkipWithError("the two dashboards differ");
+  }
+  Timing& t = timing("the dashboard's load (today's sales, products, low stock)", shop.sales);
+  t.box = boxSeconds / static_cast<double>(runs);
+  t.sqlite = anchorSeconds / static_cast<double>(runs);
+  t.note = std::to_string(ours.productCount) + " products, " + std::to_string(ours.lowStockCount) +
+           " low";
+  state.counters["box_ms"] = t.box * 1e3;
+  state.counters["sqlite_ms"] = t.sqlite * 1e3;
+}
+
 // The child's side of the memory row: opens the boxes, runs the year's
 // report once (its pages of the box file are then mapped), forgets the
 // peak, runs it again and prints the seconds and by how much the peak rose
@@ -499,10 +626,10 @@ int reportChild(const std::string& documents, const std::string& way, const std:
   StorageService::setDocumentsFolder(QString::fromStdString(documents));
   awaitTask(OfflineDB::init());
   Shop shop;
-  for (const Item& item : awaitTask(ItemRepository::latest(100))) shop.costs.emplace(item.id, item.cost);
+  for (const Item& item : awaitTask(ItemRepository::latest(1 << 30))) shop.costs.emplace(item.id, item.cost);
   const Instant a = *parseIso8601(from), b = *parseIso8601(to);
   const auto pass = [&] {
-    if (way == "stream") return streamedReport(shop, a, b).count;
+    if (way == "stream") return pageReport(a, b).salesCount;
     bench::ReportFigures figures(shop.costs);
     for (const Sale& sale : awaitTask(SaleRepository::between(a, b))) figures.add(sale);
     return figures.count;
@@ -532,7 +659,7 @@ void BM_YearReportMemory(benchmark::State& state) {
         throw std::runtime_error("report child failed");
       }
       const std::string row = std::string("a year's report in a fresh process, peak memory rise: ") +
-                              (std::string(way) == "stream" ? "read in place (visitBetween)"
+                              (std::string(way) == "stream" ? "the reports page's load, read in place"
                                                             : "into Sale records (between)");
       Timing& t = timing(row, shop.sales);
       t.box = seconds;
@@ -564,6 +691,7 @@ void registerAll() {
         {"by_status", BM_ByStatus},
         {"search_sale_number", BM_SearchSaleNumber}, {"search_user_name", BM_SearchUserName},
         {"month_report", BM_MonthReport},     {"year_report", BM_YearReport},
+        {"dashboard", BM_Dashboard},
         {"between_one_day_by_date", BM_BetweenOneDayByDate}};
     for (auto [name, fn] : runs) {
       benchmark::RegisterBenchmark(name, fn)->Arg(n)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -59,6 +59,8 @@ void ShellController::onStart() {
   if (dialogs_) {
     dialogRequests_ = connect(dialogs_, &SharedDialogs::openRequested, this,
                               [this](const QString& name) { openDialog(name); });
+    pageRequests_ =
+        connect(dialogs_, &SharedDialogs::pageRequested, this, [this](int index) { navigateTo(index); });
   }
 }
 
@@ -68,6 +70,7 @@ void ShellController::onStop() {
   eventTimer_.stop();
   eventRefreshes_.clear();
   disconnect(dialogRequests_);
+  disconnect(pageRequests_);
 }
 
 bool ShellController::openDialog(const QString& name) {

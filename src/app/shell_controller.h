@@ -118,6 +118,7 @@ class ShellController : public sorvanta::Controller {
   ShellTable table_;
   SharedDialogs* dialogs_;
   QMetaObject::Connection dialogRequests_;
+  QMetaObject::Connection pageRequests_;
   int pageIndex_ = kDashboardPage;
   bool lanClient_ = false;
   bool stopped_ = false;

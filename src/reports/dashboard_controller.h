@@ -1,16 +1,20 @@
 // DashboardController: the figures of the dashboard (page 0), which every
 // role but cashier starts on. Registered by the main layout for its
 // lifetime; it loads when the page is shown (the shell shows it first to
-// every role but cashier) and, in LAN client mode, on every change event
-// of "sales" or "items". Its start hook loads nothing, so a cashier's
-// start reads no figures.
+// every role but cashier), on a pull to refresh and, in LAN client mode, on
+// every change event of "sales" or "items". Its start hook loads nothing,
+// so a cashier's start reads no figures.
 //
-// Loads that overlap each set the figures and clear `loading` as they end.
-// A failed load keeps the figures; one that ends after the controller
-// stopped changes nothing.
+// A load reads today's sales once, in place (from 00:00 to 23:59:59.999999
+// local time), then the number of products, then the 1000 newest products,
+// and sets each figure as its read ends. A failed read ends the load
+// quietly: figures set before it keep their new values, the others their
+// old ones. Loads that overlap each set their figures as they go; one that
+// ends after the controller stopped changes nothing.
 #ifndef SORVANTA_REPORTS_DASHBOARD_CONTROLLER_H_
 #define SORVANTA_REPORTS_DASHBOARD_CONTROLLER_H_
 
+#include <QString>
 #include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoroTask>
@@ -19,22 +23,16 @@
 
 #include "app/core/controller.h"
 #include "data/catalog_records.h"
-#include "data/sales_records.h"
+#include "reports/dashboard_rows.h"
+#include "reports/report_records.h"
 
 namespace sorvanta {
 
-// The dashboard's figures, as a load computes them.
-struct DashboardFigures {
-  double todaySales = 0.0;
-  int productCount = 0;
-  int lowStockCount = 0;
-  std::vector<Sale> recentSales;
-  std::vector<Item> lowStockItems;
-};
+class SessionController;
 
-// Computes the figures; throws on failure. Empty until the dashboard's
-// figures are built: a load then changes no figure.
-using DashboardSource = std::function<QCoro::Task<DashboardFigures>()>;
+// A product that tracks its stock and holds less than 5 of its base units
+// (5 grams for a product sold by the kilogram).
+inline bool isLowStock(const Item& item) { return item.trackStock && item.stock < 5; }
 
 class DashboardController : public sorvanta::Controller {
   Q_OBJECT
@@ -43,33 +41,57 @@ class DashboardController : public sorvanta::Controller {
   Q_PROPERTY(double todaySales READ todaySales NOTIFY figuresChanged)
   Q_PROPERTY(int productCount READ productCount NOTIFY figuresChanged)
   Q_PROPERTY(int lowStockCount READ lowStockCount NOTIFY figuresChanged)
+  Q_PROPERTY(sorvanta::RecentSalesModel* recentSales READ recentSales CONSTANT)
+  Q_PROPERTY(sorvanta::LowStockModel* lowStockItems READ lowStockItems CONSTANT)
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
 
  public:
-  explicit DashboardController(DashboardSource source, QObject* parent = nullptr);
+  static constexpr size_t kListed = 5;            // rows of each panel
+  static constexpr int64_t kProductsScanned = 1000;  // newest products looked at
+
+  // `session` is read for the signed-in user's keys (may be null: no
+  // action allowed); `now` gives the current instant (the records' clock
+  // when empty).
+  DashboardController(SessionController* session, ReportRecords records,
+                      std::function<Instant()> now = {}, QObject* parent = nullptr);
 
   void onStop() override { stopped_ = true; }
 
-  double todaySales() const { return figures_.todaySales; }
-  int productCount() const { return figures_.productCount; }
-  int lowStockCount() const { return figures_.lowStockCount; }
-  const std::vector<Sale>& recentSales() const { return figures_.recentSales; }
-  const std::vector<Item>& lowStockItems() const { return figures_.lowStockItems; }
-  bool loading() const { return loading_; }
+  double todaySales() const { return todaySales_; }
+  int productCount() const { return productCount_; }
+  int lowStockCount() const { return lowStockCount_; }
+  RecentSalesModel* recentSales() const { return recentSales_; }
+  LowStockModel* lowStockItems() const { return lowStockItems_; }
+  bool loading() const { return runningLoads_ > 0; }
 
   QCoro::Task<void> loadDashboard();
   Q_INVOKABLE void reload() { loadDashboard(); }
+
+  // Whether the signed-in user holds `key` (false when nobody is).
+  Q_INVOKABLE bool allowed(const QString& key) const;
+
+  // The width of each figure card in a row `available` wide: a quarter of
+  // what the three 16-pixel gaps leave, held between 160 and 300.
+  Q_INVOKABLE static double cardWidth(double available);
+  // The two panels stand side by side above 700 pixels, stacked otherwise.
+  Q_INVOKABLE static bool panelsSideBySide(double available) { return available > 700.0; }
 
  signals:
   void figuresChanged();
   void loadingChanged();
 
  private:
-  void setLoading(bool loading);
+  void setRunning(int delta);
 
-  DashboardSource source_;
-  DashboardFigures figures_;
-  bool loading_ = false;
+  SessionController* session_;
+  ReportRecords records_;
+  std::function<Instant()> now_;
+  double todaySales_ = 0.0;
+  int productCount_ = 0;
+  int lowStockCount_ = 0;
+  RecentSalesModel* recentSales_;
+  LowStockModel* lowStockItems_;
+  int runningLoads_ = 0;
   bool stopped_ = false;
 };
 

@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "data/box_names.h"
 #include "reports/dashboard_controller.h"
+#include "reports/report_records.h"
+#include "reports/reports_controller.h"
 
 namespace sorvanta {
 namespace {
@@ -18,14 +21,17 @@ PermissionGroup reportPermissions() {
 
 }  // namespace
 
-Feature reportsFeature(const AppContext&) {
+Feature reportsFeature(const AppContext& app) {
+  SessionController* session = app.session;
   Feature feature;
   feature.name = "reports";
   feature.order = 90;
   feature.controllers = {
-      // The figures' computation is still to come: a load changes none.
-      controllerFactory<DashboardController>(
-          [] { return std::make_unique<DashboardController>(DashboardSource{}); }),
+      controllerFactory<DashboardController>([session] {
+        return std::make_unique<DashboardController>(session, dataReportRecords());
+      }),
+      controllerFactory<ReportsController>(
+          [] { return std::make_unique<ReportsController>(dataReportRecords()); }),
   };
 
   // Every role but cashier sees it (no key) and starts on it.
@@ -33,12 +39,23 @@ Feature reportsFeature(const AppContext&) {
   dashboard.index = kDashboardPage;
   dashboard.labelKey = QStringLiteral("nav.dashboard");
   dashboard.icon = QStringLiteral("\ue871");  // dashboard
+  dashboard.page = QUrl(QStringLiteral("qrc:/Sorvanta/Reports/DashboardPage.qml"));
   dashboard.controller = findController<DashboardController>;
   dashboard.reload = [](Controller& c) { static_cast<DashboardController&>(c).reload(); };
-  dashboard.reloadBoxes = {"sales", "items"};
+  dashboard.reloadBoxes = {boxes::kSales, boxes::kItems};
 
-  feature.pages = {dashboard, upcomingPage(9, "nav.reports", 0xe26b, {"reports.view"})};
-  feature.boxes = {"sales", "items"};
+  // Reloads its range when shown; follows no change event.
+  PageDescriptor reports;
+  reports.index = 9;
+  reports.labelKey = QStringLiteral("nav.reports");
+  reports.icon = QString(QChar(0xe26b));  // bar chart
+  reports.permissionKeys = {"reports.view"};
+  reports.page = QUrl(QStringLiteral("qrc:/Sorvanta/Reports/ReportsPage.qml"));
+  reports.controller = findController<ReportsController>;
+  reports.reload = [](Controller& c) { static_cast<ReportsController&>(c).reload(); };
+
+  feature.pages = {dashboard, reports};
+  feature.boxes = {boxes::kSales, boxes::kItems};
   feature.permissions = {reportPermissions()};
   return feature;
 }

@@ -50,16 +50,20 @@ QString formatQuantity(UnitDisplay unit, int64_t storedQuantity) {
   return QString::fromStdString(formatQuantityText(unit, storedQuantity));
 }
 
+QString formatDate(const QDate& date, const QString& localeCode) {
+  if (!date.isValid()) return {};
+  const DateTexts& texts = dateTextsFor(localeCode);
+  const QString month = QString::fromLatin1(texts.shortMonths[date.month() - 1]);
+  if (texts.englishOrder) {
+    return QStringLiteral("%1 %2, %3").arg(month).arg(date.day()).arg(date.year());
+  }
+  return QStringLiteral("%1 de %2 de %3").arg(date.day()).arg(month).arg(date.year());
+}
+
 QString formatDateTime(const QDateTime& dateTime, const QString& localeCode) {
   if (!dateTime.isValid()) return {};
-  const DateTexts& texts = dateTextsFor(localeCode);
-  const QDate date = dateTime.date();
-  const QString month = QString::fromLatin1(texts.shortMonths[date.month() - 1]);
-  const QString time = formatTimeOfDay(dateTime, localeCode);
-  if (texts.englishOrder) {
-    return QStringLiteral("%1 %2, %3 %4").arg(month).arg(date.day()).arg(date.year()).arg(time);
-  }
-  return QStringLiteral("%1 de %2 de %3 %4").arg(date.day()).arg(month).arg(date.year()).arg(time);
+  return formatDate(dateTime.date(), localeCode) + QLatin1Char(' ') +
+         formatTimeOfDay(dateTime, localeCode);
 }
 
 QString formatTimeOfDay(const QDateTime& dateTime, const QString& localeCode) {

@@ -44,6 +44,10 @@ QString formatQuantity(UnitDisplay unit, int64_t storedQuantity);
 // date-time gives the empty text.
 QString formatDateTime(const QDateTime& dateTime, const QString& localeCode);
 
+// The date alone, as formatDateTime writes it: "Dec 14, 2026" in English,
+// "14 de dez. de 2026" in Portuguese; an invalid date gives "".
+QString formatDate(const QDate& date, const QString& localeCode);
+
 // The time of day alone (hour and minute) as formatDateTime writes it:
 // "3:07 PM" in English, "15:07" in Portuguese.
 QString formatTimeOfDay(const QDateTime& dateTime, const QString& localeCode);

@@ -75,6 +75,8 @@ QString UiFormat::dateTime(const QDateTime& dateTime) const {
   return formatDateTime(dateTime, locale_);
 }
 
+QString UiFormat::date(const QDate& date) const { return formatDate(date, locale_); }
+
 QString UiFormat::trimDecimals3(double value) const { return sorvanta::trimDecimals3(value); }
 
 QVariantMap UiFormat::keypadPress(const QString& text, const QString& key, int decimals,

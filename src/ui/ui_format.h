@@ -29,6 +29,8 @@ class UiFormat : public QObject {
   Q_PROPERTY(bool symbolAfterAmount READ symbolAfterAmount NOTIFY revisionChanged)
   Q_PROPERTY(QString currencySymbolPrefix READ currencySymbolPrefix NOTIFY revisionChanged)
   Q_PROPERTY(int currencyDecimals READ currencyDecimals NOTIFY revisionChanged)
+  // The interface language ("pt", "en").
+  Q_PROPERTY(QString localeCode READ localeCode NOTIFY revisionChanged)
   // file: URL of the store's logo, or an empty URL.
   Q_PROPERTY(QUrl storeLogoUrl READ storeLogoUrl NOTIFY revisionChanged)
 
@@ -47,6 +49,7 @@ class UiFormat : public QObject {
   void setStoreLogoUrl(const QUrl& url);
 
   int revision() const { return revision_; }
+  const QString& localeCode() const { return locale_; }
   bool symbolAfterAmount() const;
   // The currency symbol and one blank: the prefix of money fields.
   QString currencySymbolPrefix() const;
@@ -57,6 +60,7 @@ class UiFormat : public QObject {
   // `unit` is a UnitDisplay name ("kg", "meter", "liter", "unit").
   Q_INVOKABLE QString quantity(const QString& unit, qint64 storedQuantity) const;
   Q_INVOKABLE QString dateTime(const QDateTime& dateTime) const;
+  Q_INVOKABLE QString date(const QDate& date) const;
   Q_INVOKABLE QString trimDecimals3(double value) const;
 
   // The keypad: {text, replaceOnNextKey} after a digit or point key.

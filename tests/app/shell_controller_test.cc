@@ -90,10 +90,11 @@ TEST(PageTable, FeaturePagesTakeTheirPlacesAndTheOthersComeSoon) {
   const ShellTable table = appTable();
   EXPECT_EQ(pageForIndex(table, unusedIndex(table)), pageForIndex(table, 0));
   EXPECT_EQ(pageForIndex(table, -1), pageForIndex(table, 0));
-  EXPECT_EQ(pageForIndex(table, 0), comingSoonPage()) << "the dashboard is not built yet";
+  EXPECT_EQ(pageForIndex(table, 0), QUrl("qrc:/Sorvanta/Reports/DashboardPage.qml"));
   EXPECT_EQ(pageForIndex(table, 1), QUrl("qrc:/Sorvanta/Pos/PosPage.qml"));
   EXPECT_EQ(pageForIndex(table, 7), QUrl("qrc:/Sorvanta/Staff/StaffPage.qml"));
   EXPECT_EQ(pageForIndex(table, 8), QUrl("qrc:/Sorvanta/Shifts/ShiftsPage.qml"));
+  EXPECT_EQ(pageForIndex(table, 9), QUrl("qrc:/Sorvanta/Reports/ReportsPage.qml"));
   EXPECT_EQ(pageForIndex(table, 10), QUrl("qrc:/Sorvanta/Settings/SettingsPage.qml"));
 
   using Keys = std::vector<std::string>;
@@ -265,6 +266,9 @@ TEST_F(ShellTest, FirstPageByRole) {
 }
 
 TEST_F(ShellTest, NavigateToTheShownPageReloadsWithoutARebuild) {
+  for (PageDescriptor& page : table_.pages) {
+    if (page.index == 9) page.page = QUrl();  // a page still to come
+  }
   auto shell = start(UserRole::owner);
   refreshed_.clear();
   QSignalSpy rebuilt(shell.get(), &ShellController::pageIndexChanged);
@@ -279,7 +283,6 @@ TEST_F(ShellTest, NavigateToTheShownPageReloadsWithoutARebuild) {
   shell->refreshPage(-1);
   EXPECT_EQ(refreshed_.size(), 3u);
   // "Coming soon" is handed no controller, though the page has one.
-  ASSERT_TRUE(findPage(table_, 9)->page.isEmpty());
   shell->navigateTo(9);
   EXPECT_EQ(shell->pageUrl(), comingSoonPage());
   EXPECT_EQ(shell->pageController(), nullptr);

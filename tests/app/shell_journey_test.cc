@@ -173,7 +173,7 @@ TEST(ShellJourney, OwnerAndCashierSignInByRoleAndLogOut) {
   for (const PageDescriptor& page : pageTable().pages) everyPage.push_back(page.index);
   EXPECT_EQ(navIndexes(), everyPage);
   EXPECT_TRUE(QTest::qWaitFor([&] { return h.find(entry("nav.settings")) != nullptr; }, kWaitMs));
-  EXPECT_NE(h.find("comingSoonPage"), nullptr) << "the dashboard is not built yet";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return h.find("dashboardPage") != nullptr; }, kWaitMs));
   h.shoot("main_owner");
 
   // The staff page: a new cashier with the defaults.

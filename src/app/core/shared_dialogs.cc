@@ -11,6 +11,8 @@ SharedDialogs& SharedDialogs::instance() {
 
 void SharedDialogs::open(const QString& name) { emit openRequested(name); }
 
+void SharedDialogs::showPage(int index) { emit pageRequested(index); }
+
 void SharedDialogs::reportClosed(const QString& name) { emit closed(name); }
 
 }  // namespace sorvanta

@@ -3,7 +3,8 @@
 // module, so it asks for the dialog by its name ("openShift") here; the
 // main layout, which knows every feature's published dialogs (the
 // descriptors' `dialogs`), builds the dialog with the controller it needs
-// and shows it.
+// and shows it. A page also asks here for another page of the main layout
+// by its index (the dashboard's quick actions).
 //
 // Asking while no main layout is shown, or for a name no feature publishes,
 // shows nothing. Once a dialog it showed has closed, the layout says so
@@ -38,8 +39,13 @@ class SharedDialogs : public QObject {
   // The layout: the dialog published under `name` has closed.
   Q_INVOKABLE void reportClosed(const QString& name);
 
+  // Asks the main layout to show page `index` (a PageDescriptor's index);
+  // returns at once.
+  Q_INVOKABLE void showPage(int index);
+
  signals:
   void openRequested(const QString& name);
+  void pageRequested(int index);
   void closed(const QString& name);
 };
 

@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Sorvanta.Core
+import Sorvanta.Ui
+
+// One figure of a report: tinted and bordered in its colour, an icon in a
+// tinted square beside the title (one line), the value below in large
+// bold type in the colour.
+Rectangle {
+    id: root
+    property string title
+    property string value
+    property string iconGlyph
+    property color tone: AppTheme.primary
+
+    implicitHeight: 104
+    radius: 12
+    color: Qt.tint(AppTheme.card, Qt.rgba(tone.r, tone.g, tone.b, AppTheme.isDark ? 0.16 : 0.08))
+    border.width: 1
+    border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.5)
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 10
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            Rectangle {
+                width: 34
+                height: 34
+                radius: 8
+                color: Qt.rgba(root.tone.r, root.tone.g, root.tone.b, 0.18)
+                Icon {
+                    anchors.centerIn: parent
+                    glyph: root.iconGlyph
+                    size: 20
+                    color: root.tone
+                }
+            }
+            Label {
+                Layout.fillWidth: true
+                text: root.title
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: AppTheme.text
+                font.pixelSize: AppTheme.bodyMediumSize
+            }
+        }
+        Label {
+            objectName: "metricValue"
+            Layout.fillWidth: true
+            text: root.value
+            elide: Text.ElideRight
+            color: AppTheme.isDark ? Qt.lighter(root.tone, 1.3) : root.tone
+            font.pixelSize: 22
+            font.weight: Font.Bold
+        }
+    }
+}

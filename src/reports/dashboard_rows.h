@@ -1,0 +1,49 @@
+// The dashboard's two lists. RecentSalesModel: today's newest sales, with
+// the roles id, saleNumber, userName and total. LowStockModel: the newest
+// low-stock products, with the roles id, name, stock (as stored) and
+// badgeColor (red at 0, orange otherwise).
+#ifndef SORVANTA_REPORTS_DASHBOARD_ROWS_H_
+#define SORVANTA_REPORTS_DASHBOARD_ROWS_H_
+
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <string>
+#include <vector>
+
+#include "app/core/row_list_model.h"
+#include "data/catalog_records.h"
+
+namespace sorvanta {
+
+// What the dashboard shows of a sale, copied from the stored sale.
+struct RecentSale {
+  std::string id;
+  std::string saleNumber;
+  std::string userName;
+  double total = 0.0;
+  friend bool operator==(const RecentSale&, const RecentSale&) = default;
+};
+
+class RecentSalesModel : public sorvanta::RowListModel {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("held by the dashboard controller")
+
+ public:
+  explicit RecentSalesModel(QObject* parent = nullptr);
+  void setSales(const std::vector<RecentSale>& sales);
+};
+
+class LowStockModel : public sorvanta::RowListModel {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("held by the dashboard controller")
+
+ public:
+  explicit LowStockModel(QObject* parent = nullptr);
+  void setItems(const std::vector<Item>& items);
+};
+
+}  // namespace sorvanta
+
+#endif  // SORVANTA_REPORTS_DASHBOARD_ROWS_H_

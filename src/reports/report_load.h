@@ -1,0 +1,31 @@
+// One load of a report: the sales of a range summed in one pass as they are
+// stored (SalesTally), then each sold product's cost read by its id, once
+// per distinct product.
+#ifndef SORVANTA_REPORTS_REPORT_LOAD_H_
+#define SORVANTA_REPORTS_REPORT_LOAD_H_
+
+#include <QCoroTask>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "reports/report_period.h"
+#include "reports/report_records.h"
+#include "reports/sales_tally.h"
+
+namespace sorvanta {
+
+// Costs known from an earlier load, by product id.
+using KnownCosts = std::unordered_map<std::string, double>;
+
+// The figures of `range`. A failed read of the sales throws. A product
+// that is not stored counts by the 30 % rule; when reading a product
+// fails, its cost from `known` (the costs an earlier load read) stands in,
+// else the 30 % rule. `known` (none: nothing known) is then updated with
+// every cost read.
+QCoro::Task<ReportFigures> loadReportFigures(ReportRecords records, ReportDays range,
+                                             std::shared_ptr<KnownCosts> known);
+
+}  // namespace sorvanta
+
+#endif  // SORVANTA_REPORTS_REPORT_LOAD_H_

@@ -1,0 +1,149 @@
+// A report's figures summed over stored sales: only paid sales count, the
+// profit takes each product's stored cost (30 % of the line only for a
+// product no longer stored), the best sellers keep their order on ties and
+// the name of the oldest sale, payments keep their first order.
+#include "reports/sales_tally.h"
+
+#include <gtest/gtest.h>
+
+#include "report_fixture.h"
+#include "reports/report_load.h"
+#include "reports/report_rows.h"
+
+namespace sorvanta {
+namespace {
+
+using testing::awaitTask;
+using testing::Line;
+using testing::localAt;
+using testing::Pay;
+
+class SalesTallyTest : public testing::ReportFixture {
+ protected:
+  ReportFigures figuresOf(ReportDays range, std::shared_ptr<KnownCosts> known = nullptr) {
+    return awaitTask(loadReportFigures(dataReportRecords(), range, known));
+  }
+  static ReportDays dec(unsigned first, unsigned last) {
+    using namespace std::chrono;
+    return {local_days(year(2026) / 12 / first), local_days(year(2026) / 12 / last) + days(1)};
+  }
+};
+
+TEST_F(SalesTallyTest, OnlyPaidSalesOfTheRangeCount) {
+  const Item rice = saveProduct("Rice", 3);
+  saveSale(localAt(2026, 12, 16, 0, 0), 10, {{rice.id, "Rice", 5, 2}}, {{"Cash", 10}});
+  saveSale(localAt(2026, 12, 16, 23, 59, 59, 900000), 20, {{rice.id, "Rice", 10, 2}},
+           {{"Card", 20}});
+  // Refunded in full, in part, and a refund record: nothing of them counts.
+  saveSale(localAt(2026, 12, 16, 9), 50, {{rice.id, "Rice", 50, 1}}, {{"Cash", 50}},
+           SaleStatus::refunded);
+  saveSale(localAt(2026, 12, 16, 10), 70, {{rice.id, "Rice", 35, 2}}, {{"Pix", 70}},
+           SaleStatus::partialRefunded);
+  // The day before and the first instant of the next day are outside.
+  saveSale(localAt(2026, 12, 15, 23, 59, 59, 999999), 100, {{rice.id, "Rice", 100, 1}});
+  saveSale(localAt(2026, 12, 17, 0, 0), 200, {{rice.id, "Rice", 200, 1}});
+
+  const ReportFigures f = figuresOf(dec(16, 16));
+  EXPECT_EQ(f.totalRevenue, 30);
+  EXPECT_EQ(f.salesCount, 2);
+  EXPECT_EQ(f.averageSale, 15);
+  EXPECT_EQ(f.estimatedProfit, (5 - 3) * 2 + (10 - 3) * 2);
+  ASSERT_EQ(f.topProducts.size(), 1u);
+  EXPECT_EQ(f.topProducts[0], (TopProduct{"Rice", 4}));
+  EXPECT_EQ(f.salesByPayment, (std::vector<PaymentTotal>{{"Card", 20}, {"Cash", 10}}));
+
+  // Only refunded sales (12 Dec), or none at all (10 Dec): zeros, no rows.
+  saveSale(localAt(2026, 12, 12, 9), 50, {{rice.id, "Rice", 50, 1}}, {{"Cash", 50}},
+           SaleStatus::refunded);
+  for (const ReportDays& range : {dec(12, 12), dec(10, 10)}) {
+    const ReportFigures none = figuresOf(range);
+    EXPECT_EQ(none.totalRevenue, 0);
+    EXPECT_EQ(none.salesCount, 0);
+    EXPECT_EQ(none.averageSale, 0);
+    EXPECT_EQ(none.estimatedProfit, 0);
+    EXPECT_TRUE(none.topProducts.empty());
+    EXPECT_TRUE(none.salesByPayment.empty());
+  }
+}
+
+TEST_F(SalesTallyTest, ProfitUsesEveryStoredCostAndThirtyPercentForAGoneProduct) {
+  // The sold product is older than the newest 100: its real cost counts.
+  const Item old = saveProduct("Old soap", 1.5);
+  for (int i = 0; i < 101; ++i) saveProduct("Filler " + std::to_string(i), 9);
+  const Item gone = saveProduct("Gone", 1);
+  awaitTask(ItemRepository::remove(gone.id));
+  saveSale(localAt(2026, 12, 16, 10), 0,
+           {{old.id, "Old soap", 4, 3},   // (4 − 1.5) × 3 = 7.5
+            {gone.id, "Gone", 10, 2},     // 10 × 2 × 0.3 = 6
+            {"", "Typed in", 5, 1}});     // 5 × 0.3 = 1.5
+  auto known = std::make_shared<KnownCosts>();
+  EXPECT_DOUBLE_EQ(figuresOf(dec(16, 16), known).estimatedProfit, 7.5 + 6 + 1.5);
+  EXPECT_EQ(known->at(old.id), 1.5);
+
+  // A product whose read fails takes the cost an earlier load read.
+  ReportRecords failing = dataReportRecords();
+  failing.productById = [](std::string) -> QCoro::Task<std::optional<Item>> {
+    throw std::runtime_error("box unreadable");
+    co_return std::nullopt;
+  };
+  const ReportFigures f =
+      awaitTask(loadReportFigures(failing, dec(16, 16), known));
+  EXPECT_DOUBLE_EQ(f.estimatedProfit, 7.5 + 6 + 1.5);
+  EXPECT_DOUBLE_EQ(awaitTask(loadReportFigures(failing, dec(16, 16), nullptr)).estimatedProfit,
+                   (12 + 20 + 5) * 0.3);
+}
+
+TEST_F(SalesTallyTest, TopProductsKeepTiesInOrderAndTheOldestSalesName) {
+  std::vector<Item> p;
+  for (int i = 0; i < 11; ++i) p.push_back(saveProduct("P" + std::to_string(i), 1));
+  // Newest sale first in the pass: P0 at 09:00 is met first.
+  saveSale(localAt(2026, 12, 16, 9), 1, {{p[0].id, "Old name", 1, 5}});
+  saveSale(localAt(2026, 12, 16, 12), 1,
+           {{p[0].id, "New name", 1, 5}, {p[1].id, "B", 1, 10}, {p[2].id, "C", 1, 10}});
+  // Seven more with counts 9 to 3, and P10 with 1: the lowest drops out.
+  for (int i = 3; i < 10; ++i) {
+    saveSale(localAt(2026, 12, 16, 8, i), 1, {{p[i].id, "P" + std::to_string(i), 1, 12 - i}});
+  }
+  saveSale(localAt(2026, 12, 16, 7), 1, {{p[10].id, "Last", 1, 1}});
+  const ReportFigures f = figuresOf(dec(16, 16));
+  ASSERT_EQ(f.topProducts.size(), 10u);
+  EXPECT_EQ(f.topProducts[0], (TopProduct{"Old name", 10}));  // the oldest sale's name
+  EXPECT_EQ(f.topProducts[1], (TopProduct{"B", 10}));         // ties in first-met order
+  EXPECT_EQ(f.topProducts[2], (TopProduct{"C", 10}));
+  EXPECT_EQ(f.topProducts[3], (TopProduct{"P3", 9}));
+  EXPECT_EQ(f.topProducts[9], (TopProduct{"P9", 3}));
+
+  TopProductsModel model;
+  model.setProducts(f.topProducts);
+  EXPECT_EQ(model.value(0, "fill").toDouble(), 1.0);
+  EXPECT_DOUBLE_EQ(model.value(9, "fill").toDouble(), 0.3);
+  EXPECT_EQ(model.value(9, "place").toInt(), 10);
+}
+
+TEST(PaymentSharesTest, SharesAreWholeAndRoundedHalfAwayFromZero) {
+  struct Case {
+    double amount, revenue;
+    int share;
+  } const cases[] = {{1, 3, 33}, {2, 3, 67}, {1, 8, 13}, {3, 8, 38}, {5, 0, 0}, {5, -1, 0},
+                     {10, 10, 100}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(paymentShare(c.amount, c.revenue), c.share) << c.amount << "/" << c.revenue;
+  }
+  PaymentSharesModel model;
+  model.setTotals({{"Cash", 1}, {"Credit Card", 2}}, 3);
+  EXPECT_EQ(model.value(0, "share").toInt(), 33);
+  EXPECT_EQ(model.value(1, "share").toInt(), 67);
+  EXPECT_EQ(model.value(1, "color").toString(), "#0A5AFF");
+}
+
+TEST(PaymentColorsTest, TheNameChoosesTheDot) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Cash", "#4CAF50"},        {"CASH card", "#4CAF50"}, {"Credit Card", "#0A5AFF"},
+      {"Cartão", "#9E9E9E"},      {"Other", "#E91E63"},     {"Pix", "#9E9E9E"}};
+  for (const auto& [name, color] : cases) {
+    EXPECT_EQ(paymentMethodColor(QString::fromUtf8(name)), color) << name;
+  }
+}
+
+}  // namespace
+}  // namespace sorvanta
