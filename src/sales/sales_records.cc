@@ -1,6 +1,8 @@
 #include "sales/sales_records.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "data/box_names.h"
 #include "data/offline_db.h"
@@ -9,6 +11,7 @@
 #include "data/sale_view.h"
 #include "data/sales_repositories.h"
 #include "data/value_order.h"
+#include "store/box.h"
 
 namespace sorvanta {
 namespace {
@@ -18,51 +21,90 @@ void newestFirst(std::vector<Sale>& sales) {
                    [](const Sale& a, const Sale& b) { return a.createdAt > b.createdAt; });
 }
 
-// Whether a stored sale's text field, lower-cased, holds the needle.
-bool fieldHolds(const StoredFields& sale, std::string_view field, const std::string& needle) {
-  const std::optional<std::string_view> text = sale.optionalText(field);
-  if (!text) return false;
-  const bool ascii = std::all_of(text->begin(), text->end(),
+// Whether a stored text, lower-cased, holds the needle.
+bool textHolds(std::string_view text, const std::string& needle) {
+  const bool ascii = std::all_of(text.begin(), text.end(),
                                  [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (!ascii) return lowerText(*text).find(needle) != std::string::npos;
+  if (!ascii) return lowerText(text).find(needle) != std::string::npos;
   // ASCII text folded as it is compared, without a copy.
   const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return std::search(text->begin(), text->end(), needle.begin(), needle.end(),
-                     [&](char a, char b) { return fold(a) == b; }) != text->end();
+  return std::search(text.begin(), text.end(), needle.begin(), needle.end(),
+                     [&](char a, char b) { return fold(a) == b; }) != text.end();
+}
+
+// The fields of a sale that the walk below tests, found in one pass over
+// the stored sale.
+enum WalkField : size_t { kUserId, kSaleNumber, kUserName, kWalkFields };
+constexpr std::array<std::string_view, kWalkFields> kWalkFieldNames = {"userId", "saleNumber",
+                                                                        "userName"};
+
+// The text of a found field, none when absent or null; a field of another
+// kind fails as the sale's record would.
+std::optional<std::string_view> foundText(const std::optional<vorn::ValueView>& found,
+                                          const vorn::ValueView& sale, WalkField field) {
+  if (!found || found->isNull()) return std::nullopt;
+  if (!found->isString()) return StoredFields(sale, "Sale").optionalText(kWalkFieldNames[field]);
+  return found->text();
 }
 
 // A search answered by walking the local box from its newest key back,
 // which finds the first rows of a text that many sales hold (a digit) after
-// reading little more than those rows. Gives none when fewer than a
-// quarter of the first kProbe sales read hold the text (the indexes answer
-// a rarer text faster), when `budget` records were read before the window
-// filled, or in client mode.
+// reading little more than those rows. Each sale's number, cashier and
+// cashier's name are tested where they are stored; only the sales of the
+// page are decoded. Gives none when fewer than a sixteenth of the first
+// kProbe sales read hold the text (the indexes answer a rarer text faster),
+// when `budget` records were read before the window filled, or in client
+// mode.
 std::optional<std::vector<Sale>> newestMatches(const HistoryQuery& query, int64_t offset,
                                                int64_t limit, int64_t budget) {
   const std::shared_ptr<vorn::Box> box = OfflineDB::localBox(boxes::kSales);
   if (!box) return std::nullopt;
   const std::string needle = lowerText(query.text);
   constexpr int64_t kProbe = 128;
+  // The box is read back a run of kRun sales at a time, each run walked in
+  // key order (the box's cheap direction), its sales' first bytes fetched
+  // into the cache together, then tested newest first.
+  constexpr int64_t kRun = 64;
+  std::vector<vorn::ValueView> run;
+  run.reserve(kRun);
   int64_t matched = 0;
   std::vector<Sale> out;
   int64_t skipped = 0;
   int64_t read = 0;
-  for (int64_t i = static_cast<int64_t>(box->length()) - 1; i >= 0; --i) {
-    if (static_cast<int64_t>(out.size()) >= limit) return out;
-    if (++read > budget) return std::nullopt;
-    if (read == kProbe + 1 && matched * 16 < kProbe) return std::nullopt;
-    const vorn::ValueView value = box->viewAt(i);
-    const StoredFields sale(value, "Sale");
-    if (query.userId && sale.optionalText("userId") != std::optional<std::string_view>(*query.userId)) {
-      continue;
+  std::array<std::optional<vorn::ValueView>, kWalkFields> found;
+  for (int64_t end = static_cast<int64_t>(box->length()); end > 0;) {
+    const int64_t begin = std::max<int64_t>(0, end - kRun);
+    run.clear();
+    const vorn::Box::Views views = box->views(begin, end);  // passes damaged sales
+    for (auto it = views.begin(); it != views.end(); ++it) {
+      const std::span<const uint8_t> bytes = it.storedBytes();
+      for (size_t at = 0; at < bytes.size() && at < 256; at += 64) __builtin_prefetch(bytes.data() + at);
+      run.push_back(*it);
     }
-    if (!fieldHolds(sale, "saleNumber", needle) && !fieldHolds(sale, "userName", needle)) continue;
-    ++matched;
-    if (skipped < offset) {
-      ++skipped;
-      continue;
+    end = begin;
+    for (auto value = run.rbegin(); value != run.rend(); ++value) {
+      if (static_cast<int64_t>(out.size()) >= limit) return out;
+      if (++read > budget) return std::nullopt;
+      if (read == kProbe + 1 && matched * 16 < kProbe) return std::nullopt;
+      if (!value->isMap()) StoredFields(*value, "Sale");  // fails as a sale that is no map
+      value->findAll(kWalkFieldNames, found);
+      if (query.userId && foundText(found[kUserId], *value, kUserId) !=
+                              std::optional<std::string_view>(*query.userId)) {
+        continue;
+      }
+      const std::optional<std::string_view> number =
+          foundText(found[kSaleNumber], *value, kSaleNumber);
+      if (!(number && textHolds(*number, needle))) {
+        const std::optional<std::string_view> name = foundText(found[kUserName], *value, kUserName);
+        if (!(name && textHolds(*name, needle))) continue;
+      }
+      ++matched;
+      if (skipped < offset) {
+        ++skipped;
+        continue;
+      }
+      out.push_back(Sale::fromJson(toRecordMap(value->decode())));
     }
-    out.push_back(Sale::fromJson(toRecordMap(value.decode())));
   }
   return out;
 }

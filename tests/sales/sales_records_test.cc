@@ -80,6 +80,8 @@ TEST_F(HistoryPagesTest, EverySelectionPagedGivesItsSalesNewestFirst) {
       {.text = "2"},                      // nearly every sale
       {.text = "a"},                      // numbers and names
       {.text = "ana"},                    // a third of the sales
+      {.text = "BRUNO"},                  // typed in capitals
+      {.text = "lima", .userId = "u1"},   // a name, the cashier's own
       {.text = "260114-NM3"},             // one sale or so
       {.text = "nobody"},                 // none
       {.text = "2", .userId = "u1"},      // a cashier's own
