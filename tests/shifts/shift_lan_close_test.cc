@@ -3,6 +3,8 @@
 // other PC is told that no shift is open.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <string>
 #include <vector>
 
@@ -88,6 +90,9 @@ TEST(ShiftLanCloseTest, TwoPcsClosingOneShiftAtOnceStoreOneClose) {
     EXPECT_EQ(winner.salesCount, 1);
     EXPECT_EQ(loser.feedback.last(), told(SnackType::info, "shift.no_open_shift"));
   }
+  // The reloads the closes started end before the PCs go.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return !first.controller->isLoading() && !second.controller->isLoading(); }, 10000));
 }
 
 }  // namespace
