@@ -1,6 +1,6 @@
-// The catalogue and stock records: Item (a product, box "items"), Category
-// (box "categories"), Customer (box "customers") and Inventory (one stock
-// movement of a product, box "inventory").
+// Records of the catalogue and of stock. Item is a product (kept in box
+// "items"), Category lives in "categories", Customer in "customers", and
+// each Inventory record is one change to a product's stock ("inventory").
 //
 // Plain values with public fields (designated initializers). The map,
 // JSON and text forms of each record come from a single field list in its
@@ -40,9 +40,8 @@ struct ItemChanges {
   std::optional<UnitDisplay> unitDisplay{};
 };
 
-// A product. Text form: Item(id, storeId, name, colorInt, categoryId,
-// description, sku, barcode, price, cost, stock, trackStock, soldBy,
-// isActive, isFavorite, synced, createdAt, updatedAt).
+// A product. toString() lists the fields below in their order, leaving out
+// imagePath and unitDisplay.
 struct Item {
   std::string id{};                        // required
   std::string storeId{};                   // required

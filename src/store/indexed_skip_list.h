@@ -1,6 +1,6 @@
-// IndexedSkipList: an ordered map that finds an entry by key and by position
-// (0 is the first key), each in a number of steps that grows with the
-// logarithm of the entry count.
+// IndexedSkipList: a sorted container where looking an entry up by its key
+// or by its rank (the first key has rank 0) takes logarithmic time in the
+// number of entries.
 //
 // Each entry is one V that carries its own key (KeyOf()(v) gives it), so a
 // box's frames are stored once, key included. Compare(a, b) gives a value

@@ -1,12 +1,12 @@
-// KeyIndex: the in-memory image of one open box. For every live key it holds
-// the StoredFrame that carries the key's current value (encoded), in the
-// box's key order,
-// found by key and by position. Loading fills it frame by frame; every write
-// batch changes it at once, before the batch reaches the file, and keeps a
-// WriteTransaction that can undo the batch when its write fails, even after
-// later batches changed the same keys. It counts the frames that became
-// dead (the input of the compaction rule) and posts a change event for every
-// change (the value decoded, only when someone listens).
+// KeyIndex: what an open box knows in memory. Each key that still has a
+// value maps to the StoredFrame holding that value's encoded bytes; keys
+// keep the box's sort order and can be reached by key or by position. A
+// load adds frames one by one. A write batch is applied here first, before
+// its bytes go to the file, and leaves a WriteTransaction behind that can
+// take the batch back if the file write fails, even once later batches have
+// touched the same keys. The index also tallies frames that no longer hold
+// a live value, which is what the compaction rule looks at, and announces
+// each change (decoding the value only if a listener exists).
 //
 // With the default key order, reads by key go through a hash table of the
 // nodes, and the keys that are not record ids (texts of exactly 24

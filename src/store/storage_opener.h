@@ -31,15 +31,15 @@ class StorageOpener {
   StorageOpener(FileSystem& fs, LogSink log, bool syncWrites, GroupJournals* journals = nullptr)
       : fs_(fs), log_(std::move(log)), syncWrites_(syncWrites), journals_(journals) {}
 
-  // Opens the storage of box name in folder (or fails with VornError "You
-  // need to initialize Vorn or provide a path to store the box." when folder
-  // is none, creating nothing). One trailing separator of folder is dropped;
-  // folderSuffix is appended to it as it is; missing folders are created.
-  // The folder's group journal is replayed first (GroupJournal), so no box
-  // of the folder is loaded before its committed group writes are whole.
-  // Then the lock is taken (std::system_error EWOULDBLOCK when another
-  // holder has it), the box file is settled (findBoxFile) and opened. On any
-  // failure after the lock, the lock is released and its file deleted.
+  // Opens box `name` stored under `folder`. Without a folder it throws
+  // VornError and creates nothing. The folder path loses one trailing
+  // separator, gets folderSuffix appended verbatim, and is created when
+  // missing. Any group journal of the folder is replayed before anything
+  // else, so a box is never read while a committed group write to it is
+  // half applied. Next the box's lock is taken (std::system_error with
+  // EWOULDBLOCK when someone else holds it), findBoxFile picks the file and
+  // it is opened; should a later step fail, the lock is dropped and its
+  // file removed.
   std::unique_ptr<FileBoxStorage> open(const std::string& name,
                                        const std::optional<std::string>& folder,
                                        bool recoverCorruption,

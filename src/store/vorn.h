@@ -40,20 +40,22 @@ class FileSystem;
 
 // The options of Vorn::openBox.
 struct BoxOptions {
-  // When set, the box is loaded from these bytes and kept in memory only;
-  // no folder or file is touched and the folder options are ignored.
+  // Set: the box lives in memory only, starting from these bytes; the
+  // folder options are not looked at and nothing on disk changes.
   std::optional<Bytes> memoryBytes;
-  // The value cipher of the box's frames.
+  // Encrypts and decrypts the values the box stores.
   std::shared_ptr<const BoxCipher> cipher;
-  // When set, an AesBoxCipher made from it (32 items, 0 to 255) replaces
-  // cipher. An invalid key fails openBox, even for a box already open.
+  // Set: 32 byte values (each 0..255) from which an AesBoxCipher is made in
+  // place of `cipher`. A malformed key makes openBox throw, whether or not
+  // the box was already open.
   std::optional<std::vector<int>> cipherKey;
-  // The order of the keys; empty: compareBoxKeys.
+  // How keys sort; compareBoxKeys when left empty.
   KeyComparator keyOrder;
-  // Asked after each stored batch whether to compact; empty: shouldCompact.
+  // Decides after every stored batch whether the file is rewritten without
+  // its dead frames; shouldCompact when left empty.
   CompactionRule compactionRule;
-  // At load, cut a damaged tail off the box file (keeping a copy beside it)
-  // instead of failing the open.
+  // On load, a damaged end of the file is copied aside and cut off, and the
+  // open goes on; false makes such a file fail the open.
   bool recoverCorruption = true;
   // Appended to the folder as it is (no separator) before it is created.
   std::optional<std::string> folderSuffix;
@@ -100,17 +102,16 @@ class Vorn {
   // an absolute subPath is used as it is.
   void initInDocuments(const std::string& subPath);
 
-  // The open box of that name, opened first when needed: from
-  // options.memoryBytes, or from the box file in options.folder (else the
-  // home folder). Errors: VornError "You need to initialize Vorn or provide
-  // a path to store the box." with no folder at all; std::system_error when
-  // the box is locked by another holder or a file operation fails; VornError
-  // "Wrong checksum in vorn file. Box may be corrupted." for a damaged file
-  // with recovery off; the key reader's error for a frame whose key cannot
-  // be read (a value that cannot be read fails its reads instead, see Box);
-  // std::invalid_argument for a bad cipherKey; the type error of box() when
-  // the box is open under another value type. A failed open leaves nothing
-  // behind: the name can be opened again.
+  // Returns the box called `name`, opening it if it is not open yet (from
+  // options.memoryBytes when given, otherwise from its file in
+  // options.folder or the home folder). Throws VornError when no folder is
+  // known at all, or when the file fails its checksum and recovery is off;
+  // std::system_error when another holder has the box's lock or the disk
+  // refuses an operation; the key reader's error when a stored key cannot be
+  // decoded (an undecodable value only fails the reads that reach it);
+  // std::invalid_argument for a malformed cipherKey; and box()'s type error
+  // when the name is already open with another value type. A failed call
+  // leaves no trace, so the same name may be tried again.
   std::shared_ptr<Box> openBox(std::string_view name, const BoxOptions& options = {});
 
   // The open box of that name. Fails with VornError "Box not found. Did you

@@ -98,13 +98,13 @@ TEST_F(ReportsControllerTest, PickedDaysMakeACustomRange) {
   EXPECT_EQ(c->totalRevenue(), 12);
   EXPECT_EQ(periods.count(), 1);
   EXPECT_EQ(c->pickerDays(true).value("day").toInt(), 5);
-  // The end chip reads 5 March although the stored end is 6 March, 00:00.
+  // Shown: the last day picked (5 March); kept: the midnight after it (6 March).
   EXPECT_EQ(c->dayText(false, "en"), "Mar 3, 2026");
   EXPECT_EQ(c->dayText(true, "en"), "Mar 5, 2026");
   EXPECT_EQ(c->dayText(true, "pt"), "5 de mar. de 2026");
   EXPECT_EQ(c->pickerDays(false).value("day").toInt(), 3);
 
-  // An end before the start, a start after the end: one day each.
+  // Picks that would turn the range around shrink it to the one day picked.
   awaitTask(c->pickEnd(QDate(2026, 3, 1)));
   EXPECT_EQ(c->startDate(), QDate(2026, 3, 1));
   EXPECT_EQ(c->lastDate(), QDate(2026, 3, 1));

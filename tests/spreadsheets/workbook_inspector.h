@@ -1,7 +1,7 @@
 // WorkbookInspector: what a written workbook holds beyond its texts, read
-// straight from its XML parts: the sheet names, each cell's type attribute
+// straight from the XML files inside it: the sheet names, each cell's type attribute
 // and style (bold, italic, font colour, fill colour), and the column widths.
-// It knows the part names that our writer uses (xl/worksheets/sheetN.xml in
+// It knows the file names that our writer uses (xl/worksheets/sheetN.xml in
 // sheet order, xl/styles.xml).
 #ifndef SORVANTA_TESTS_SPREADSHEETS_WORKBOOK_INSPECTOR_H_
 #define SORVANTA_TESTS_SPREADSHEETS_WORKBOOK_INSPECTOR_H_
@@ -29,7 +29,7 @@ class WorkbookInspector {
  public:
   explicit WorkbookInspector(std::string bytes) : bytes_(std::move(bytes)), zip_(bytes_) {
     readStyles();
-    const std::string workbook = part("xl/workbook.xml");
+    const std::string workbook = file("xl/workbook.xml");
     xlsx::XmlReader wb(workbook);
     for (auto e = wb.next(); e != xlsx::XmlReader::Event::kEof; e = wb.next()) {
       if (e == xlsx::XmlReader::Event::kStart && wb.name() == "sheet") {
@@ -56,7 +56,7 @@ class WorkbookInspector {
     if (it == cells.end()) return std::nullopt;
     return xfs_.at(static_cast<size_t>(it->second));
   }
-  bool hasPart(const std::string& name) { return zip_.read(name).has_value(); }
+  bool hasFile(const std::string& name) { return zip_.read(name).has_value(); }
 
  private:
   struct SheetInfo {
@@ -65,7 +65,7 @@ class WorkbookInspector {
     std::map<std::pair<int, int>, int> styles;
   };
 
-  std::string part(const std::string& name) {
+  std::string file(const std::string& name) {
     std::optional<std::string> p = zip_.read(name);
     return p ? *p : std::string();
   }
@@ -73,7 +73,7 @@ class WorkbookInspector {
   void readStyles() {
     std::vector<CellStyle> fonts;
     std::vector<std::string> fills;
-    const std::string styles = part("xl/styles.xml");
+    const std::string styles = file("xl/styles.xml");
     xlsx::XmlReader r(styles);
     std::string group;
     for (auto e = r.next(); e != xlsx::XmlReader::Event::kEof; e = r.next()) {
@@ -103,7 +103,7 @@ class WorkbookInspector {
 
   void readSheet(size_t index) {
     SheetInfo info;
-    const std::string xml = part("xl/worksheets/sheet" + std::to_string(index + 1) + ".xml");
+    const std::string xml = file("xl/worksheets/sheet" + std::to_string(index + 1) + ".xml");
     xlsx::XmlReader r(xml);
     int row = -1;
     for (auto e = r.next(); e != xlsx::XmlReader::Event::kEof; e = r.next()) {
