@@ -39,7 +39,7 @@
 #include "data/record_id.h"
 #include "settings/settings_controller.h"
 
-namespace sorvanta {
+namespace sorvanta::backup_journey {
 namespace {
 
 constexpr int kWaitMs = 5000;
@@ -187,4 +187,4 @@ TEST(BackupJourney, BackUpChangeRestoreAndTheBackedUpDataIsBack) {
 }
 
 }  // namespace
-}  // namespace sorvanta
+}  // namespace sorvanta::backup_journey

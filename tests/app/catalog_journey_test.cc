@@ -42,7 +42,7 @@
 #include "data/storage_service.h"
 #include "pos/pos_controller.h"
 
-namespace sorvanta {
+namespace sorvanta::catalog_journey {
 namespace {
 
 constexpr int kWaitMs = 5000;
@@ -440,4 +440,4 @@ TEST(CatalogJourney, ASearchOverManyProductsMakesRowsAsTheTableScrolls) {
 }
 
 }  // namespace
-}  // namespace sorvanta
+}  // namespace sorvanta::catalog_journey

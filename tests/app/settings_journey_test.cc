@@ -50,7 +50,7 @@
 #include "settings/pos_devices_controller.h"
 #include "settings/settings_controller.h"
 
-namespace sorvanta {
+namespace sorvanta::settings_journey {
 namespace {
 
 using testing::awaitTask;
@@ -564,4 +564,4 @@ TEST(SettingsJourney, OwnerConfiguresTheCounterFromTheSettingsTabs) {
 }
 
 }  // namespace
-}  // namespace sorvanta
+}  // namespace sorvanta::settings_journey

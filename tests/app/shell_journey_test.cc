@@ -34,7 +34,7 @@
 #include "app/journey/journey_fixtures.h"
 #include "app/journey/journey_window.h"
 
-namespace sorvanta {
+namespace sorvanta::shell_journey {
 namespace {
 
 constexpr int kWaitMs = 5000;
@@ -268,4 +268,4 @@ TEST(ShellJourney, OwnerAndCashierSignInByRoleAndLogOut) {
 }
 
 }  // namespace
-}  // namespace sorvanta
+}  // namespace sorvanta::shell_journey

@@ -45,7 +45,7 @@
 #include "spreadsheets/xlsx_reader.h"
 #include "staff/permissions.h"
 
-namespace sorvanta {
+namespace sorvanta::shifts_journey {
 namespace {
 
 constexpr int kWaitMs = 5000;
@@ -440,4 +440,4 @@ TEST(ShiftsJourney, TheOwnerExportsTheShiftsFromThePagesMenu) {
 }
 
 }  // namespace
-}  // namespace sorvanta
+}  // namespace sorvanta::shifts_journey

@@ -51,7 +51,7 @@
 #include "settings/settings_controller.h"
 #include "settings/store_settings_controller.h"
 
-namespace sorvanta {
+namespace sorvanta::store_settings_journey {
 namespace {
 
 constexpr int kWaitMs = 8000;
@@ -417,4 +417,4 @@ TEST(StoreSettingsJourney, OnALanClientTheNetworkTabShowsTheLiveLink) {
 }
 
 }  // namespace
-}  // namespace sorvanta
+}  // namespace sorvanta::store_settings_journey

@@ -30,7 +30,7 @@ const std::vector<Discount> kPresets = {preset("p1", "Promo", 12.5, DiscountType
                                         preset("p3", "Five off", 5, DiscountType::fixed)};
 
 // The cart's discount operations, recording what the dialog did.
-struct FakeCart {
+struct FakeDiscountCart {
   std::vector<std::string> calls;
   CartDiscountActions ops() {
     return {.setDiscountPreset = [this](Discount d) { calls.push_back("preset " + d.id); },
@@ -67,7 +67,7 @@ class CartDiscountFormTest : public ::testing::Test {
       })};
   QAbstractItemModelTester tester_{form_.presets(),
                                    QAbstractItemModelTester::FailureReportingMode::Fatal};
-  FakeCart cart_;
+  FakeDiscountCart cart_;
 };
 
 TEST_F(CartDiscountFormTest, TilesShowTheValueOverTheName) {

@@ -28,11 +28,7 @@ const Instant kCheckoutAt =
     Instant(sys_days(year(2026) / March / 7) + hours(13) + minutes(15) + seconds(30));
 const Instant kCatalogueAt = kCheckoutAt - days(30);
 
-// Gives the draws in order, then repeats the last.
-RandomSource draws(std::vector<uint32_t> values) {
-  auto next = std::make_shared<size_t>(0);
-  return [values, next](uint32_t) { return values[std::min((*next)++, values.size() - 1)]; };
-}
+using testing::draws;
 
 class CheckoutTest : public testing::TempDataFolder {
  protected:

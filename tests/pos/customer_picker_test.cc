@@ -25,7 +25,7 @@ namespace {
 using testing::awaitTask;
 
 // A signal a fake query waits for, released by the test.
-class Gate : public QObject {
+class SearchGate : public QObject {
   Q_OBJECT
  signals:
   void released();
@@ -35,7 +35,7 @@ struct FakeCustomers {
   std::vector<Customer> all;  // key order: oldest first
   std::vector<std::string> searched;
   bool fail = false;
-  std::map<std::string, Gate*> gates;  // a search of this text waits
+  std::map<std::string, SearchGate*> gates;  // a search of this text waits
 
   QCoro::Task<std::vector<Customer>> latest() {
     if (fail) throw std::runtime_error("box unreadable");
@@ -45,7 +45,7 @@ struct FakeCustomers {
   }
   QCoro::Task<std::vector<Customer>> search(std::string text) {
     searched.push_back(text);
-    if (auto g = gates.find(text); g != gates.end()) co_await qCoro(g->second, &Gate::released);
+    if (auto g = gates.find(text); g != gates.end()) co_await qCoro(g->second, &SearchGate::released);
     if (fail) throw std::runtime_error("box unreadable");
     std::vector<Customer> found;
     const QString needle = QString::fromStdString(text).toLower();
@@ -147,7 +147,7 @@ TEST_F(CustomerPickerTest, ListsTheNewestSearchesEveryCustomerAndPutsTheTappedOn
 }
 
 TEST_F(CustomerPickerTest, TheQueryThatEndsLastIsShownAndAFailureKeepsTheList) {
-  Gate slow;
+  SearchGate slow;
   customers_.gates["Cliente 1"] = &slow;
   pos_->openCustomerPicker();
   QTRY_VERIFY(!picker_->loading());

@@ -37,7 +37,7 @@ void key(PaymentForm& form, const char* keys) {
 
 // The cart as the dialog sees it: counts the calls, answers checkout after
 // a turn of the event loop with `sells`.
-struct FakeCart {
+struct FakePaymentCart {
   int clears = 0;
   bool sells = true;
   std::vector<PaymentRequest> requests;
@@ -87,7 +87,7 @@ TEST(PaymentFormTest, AmountsChangeAndTheCompleteButton) {
                                   QAbstractItemModelTester::FailureReportingMode::Fatal);
   for (const Case& c : cases) {
     const char* symbol = std::string_view(c.code) == "KWD" ? "KD" : "R$";
-    FakeCart cart;
+    FakePaymentCart cart;
     form.openFor(c.total, {c.code, symbol}, kMethods, cart.ops());
     EXPECT_EQ(cart.clears, 1) << c.what;
     EXPECT_EQ(form.selectedRow(), 0) << c.what;
@@ -119,7 +119,7 @@ TEST(PaymentFormTest, CashOverTheTotalRecordsOnePaymentOfTheTotal) {
   testing::qtApp();
   for (const Case& c : cases) {
     PaymentForm form;
-    FakeCart cart;
+    FakePaymentCart cart;
     form.openFor(c.total, {"BRL", "R$"}, kMethods, cart.ops());
     form.selectMethod(c.methodRow);
     key(form, c.keys);
@@ -135,7 +135,7 @@ TEST(PaymentFormTest, CashOverTheTotalRecordsOnePaymentOfTheTotal) {
 TEST(PaymentFormTest, TheCompleteViewShowsTheChangeAsMoney) {
   testing::qtApp();
   PaymentForm form;
-  FakeCart cart;
+  FakePaymentCart cart;
   form.openFor(87.3, {"BRL", "R$"}, kMethods, cart.ops());
   key(form, "100");
   ASSERT_TRUE(awaitTask(form.complete()));
@@ -146,7 +146,7 @@ TEST(PaymentFormTest, TheCompleteViewShowsTheChangeAsMoney) {
 TEST(PaymentFormTest, ADoublePressRunsCheckoutOnce) {
   testing::qtApp();
   PaymentForm form;
-  FakeCart cart;
+  FakePaymentCart cart;
   form.openFor(25, {"BRL", "R$"}, kMethods, cart.ops());
   auto first = form.complete();
   EXPECT_TRUE(form.completing());
@@ -161,7 +161,7 @@ TEST(PaymentFormTest, ADoublePressRunsCheckoutOnce) {
 TEST(PaymentFormTest, ClosingWhileCheckoutRunsDropsItsOutcome) {
   testing::qtApp();
   PaymentForm form;
-  FakeCart cart;
+  FakePaymentCart cart;
   form.openFor(25, {"BRL", "R$"}, kMethods, cart.ops());
   auto running = form.complete();
   form.closeForm();
@@ -174,7 +174,7 @@ TEST(PaymentFormTest, ClosingWhileCheckoutRunsDropsItsOutcome) {
 TEST(PaymentFormTest, AFailedCheckoutKeepsTheFormAndReopeningStartsAfresh) {
   testing::qtApp();
   PaymentForm form;
-  FakeCart cart;
+  FakePaymentCart cart;
   cart.sells = false;
   form.openFor(25, {"BRL", "R$"}, kMethods, cart.ops());
   key(form, "30");
@@ -193,7 +193,7 @@ TEST(PaymentFormTest, AFailedCheckoutKeepsTheFormAndReopeningStartsAfresh) {
 TEST(PaymentFormTest, WithoutAnActiveMethodNothingCanBeCompleted) {
   testing::qtApp();
   PaymentForm form;
-  FakeCart cart;
+  FakePaymentCart cart;
   form.openFor(25, {"BRL", "R$"}, {}, cart.ops());
   EXPECT_FALSE(form.hasMethods());
   EXPECT_EQ(form.selectedRow(), -1);

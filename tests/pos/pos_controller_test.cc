@@ -24,7 +24,7 @@ using testing::awaitTask;
 
 // A release the test pulls: a record operation waiting on it stays
 // suspended until then.
-class Gate : public QObject {
+class SaleGate : public QObject {
   Q_OBJECT
  signals:
   void opened();
@@ -37,7 +37,7 @@ struct MemoryShop {
   std::vector<Sale> sales;
   std::vector<std::string> asked;  // "latest:100", "search:text"
   bool failReads = false;
-  Gate* saleGate = nullptr;  // set: saving a sale waits for it
+  SaleGate* saleGate = nullptr;  // set: saving a sale waits for it
 
   PosRecords records() {
     PosRecords r;
@@ -71,7 +71,7 @@ struct MemoryShop {
     // A checkout's batch: its sale (held at the gate when one is set) and
     // its lowered products; conditions are not checked here.
     r.write = [this](std::vector<RecordWrite> writes) -> QCoro::Task<void> {
-      if (saleGate) co_await qCoro(saleGate, &Gate::opened);
+      if (saleGate) co_await qCoro(saleGate, &SaleGate::opened);
       for (const RecordWrite& w : writes) {
         if (w.box == "sales") sales.push_back(Sale::fromJson(*w.value));
         for (Item& i : items) {
@@ -84,7 +84,7 @@ struct MemoryShop {
   }
 };
 
-Item product(const char* id, const char* name, double price, bool active = true,
+Item shopItem(const char* id, const char* name, double price, bool active = true,
              bool favourite = false, const char* barcode = nullptr) {
   Item i{.id = id, .name = name, .price = price, .isActive = active, .isFavorite = favourite};
   if (barcode) i.barcode = barcode;
@@ -96,9 +96,9 @@ class PosControllerTest : public ::testing::Test {
   void SetUp() override {
     testing::qtApp();
     testing::fillSession(session_);
-    shop_.items = {product("01", "banana", 2), product("02", "Apple", 3, true, true, "789001"),
-                   product("03", "Cherry", 9, false, false, "789002"),
-                   product("04", "Avocado", 5, true, false, "789002")};
+    shop_.items = {shopItem("01", "banana", 2), shopItem("02", "Apple", 3, true, true, "789001"),
+                   shopItem("03", "Cherry", 9, false, false, "789002"),
+                   shopItem("04", "Avocado", 5, true, false, "789002")};
     shop_.categories = {{.id = "c1", .name = "Fruit", .sortOrder = 1},
                         {.id = "c2", .name = "Drinks", .sortOrder = 0}};
   }
@@ -301,7 +301,7 @@ TEST_F(PosControllerTest, CheckoutNeedsLinesAndTheBalancePaid) {
 }
 
 TEST_F(PosControllerTest, ASecondPressWhileCheckoutWaitsDoesNothing) {
-  Gate gate;
+  SaleGate gate;
   shop_.saleGate = &gate;
   auto pos = make();
   pos->addCustomItem("Bag", 10);
@@ -340,11 +340,11 @@ TEST_F(PosControllerTest, MissingSessionPartsFailWithTheGenericMessage) {
 }
 
 TEST_F(PosControllerTest, PrintingACompletedSalesReceipt) {
-  Gate gate;
+  SaleGate gate;
   std::vector<std::string> printed;
   auto pos = make([&](Sale sale) -> QCoro::Task<void> {
     printed.push_back(sale.id);
-    co_await qCoro(&gate, &Gate::opened);
+    co_await qCoro(&gate, &SaleGate::opened);
   });
   pos->printLastSale();  // no sale completed yet
   EXPECT_TRUE(printed.empty());
@@ -379,16 +379,16 @@ TEST_F(PosControllerTest, PrintingACompletedSalesReceipt) {
 // quantity of each product's cart line, the header's count and the rows'
 // labels.
 TEST_F(PosControllerTest, TapsFollowStockAndHowTheProductIsSold) {
-  Item tracked0 = product("11", "Milk", 5);
+  Item tracked0 = shopItem("11", "Milk", 5);
   tracked0.trackStock = true;
   tracked0.stock = 0;
-  Item untracked0 = product("12", "Water", 2);
+  Item untracked0 = shopItem("12", "Water", 2);
   untracked0.trackStock = false;
   untracked0.stock = 0;
-  Item apples = product("13", "Apples", 4);
+  Item apples = shopItem("13", "Apples", 4);
   apples.soldBy = SoldBy::fraction;
   apples.unitDisplay = UnitDisplay::kg;
-  Item rope = product("14", "Rope", 2.5);
+  Item rope = shopItem("14", "Rope", 2.5);
   rope.soldBy = SoldBy::fraction;  // no unit: weighed in kg
   shop_.items = {tracked0, untracked0, apples, rope};
   auto pos = make();
@@ -466,7 +466,7 @@ TEST_F(PosControllerTest, TheGridMakesItsRowsAPageAtATime) {
     char id[8], name[16];
     std::snprintf(id, sizeof id, "%03d", i);
     std::snprintf(name, sizeof name, "Item %02d", 94 - i);
-    shop_.items.push_back(product(id, name, 1, true, i == 50));
+    shop_.items.push_back(shopItem(id, name, 1, true, i == 50));
   }
   auto pos = make();
   // (A QAbstractItemModelTester would fetch every page itself.)

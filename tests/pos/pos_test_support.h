@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 #include "app/core/debounce.h"
 #include "app/core/session_controller.h"
 #include "data/enums.h"
+#include "pos/sale_number.h"
 
 namespace sorvanta::testing {
 
@@ -82,6 +85,12 @@ class ManualTimer : public DebounceTimer {
  private:
   std::function<void()> fire_;
 };
+
+// A random source giving `values` in order, then repeating the last.
+inline RandomSource draws(std::vector<uint32_t> values) {
+  auto next = std::make_shared<size_t>(0);
+  return [values, next](uint32_t) { return values[std::min((*next)++, values.size() - 1)]; };
+}
 
 }  // namespace sorvanta::testing
 

@@ -14,8 +14,9 @@ namespace {
 
 using namespace std::chrono;
 
-// Gives the draws in order, then repeats the last.
-RandomSource draws(std::vector<uint32_t> values) {
+// Gives the draws in order, then repeats the last; each draw must be one
+// of the 36 characters.
+RandomSource characterDraws(std::vector<uint32_t> values) {
   auto next = std::make_shared<size_t>(0);
   return [values, next](uint32_t bound) {
     EXPECT_EQ(bound, 36u);
@@ -38,15 +39,15 @@ class SaleNumberTest : public ::testing::Test {
 
 TEST_F(SaleNumberTest, DateOfTheLocalDayThenThreeDrawnCharacters) {
   // K = 10, 4 = 26 + 4, Q = 16.
-  EXPECT_EQ(generateSaleNumber(local(year(2026) / March / 7, hours(10)), draws({10, 30, 16})),
+  EXPECT_EQ(generateSaleNumber(local(year(2026) / March / 7, hours(10)), characterDraws({10, 30, 16})),
             "260307-K4Q");
-  EXPECT_EQ(generateSaleNumber(local(year(2031) / January / 1, hours(0)), draws({0, 25, 35})),
+  EXPECT_EQ(generateSaleNumber(local(year(2031) / January / 1, hours(0)), characterDraws({0, 25, 35})),
             "310101-AZ9");
   // 23:30 local is already the next day in UTC; the number keeps the local date.
   EXPECT_EQ(generateSaleNumber(local(year(2024) / December / 31, hours(23), minutes(30)),
-                               draws({1, 2, 3})),
+                               characterDraws({1, 2, 3})),
             "241231-BCD");
-  EXPECT_EQ(generateSaleNumber(local(year(2000) / February / 29, hours(12)), draws({26, 27, 28})),
+  EXPECT_EQ(generateSaleNumber(local(year(2000) / February / 29, hours(12)), characterDraws({26, 27, 28})),
             "000229-012");
 }
 

@@ -61,8 +61,8 @@ class LayoutFixture {
   static ReceiptContext context(Store store) { return receiptContextFor(std::move(store), QStringLiteral("en")); }
   ReceiptContext context() const { return context(store()); }
 
-  static Printer printer(PaperSize paper, PrinterProtocol protocol) {
-    Printer p;
+  static sorvanta::Printer printer(PaperSize paper, PrinterProtocol protocol) {
+    sorvanta::Printer p;
     p.id = "p1";
     p.name = "Counter";
     p.paperSize = paper;
