@@ -15,7 +15,9 @@ namespace {
 
 using testing::awaitTask;
 
-QString uncategorizedName() { return QString::fromStdString(testing::text("category.uncategorized")); }
+QString uncategorizedName() {
+  return QString::fromStdString(testing::text("category.uncategorized"));
+}
 using testing::product;
 
 class ProductsTest : public ::testing::Test {

@@ -77,7 +77,8 @@ TEST(CustomerWorkbook, EmptyCellsKeepStoredValuesAndStateCountryPostalCodeNeverC
 
 TEST(CustomerWorkbook, RowsOfOneNewCustomerCreateThenUpdate) {
   FakeCatalog db;
-  const ImportCounts counts = runCustomerImport(db, {{"Dan", "555", "", "", "", ""}, {"Daniel", "555", "", "", "Porto", ""}});
+  const ImportCounts counts = runCustomerImport(
+      db, {{"Dan", "555", "", "", "", ""}, {"Daniel", "555", "", "", "Porto", ""}});
   EXPECT_EQ(counts, (ImportCounts{.imported = 1, .updated = 1, .skipped = 0, .categoriesCreated = 0}));
   ASSERT_EQ(db.customers.stored.size(), 1u);
   EXPECT_EQ(db.customers.stored[0].name, "Daniel");
@@ -91,7 +92,8 @@ TEST(CustomerWorkbook, RowsOfOneNewCustomerCreateThenUpdate) {
 TEST(CustomerWorkbook, RowsMatchingOneStoredCustomerEachFillFromTheLoadedOne) {
   FakeCatalog db;
   db.customers.stored = {stored("A", "Ana", "111", std::nullopt)};
-  const ImportCounts counts = runCustomerImport(db, {{"Ana", "111", "", "", "First City", ""}, {"Ana", "111", "", "", "", "n2"}});
+  const ImportCounts counts = runCustomerImport(
+      db, {{"Ana", "111", "", "", "First City", ""}, {"Ana", "111", "", "", "", "n2"}});
   EXPECT_EQ(counts.updated, 2);
   EXPECT_EQ(db.customers.stored[0].city, "Old City");
   EXPECT_EQ(db.customers.stored[0].notes, "n2");

@@ -13,8 +13,9 @@ using testing::rawSheetWorkbook;
 using testing::sheetWorkbook;
 using Rows = std::vector<std::vector<std::string>>;
 
-const std::vector<std::string> kProductHeader = {"Name", "Price", "Cost", "Stock", "Track Stock", "Category",
-                                          "Fraction", "Unit", "Barcode", "SKU", "Description"};
+const std::vector<std::string> kProductHeader = {"Name",        "Price",    "Cost",       "Stock",
+                                                 "Track Stock", "Category", "Fraction",   "Unit",
+                                                 "Barcode",     "SKU",      "Description"};
 
 // One product row: name, price, then the other columns by header.
 std::vector<std::string> row(const std::string& name, const std::string& price,
@@ -23,7 +24,8 @@ std::vector<std::string> row(const std::string& name, const std::string& price,
   r[0] = name;
   r[1] = price;
   for (const auto& [header, value] : others) {
-    r[static_cast<size_t>(std::find(kProductHeader.begin(), kProductHeader.end(), header) - kProductHeader.begin())] = value;
+    r[static_cast<size_t>(std::find(kProductHeader.begin(), kProductHeader.end(), header) -
+                          kProductHeader.begin())] = value;
   }
   return r;
 }
@@ -63,7 +65,8 @@ TEST(ProductWorkbook, ReadsPricesCostsAndStock) {
   };
   for (const Case& c : cases) {
     FakeCatalog db;
-    const ImportCounts counts = runProductImport(db, {row("P", c.price, {{"Cost", c.cost}, {"Stock", c.stock}})});
+    const ImportCounts counts =
+        runProductImport(db, {row("P", c.price, {{"Cost", c.cost}, {"Stock", c.stock}})});
     const std::string label = c.price + " | " + c.cost + " | " + c.stock;
     EXPECT_EQ(counts.imported, c.imported ? 1 : 0) << label;
     EXPECT_EQ(counts.skipped, c.imported ? 0 : 1) << label;
@@ -158,7 +161,8 @@ TEST(ProductWorkbook, MatchesByBarcodeThenSkuThenName) {
   // A matched product keeps what the row leaves empty, and its own fields.
   FakeCatalog db;
   db.items.stored = {a};
-  runProductImport(db, {row("Apple 2", "3", {{"Barcode", "ABC123"}, {"Fraction", "N"}, {"Stock", "9"}})});
+  runProductImport(
+      db, {row("Apple 2", "3", {{"Barcode", "ABC123"}, {"Fraction", "N"}, {"Stock", "9"}})});
   const Item& kept = db.items.stored[0];
   EXPECT_EQ(kept.sku, "SKU-A");
   EXPECT_EQ(kept.description, "red");
@@ -179,11 +183,10 @@ TEST(ProductWorkbook, CreatesMissingCategoriesWithPaletteColours) {
   db.categories.stored = {Category{.id = "k1", .storeId = "s", .name = "Drinks"},
                           Category{.id = "k2", .storeId = "s", .name = "DRINKS"},  // one name, twice
                           Category{.id = "k3", .storeId = "s", .name = "Food"}};
-  const ImportCounts counts = runProductImport(db, {row("A", "1", {{"Category", "Snacks"}}),
-                                       row("B", "1", {{"Category", "drinks"}}),
-                                       row("C", "-1", {{"Category", "Skipped"}}),  // no category
-                                       row("D", "1", {{"Category", "SNACKS"}}),
-                                       row("E", "1", {{"Category", "Sweets"}})});
+  const ImportCounts counts = runProductImport(
+      db, {row("A", "1", {{"Category", "Snacks"}}), row("B", "1", {{"Category", "drinks"}}),
+           row("C", "-1", {{"Category", "Skipped"}}),  // no category
+           row("D", "1", {{"Category", "SNACKS"}}), row("E", "1", {{"Category", "Sweets"}})});
   EXPECT_EQ(counts, (ImportCounts{.imported = 4, .updated = 0, .skipped = 1, .categoriesCreated = 2}));
   ASSERT_EQ(db.categories.stored.size(), 5u);
   const Category* snacks = db.categories.named("Snacks");
@@ -204,8 +207,9 @@ TEST(ProductWorkbook, CreatesMissingCategoriesWithPaletteColours) {
 TEST(ProductWorkbook, AFailedCategorySaveEndsTheImportKeepingEarlierRows) {
   FakeCatalog db;
   db.categories.failWhen = [](const Category& c) { return c.name == "Broken"; };
-  EXPECT_THROW(runProductImport(db, {row("A", "1"), row("B", "1", {{"Category", "Broken"}}), row("C", "1")}),
-               std::runtime_error);
+  EXPECT_THROW(
+      runProductImport(db, {row("A", "1"), row("B", "1", {{"Category", "Broken"}}), row("C", "1")}),
+      std::runtime_error);
   ASSERT_EQ(db.items.stored.size(), 1u);
   EXPECT_EQ(db.items.stored[0].name, "A");
 }
@@ -214,7 +218,8 @@ TEST(ProductWorkbook, AFailedCategorySaveEndsTheImportKeepingEarlierRows) {
 TEST(ProductWorkbook, AFailedProductSaveSkipsItsRow) {
   FakeCatalog db;
   db.items.failWhen = [](const Item& i) { return i.name == "B"; };
-  const ImportCounts counts = runProductImport(db, {row("A", "1"), row("B", "1", {{"Category", "New"}}), row("C", "1")});
+  const ImportCounts counts =
+      runProductImport(db, {row("A", "1"), row("B", "1", {{"Category", "New"}}), row("C", "1")});
   EXPECT_EQ(counts, (ImportCounts{.imported = 2, .updated = 0, .skipped = 1, .categoriesCreated = 1}));
   EXPECT_NE(db.categories.named("New"), nullptr);
 }

@@ -22,9 +22,11 @@ using testing::Table;
 using testing::WorkbookInspector;
 using namespace std::chrono;
 
-const CellStyle kHeaderStyle{.bold = true, .italic = false, .fontColor = "FFFFFFFF", .fillColor = "FF0A5AFF"};
+const CellStyle kHeaderStyle{
+    .bold = true, .italic = false, .fontColor = "FFFFFFFF", .fillColor = "FF0A5AFF"};
 const CellStyle kHintStyle{.bold = false, .italic = true, .fontColor = "FF888888", .fillColor = ""};
-const CellStyle kExampleStyle{.bold = false, .italic = false, .fontColor = "", .fillColor = "FFF5F5F5"};
+const CellStyle kExampleStyle{
+    .bold = false, .italic = false, .fontColor = "", .fillColor = "FFF5F5F5"};
 const CellStyle kRecordStyle{};
 
 std::vector<double> stored(std::initializer_list<double> widths) {

@@ -50,7 +50,7 @@ using FileEngine = testing::LoggedEngine;
 struct Reference {
   Bytes bytes;
   std::vector<size_t> frameEnds;
-  std::vector<FileContents> after;  // after[k]: contents after the first k frames
+  std::vector<FileContents> after;                // after[k]: contents after the first k frames
   std::vector<std::function<void(Box&)>> writes;  // writes[k] wrote frame k
 
   Reference() {

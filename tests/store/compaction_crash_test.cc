@@ -131,9 +131,9 @@ TEST(CompactionCrashTest, KilledDuringCompactionsLosesNoAcknowledgedWrite) {
       dir = crashFolder();
       model.clear();
     }
-    const std::optional<int64_t> last =
-        runWriterAndKill([&](int ackFd) { runCompactionWriter(dir->path(), round, ackFd); }, rng,
-                         KillPlan{.afterFirstWrite = true, .maxDelay = std::chrono::microseconds(8000)});
+    const std::optional<int64_t> last = runWriterAndKill(
+        [&](int ackFd) { runCompactionWriter(dir->path(), round, ackFd); }, rng,
+        KillPlan{.afterFirstWrite = true, .maxDelay = std::chrono::microseconds(8000)});
     ASSERT_TRUE(last.has_value());
     const int64_t acked = *last;
 

@@ -49,7 +49,8 @@ std::string valueOf(int i) { return std::string(1000, static_cast<char>('a' + i 
 // An engine over a folder that records its diagnostic lines; unsynced
 // unless asked.
 struct DamagedEngine : testing::LoggedEngine {
-  explicit DamagedEngine(const std::string& folder, FileSystem* fileSystem = nullptr, bool sync = false)
+  explicit DamagedEngine(const std::string& folder, FileSystem* fileSystem = nullptr,
+                         bool sync = false)
       : LoggedEngine(folder, fileSystem, sync) {}
 };
 

@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 
 struct GroupEngine {
   explicit GroupEngine(const std::string& folder, FileSystem* fileSystem = nullptr,
-                  size_t journalBytes = Vorn::Options().groupJournalBytes) {
+                       size_t journalBytes = Vorn::Options().groupJournalBytes) {
     Vorn::Options options;
     options.fileSystem = fileSystem;
     options.groupJournalBytes = journalBytes;

@@ -80,9 +80,10 @@ TEST(AdapterRegistryTest, ReplacingKeepsThePlaceAndIdsAreChecked) {
   EXPECT_EQ(registry.adapterForValue(ZonelessDateTime{0})->typeId(), 16);
 
   for (int id : {-1, 0, 12, 256}) {
-    EXPECT_EQ(adapterErrorOf([&] { registry.registerAdapter(std::make_shared<MarkerAdapter>(id, "X")); }),
-              "Cannot register adapter with typeId " + std::to_string(id) +
-                  ". Adapter type ids must lie in 13 to 255.");
+    EXPECT_EQ(
+        adapterErrorOf([&] { registry.registerAdapter(std::make_shared<MarkerAdapter>(id, "X")); }),
+        "Cannot register adapter with typeId " + std::to_string(id) +
+            ". Adapter type ids must lie in 13 to 255.");
   }
   registry.registerAdapter(std::make_shared<MarkerAdapter>(13, "X"));
   registry.registerAdapter(std::make_shared<MarkerAdapter>(255, "Y"));
@@ -144,8 +145,10 @@ TEST(BuiltInAdaptersTest, MillisecondsRoundTowardThePast) {
   }
   // The ends of the valid range survive.
   const int64_t end = int64_t{8640000000000000} * 1000;
-  EXPECT_EQ(decodeWith(registry, encodeWith(registry, ZonelessDateTime{end})), Value(ZonelessDateTime{end}));
-  EXPECT_EQ(decodeWith(registry, encodeWith(registry, DateTime{-end, false})), Value(DateTime{-end, false}));
+  EXPECT_EQ(decodeWith(registry, encodeWith(registry, ZonelessDateTime{end})),
+            Value(ZonelessDateTime{end}));
+  EXPECT_EQ(decodeWith(registry, encodeWith(registry, DateTime{-end, false})),
+            Value(DateTime{-end, false}));
 }
 
 TEST(BuiltInAdaptersTest, BigIntTextIsCanonical) {

@@ -186,7 +186,9 @@ TEST(ValueCodecTest, WriterRefusesWhatTheFormatCannotHold) {
   // An empty registry knows no date-time either.
   AdapterRegistry empty;
   ByteWriter w(empty);
-  EXPECT_EQ(codecErrorOf([&] { w.write(DateTime{0, true}); }),
+  EXPECT_EQ(codecErrorOf([&] {
+              w.write(DateTime{0, true});
+            }),
             "Cannot write, unknown type: DateTime. Did you forget to register an adapter?");
 }
 

@@ -62,7 +62,8 @@ Bytes mapBytes(const std::vector<std::pair<Value, Value>>& entries) {
 TEST(ValueViewTest, FindsEveryFieldAsDecodingGivesIt) {
   const Bytes bytes = encodeForView(record());
   const Map decoded = ByteReader(bytes.data(), bytes.size(), kViewRegistry).read().asMap();
-  for (const ValueView& view : {checkedView(bytes), ValueView(bytes.data(), bytes.size(), kViewRegistry)}) {
+  for (const ValueView& view :
+       {checkedView(bytes), ValueView(bytes.data(), bytes.size(), kViewRegistry)}) {
     for (const MapEntry& e : decoded.entries()) {
       const std::optional<ValueView> field = view.find(e.key.asString());
       ASSERT_TRUE(field) << e.key.asString();
@@ -132,18 +133,18 @@ TEST(ValueViewTest, CheckAgreesWithTheReader) {
       encodeForView(Value(Bytes{1, 2, 3})),
       encodeForView(Value(DateTime{1500, true})),
       encodeForView(Value(BigInt{"-123"})),
-      hex("0C 00 00 00 00 05 69 74 65 6D 73"),         // an empty key list
-      hex("0C 01 00 00 00 01 61 01 02 68 C3"),         // a key list key of bad UTF-8
-      hex("0C 01 00 00 00 01 61 02 00"),               // a key list key of kind 2
-      hex("04 02 00 00 00 C3"),                        // text cut short
-      hex("04 01 00 00 00 FF"),                        // bad UTF-8
-      hex("01 00 00 00 00 00 00 F8 7F"),               // NaN where an integer is
-      hex("06 02 00 00 00 00 00 00 00 00 00 F0 7F"),   // list count beyond the bytes
-      hex("0D"),                                       // no adapter for 13
-      hex("10 00 00 00 00 00 00 F0 7F"),               // date out of range
-      hex("11 02 2D 41"),                              // big integer not decimal
-      hex("0B 02 00 00 00 04 01 00 00 00 61 00"),      // map of 2 entries holding 1
-      hex("0A FF FF FF FF 00"),                        // list count beyond the bytes
+      hex("0C 00 00 00 00 05 69 74 65 6D 73"),        // an empty key list
+      hex("0C 01 00 00 00 01 61 01 02 68 C3"),        // a key list key of bad UTF-8
+      hex("0C 01 00 00 00 01 61 02 00"),              // a key list key of kind 2
+      hex("04 02 00 00 00 C3"),                       // text cut short
+      hex("04 01 00 00 00 FF"),                       // bad UTF-8
+      hex("01 00 00 00 00 00 00 F8 7F"),              // NaN where an integer is
+      hex("06 02 00 00 00 00 00 00 00 00 00 F0 7F"),  // list count beyond the bytes
+      hex("0D"),                                      // no adapter for 13
+      hex("10 00 00 00 00 00 00 F0 7F"),              // date out of range
+      hex("11 02 2D 41"),                             // big integer not decimal
+      hex("0B 02 00 00 00 04 01 00 00 00 61 00"),     // map of 2 entries holding 1
+      hex("0A FF FF FF FF 00"),                       // list count beyond the bytes
       hex(""),
   };
   // 300 nested lists, then 255 nested lists holding a map with one key.
