@@ -353,3 +353,22 @@ function(sorvanta_precompile_all)
     target_precompile_headers(${target} PRIVATE ${headers})
   endforeach()
 endfunction()
+
+# QML compiled to byte code only, for every QML module of the project. The
+# C++ that qmlcachegen otherwise writes for the functions and bindings it
+# can type costs about a tenth of a whole build to compile, for pages that
+# run as fast from byte code. -DSORVANTA_QML_NATIVE=ON brings it back.
+option(SORVANTA_QML_NATIVE "Compile QML functions and bindings to C++" OFF)
+
+function(sorvanta_qml_bytecode_all)
+  if(SORVANTA_QML_NATIVE)
+    return()
+  endif()
+  sorvanta_targets_under(targets ${PROJECT_SOURCE_DIR})
+  foreach(target ${targets})
+    get_target_property(uri ${target} QT_QML_MODULE_URI)
+    if(uri)
+      set_property(TARGET ${target} APPEND PROPERTY QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
+    endif()
+  endforeach()
+endfunction()

@@ -32,29 +32,44 @@ case "${1:-}" in
     # The input that made a target fail is kept there.
     artifacts=build-fuzz/artifacts
     mkdir -p "$artifacts"
-    shopt -s nullglob
-    failed=()
-    for f in build-fuzz/tests/fuzz/fuzz_*; do
-      [ -x "$f" ] || continue
+    logs=$(mktemp -d)
+    # One target per core at a time; each writes its own log and status.
+    fuzz_one() {  # program
+      local f=$1 name corpus seeds status=0
       name=$(basename "$f")
       corpus=$(mktemp -d)
-      log=$(mktemp)
       seeds=tests/fuzz/corpus/$name
-      args=(-max_total_time="$seconds" -print_final_stats=0 -artifact_prefix="$artifacts/" "$corpus")
+      local args=(-max_total_time="$seconds" -print_final_stats=0 -artifact_prefix="$artifacts/" "$corpus")
       [ -d "$seeds" ] && args+=("$seeds")
-      echo "fuzzing $name for ${seconds}s"
-      status=0
-      "$f" "${args[@]}" >"$log" 2>&1 || status=$?
+      "$f" "${args[@]}" >"$logs/$name.log" 2>&1 || status=$?
+      echo "$status" >"$logs/$name.status"
+      rm -rf "$corpus"
+    }
+    shopt -s nullglob
+    names=()
+    for f in build-fuzz/tests/fuzz/fuzz_*; do
+      [ -x "$f" ] || continue
+      while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+      echo "fuzzing $(basename "$f") for ${seconds}s"
+      names+=("$(basename "$f")")
+      fuzz_one "$f" &
+    done
+    wait
+    failed=()
+    for name in "${names[@]}"; do
+      log=$logs/$name.log
+      status=$(cat "$logs/$name.status" 2>/dev/null || echo 1)
       if [ "$status" -ne 0 ] || grep -qE 'runtime error:|ERROR: (Address|Leak|Undefined)Sanitizer|ERROR: libFuzzer' "$log"; then
         # The whole report: what the sanitizer saw and the input that did it.
         cat "$log"
         echo "FAILED: $name (exit status $status)"
         failed+=("$name")
       else
+        echo "$name:"
         tail -n 3 "$log"
       fi
-      rm -rf "$corpus" "$log"
     done
+    rm -rf "$logs"
     if [ "${#failed[@]}" -gt 0 ]; then
       echo "fuzzing failed: ${failed[*]}" >&2
       exit 1

@@ -16,10 +16,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // The peak resident memory of this process in kilobytes (VmHWM; unlike
 // getrusage's figure it does not carry the parent's over across exec).
 long peakRssKb() {
@@ -44,6 +40,10 @@ double freshMemoryMbPerSecond() {
 }
 
 }  // namespace
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 Replay runReplayChild(Engine engine, const std::string& folder) {
   int out[2];

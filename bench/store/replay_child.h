@@ -5,6 +5,7 @@
 #ifndef SORVANTA_BENCH_STORE_REPLAY_CHILD_H_
 #define SORVANTA_BENCH_STORE_REPLAY_CHILD_H_
 
+#include <chrono>
 #include <string>
 
 #include "kv_engines.h"
@@ -26,6 +27,9 @@ struct Replay {
 // Runs the child over the store of engine in folder (closed by the caller:
 // the child takes its lock). Throws std::runtime_error when the child fails.
 Replay runReplayChild(Engine engine, const std::string& folder);
+
+// Seconds on the steady clock since start.
+double secondsSince(std::chrono::steady_clock::time_point start);
 
 // The child's side: measures and prints what runReplayChild() reads.
 int replayChildMain(const std::string& engineText, const std::string& folder);

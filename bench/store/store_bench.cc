@@ -49,10 +49,6 @@ double g_freshMemoryMbs = 0;
 std::string g_replayLabel;
 double g_compactBoxMb = 0;
 
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 std::string folderOf(const std::string& scenario, Engine engine) {
   return g_base + "/" + scenario + "-" + engineName(engine);
 }

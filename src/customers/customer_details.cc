@@ -3,16 +3,13 @@
 #include <chrono>
 
 #include "app/core/ui_text.h"
+#include "customers/customer_values.h"
 #include "data/time_zone.h"
 #include "ui/customer_list_model.h"
 #include "ui/formatting.h"
 
 namespace sorvanta {
 namespace {
-
-QString textOf(const std::optional<std::string>& value) {
-  return value ? QString::fromStdString(*value) : QString();
-}
 
 // The sale's time as the shop's clock read it, in the interface language.
 QString saleDateText(Instant at) {

@@ -3,14 +3,6 @@
 #include "customers/customers_controller.h"
 
 namespace sorvanta {
-namespace {
-
-QString textOf(const std::optional<std::string>& value) {
-  return value ? QString::fromStdString(*value) : QString();
-}
-
-}  // namespace
-
 CustomerForm::CustomerForm(CustomersController* controller, QObject* parent)
     : FormState(parent),
       controller_(controller),

@@ -27,6 +27,11 @@ inline std::optional<std::string> trimmedOrNone(const QString& text) {
   return trimmed.toStdString();
 }
 
+// A stored text for a field of the editor: empty when there is none.
+inline QString textOf(const std::optional<std::string>& value) {
+  return value ? QString::fromStdString(*value) : QString();
+}
+
 }  // namespace sorvanta
 
 #endif  // SORVANTA_CUSTOMERS_CUSTOMER_VALUES_H_

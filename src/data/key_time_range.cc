@@ -11,7 +11,7 @@ namespace {
 
 constexpr int64_t kLastRecordIdSecond = 0xFFFFFFFF;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 // "YYYY-MM-DDTHH:MM:SS.fff" or "...ffffff".
 bool hasRecordTimeForm(std::string_view t) {
@@ -34,7 +34,7 @@ bool hasRecordTimeForm(std::string_view t) {
         if (c != '.') return false;
         break;
       default:
-        if (!isDigit(c)) return false;
+        if (!isAsciiDigit(c)) return false;
     }
   }
   return true;

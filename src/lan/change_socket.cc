@@ -10,7 +10,7 @@ namespace sorvanta {
 namespace {
 
 // How long a closing socket may take to write its close frame.
-constexpr int kLingerMs = 2000;
+constexpr int kCloseFrameLingerMs = 2000;
 // The longest frame header: 2 bytes, an 8-byte length and the mask.
 constexpr size_t kMaxFrameHeader = 14;
 
@@ -177,7 +177,7 @@ void ChangeSocket::closeWith(uint16_t code) {
   }
   if (!queue(ws::kClose, payload)) return;
   emit queuedMore();
-  stream_->closeGracefully(kLingerMs);
+  stream_->closeGracefully(kCloseFrameLingerMs);
 }
 
 }  // namespace sorvanta

@@ -27,16 +27,6 @@ QCoro::Task<bool> askDeleteConfirmation() {
   co_return answer == true;
 }
 
-void detach(QCoro::Task<void> task) {
-  [](QCoro::Task<void> t) -> QCoro::Task<void> {
-    try {
-      co_await t;
-    } catch (const std::exception& e) {
-      qCDebug(lcPrinting).noquote() << "PrintersController:" << e.what();
-    }
-  }(std::move(task));
-}
-
 }  // namespace
 
 PrintersController::PrintersController(Deps deps, QObject* parent)
@@ -128,7 +118,7 @@ QCoro::Task<void> PrintersController::startScan() {
 }
 
 void PrintersController::stopScan() {
-  detach(connector_->stopScan());
+  detachLogged(connector_->stopScan(), "PrintersController:");
   QObject::disconnect(deviceSubscription_);
   deviceSubscription_ = {};
   setScanning(false);

@@ -18,17 +18,6 @@ std::optional<QString> qsOpt(const std::optional<std::string>& s) {
   return QString::fromStdString(*s);
 }
 
-// Runs a disconnect to its end without anyone waiting for it.
-void detach(QCoro::Task<void> task) {
-  [](QCoro::Task<void> t) -> QCoro::Task<void> {
-    try {
-      co_await t;
-    } catch (const std::exception& e) {
-      qCDebug(lcPrinting).noquote() << "ReceiptPrintService: disconnect failed:" << e.what();
-    }
-  }(std::move(task));
-}
-
 }  // namespace
 
 ReceiptPrintService::ReceiptPrintService(Deps deps) : deps_(std::move(deps)) {
@@ -103,7 +92,7 @@ QCoro::Task<bool> ReceiptPrintService::sendToPrinter(Printer printer, QByteArray
     deps_.notify(SnackType::error, failureKey, 3);
     co_return false;
   }
-  detach(connector->disconnect(device));
+  detachLogged(connector->disconnect(device), "ReceiptPrintService: disconnect failed:");
   co_return true;
 }
 

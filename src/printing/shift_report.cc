@@ -5,15 +5,14 @@
 namespace sorvanta {
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-
 void shiftInfo(ReceiptBuilder& b, const ReceiptContext& ctx, const CashRegister& shift) {
   b.sectionHeader(ctx.tr("shift.info"));
-  b.twoColumnLine(ctx.tr("shift.terminal"), qs(shift.posName));
-  b.twoColumnLine(ctx.tr("shift.opened_by"),
-                  qs(shift.userName) + QStringLiteral("  ") + ctx.timeOfDay(shift.openedAt));
+  b.twoColumnLine(ctx.tr("shift.terminal"), QString::fromStdString(shift.posName));
+  b.twoColumnLine(ctx.tr("shift.opened_by"), QString::fromStdString(shift.userName) +
+                                                 QStringLiteral("  ") +
+                                                 ctx.timeOfDay(shift.openedAt));
   if (shift.status == ShiftStatus::closed && shift.closedAt) {
-    b.twoColumnLine(ctx.tr("shift.closed_by"), qs(shift.closedByUserName) +
+    b.twoColumnLine(ctx.tr("shift.closed_by"), QString::fromStdString(shift.closedByUserName) +
                                                    QStringLiteral("  ") +
                                                    ctx.timeOfDay(*shift.closedAt));
   }
@@ -32,7 +31,8 @@ void salesSummary(ReceiptBuilder& b, const ReceiptContext& ctx, const CashRegist
   b.separator();
   if (!shift.payments.empty()) {
     b.sectionHeader(ctx.tr("shift.payment_summary"));
-    for (const PaymentSummary& p : shift.payments) b.twoColumnLine(qs(p.name), ctx.money(p.amount));
+    for (const PaymentSummary& p : shift.payments)
+      b.twoColumnLine(QString::fromStdString(p.name), ctx.money(p.amount));
     b.separator();
   }
 }
@@ -52,7 +52,8 @@ void cashSummary(ReceiptBuilder& b, const ReceiptContext& ctx, const CashRegiste
   const QString sign = shift.difference >= 0 ? QStringLiteral("+") : QString();
   b.twoColumnLine(ctx.tr("shift.difference"), sign + ctx.money(shift.difference), true);
   if (shift.closeNote && !shift.closeNote->empty()) {
-    b.textLine(ctx.tr("shift.note") + QStringLiteral(": ") + qs(*shift.closeNote));
+    b.textLine(ctx.tr("shift.note") + QStringLiteral(": ") +
+               QString::fromStdString(*shift.closeNote));
   }
 }
 
@@ -65,7 +66,7 @@ QByteArray buildShiftReport(const ReceiptContext& ctx, const CashRegister& shift
   if (ctx.store.printLogo && printer.protocol != PrinterProtocol::bluetooth) {
     b.printLogo(ctx.logoFile());
   }
-  b.titleText(qs(ctx.store.name));
+  b.titleText(QString::fromStdString(ctx.store.name));
   b.feed();
   b.centeredText(ctx.tr("receipt.shift_close_report"));
   b.doubleSeparator();

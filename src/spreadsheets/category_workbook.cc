@@ -18,7 +18,7 @@ namespace sorvanta {
 
 namespace {
 
-constexpr WorkbookColumn kColumns[] = {
+constexpr WorkbookColumn kCategoryColumns[] = {
     {"name", "category.col.name", "Name", "category.col.hint.name",
      "category.col.value.name_example", true, 30},
     {"color", "category.col.color", "Color", "category.col.hint.color",
@@ -31,7 +31,7 @@ std::function<std::string()> exportBuilder(std::vector<Category> categories, She
   };
 }
 
-const EntityFiles kFiles{QStringLiteral("category"), QStringLiteral("categories")};
+const EntityFiles kCategoryFiles{QStringLiteral("category"), QStringLiteral("categories")};
 
 }  // namespace
 
@@ -40,7 +40,7 @@ CategoryWorkbookRecords CategoryWorkbookRecords::data() {
 }
 
 SheetTexts CategoryImportExportService::sheetTexts(const QString& language) {
-  return entitySheetTexts(QStringLiteral("category.col.sheet_name"), kColumns, language);
+  return entitySheetTexts(QStringLiteral("category.col.sheet_name"), kCategoryColumns, language);
 }
 
 const ImportLayout& CategoryImportExportService::layout() {
@@ -48,7 +48,7 @@ const ImportLayout& CategoryImportExportService::layout() {
       QStringLiteral("category.col.sheet_name"),
       QStringLiteral("Categories"),
       QStringLiteral("category.col.hint.name"),
-      kColumns,
+      kCategoryColumns,
       {"name"},
       QStringLiteral("Missing required column \"Name\" in the file."),
       {QStringLiteral("required"), QStringLiteral("optional")},
@@ -105,20 +105,20 @@ std::string CategoryImportExportService::exportWorkbook(std::vector<Category> ca
 }
 
 QCoro::Task<bool> CategoryImportExportService::saveTemplate(WorkbookContext context) {
-  return kFiles.saveTemplate(context, templateBuilder(sheetTexts(context.language)));
+  return kCategoryFiles.saveTemplate(context, templateBuilder(sheetTexts(context.language)));
 }
 
 QCoro::Task<bool> CategoryImportExportService::exportToFile(WorkbookContext context,
                                                             CategoryWorkbookRecords records) {
   std::vector<Category> categories = co_await records.getAll();
-  co_return co_await kFiles.saveExport(
+  co_return co_await kCategoryFiles.saveExport(
       context, exportBuilder(std::move(categories), sheetTexts(context.language)));
 }
 
 QCoro::Task<std::optional<CategoryImportResult>> CategoryImportExportService::importFromFile(
     WorkbookContext context, std::string storeId, CategoryWorkbookRecords records) {
-  std::optional<xlsx::Workbook> workbook = co_await kFiles.pick(
-      context, importSheetFilter(layout(), context.language));
+  std::optional<xlsx::Workbook> workbook =
+      co_await kCategoryFiles.pick(context, importSheetFilter(layout(), context.language));
   if (!workbook) co_return std::nullopt;
   co_return co_await importWorkbook(std::move(*workbook), std::move(storeId), context.language,
                                     std::move(records));

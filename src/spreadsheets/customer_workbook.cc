@@ -15,7 +15,7 @@ namespace sorvanta {
 
 namespace {
 
-constexpr WorkbookColumn kColumns[] = {
+constexpr WorkbookColumn kCustomerColumns[] = {
     {"name", "customer.col.name", "Name", "customer.col.hint.name",
      "customer.col.value.name_example", true, 28},
     {"phone", "customer.col.phone", "Phone", "customer.col.hint.phone",
@@ -30,13 +30,6 @@ constexpr WorkbookColumn kColumns[] = {
      "customer.col.value.notes_example", true, 30},
 };
 
-
-// The row's value, or none when its cell is empty.
-std::optional<std::string> given(const QString& value) {
-  if (value.isEmpty()) return std::nullopt;
-  return value.toStdString();
-}
-
 // The row's value, or the stored one where the row's cell is empty.
 std::optional<std::string> orKept(const QString& value, const std::optional<std::string>& kept) {
   return value.isEmpty() ? kept : value.toStdString();
@@ -48,7 +41,7 @@ std::function<std::string()> exportBuilder(std::vector<Customer> customers, Shee
   };
 }
 
-const EntityFiles kFiles{QStringLiteral("customer"), QStringLiteral("customers")};
+const EntityFiles kCustomerFiles{QStringLiteral("customer"), QStringLiteral("customers")};
 
 }  // namespace
 
@@ -57,7 +50,7 @@ CustomerWorkbookRecords CustomerWorkbookRecords::data() {
 }
 
 SheetTexts CustomerImportExportService::sheetTexts(const QString& language) {
-  return entitySheetTexts(QStringLiteral("customer.col.sheet_name"), kColumns, language);
+  return entitySheetTexts(QStringLiteral("customer.col.sheet_name"), kCustomerColumns, language);
 }
 
 const ImportLayout& CustomerImportExportService::layout() {
@@ -65,7 +58,7 @@ const ImportLayout& CustomerImportExportService::layout() {
       QStringLiteral("customer.col.sheet_name"),
       QStringLiteral("Customers"),
       QStringLiteral("customer.col.hint.name"),
-      kColumns,
+      kCustomerColumns,
       {"name"},
       QStringLiteral("Missing required column \"Name\" in the file."),
       {QStringLiteral("required"), QStringLiteral("optional")},
@@ -88,20 +81,20 @@ std::string CustomerImportExportService::exportWorkbook(std::vector<Customer> cu
 }
 
 QCoro::Task<bool> CustomerImportExportService::saveTemplate(WorkbookContext context) {
-  return kFiles.saveTemplate(context, templateBuilder(sheetTexts(context.language)));
+  return kCustomerFiles.saveTemplate(context, templateBuilder(sheetTexts(context.language)));
 }
 
 QCoro::Task<bool> CustomerImportExportService::exportToFile(WorkbookContext context,
                                                             CustomerWorkbookRecords records) {
   std::vector<Customer> customers = co_await records.getAll();
-  co_return co_await kFiles.saveExport(
+  co_return co_await kCustomerFiles.saveExport(
       context, exportBuilder(std::move(customers), sheetTexts(context.language)));
 }
 
 QCoro::Task<std::optional<CustomerImportResult>> CustomerImportExportService::importFromFile(
     WorkbookContext context, std::string storeId, CustomerWorkbookRecords records) {
-  std::optional<xlsx::Workbook> workbook = co_await kFiles.pick(
-      context, importSheetFilter(layout(), context.language));
+  std::optional<xlsx::Workbook> workbook =
+      co_await kCustomerFiles.pick(context, importSheetFilter(layout(), context.language));
   if (!workbook) co_return std::nullopt;
   co_return co_await importWorkbook(std::move(*workbook), std::move(storeId), context.language,
                                     std::move(records));

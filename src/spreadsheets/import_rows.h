@@ -21,6 +21,12 @@
 
 namespace sorvanta {
 
+// A row's cell text, or none when the cell is empty.
+inline std::optional<std::string> given(const QString& value) {
+  if (value.isEmpty()) return std::nullopt;
+  return value.toStdString();
+}
+
 // The records an import knows (those loaded, then those it creates), found
 // by two optional text fields and then by name, each compared lower-cased:
 // a customer's phone and e-mail, a product's barcode and SKU. A later

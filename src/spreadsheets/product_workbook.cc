@@ -23,7 +23,7 @@ namespace sorvanta {
 
 namespace {
 
-constexpr WorkbookColumn kColumns[] = {
+constexpr WorkbookColumn kProductColumns[] = {
     {"name", "product.col.name", "Name", "product.col.hint.name", "Coca-Cola 350ml", false, 28},
     {"price", "product.col.price", "Price", "product.col.hint.price", "25.00", false, 12},
     {"cost", "product.col.cost", "Cost", "product.col.hint.cost", "15.00", false, 12},
@@ -34,20 +34,16 @@ constexpr WorkbookColumn kColumns[] = {
      "product.col.value.cat_example", true, 20},
     {"fraction", "product.col.fraction", "Fraction", "product.col.hint.fraction",
      "product.col.value.no", true, 10},
-    {"unitdisplay", "product.col.unit_display", "Unit", "product.col.hint.unit_display", "", false, 8},
-    {"barcode", "product.col.barcode", "Barcode", "product.col.hint.barcode", "123456789", false, 16},
+    {"unitdisplay", "product.col.unit_display", "Unit", "product.col.hint.unit_display", "", false,
+     8},
+    {"barcode", "product.col.barcode", "Barcode", "product.col.hint.barcode", "123456789", false,
+     16},
     {"sku", "product.col.sku", "SKU", "product.col.hint.sku", "CC350", false, 14},
     {"description", "product.col.description", "Description", "product.col.hint.description",
      "product.col.value.desc_example", true, 30},
 };
 
-
 std::u16string key(const QString& text) { return text.toLower().toStdU16String(); }
-
-std::optional<std::string> given(const QString& value) {
-  if (value.isEmpty()) return std::nullopt;
-  return value.toStdString();
-}
 
 // A text that spells a number no amount may be: NaN, infinity, or a
 // decimal beyond what a double holds.
@@ -71,7 +67,7 @@ std::function<std::string()> exportBuilder(std::vector<Item> items, std::vector<
   };
 }
 
-const EntityFiles kFiles{QStringLiteral("product"), QStringLiteral("products")};
+const EntityFiles kProductFiles{QStringLiteral("product"), QStringLiteral("products")};
 
 }  // namespace
 
@@ -81,7 +77,7 @@ ProductWorkbookRecords ProductWorkbookRecords::data() {
 }
 
 SheetTexts ProductImportExportService::sheetTexts(const QString& language) {
-  return entitySheetTexts(QStringLiteral("product.col.sheet_name"), kColumns, language);
+  return entitySheetTexts(QStringLiteral("product.col.sheet_name"), kProductColumns, language);
 }
 
 ProductImportExportService::YesNo ProductImportExportService::yesNoTexts(const QString& language) {
@@ -97,7 +93,7 @@ const ImportLayout& ProductImportExportService::layout(const QString& language) 
         QStringLiteral("product.col.sheet_name"),
         QStringLiteral("Products"),
         QStringLiteral("product.col.hint.name"),
-        kColumns,
+        kProductColumns,
         {"name", "price"},
         QStringLiteral("Missing required columns \"Name\" and/or \"Price\" in the file."),
         {QStringLiteral("required"), QStringLiteral("optional"), QStringLiteral("base units")},
@@ -169,21 +165,21 @@ std::string ProductImportExportService::exportWorkbook(std::vector<Item> items,
 }
 
 QCoro::Task<bool> ProductImportExportService::saveTemplate(WorkbookContext context) {
-  return kFiles.saveTemplate(context, templateBuilder(sheetTexts(context.language)));
+  return kProductFiles.saveTemplate(context, templateBuilder(sheetTexts(context.language)));
 }
 
 QCoro::Task<bool> ProductImportExportService::exportToFile(WorkbookContext context,
                                                            ProductWorkbookRecords records) {
   std::vector<Item> items = co_await records.getAllItems();
   std::vector<Category> categories = co_await records.getAllCategories();
-  co_return co_await kFiles.saveExport(
+  co_return co_await kProductFiles.saveExport(
       context, exportBuilder(std::move(items), std::move(categories), sheetTexts(context.language),
-                    yesNoTexts(context.language)));
+                             yesNoTexts(context.language)));
 }
 
 QCoro::Task<std::optional<ProductImportResult>> ProductImportExportService::importFromFile(
     WorkbookContext context, std::string storeId, ProductWorkbookRecords records) {
-  std::optional<xlsx::Workbook> workbook = co_await kFiles.pick(
+  std::optional<xlsx::Workbook> workbook = co_await kProductFiles.pick(
       context, importSheetFilter(layout(context.language), context.language));
   if (!workbook) co_return std::nullopt;
   co_return co_await importWorkbook(std::move(*workbook), std::move(storeId), context.language,

@@ -12,7 +12,7 @@ namespace sorvanta::xlsx {
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what) { throw WorkbookWriteError(what); }
+[[noreturn]] void failSplice(const std::string& what) { throw WorkbookWriteError(what); }
 
 // The bytes of a sheet part: its XML up to where the rows go, the rows
 // file, then the rest of its XML; read by libzip when the archive closes.
@@ -94,13 +94,13 @@ zip_int64_t splicedSource(void* state, void* data, zip_uint64_t length, zip_sour
 
 std::string entryText(zip_t* archive, zip_uint64_t index) {
   zip_file_t* file = zip_fopen_index(archive, index, 0);
-  if (!file) fail("cannot open a sheet of the written workbook");
+  if (!file) failSplice("cannot open a sheet of the written workbook");
   std::string text;
   char buffer[16384];
   zip_int64_t n = 0;
   while ((n = zip_fread(file, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
   zip_fclose(file);
-  if (n < 0) fail("cannot read a sheet of the written workbook");
+  if (n < 0) failSplice("cannot read a sheet of the written workbook");
   return text;
 }
 
@@ -110,7 +110,7 @@ std::unique_ptr<SplicedPart> cutSheet(std::string xml, const SheetRowsFile& shee
   if (const size_t at = xml.find(dimension); at != std::string::npos) {
     const size_t start = at + dimension.size();
     const size_t end = xml.find('"', start);
-    if (end == std::string::npos) fail("a sheet of the written workbook is damaged");
+    if (end == std::string::npos) failSplice("a sheet of the written workbook is damaged");
     xml.replace(start, end - start, "A1:" + sheet.lastCell);
   }
   auto part = std::make_unique<SplicedPart>();
@@ -118,7 +118,7 @@ std::unique_ptr<SplicedPart> cutSheet(std::string xml, const SheetRowsFile& shee
   part->rows = sheet.rows;
   std::error_code ec;
   part->rowsSize = std::filesystem::file_size(sheet.rows, ec);
-  if (ec) fail("cannot read the rows of a sheet");
+  if (ec) failSplice("cannot read the rows of a sheet");
   if (const size_t at = xml.find("</sheetData>"); at != std::string::npos) {
     part->head = xml.substr(0, at);
     part->tail = xml.substr(at);
@@ -126,20 +126,20 @@ std::unique_ptr<SplicedPart> cutSheet(std::string xml, const SheetRowsFile& shee
     part->head = xml.substr(0, empty) + "<sheetData>";
     part->tail = "</sheetData>" + xml.substr(empty + std::strlen("<sheetData/>"));
   } else {
-    fail("a part of the written workbook is not a sheet");
+    failSplice("a part of the written workbook is not a sheet");
   }
   return part;
 }
 
 // The bytes a buffer source holds.
 std::string sourceBytes(zip_source_t* source) {
-  if (zip_source_open(source) < 0) fail("cannot read the written workbook");
+  if (zip_source_open(source) < 0) failSplice("cannot read the written workbook");
   std::string bytes;
   char buffer[65536];
   zip_int64_t n = 0;
   while ((n = zip_source_read(source, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(n));
   zip_source_close(source);
-  if (n < 0) fail("cannot read the written workbook");
+  if (n < 0) failSplice("cannot read the written workbook");
   return bytes;
 }
 
@@ -156,17 +156,17 @@ std::string spliceSheetRows(std::string xlsx, const std::vector<SheetRowsFile>& 
   zip_error_fini(&error);
   if (!archive) {
     if (source) zip_source_free(source);
-    fail("cannot open the written workbook");
+    failSplice("cannot open the written workbook");
   }
   zip_source_keep(source);
   try {
     for (const SheetRowsFile& sheet : sheets) {
       const zip_int64_t index = zip_name_locate(archive, sheet.part.c_str(), 0);
-      if (index < 0) fail("the written workbook has no " + sheet.part);
+      if (index < 0) failSplice("the written workbook has no " + sheet.part);
       const auto at = static_cast<zip_uint64_t>(index);
       std::unique_ptr<SplicedPart> part = cutSheet(entryText(archive, at), sheet);
       zip_source_t* source = zip_source_function(archive, splicedSource, part.get());
-      if (!source) fail("cannot add the rows of a sheet");
+      if (!source) failSplice("cannot add the rows of a sheet");
       part.release();  // the source owns it now
       // Stored as a new entry: libzip keeps a replaced entry's own level
       // (the highest here) when the method stays deflate.
@@ -174,14 +174,14 @@ std::string spliceSheetRows(std::string xlsx, const std::vector<SheetRowsFile>& 
       if (zip_delete(archive, at) == 0) added = zip_file_add(archive, sheet.part.c_str(), source, 0);
       if (added < 0) {
         zip_source_free(source);
-        fail("cannot add the rows of a sheet");
+        failSplice("cannot add the rows of a sheet");
       }
       if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(added), ZIP_CM_DEFLATE, 1) < 0) {
-        fail("cannot set the compression");
+        failSplice("cannot set the compression");
       }
     }
     if (zip_close(archive) < 0) {
-      fail(std::string("cannot write the workbook: ") + zip_strerror(archive));
+      failSplice(std::string("cannot write the workbook: ") + zip_strerror(archive));
     }
   } catch (...) {
     zip_discard(archive);

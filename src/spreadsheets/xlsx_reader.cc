@@ -15,7 +15,7 @@ namespace sorvanta::xlsx {
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what) { throw WorkbookFormatError(what); }
+[[noreturn]] void failRead(const std::string& what) { throw WorkbookFormatError(what); }
 
 struct Relationship {
   std::string type;
@@ -45,7 +45,7 @@ std::string resolveTarget(std::string_view base, std::string_view target) {
     if (slash == std::string::npos) slash = joined.size();
     const std::string segment = joined.substr(start, slash - start);
     if (segment == "..") {
-      if (segments.empty()) fail("relationship target outside the package");
+      if (segments.empty()) failRead("relationship target outside the package");
       segments.pop_back();
     } else if (!segment.empty() && segment != ".") {
       segments.push_back(segment);
@@ -77,7 +77,7 @@ std::map<std::string, Relationship> readRelationships(ZipParts& zip, std::string
     const XmlAttribute* type = reader.attribute("Type");
     const XmlAttribute* target = reader.attribute("Target");
     const XmlAttribute* mode = reader.attribute("TargetMode");
-    if (!id || !type || !target) fail("relationship without Id, Type or Target");
+    if (!id || !type || !target) failRead("relationship without Id, Type or Target");
     if (mode && mode->value == "External") continue;
     out[id->value] = Relationship{type->value, resolveTarget(source, target->value)};
   }
@@ -142,7 +142,7 @@ std::string readStringItem(XmlReader& reader) {
   const size_t level = reader.depth();
   while (true) {
     const auto e = reader.next();
-    if (e == XmlReader::Event::kEof) fail("unterminated string item");
+    if (e == XmlReader::Event::kEof) failRead("unterminated string item");
     if (e == XmlReader::Event::kEnd && reader.depth() < level) break;
     if (e != XmlReader::Event::kStart) continue;
     if (reader.name() == "rPh" || reader.name() == "phoneticPr" || reader.name() == "rPr") {
@@ -157,11 +157,11 @@ std::string readStringItem(XmlReader& reader) {
 void readSharedStrings(ZipParts& zip, const std::string& part, TextPool& pool,
                        const ReadLimits& limits) {
   const std::optional<std::string> xml = zip.read(part);
-  if (!xml) fail("shared strings part missing: " + part);
+  if (!xml) failRead("shared strings part missing: " + part);
   XmlReader reader(*xml);
   for (auto e = reader.next(); e != XmlReader::Event::kEof; e = reader.next()) {
     if (e != XmlReader::Event::kStart || reader.name() != "si") continue;
-    if (pool.size() >= limits.maxSharedStrings) fail("too many shared strings");
+    if (pool.size() >= limits.maxSharedStrings) failRead("too many shared strings");
     pool.add(readStringItem(reader));
   }
 }
@@ -179,12 +179,12 @@ std::string_view trimSpaces(std::string_view s) {
 // A 1-based row number as written in `r`.
 uint32_t parseRowNumber(std::string_view digits, const ReadLimits& limits) {
   uint64_t n = 0;
-  if (digits.empty() || digits.size() > 10) fail("bad row number");
+  if (digits.empty() || digits.size() > 10) failRead("bad row number");
   for (char c : digits) {
-    if (c < '0' || c > '9') fail("bad row number");
+    if (c < '0' || c > '9') failRead("bad row number");
     n = n * 10 + static_cast<uint64_t>(c - '0');
   }
-  if (n == 0 || n > limits.maxRows) fail("row out of range");
+  if (n == 0 || n > limits.maxRows) failRead("row out of range");
   return static_cast<uint32_t>(n);
 }
 
@@ -198,8 +198,8 @@ uint32_t parseColumn(std::string_view ref, const ReadLimits& limits) {
     if (c < 'A' || c > 'Z') break;
     col = col * 26 + static_cast<uint64_t>(c - 'A' + 1);
   }
-  if (i == 0) fail("bad cell reference");
-  if (col > limits.maxColumns) fail("column out of range");
+  if (i == 0) failRead("bad cell reference");
+  if (col > limits.maxColumns) failRead("column out of range");
   parseRowNumber(ref.substr(i), limits);
   return static_cast<uint32_t>(col - 1);
 }
@@ -216,7 +216,7 @@ CellValue readCell(XmlReader& reader, std::string_view type, uint32_t sharedCoun
   const size_t level = reader.depth();
   while (true) {
     const auto e = reader.next();
-    if (e == XmlReader::Event::kEof) fail("unterminated cell");
+    if (e == XmlReader::Event::kEof) failRead("unterminated cell");
     if (e == XmlReader::Event::kEnd && reader.depth() < level) break;
     if (e != XmlReader::Event::kStart) continue;
     if (reader.name() == "v") {
@@ -245,9 +245,9 @@ CellValue readCell(XmlReader& reader, std::string_view type, uint32_t sharedCoun
     uint32_t index = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
     if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty()) {
-      fail("bad shared-string index");
+      failRead("bad shared-string index");
     }
-    if (index >= sharedCount) fail("shared-string index out of range");
+    if (index >= sharedCount) failRead("shared-string index out of range");
     cell.kind = CellKind::kText;
     cell.text = index;
     out.present = !pool.at(index).empty();
@@ -263,7 +263,7 @@ CellValue readCell(XmlReader& reader, std::string_view type, uint32_t sharedCoun
     if (b == "1" || b == "true") {
       cell.boolean = true;
     } else if (b != "0" && b != "false") {
-      fail("bad boolean cell");
+      failRead("bad boolean cell");
     }
     cell.kind = CellKind::kBoolean;
     out.present = true;
@@ -280,14 +280,14 @@ CellValue readCell(XmlReader& reader, std::string_view type, uint32_t sharedCoun
       if (!n.empty() && n.front() == '+') n.remove_prefix(1);
       const auto [rend, rec] = std::from_chars(n.data(), n.data() + n.size(), real);
       if (rec != std::errc() || rend != n.data() + n.size() || !std::isfinite(real)) {
-        fail("bad number cell");
+        failRead("bad number cell");
       }
       cell.kind = CellKind::kRealNumber;
       cell.real = real;
     }
     out.present = true;
   } else {
-    fail("unknown cell type");
+    failRead("unknown cell type");
   }
   return out;
 }
@@ -334,7 +334,7 @@ void normalise(std::vector<Row>& rows) {
 std::vector<Row> readSheetCells(ZipParts& zip, const std::string& part, uint32_t sharedCount,
                                 TextPool& pool, size_t& cellCount, const ReadLimits& limits) {
   const std::optional<std::string> xml = zip.read(part);
-  if (!xml) fail("sheet part missing: " + part);
+  if (!xml) failRead("sheet part missing: " + part);
   XmlReader reader(*xml);
   std::vector<Row> rows;
   bool inSheetData = false;
@@ -356,23 +356,23 @@ std::vector<Row> readSheetCells(ZipParts& zip, const std::string& part, uint32_t
     } else if (name == "row") {
       const XmlAttribute* r = reader.attribute("r");
       const int64_t index = r ? int64_t{parseRowNumber(r->value, limits)} - 1 : lastRow + 1;
-      if (index >= int64_t{limits.maxRows}) fail("row out of range");
-      if (rows.size() >= limits.maxRows) fail("too many rows");
+      if (index >= int64_t{limits.maxRows}) failRead("row out of range");
+      if (rows.size() >= limits.maxRows) failRead("too many rows");
       lastRow = index;
       lastColumn = -1;
       rows.push_back(Row{static_cast<uint32_t>(index), {}});
       current = &rows.back();
     } else if (name == "c") {
-      if (!current) fail("cell outside a row");
+      if (!current) failRead("cell outside a row");
       const XmlAttribute* r = reader.attribute("r");
       const XmlAttribute* t = reader.attribute("t");
       const int64_t column = r ? int64_t{parseColumn(r->value, limits)} : lastColumn + 1;
-      if (column >= int64_t{limits.maxColumns}) fail("column out of range");
+      if (column >= int64_t{limits.maxColumns}) failRead("column out of range");
       lastColumn = column;
       const std::string type = t ? t->value : std::string();
       CellValue value = readCell(reader, type, sharedCount, pool);
       if (!value.present) continue;
-      if (++cellCount > limits.maxCells) fail("too many cells");
+      if (++cellCount > limits.maxCells) failRead("too many cells");
       value.cell.column = static_cast<uint32_t>(column);
       current->cells.push_back(value.cell);
     }
@@ -385,7 +385,7 @@ std::vector<Row> readSheetCells(ZipParts& zip, const std::string& part, uint32_t
 }  // namespace
 
 Workbook readWorkbook(std::string_view bytes, const SheetFilter& wanted, const ReadLimits& limits) {
-  if (bytes.size() > limits.maxFileBytes) fail("file too large");
+  if (bytes.size() > limits.maxFileBytes) failRead("file too large");
   try {
     ZipParts zip(bytes, limits.zip);
 
@@ -398,7 +398,7 @@ Workbook readWorkbook(std::string_view bytes, const SheetFilter& wanted, const R
       }
     }
     const std::optional<std::string> workbookXml = zip.read(workbookPart);
-    if (!workbookXml) fail("workbook part missing");
+    if (!workbookXml) failRead("workbook part missing");
     const std::map<std::string, Relationship> rels = readRelationships(zip, workbookPart);
 
     struct SheetEntry {
@@ -415,8 +415,8 @@ Workbook readWorkbook(std::string_view bytes, const SheetFilter& wanted, const R
         for (const XmlAttribute& a : reader.attributes()) {
           if (a.name == "id" && !a.prefix.empty()) id = &a;
         }
-        if (!name || !id) fail("sheet without name or relationship");
-        if (entries.size() >= limits.maxSheets) fail("too many sheets");
+        if (!name || !id) failRead("sheet without name or relationship");
+        if (entries.size() >= limits.maxSheets) failRead("too many sheets");
         entries.push_back({name->value, id->value});
       }
     }
@@ -435,7 +435,7 @@ Workbook readWorkbook(std::string_view bytes, const SheetFilter& wanted, const R
     for (const SheetEntry& entry : entries) {
       Sheet sheet(entry.name, pool);
       const auto rel = rels.find(entry.relId);
-      if (rel == rels.end()) fail("sheet relationship missing: " + entry.relId);
+      if (rel == rels.end()) failRead("sheet relationship missing: " + entry.relId);
       const bool isWorksheet = endsWith(rel->second.type, "/worksheet");
       if (isWorksheet && (!wanted || wanted(entry.name))) {
         sheet.setRows(readSheetCells(zip, rel->second.target, sharedCount, *pool, cellCount, limits));
@@ -444,11 +444,11 @@ Workbook readWorkbook(std::string_view bytes, const SheetFilter& wanted, const R
     }
     return workbook;
   } catch (const ZipError& e) {
-    fail(e.what());
+    failRead(e.what());
   } catch (const XmlError& e) {
-    fail(e.what());
+    failRead(e.what());
   } catch (const std::bad_alloc&) {
-    fail("out of memory");
+    failRead("out of memory");
   }
 }
 

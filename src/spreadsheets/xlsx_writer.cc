@@ -17,7 +17,7 @@ namespace sorvanta::xlsx {
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what) { throw WorkbookWriteError(what); }
+[[noreturn]] void failWrite(const std::string& what) { throw WorkbookWriteError(what); }
 
 // Decodes one UTF-8 character at `i`; false for a byte that starts none.
 bool nextChar(std::string_view s, size_t i, size_t& length) {
@@ -77,7 +77,7 @@ XlsxWriter::XlsxWriter() {
   std::filesystem::path base = std::filesystem::temp_directory_path(ec);
   if (ec) base = "/tmp";
   std::string pattern = (base / "sorvanta-xlsx-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) fail("cannot make a temporary folder");
+  if (!mkdtemp(pattern.data())) failWrite("cannot make a temporary folder");
   folder_ = pattern;  // mkdtemp makes it 0700
   const std::string file = (folder_ / "workbook.xlsx").string();
   const std::string tmp = folder_.string();
@@ -87,7 +87,7 @@ XlsxWriter::XlsxWriter() {
   workbook_ = workbook_new_opt(file.c_str(), &options);
   if (!workbook_) {
     std::filesystem::remove_all(folder_, ec);
-    fail("cannot start the workbook");
+    failWrite("cannot start the workbook");
   }
   header_ = workbook_add_format(workbook_);
   format_set_bold(header_);
@@ -113,20 +113,20 @@ XlsxWriter::~XlsxWriter() {
 }
 
 void XlsxWriter::addSheet(std::string_view name, std::span<const double> widths) {
-  if (!workbook_) fail("workbook already finished");
+  if (!workbook_) failWrite("workbook already finished");
   const std::string n(name);
   if (workbook_validate_sheet_name(workbook_, n.c_str()) != LXW_NO_ERROR) {
-    fail("sheet name refused: " + n);
+    failWrite("sheet name refused: " + n);
   }
   endRecordRows();
   sheet_ = workbook_add_worksheet(workbook_, n.c_str());
-  if (!sheet_) fail("cannot add the sheet " + n);
+  if (!sheet_) failWrite("cannot add the sheet " + n);
   ++sheetCount_;
   columns_ = 0;
   for (size_t col = 0; col < widths.size(); ++col) {
     const auto c = static_cast<lxw_col_t>(col);
     if (worksheet_set_column(sheet_, c, c, widths[col], nullptr) != LXW_NO_ERROR) {
-      fail("cannot set a column width");
+      failWrite("cannot set a column width");
     }
   }
   nextRow_ = 0;
@@ -154,7 +154,7 @@ void XlsxWriter::writeCell(uint32_t column, const std::string& text, lxw_format*
   } else {
     error = worksheet_write_string(sheet_, nextRow_, col, cellFileText(text).c_str(), format);
   }
-  if (error != LXW_NO_ERROR) fail(std::string("cannot write a cell: ") + lxw_strerror(error));
+  if (error != LXW_NO_ERROR) failWrite(std::string("cannot write a cell: ") + lxw_strerror(error));
 }
 
 lxw_format* XlsxWriter::formatOf(RowStyle style) const {
@@ -172,15 +172,15 @@ lxw_format* XlsxWriter::formatOf(RowStyle style) const {
 }
 
 void XlsxWriter::writeRow(RowStyle style, std::span<const std::string> cells) {
-  if (!sheet_) fail("no sheet to write into");
-  if (nextRow_ >= LXW_ROW_MAX) fail("too many rows for one sheet");
-  if (cells.size() > LXW_COL_MAX) fail("too many columns for one sheet");
+  if (!sheet_) failWrite("no sheet to write into");
+  if (nextRow_ >= LXW_ROW_MAX) failWrite("too many rows for one sheet");
+  if (cells.size() > LXW_COL_MAX) failWrite("too many columns for one sheet");
   columns_ = std::max(columns_, static_cast<uint32_t>(cells.size()));
   if (style == RowStyle::kRecord) {
     writeRecordRow(cells);
     return;
   }
-  if (rowsFile_) fail("a styled row after the record rows of a sheet");
+  if (rowsFile_) failWrite("a styled row after the record rows of a sheet");
   lxw_format* format = formatOf(style);
   for (size_t col = 0; col < cells.size(); ++col) {
     writeCell(static_cast<uint32_t>(col), cells[col], format);
@@ -192,7 +192,7 @@ void XlsxWriter::writeRecordRow(std::span<const std::string> cells) {
   if (!rowsFile_) {
     const std::filesystem::path path = folder_ / ("rows-" + std::to_string(sheetCount_) + ".xml");
     rowsFile_ = std::fopen(path.c_str(), "wb");
-    if (!rowsFile_) fail("cannot write the rows of a sheet");
+    if (!rowsFile_) failWrite("cannot write the rows of a sheet");
     recordSheets_.push_back({"xl/worksheets/sheet" + std::to_string(sheetCount_) + ".xml", path, ""});
   }
   appendRowXml(rowsBuffer_, nextRow_, cells);
@@ -203,7 +203,7 @@ void XlsxWriter::writeRecordRow(std::span<const std::string> cells) {
 
 void XlsxWriter::flushRecordRows() {
   if (std::fwrite(rowsBuffer_.data(), 1, rowsBuffer_.size(), rowsFile_) != rowsBuffer_.size()) {
-    fail("cannot write the rows of a sheet");
+    failWrite("cannot write the rows of a sheet");
   }
   rowsBuffer_.clear();
 }
@@ -213,7 +213,7 @@ void XlsxWriter::endRecordRows() {
   flushRecordRows();
   const bool closed = std::fclose(rowsFile_) == 0;
   rowsFile_ = nullptr;
-  if (!closed) fail("cannot write the rows of a sheet");
+  if (!closed) failWrite("cannot write the rows of a sheet");
 }
 
 void XlsxWriter::writeRow(RowStyle style, std::span<const std::string_view> cells) {
@@ -222,15 +222,16 @@ void XlsxWriter::writeRow(RowStyle style, std::span<const std::string_view> cell
 }
 
 std::string XlsxWriter::finish() {
-  if (!workbook_) fail("workbook already finished");
+  if (!workbook_) failWrite("workbook already finished");
   endRecordRows();
   const lxw_error error = workbook_close(workbook_);
   workbook_ = nullptr;
-  if (error != LXW_NO_ERROR) fail(std::string("cannot write the workbook: ") + lxw_strerror(error));
+  if (error != LXW_NO_ERROR)
+    failWrite(std::string("cannot write the workbook: ") + lxw_strerror(error));
   std::ifstream in(folder_ / "workbook.xlsx", std::ios::binary);
-  if (!in) fail("cannot read the written workbook");
+  if (!in) failWrite("cannot read the written workbook");
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) fail("cannot read the written workbook");
+  if (in.bad()) failWrite("cannot read the written workbook");
   if (recordSheets_.empty()) return bytes;
   return spliceSheetRows(std::move(bytes), recordSheets_);
 }

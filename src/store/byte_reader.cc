@@ -8,6 +8,7 @@
 #include "store/box_cipher.h"
 #include "store/crc32.h"
 #include "store/format_error.h"
+#include "store/little_endian.h"
 #include "store/utf8.h"
 #include "store/vorn_error.h"
 
@@ -15,10 +16,6 @@ namespace vorn {
 namespace {
 
 const char kNotEnoughBytes[] = "Not enough bytes available.";
-
-uint32_t loadUint32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
 
 }  // namespace
 
@@ -47,7 +44,7 @@ uint8_t ByteReader::readByte() {
 
 uint32_t ByteReader::readUint32() {
   require(4);
-  const uint32_t v = loadUint32(data_ + position_);
+  const uint32_t v = load32(data_ + position_);
   position_ += 4;
   return v;
 }
@@ -106,7 +103,7 @@ std::optional<Frame> ByteReader::decodeFrame(const BoxCipher* cipher, int64_t fr
     return std::nullopt;
   }
   const uint8_t* frame = data_ + start;
-  const uint32_t stored = loadUint32(frame + length - 4);
+  const uint32_t stored = load32(frame + length - 4);
   if (crc32(frame, length - 4, cipher ? cipher->keyChecksum() : 0) != stored) {
     position_ = start;
     return std::nullopt;

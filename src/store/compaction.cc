@@ -6,16 +6,13 @@
 
 #include "store/crc32.h"
 #include "store/file_system.h"
+#include "store/little_endian.h"
 #include "store/vorn_error.h"
 
 namespace vorn {
 namespace {
 
 [[noreturn]] void unexpectedEof() { throw VornError("Could not compact box: Unexpected EOF."); }
-
-uint32_t load32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "store/group_journal.h"
 #include "store/key_index.h"
 #include "store/key_snapshot.h"
+#include "store/little_endian.h"
 #include "store/vorn_error.h"
 
 namespace vorn {
@@ -28,10 +29,6 @@ namespace {
 constexpr size_t kCopyChunk = size_t{4} << 20;
 // An open that walks more of the box file than this keeps the keys at once.
 constexpr int64_t kSnapshotAfterWalking = int64_t{16} << 20;
-
-uint32_t loadUint32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
 
 std::string folderOf(const std::string& path) {
   return std::filesystem::path(path).parent_path().string();
@@ -224,7 +221,7 @@ bool FileBoxStorage::looksLikeForeignKey(const uint8_t* start, size_t held, int6
   // A crash can only cut the last frame short; a complete first frame that
   // fails its checksum under a cipher was written under another key.
   if (!options_.cipher || held < 4) return false;
-  const uint32_t first = loadUint32(start);
+  const uint32_t first = load32(start);
   return first >= 8 && first <= size;
 }
 

@@ -9,17 +9,14 @@
 #include "store/crc32.h"
 #include "store/format_error.h"
 #include "store/key_index.h"
+#include "store/little_endian.h"
 #include "store/utf8.h"
 #include "store/vorn_error.h"
 
 namespace vorn {
 namespace {
 
-uint32_t load32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
-[[noreturn]] void notEnoughBytes() { throw std::out_of_range("Not enough bytes available."); }
+[[noreturn]] void frameEndsEarly() { throw std::out_of_range("Not enough bytes available."); }
 
 // The smallest frame: length, an empty text key (kind and count), CRC.
 constexpr size_t kSmallestFrame = 10;
@@ -27,16 +24,16 @@ constexpr size_t kSmallestFrame = 10;
 // The key at p, in the n bytes of a frame's key and value field; *size
 // becomes the bytes it takes. Fails as ByteReader::decodeKey does.
 BoxKey readKey(const uint8_t* p, size_t n, size_t* size) {
-  if (n < 1) notEnoughBytes();
+  if (n < 1) frameEndsEarly();
   switch (p[0]) {
     case 0:
-      if (n < 5) notEnoughBytes();
+      if (n < 5) frameEndsEarly();
       *size = 5;
       return BoxKey(load32(p + 1));
     case 1: {
-      if (n < 2) notEnoughBytes();
+      if (n < 2) frameEndsEarly();
       const size_t length = p[1];
-      if (n - 2 < length) notEnoughBytes();
+      if (n - 2 < length) frameEndsEarly();
       const std::string_view text(reinterpret_cast<const char*>(p + 2), length);
       if (!isValidUtf8(text)) throw FormatError("Invalid UTF-8 text.");
       *size = 2 + length;

@@ -9,28 +9,18 @@
 #include "store/crc32.h"
 #include "store/file_box_storage.h"
 #include "store/file_system.h"
+#include "store/little_endian.h"
 #include "store/vorn_error.h"
 
 namespace vorn {
 namespace {
 
 constexpr char kHeaderMagic[4] = {'V', 'G', 'R', 'J'};
-constexpr char kMagic[4] = {'V', 'G', 'R', 'P'};
+constexpr char kRecordMagic[4] = {'V', 'G', 'R', 'P'};
 // magic, epoch, CRC.
 constexpr size_t kHeaderSize = 4 + 8 + 4;
 // length, magic, epoch, part count and CRC.
 constexpr size_t kRecordOverhead = 4 + 4 + 8 + 4 + 4;
-
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void put64(std::vector<uint8_t>& out, uint64_t v) {
-  for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-uint32_t get32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-uint64_t get64(const uint8_t* p) { return uint64_t{get32(p)} | uint64_t{get32(p + 4)} << 32; }
 
 }  // namespace
 
@@ -75,7 +65,7 @@ std::vector<uint8_t> GroupJournal::encodeRecord(const std::vector<Part>& parts, 
   if (size > UINT32_MAX) throw VornError("A group write is too large for one journal record.");
   out.reserve(size);
   put32(out, static_cast<uint32_t>(size));
-  out.insert(out.end(), kMagic, kMagic + 4);
+  out.insert(out.end(), kRecordMagic, kRecordMagic + 4);
   put64(out, epoch);
   put32(out, static_cast<uint32_t>(parts.size()));
   for (const Part& part : parts) {
@@ -96,18 +86,18 @@ std::vector<std::vector<GroupJournal::Batch>> GroupJournal::decodeRecords(
     const std::vector<uint8_t>& bytes) {
   std::vector<std::vector<Batch>> records;
   if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kHeaderMagic, 4) != 0 ||
-      crc32(bytes.data(), 12) != get32(bytes.data() + 12)) {
+      crc32(bytes.data(), 12) != load32(bytes.data() + 12)) {
     return records;
   }
-  const uint64_t epoch = get64(bytes.data() + 4);
+  const uint64_t epoch = load64(bytes.data() + 4);
   size_t at = kHeaderSize;
   while (bytes.size() - at >= kRecordOverhead) {
     const uint8_t* record = bytes.data() + at;
-    const uint32_t length = get32(record);
+    const uint32_t length = load32(record);
     if (length < kRecordOverhead || length > bytes.size() - at) break;
-    if (std::memcmp(record + 4, kMagic, 4) != 0 || get64(record + 8) != epoch) break;
-    if (crc32(record, length - 4) != get32(record + length - 4)) break;
-    const uint32_t count = get32(record + 16);
+    if (std::memcmp(record + 4, kRecordMagic, 4) != 0 || load64(record + 8) != epoch) break;
+    if (crc32(record, length - 4) != load32(record + length - 4)) break;
+    const uint32_t count = load32(record + 16);
     std::vector<Batch> batches;
     size_t p = 20;
     const size_t end = length - 4;
@@ -125,8 +115,8 @@ std::vector<std::vector<GroupJournal::Batch>> GroupJournal::decodeRecords(
       Batch batch;
       batch.box.assign(reinterpret_cast<const char*>(record + p), nameLength);
       p += nameLength;
-      batch.offset = static_cast<int64_t>(get64(record + p));
-      const uint32_t size = get32(record + p + 8);
+      batch.offset = static_cast<int64_t>(load64(record + p));
+      const uint32_t size = load32(record + p + 8);
       p += 12;
       if (end - p < size || batch.offset < 0) {
         whole = false;
@@ -158,14 +148,14 @@ void GroupJournal::replay() {
   }
   const bool headed = size >= static_cast<int64_t>(kHeaderSize) &&
                       std::memcmp(bytes.data(), kHeaderMagic, 4) == 0 &&
-                      crc32(bytes.data(), 12) == get32(bytes.data() + 12);
+                      crc32(bytes.data(), 12) == load32(bytes.data() + 12);
   if (!headed) {
     // Never a header, or one cut short while an epoch began (the boxes were
     // durable by then): nothing in the file counts.
     reset(1);
     return;
   }
-  epoch_ = get64(bytes.data() + 4);
+  epoch_ = load64(bytes.data() + 4);
   end_ = static_cast<int64_t>(kHeaderSize);
   const std::vector<std::vector<Batch>> records = decodeRecords(bytes);
   if (records.empty()) return;

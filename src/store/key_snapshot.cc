@@ -7,29 +7,15 @@
 #include "store/crc32.h"
 #include "store/file_system.h"
 #include "store/key_index.h"
+#include "store/little_endian.h"
 #include "store/utf8.h"
 
 namespace vorn {
 namespace {
 
-constexpr char kMagic[8] = {'V', 'O', 'R', 'N', 'K', 'E', 'Y', '1'};
+constexpr char kSnapshotMagic[8] = {'V', 'O', 'R', 'N', 'K', 'E', 'Y', '1'};
 constexpr size_t kHeader = 56;
 constexpr int64_t kWindow = 4096;
-
-uint64_t load64(const uint8_t* p) {
-  uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
-  return v;
-}
-uint32_t load32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-void put64(std::vector<uint8_t>& out, uint64_t v) {
-  for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
 
 // The CRC-32 of the up to kWindow bytes of box before end, or nothing when
 // they cannot all be read.
@@ -60,7 +46,7 @@ std::optional<KeySnapshot> KeySnapshot::read(FileSystem& fs, const std::string& 
     snapshot.bytes_.resize(kHeader);
     if (snapshot.file_->readAt(snapshot.bytes_.data(), kHeader, 0) != kHeader) return std::nullopt;
     const uint8_t* p = snapshot.bytes_.data();
-    if (std::memcmp(p, kMagic, sizeof kMagic) != 0) return std::nullopt;
+    if (std::memcmp(p, kSnapshotMagic, sizeof kSnapshotMagic) != 0) return std::nullopt;
     const FileIdentity identity = box.identity();
     if (load64(p + 8) != identity.device || load64(p + 16) != identity.inode) return std::nullopt;
     snapshot.covered_ = static_cast<int64_t>(load64(p + 24));
@@ -153,7 +139,7 @@ bool KeySnapshot::loadInto(KeyIndex& index, const uint8_t* mapped) {
 
 void KeySnapshot::write(FileSystem& fs, const std::string& boxPath, File& box,
                         const KeyIndex& index, int64_t covered, bool damaged) {
-  std::vector<uint8_t> out(kMagic, kMagic + sizeof kMagic);
+  std::vector<uint8_t> out(kSnapshotMagic, kSnapshotMagic + sizeof kSnapshotMagic);
   const FileIdentity identity = box.identity();
   put64(out, identity.device);
   put64(out, identity.inode);

@@ -8,6 +8,7 @@
 
 #include "store/byte_reader.h"
 #include "store/format_error.h"
+#include "store/little_endian.h"
 #include "store/type_adapters.h"
 #include "store/utf8.h"
 #include "store/value_depth.h"
@@ -23,10 +24,6 @@ namespace {
 [[noreturn]] void unknownTypeId(uint8_t typeId) {
   throw VornError("Cannot read, unknown typeId: " + std::to_string(typeId) +
                   ". Did you forget to register an adapter?");
-}
-
-uint32_t load32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
 double loadDouble(const uint8_t* p) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "ui/money.h"
+#include "ui/trim_blanks.h"
 
 namespace sorvanta {
 namespace {
@@ -22,12 +23,6 @@ int64_t clampToInt64(Wide v) {
 
 // The sign of a saturated result whose magnitude overflowed.
 int64_t saturated(bool negative) { return negative ? kMin : kMax; }
-
-std::string_view trimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 }  // namespace
 

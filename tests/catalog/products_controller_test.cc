@@ -15,7 +15,9 @@ namespace {
 
 using testing::awaitTask;
 
-QString uncategorized() { return QString::fromStdString(testing::text("category.uncategorized")); }
+QString uncategorizedName() {
+  return QString::fromStdString(testing::text("category.uncategorized"));
+}
 using testing::product;
 
 class ProductsTest : public ::testing::Test {
@@ -109,11 +111,11 @@ TEST_F(ProductsTest, QuickTypingSearchesOnceForTheLastText) {
 TEST_F(ProductsTest, CategoryColumnNamesLoadedCategoriesOnly) {
   ProductsController& c = start();
   EXPECT_EQ(c.categoryName(std::string("c1")), QStringLiteral("Bebidas"));
-  EXPECT_EQ(c.categoryName(std::string("gone")), uncategorized());
-  EXPECT_EQ(c.categoryName(std::nullopt), uncategorized());
+  EXPECT_EQ(c.categoryName(std::string("gone")), uncategorizedName());
+  EXPECT_EQ(c.categoryName(std::nullopt), uncategorizedName());
   c.setSearchQuery(QStringLiteral("cola"));
   timer_->fire();
-  EXPECT_EQ(c.rows()->value(0, "category").toString(), uncategorized());
+  EXPECT_EQ(c.rows()->value(0, "category").toString(), uncategorizedName());
   EXPECT_EQ(c.rows()->value(0, "price").toString(), QStringLiteral("R$5.00"));
   EXPECT_EQ(c.rows()->value(0, "barcode").toString(), QString());
   EXPECT_EQ(c.categoryChoices()->count(), 2);

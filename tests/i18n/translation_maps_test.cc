@@ -10,7 +10,7 @@
 namespace sorvanta {
 namespace {
 
-std::string str(const QString& s) { return s.toStdString(); }
+std::string mapText(const QString& s) { return s.toStdString(); }
 
 // Each folder keeps its own texts; merged, both languages hold the same
 // keys.
@@ -21,7 +21,7 @@ TEST(TranslationMapsTest, BothMapsHoldTheSameKeys) {
   for (const auto& [one, other, name] :
        {std::tuple{&en, &pt, "pt_br"}, std::tuple{&pt, &en, "en_us"}}) {
     for (const QString& key : one->keys()) {
-      EXPECT_TRUE(other->contains(key)) << str(key) << " is missing in " << name;
+      EXPECT_TRUE(other->contains(key)) << mapText(key) << " is missing in " << name;
     }
   }
   EXPECT_EQ(en.size(), pt.size());
@@ -36,18 +36,18 @@ TEST(TranslationMapsTest, EveryTextIsFilledInAndPlaceholdersAgree) {
     for (auto it = placeholder.globalMatch(text); it.hasNext();) found.append(it.next().captured());
     found.sort();
     found.removeDuplicates();
-    return str(found.join(u' '));
+    return mapText(found.join(u' '));
   };
   for (const auto& [key, enText] : en.entries) {
     const QString ptText = pt.value(key);
-    EXPECT_FALSE(enText.trimmed().isEmpty()) << str(key);
-    EXPECT_FALSE(ptText.trimmed().isEmpty()) << str(key);
-    EXPECT_NE(str(enText), str(key));
-    EXPECT_EQ(str(enText), str(enText.trimmed()));
-    EXPECT_EQ(str(ptText), str(ptText.trimmed()));
+    EXPECT_FALSE(enText.trimmed().isEmpty()) << mapText(key);
+    EXPECT_FALSE(ptText.trimmed().isEmpty()) << mapText(key);
+    EXPECT_NE(mapText(enText), mapText(key));
+    EXPECT_EQ(mapText(enText), mapText(enText.trimmed()));
+    EXPECT_EQ(mapText(ptText), mapText(ptText.trimmed()));
     // A translation that drops or renames a placeholder would show "@name"
     // to the user or lose the value in one language only.
-    EXPECT_EQ(placeholders(enText), placeholders(ptText)) << str(key);
+    EXPECT_EQ(placeholders(enText), placeholders(ptText)) << mapText(key);
   }
 }
 
@@ -117,8 +117,8 @@ TEST(TranslationMapsTest, FixedTexts) {
   };
   for (const Row& row : rows) {
     const QString key = QString::fromUtf8(row.key);
-    EXPECT_EQ(str(AppTranslations::enUs().value(key)), row.en) << row.key;
-    EXPECT_EQ(str(AppTranslations::ptBr().value(key)), row.pt) << row.key;
+    EXPECT_EQ(mapText(AppTranslations::enUs().value(key)), row.en) << row.key;
+    EXPECT_EQ(mapText(AppTranslations::ptBr().value(key)), row.pt) << row.key;
   }
 }
 

@@ -19,14 +19,14 @@ namespace sorvanta {
 namespace {
 
 using testing::awaitTask;
-using Box = testing::FakeBox<Discount>;
-using Role = DiscountListModel::Role;
+using DiscountBox = testing::FakeBox<Discount>;
+using DiscountRole = DiscountListModel::Role;
 
 Discount preset(const char* id, const char* name, double value, DiscountType type) {
   return Discount{.id = id, .storeId = "store-1", .name = name, .value = value, .type = type};
 }
 
-DiscountRecords recordsOver(Box* box) {
+DiscountRecords discountRecordsOver(DiscountBox* box) {
   return {.getAll = [box] { return box->getAll(); },
           .save = [box](Discount d) { return box->save(std::move(d)); },
           .remove = [box](std::string id) { return box->remove(std::move(id)); }};
@@ -71,21 +71,21 @@ class DiscountsTest : public ::testing::Test {
     session_.setStore(storeIn("BRL", "R$"));
     box_.records = {preset("d1", "Promo", 12.5, DiscountType::percentage),
                     preset("d2", "Staff", 5, DiscountType::fixed)};
-    controller_ = std::make_unique<DiscountsController>(&session_, recordsOver(&box_),
+    controller_ = std::make_unique<DiscountsController>(&session_, discountRecordsOver(&box_),
                                                         PageFeedback::app());
     tester_ = std::make_unique<QAbstractItemModelTester>(
         controller_->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     controller_->onStart();
   }
 
-  QVariant role(int row, Role r) const {
+  QVariant role(int row, DiscountRole r) const {
     const DiscountListModel& m = *controller_->model();
     return m.data(m.index(row), r);
   }
   DiscountForm& form() { return *controller_->form(); }
 
   testing::ShownMessages messages_;
-  Box box_;
+  DiscountBox box_;
   SessionController session_;
   std::unique_ptr<DiscountsController> controller_;
   std::unique_ptr<QAbstractItemModelTester> tester_;
@@ -93,17 +93,17 @@ class DiscountsTest : public ::testing::Test {
 
 TEST_F(DiscountsTest, ListsThePresetsInTheBoxsOrderWithTheirCardTexts) {
   ASSERT_EQ(controller_->model()->count(), 2);
-  EXPECT_EQ(role(0, Role::NameRole), "Promo");
-  EXPECT_EQ(role(0, Role::CardValueTextRole), "13%");
-  EXPECT_EQ(role(0, Role::IsPercentageRole), true);
-  EXPECT_EQ(role(1, Role::CardValueTextRole), "R$5.00");
-  EXPECT_EQ(role(1, Role::IdRole), "d2");
+  EXPECT_EQ(role(0, DiscountRole::NameRole), "Promo");
+  EXPECT_EQ(role(0, DiscountRole::CardValueTextRole), "13%");
+  EXPECT_EQ(role(0, DiscountRole::IsPercentageRole), true);
+  EXPECT_EQ(role(1, DiscountRole::CardValueTextRole), "R$5.00");
+  EXPECT_EQ(role(1, DiscountRole::IdRole), "d2");
   EXPECT_FALSE(controller_->loading());
 
   QSignalSpy changed(controller_->model(), &DiscountListModel::dataChanged);
   session_.setStore(storeIn("MZN", "MT"));
   EXPECT_EQ(changed.count(), 1);
-  EXPECT_EQ(role(1, Role::CardValueTextRole), "5 MT");
+  EXPECT_EQ(role(1, DiscountRole::CardValueTextRole), "5 MT");
 
   box_.failLoad = true;
   awaitTask(controller_->load());

@@ -21,8 +21,8 @@ namespace sorvanta {
 namespace {
 
 using testing::awaitTask;
-using Box = testing::FakeBox<PaymentMethod>;
-using Role = PaymentMethodListModel::Role;
+using MethodBox = testing::FakeBox<PaymentMethod>;
+using MethodRole = PaymentMethodListModel::Role;
 
 PaymentMethod stored(const char* id, const char* name, int64_t sortOrder,
                      PaymentType type = PaymentType::card, bool active = true) {
@@ -30,7 +30,7 @@ PaymentMethod stored(const char* id, const char* name, int64_t sortOrder,
                        .isActive = active, .sortOrder = sortOrder, .synced = true};
 }
 
-PaymentMethodRecords recordsOver(Box* box) {
+PaymentMethodRecords methodRecordsOver(MethodBox* box) {
   return {.getAll = [box] { return box->getAll(); },
           .save = [box](PaymentMethod m) { return box->save(std::move(m)); },
           .remove = [box](std::string id) { return box->remove(std::move(id)); }};
@@ -51,7 +51,7 @@ class PaymentMethodsTest : public ::testing::Test {
 
   PaymentMethodsController& start() {
     tester_.reset();
-    controller_ = std::make_unique<PaymentMethodsController>(&session_, recordsOver(&box_),
+    controller_ = std::make_unique<PaymentMethodsController>(&session_, methodRecordsOver(&box_),
                                                              PageFeedback::app());
     tester_ = std::make_unique<QAbstractItemModelTester>(
         controller_->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -59,13 +59,13 @@ class PaymentMethodsTest : public ::testing::Test {
     return *controller_;
   }
 
-  QVariant role(int row, Role r) const {
+  QVariant role(int row, MethodRole r) const {
     const PaymentMethodListModel& m = *controller_->model();
     return m.data(m.index(row), r);
   }
 
   testing::ShownMessages messages_;
-  Box box_;
+  MethodBox box_;
   SessionController session_;
   std::unique_ptr<PaymentMethodsController> controller_;
   std::unique_ptr<QAbstractItemModelTester> tester_;
@@ -81,9 +81,9 @@ TEST_F(PaymentMethodsTest, WithNothingStoredOnlyTheBuiltInCashMethodIsListed) {
   EXPECT_EQ(QString::fromStdString(cash.name), uiText("common.cash"));
   EXPECT_TRUE(cash.isActive);
   EXPECT_FALSE(cash.synced);
-  EXPECT_EQ(role(0, Role::BadgeKeyRole), "common.default");
-  EXPECT_EQ(role(0, Role::IsCashRole), true);
-  EXPECT_EQ(role(0, Role::TypeLabelKeyRole), "payment.cash");
+  EXPECT_EQ(role(0, MethodRole::BadgeKeyRole), "common.default");
+  EXPECT_EQ(role(0, MethodRole::IsCashRole), true);
+  EXPECT_EQ(role(0, MethodRole::TypeLabelKeyRole), "payment.cash");
   EXPECT_EQ(c.activeMethods(), c.methods());
   EXPECT_FALSE(c.loading());
   EXPECT_TRUE(box_.saved.empty()) << "the built-in method is never stored";
@@ -97,10 +97,10 @@ TEST_F(PaymentMethodsTest, StoredMethodsFollowBySortOrderThenNameInCodeOrder) {
   EXPECT_EQ(namesOf(c.methods()), "Dinheiro,Debit,Credit,Credit,Voucher,pix");
   EXPECT_EQ(c.methods()[2].id, "m4") << "equal keys keep the box's order";
   EXPECT_EQ(namesOf(c.activeMethods()), "Dinheiro,Credit,Credit,Voucher,pix");
-  EXPECT_EQ(role(1, Role::BadgeKeyRole), "common.inactive");
-  EXPECT_EQ(role(2, Role::BadgeKeyRole), "common.active");
-  EXPECT_EQ(role(4, Role::TypeNameRole), "other");
-  EXPECT_EQ(role(4, Role::IdRole), "m2");
+  EXPECT_EQ(role(1, MethodRole::BadgeKeyRole), "common.inactive");
+  EXPECT_EQ(role(2, MethodRole::BadgeKeyRole), "common.active");
+  EXPECT_EQ(role(4, MethodRole::TypeNameRole), "other");
+  EXPECT_EQ(role(4, MethodRole::IdRole), "m2");
 }
 
 TEST_F(PaymentMethodsTest, AFailedLoadKeepsTheListAndEndsNotLoading) {
@@ -180,14 +180,14 @@ TEST_F(PaymentMethodsTest, ReorderMovesOneEntryAndSavesOnlyTheRenumbered) {
       {"past the end", 1, 4, "Dinheiro,A,B,C", ""},
   };
   for (const Case& k : cases) {
-    box_ = Box{};
+    box_ = MethodBox{};
     box_.records = {stored("a", "A", 1), stored("b", "B", 2), stored("c", "C", 3)};
     PaymentMethodsController& c = start();
     const QPersistentModelIndex dragged(c.model()->index(k.from));
-    const QVariant draggedId = dragged.data(Role::IdRole);
+    const QVariant draggedId = dragged.data(MethodRole::IdRole);
     awaitTask(c.reorder(k.from, k.to));
     EXPECT_EQ(namesOf(c.methods()), k.order) << k.what;
-    EXPECT_EQ(dragged.data(Role::IdRole), draggedId) << k.what << ": views follow the move";
+    EXPECT_EQ(dragged.data(MethodRole::IdRole), draggedId) << k.what << ": views follow the move";
     std::string ids;
     for (const PaymentMethod& m : box_.saved) ids += (ids.empty() ? "" : ",") + m.id;
     EXPECT_EQ(ids, k.savedIds) << k.what;

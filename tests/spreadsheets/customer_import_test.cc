@@ -11,7 +11,7 @@ using testing::FakeCatalog;
 using testing::sheetWorkbook;
 using Rows = std::vector<std::vector<std::string>>;
 
-const Rows::value_type kHeader = {"Name", "Phone", "Email", "Address", "City", "Notes"};
+const Rows::value_type kCustomerHeader = {"Name", "Phone", "Email", "Address", "City", "Notes"};
 
 Customer stored(const char* id, const char* name, std::optional<std::string> phone,
                 std::optional<std::string> email) {
@@ -21,8 +21,8 @@ Customer stored(const char* id, const char* name, std::optional<std::string> pho
                   .synced = true};
 }
 
-ImportCounts run(FakeCatalog& db, Rows rows) {
-  rows.insert(rows.begin(), kHeader);
+ImportCounts runCustomerImport(FakeCatalog& db, Rows rows) {
+  rows.insert(rows.begin(), kCustomerHeader);
   return awaitTask(CustomerImportExportService::importWorkbook(sheetWorkbook("Customers", rows), "store",
                                                                "en", db.customerRecords()));
 }
@@ -50,7 +50,7 @@ TEST(CustomerWorkbook, MatchesByPhoneThenEmailThenName) {
     FakeCatalog db;
     db.customers.stored = {stored("A", "Ana", "111", std::nullopt), stored("B", "Bo", std::nullopt, "b@x.com"),
                            stored("C", "Cara", std::nullopt, std::nullopt)};
-    const ImportCounts counts = run(db, {c.row});
+    const ImportCounts counts = runCustomerImport(db, {c.row});
     EXPECT_EQ(counts.updated, 1) << c.row[0] << " " << c.row[1];
     EXPECT_EQ(byId(db, c.updates).name, c.row[0]);
     EXPECT_EQ(db.customers.stored.size(), 3u);
@@ -60,7 +60,7 @@ TEST(CustomerWorkbook, MatchesByPhoneThenEmailThenName) {
 TEST(CustomerWorkbook, EmptyCellsKeepStoredValuesAndStateCountryPostalCodeNeverChange) {
   FakeCatalog db;
   db.customers.stored = {stored("A", "Ana", "111", "a@x.com")};
-  run(db, {{"Ana Maria", "111", "", "New Street", "", ""}});
+  runCustomerImport(db, {{"Ana Maria", "111", "", "New Street", "", ""}});
   const Customer& a = db.customers.stored[0];
   EXPECT_EQ(a.name, "Ana Maria");
   EXPECT_EQ(a.address, "New Street");
@@ -77,7 +77,8 @@ TEST(CustomerWorkbook, EmptyCellsKeepStoredValuesAndStateCountryPostalCodeNeverC
 
 TEST(CustomerWorkbook, RowsOfOneNewCustomerCreateThenUpdate) {
   FakeCatalog db;
-  const ImportCounts counts = run(db, {{"Dan", "555", "", "", "", ""}, {"Daniel", "555", "", "", "Porto", ""}});
+  const ImportCounts counts = runCustomerImport(
+      db, {{"Dan", "555", "", "", "", ""}, {"Daniel", "555", "", "", "Porto", ""}});
   EXPECT_EQ(counts, (ImportCounts{.imported = 1, .updated = 1, .skipped = 0, .categoriesCreated = 0}));
   ASSERT_EQ(db.customers.stored.size(), 1u);
   EXPECT_EQ(db.customers.stored[0].name, "Daniel");
@@ -91,7 +92,8 @@ TEST(CustomerWorkbook, RowsOfOneNewCustomerCreateThenUpdate) {
 TEST(CustomerWorkbook, RowsMatchingOneStoredCustomerEachFillFromTheLoadedOne) {
   FakeCatalog db;
   db.customers.stored = {stored("A", "Ana", "111", std::nullopt)};
-  const ImportCounts counts = run(db, {{"Ana", "111", "", "", "First City", ""}, {"Ana", "111", "", "", "", "n2"}});
+  const ImportCounts counts = runCustomerImport(
+      db, {{"Ana", "111", "", "", "First City", ""}, {"Ana", "111", "", "", "", "n2"}});
   EXPECT_EQ(counts.updated, 2);
   EXPECT_EQ(db.customers.stored[0].city, "Old City");
   EXPECT_EQ(db.customers.stored[0].notes, "n2");

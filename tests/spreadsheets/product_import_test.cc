@@ -13,24 +13,26 @@ using testing::rawSheetWorkbook;
 using testing::sheetWorkbook;
 using Rows = std::vector<std::vector<std::string>>;
 
-const std::vector<std::string> kHeader = {"Name", "Price", "Cost", "Stock", "Track Stock", "Category",
-                                          "Fraction", "Unit", "Barcode", "SKU", "Description"};
+const std::vector<std::string> kProductHeader = {"Name",        "Price",    "Cost",       "Stock",
+                                                 "Track Stock", "Category", "Fraction",   "Unit",
+                                                 "Barcode",     "SKU",      "Description"};
 
 // One product row: name, price, then the other columns by header.
 std::vector<std::string> row(const std::string& name, const std::string& price,
                              std::map<std::string, std::string> others = {}) {
-  std::vector<std::string> r(kHeader.size());
+  std::vector<std::string> r(kProductHeader.size());
   r[0] = name;
   r[1] = price;
   for (const auto& [header, value] : others) {
-    r[static_cast<size_t>(std::find(kHeader.begin(), kHeader.end(), header) - kHeader.begin())] = value;
+    r[static_cast<size_t>(std::find(kProductHeader.begin(), kProductHeader.end(), header) -
+                          kProductHeader.begin())] = value;
   }
   return r;
 }
 
-ImportCounts run(FakeCatalog& db, Rows rows, const char* language = "en") {
+ImportCounts runProductImport(FakeCatalog& db, Rows rows, const char* language = "en") {
   testing::ensureApplication();  // the task starts at once and may wait for a turn of the loop
-  rows.insert(rows.begin(), kHeader);
+  rows.insert(rows.begin(), kProductHeader);
   return awaitTask(ProductImportExportService::importWorkbook(sheetWorkbook("Products", rows), "store",
                                                               language, db.productRecords()));
 }
@@ -63,7 +65,8 @@ TEST(ProductWorkbook, ReadsPricesCostsAndStock) {
   };
   for (const Case& c : cases) {
     FakeCatalog db;
-    const ImportCounts counts = run(db, {row("P", c.price, {{"Cost", c.cost}, {"Stock", c.stock}})});
+    const ImportCounts counts =
+        runProductImport(db, {row("P", c.price, {{"Cost", c.cost}, {"Stock", c.stock}})});
     const std::string label = c.price + " | " + c.cost + " | " + c.stock;
     EXPECT_EQ(counts.imported, c.imported ? 1 : 0) << label;
     EXPECT_EQ(counts.skipped, c.imported ? 0 : 1) << label;
@@ -116,7 +119,7 @@ TEST(ProductWorkbook, FractionsAndUnits) {
   };
   for (const Case& c : cases) {
     FakeCatalog db;
-    run(db, {row("P", "1", {{"Fraction", c.fraction}, {"Unit", c.unit}})});
+    runProductImport(db, {row("P", "1", {{"Fraction", c.fraction}, {"Unit", c.unit}})});
     ASSERT_EQ(db.items.stored.size(), 1u);
     EXPECT_EQ(db.items.stored[0].soldBy, c.soldBy) << c.fraction << " " << c.unit;
     EXPECT_EQ(db.items.stored[0].unitDisplay, c.want) << c.fraction << " " << c.unit;
@@ -128,7 +131,7 @@ TEST(ProductWorkbook, YesAndNoFollowTheLanguage) {
   EXPECT_FALSE(ProductImportExportService::parseYesNo("S", false, "Y", "N"));  // an English file's "S"
   EXPECT_TRUE(ProductImportExportService::parseYesNo("maybe", true, "Y", "N"));
   FakeCatalog db;
-  run(db, {row("P", "1", {{"Track Stock", "S"}, {"Fraction", "S"}})});
+  runProductImport(db, {row("P", "1", {{"Track Stock", "S"}, {"Fraction", "S"}})});
   EXPECT_TRUE(db.items.stored[0].trackStock);  // the defaults
   EXPECT_EQ(db.items.stored[0].soldBy, SoldBy::each);
 }
@@ -150,7 +153,7 @@ TEST(ProductWorkbook, MatchesByBarcodeThenSkuThenName) {
   for (const Case& c : cases) {
     FakeCatalog db;
     db.items.stored = {a, b};
-    EXPECT_EQ(run(db, {c.row}).updated, 1);
+    EXPECT_EQ(runProductImport(db, {c.row}).updated, 1);
     const Item& updated = db.items.stored[c.updates == std::string("A") ? 0 : 1];
     EXPECT_EQ(updated.name, c.row[0]);
     EXPECT_EQ(updated.price, 2);
@@ -158,7 +161,8 @@ TEST(ProductWorkbook, MatchesByBarcodeThenSkuThenName) {
   // A matched product keeps what the row leaves empty, and its own fields.
   FakeCatalog db;
   db.items.stored = {a};
-  run(db, {row("Apple 2", "3", {{"Barcode", "ABC123"}, {"Fraction", "N"}, {"Stock", "9"}})});
+  runProductImport(
+      db, {row("Apple 2", "3", {{"Barcode", "ABC123"}, {"Fraction", "N"}, {"Stock", "9"}})});
   const Item& kept = db.items.stored[0];
   EXPECT_EQ(kept.sku, "SKU-A");
   EXPECT_EQ(kept.description, "red");
@@ -179,11 +183,10 @@ TEST(ProductWorkbook, CreatesMissingCategoriesWithPaletteColours) {
   db.categories.stored = {Category{.id = "k1", .storeId = "s", .name = "Drinks"},
                           Category{.id = "k2", .storeId = "s", .name = "DRINKS"},  // one name, twice
                           Category{.id = "k3", .storeId = "s", .name = "Food"}};
-  const ImportCounts counts = run(db, {row("A", "1", {{"Category", "Snacks"}}),
-                                       row("B", "1", {{"Category", "drinks"}}),
-                                       row("C", "-1", {{"Category", "Skipped"}}),  // no category
-                                       row("D", "1", {{"Category", "SNACKS"}}),
-                                       row("E", "1", {{"Category", "Sweets"}})});
+  const ImportCounts counts = runProductImport(
+      db, {row("A", "1", {{"Category", "Snacks"}}), row("B", "1", {{"Category", "drinks"}}),
+           row("C", "-1", {{"Category", "Skipped"}}),  // no category
+           row("D", "1", {{"Category", "SNACKS"}}), row("E", "1", {{"Category", "Sweets"}})});
   EXPECT_EQ(counts, (ImportCounts{.imported = 4, .updated = 0, .skipped = 1, .categoriesCreated = 2}));
   ASSERT_EQ(db.categories.stored.size(), 5u);
   const Category* snacks = db.categories.named("Snacks");
@@ -204,8 +207,9 @@ TEST(ProductWorkbook, CreatesMissingCategoriesWithPaletteColours) {
 TEST(ProductWorkbook, AFailedCategorySaveEndsTheImportKeepingEarlierRows) {
   FakeCatalog db;
   db.categories.failWhen = [](const Category& c) { return c.name == "Broken"; };
-  EXPECT_THROW(run(db, {row("A", "1"), row("B", "1", {{"Category", "Broken"}}), row("C", "1")}),
-               std::runtime_error);
+  EXPECT_THROW(
+      runProductImport(db, {row("A", "1"), row("B", "1", {{"Category", "Broken"}}), row("C", "1")}),
+      std::runtime_error);
   ASSERT_EQ(db.items.stored.size(), 1u);
   EXPECT_EQ(db.items.stored[0].name, "A");
 }
@@ -214,7 +218,8 @@ TEST(ProductWorkbook, AFailedCategorySaveEndsTheImportKeepingEarlierRows) {
 TEST(ProductWorkbook, AFailedProductSaveSkipsItsRow) {
   FakeCatalog db;
   db.items.failWhen = [](const Item& i) { return i.name == "B"; };
-  const ImportCounts counts = run(db, {row("A", "1"), row("B", "1", {{"Category", "New"}}), row("C", "1")});
+  const ImportCounts counts =
+      runProductImport(db, {row("A", "1"), row("B", "1", {{"Category", "New"}}), row("C", "1")});
   EXPECT_EQ(counts, (ImportCounts{.imported = 2, .updated = 0, .skipped = 1, .categoriesCreated = 1}));
   EXPECT_NE(db.categories.named("New"), nullptr);
 }
@@ -231,7 +236,7 @@ TEST(ProductWorkbook, ManyRowsAreStoredInBatchesWithEveryImportRuleKept) {
   for (int i = 0; i < 500; ++i) rows.push_back(row("P" + std::to_string(i), "1", {{"SKU", "S" + std::to_string(i)}}));
   rows.push_back(row("Renamed 3", "7", {{"SKU", "s3"}}));      // the first batch's
   rows.push_back(row("Renamed 499", "8", {{"SKU", "S499"}}));  // the last batch's, still waiting
-  const ImportCounts counts = run(db, rows);
+  const ImportCounts counts = runProductImport(db, rows);
   EXPECT_EQ(counts, (ImportCounts{.imported = 499, .updated = 2, .skipped = 1, .categoriesCreated = 0}));
   EXPECT_EQ(db.items.stored.size(), 499u);
   EXPECT_EQ(db.items.named("P250"), nullptr);
@@ -244,7 +249,7 @@ TEST(ProductWorkbook, ManyRowsAreStoredInBatchesWithEveryImportRuleKept) {
   FakeCatalog stopped;
   stopped.categories.failWhen = [](const Category& c) { return c.name == "Broken"; };
   rows.insert(rows.begin() + 300, row("X", "1", {{"Category", "Broken"}}));
-  EXPECT_THROW(run(stopped, rows), std::runtime_error);
+  EXPECT_THROW(runProductImport(stopped, rows), std::runtime_error);
   EXPECT_EQ(stopped.items.stored.size(), 300u);
   EXPECT_NE(stopped.items.named("P299"), nullptr);
   EXPECT_EQ(stopped.items.named("P300"), nullptr);

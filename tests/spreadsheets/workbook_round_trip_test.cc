@@ -22,10 +22,12 @@ using testing::Table;
 using testing::WorkbookInspector;
 using namespace std::chrono;
 
-const CellStyle kHeader{.bold = true, .italic = false, .fontColor = "FFFFFFFF", .fillColor = "FF0A5AFF"};
-const CellStyle kHint{.bold = false, .italic = true, .fontColor = "FF888888", .fillColor = ""};
-const CellStyle kExample{.bold = false, .italic = false, .fontColor = "", .fillColor = "FFF5F5F5"};
-const CellStyle kRecord{};
+const CellStyle kHeaderStyle{
+    .bold = true, .italic = false, .fontColor = "FFFFFFFF", .fillColor = "FF0A5AFF"};
+const CellStyle kHintStyle{.bold = false, .italic = true, .fontColor = "FF888888", .fillColor = ""};
+const CellStyle kExampleStyle{
+    .bold = false, .italic = false, .fontColor = "", .fillColor = "FFF5F5F5"};
+const CellStyle kRecordStyle{};
 
 std::vector<double> stored(std::initializer_list<double> widths) {
   std::vector<double> out;
@@ -40,7 +42,7 @@ void expectRowStyles(const WorkbookInspector& file, size_t sheet, size_t columns
   for (const CellStyle& style : rows) {
     for (size_t c = 0; c < columns; ++c) {
       const std::optional<CellStyle> got = file.style(sheet, r, static_cast<int>(c));
-      if (style == kRecord && !got) continue;  // an empty record cell is not written
+      if (style == kRecordStyle && !got) continue;  // an empty record cell is not written
       ASSERT_TRUE(got) << "row " << r << " col " << c;
       EXPECT_EQ(*got, style) << "row " << r << " col " << c;
     }
@@ -66,7 +68,7 @@ TEST_F(WorkbookRoundTrip, CategoryTemplateInBothLanguages) {
     ASSERT_EQ(wb.sheets.size(), 1u);
     WorkbookInspector file(bytes);
     EXPECT_EQ(file.widths(0), stored({30, 20}));
-    expectRowStyles(file, 0, 2, {kHeader, kHint, kExample});
+    expectRowStyles(file, 0, 2, {kHeaderStyle, kHintStyle, kExampleStyle});
     const bool pt = std::string(language) == "pt";
     EXPECT_EQ(wb.sheets[0].name(), pt ? "Categorias" : "Categories");
     const Table expected =
@@ -87,7 +89,7 @@ TEST_F(WorkbookRoundTrip, CategoryExportOrdersByNameAndWritesColoursWithoutAlpha
   EXPECT_EQ(sheetTable(wb.sheets[0], 2),
             (Table{{"Name", "Color"}, {"Banana", "#2196F3"}, {"apple", "#2196F3"}, {"cherry", ""}}));
   WorkbookInspector file(bytes);
-  expectRowStyles(file, 0, 2, {kHeader, kRecord, kRecord, kRecord});
+  expectRowStyles(file, 0, 2, {kHeaderStyle, kRecordStyle, kRecordStyle, kRecordStyle});
   for (const std::string& t : file.cellTypes(0)) EXPECT_EQ(t, "inlineStr");
 }
 
@@ -103,7 +105,7 @@ TEST_F(WorkbookRoundTrip, CustomerTemplateAndExport) {
                     "New York", "VIP customer"}}));
   WorkbookInspector tplFile(tpl);
   EXPECT_EQ(tplFile.widths(0), stored({28, 18, 28, 30, 16, 30}));
-  expectRowStyles(tplFile, 0, 6, {kHeader, kHint, kExample});
+  expectRowStyles(tplFile, 0, 6, {kHeaderStyle, kHintStyle, kExampleStyle});
 
   const Customer full{.id = "1", .storeId = "s", .name = "Ana", .email = "a@x.com", .phone = "555",
                       .address = "Rua 1", .city = "Lisboa", .state = "SP", .country = "BR",
@@ -134,7 +136,7 @@ TEST_F(WorkbookRoundTrip, ProductTemplateAndExport) {
                                                 "Refrigerante em lata de 350ml"}));
   WorkbookInspector tplFile(tpl);
   EXPECT_EQ(tplFile.widths(0), stored({28, 12, 12, 10, 14, 20, 10, 8, 16, 14, 30}));
-  expectRowStyles(tplFile, 0, 11, {kHeader, kHint, kExample});
+  expectRowStyles(tplFile, 0, 11, {kHeaderStyle, kHintStyle, kExampleStyle});
 
   Item cheese{.id = "i1", .storeId = "s", .name = "Cheese", .categoryId = "c1", .description = "Aged",
               .sku = "CH", .barcode = "789", .price = 12.5, .cost = 0.125, .stock = 1500,
@@ -216,8 +218,8 @@ TEST_F(WorkbookRoundTrip, SalesExportHasASaleSheetAndALineSheetOldestFirst) {
   WorkbookInspector file(bytes);
   EXPECT_EQ(file.widths(0), stored({14, 16, 20, 22, 18, 16, 8, 12, 12, 10, 14, 14, 12, 30, 24}));
   EXPECT_EQ(file.widths(1), stored({14, 20, 28, 8, 12, 14, 12, 10, 14, 24}));
-  expectRowStyles(file, 0, 15, {kHeader, kRecord});
-  expectRowStyles(file, 1, 10, {kHeader, kRecord});
+  expectRowStyles(file, 0, 15, {kHeaderStyle, kRecordStyle});
+  expectRowStyles(file, 1, 10, {kHeaderStyle, kRecordStyle});
 }
 
 TEST_F(WorkbookRoundTrip, SalesExportFollowsTheLanguageAndCurrencyButNotInHeaders) {
@@ -268,7 +270,7 @@ TEST_F(WorkbookRoundTrip, ShiftsExportShowsOpenAndClosedShifts) {
                                             "$0.00", "", "", "", ""}));
   WorkbookInspector file(bytes);
   EXPECT_EQ(file.widths(0), stored({10, 16, 18, 20, 18, 20, 12, 14, 14, 12, 16, 12, 12, 16, 14, 14, 32, 24}));
-  expectRowStyles(file, 0, 18, {kHeader, kRecord, kRecord});
+  expectRowStyles(file, 0, 18, {kHeaderStyle, kRecordStyle, kRecordStyle});
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 using test::hex;
 using test::toHex;
 
-const AdapterRegistry kRegistry = AdapterRegistry::withBuiltIns();
+const AdapterRegistry kCipherRegistry = AdapterRegistry::withBuiltIns();
 
 std::vector<int> keyOf(const Bytes& bytes) { return std::vector<int>(bytes.begin(), bytes.end()); }
 
@@ -166,7 +166,7 @@ TEST(CipheredFrameTest, RoundTripsAndFailsUnderAnyOtherKey) {
                           Frame::live(7, Map{{"name", "Caf\xC3\xA9"}, {"n", 1.5}}),
                           Frame::deletion("gone")};
   for (const Frame& frame : frames) {
-    ByteWriter w(kRegistry);
+    ByteWriter w(kCipherRegistry);
     const uint32_t length = w.encodeFrame(frame, &cipher);
     const Bytes bytes = w.toBytes();
     ASSERT_EQ(length, bytes.size());
@@ -175,7 +175,7 @@ TEST(CipheredFrameTest, RoundTripsAndFailsUnderAnyOtherKey) {
       EXPECT_EQ((length - 4 - 4 - (frame.key.isInt() ? 5 : 2 + frame.key.asString().size())) % 16, 0u);
     }
 
-    ByteReader r(bytes.data(), bytes.size(), kRegistry);
+    ByteReader r(bytes.data(), bytes.size(), kCipherRegistry);
     auto read = r.decodeFrame(&cipher, 0);
     ASSERT_TRUE(read);
     Frame expected = frame;
@@ -184,21 +184,21 @@ TEST(CipheredFrameTest, RoundTripsAndFailsUnderAnyOtherKey) {
 
     for (const BoxCipher* wrong : {static_cast<const BoxCipher*>(&other),
                                    static_cast<const BoxCipher*>(nullptr)}) {
-      ByteReader again(bytes.data(), bytes.size(), kRegistry);
+      ByteReader again(bytes.data(), bytes.size(), kCipherRegistry);
       EXPECT_FALSE(again.decodeFrame(wrong, 0));
     }
   }
   // And a frame written without a cipher fails under one.
-  ByteWriter plain(kRegistry);
+  ByteWriter plain(kCipherRegistry);
   plain.encodeFrame(Frame::live(1, 1), nullptr);
   const Bytes bytes = plain.toBytes();
-  ByteReader r(bytes.data(), bytes.size(), kRegistry);
+  ByteReader r(bytes.data(), bytes.size(), kCipherRegistry);
   EXPECT_FALSE(r.decodeFrame(&cipher, 0));
 }
 
 TEST(CipheredFrameTest, NullValueEnciphersToTwoBlocks) {
   const AesBoxCipher cipher(sequentialKey(5));
-  ByteWriter w(kRegistry);
+  ByteWriter w(kCipherRegistry);
   // 4 length + 3 key + 32 enciphered + 4 CRC.
   EXPECT_EQ(w.encodeFrame(Frame::live("a", Value()), &cipher), 43u);
 }

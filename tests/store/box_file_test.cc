@@ -27,11 +27,11 @@ using testing::writeFile;
 
 namespace fs = std::filesystem;
 
-using Contents = std::vector<std::pair<BoxKey, Value>>;
+using FileContents = std::vector<std::pair<BoxKey, Value>>;
 
 // What the box gives, damaged values passed over.
-Contents contentsOf(const Box& box) {
-  Contents out;
+FileContents fileContentsOf(const Box& box) {
+  FileContents out;
   const Box::Views all = box.views();
   for (auto it = all.begin(); it != all.end(); ++it) out.emplace_back(it.key(), (*it).decode());
   return out;
@@ -44,13 +44,13 @@ bool mentionsRecovery(const std::vector<std::string>& log) {
   return false;
 }
 
-using Engine = testing::LoggedEngine;
+using FileEngine = testing::LoggedEngine;
 
 // A box file of single-frame writes, with the box's contents after each.
 struct Reference {
   Bytes bytes;
   std::vector<size_t> frameEnds;
-  std::vector<Contents> after;  // after[k]: contents after the first k frames
+  std::vector<FileContents> after;                // after[k]: contents after the first k frames
   std::vector<std::function<void(Box&)>> writes;  // writes[k] wrote frame k
 
   Reference() {
@@ -67,27 +67,27 @@ struct Reference {
         [](Box& box) { box.put(4294967295u, true); },
     };
     TempDir dir;
-    Engine engine(dir.path());
+    FileEngine engine(dir.path());
     auto box = engine.vorn->openBox("items");
     after.push_back({});
     for (const auto& write : writes) {
       write(*box);
       frameEnds.push_back(static_cast<size_t>(fs::file_size(dir.file("items.vorn"))));
-      after.push_back(contentsOf(*box));
+      after.push_back(fileContentsOf(*box));
     }
     engine.vorn->close();
     bytes = readFile(dir.file("items.vorn"));
   }
 
   // The contents when the frames from first to last (inclusive) are lost.
-  Contents without(size_t first, size_t last) const {
+  FileContents without(size_t first, size_t last) const {
     TempDir dir;
-    Engine engine(dir.path(), nullptr, false);
+    FileEngine engine(dir.path(), nullptr, false);
     auto box = engine.vorn->openBox("items");
     for (size_t k = 0; k < writes.size(); ++k) {
       if (k < first || k > last) writes[k](*box);
     }
-    return contentsOf(*box);
+    return fileContentsOf(*box);
   }
 
   // The number of whole frames in the first length bytes.
@@ -107,9 +107,9 @@ void expectGoodPrefix(const Reference& ref, const Bytes& bytes, size_t frames) {
   writeFile(dir.file("items.vorn"), bytes);
   const size_t good = ref.endOf(frames);
   {
-    Engine engine(dir.path());
+    FileEngine engine(dir.path());
     auto box = engine.vorn->openBox("items");
-    ASSERT_EQ(contentsOf(*box), ref.after[frames]);
+    ASSERT_EQ(fileContentsOf(*box), ref.after[frames]);
     EXPECT_EQ(mentionsRecovery(engine.log), bytes.size() != good);
     engine.vorn->close();
   }
@@ -122,16 +122,16 @@ void expectGoodPrefix(const Reference& ref, const Bytes& bytes, size_t frames) {
     EXPECT_EQ(readFile(kept[0]),
               Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(good), bytes.end()));
   }
-  Engine again(dir.path());
+  FileEngine again(dir.path());
   auto box = again.vorn->openBox("items");
-  EXPECT_EQ(contentsOf(*box), ref.after[frames]);
+  EXPECT_EQ(fileContentsOf(*box), ref.after[frames]);
   EXPECT_FALSE(mentionsRecovery(again.log));
 }
 
 TEST(BoxFileTest, EmptyFileIsAnEmptyBox) {
   TempDir dir;
   writeFile(dir.file("items.vorn"), {});
-  Engine engine(dir.path());
+  FileEngine engine(dir.path());
   auto box = engine.vorn->openBox("items");
   EXPECT_EQ(box->length(), 0u);
   box->put("a", 1);
@@ -174,7 +174,7 @@ TEST(BoxFileTest, ABitFlipCostsTheFrameThatHoldsIt) {
           if (ref.frameEnds[k] == end) last = k;
         }
       }
-      const Contents expected = ref.without(frame, last);
+      const FileContents expected = ref.without(frame, last);
       const bool tail = last + 1 == ref.frameEnds.size();
 
       // Unsynced: a few hundred files are written, and syncing them tells
@@ -182,9 +182,9 @@ TEST(BoxFileTest, ABitFlipCostsTheFrameThatHoldsIt) {
       TempDir dir;
       writeFile(dir.file("items.vorn"), flipped);
       {
-        Engine engine(dir.path(), nullptr, false);
+        FileEngine engine(dir.path(), nullptr, false);
         auto box = engine.vorn->openBox("items");
-        ASSERT_EQ(contentsOf(*box), expected);
+        ASSERT_EQ(fileContentsOf(*box), expected);
         if (tail) {
           EXPECT_EQ(fs::file_size(dir.file("items.vorn")), start);
           EXPECT_TRUE(mentionsRecovery(engine.log));
@@ -200,10 +200,10 @@ TEST(BoxFileTest, ABitFlipCostsTheFrameThatHoldsIt) {
         box->put("z", 26);
         engine.vorn->close();
       }
-      Engine again(dir.path(), nullptr, false);
-      Contents after = expected;
+      FileEngine again(dir.path(), nullptr, false);
+      FileContents after = expected;
       after.emplace_back("z", 26);
-      EXPECT_EQ(contentsOf(*again.vorn->openBox("items")), after);
+      EXPECT_EQ(fileContentsOf(*again.vorn->openBox("items")), after);
       EXPECT_FALSE(mentionsRecovery(again.log));
     }
   }
@@ -247,9 +247,9 @@ TEST(BoxFileTest, DamageRightBeforeATornTailJoinsIt) {
     file.insert(file.end(), last.begin(), last.end());
     TempDir dir;
     writeFile(dir.file("items.vorn"), file);
-    Engine engine(dir.path());
+    FileEngine engine(dir.path());
     auto box = engine.vorn->openBox("items");
-    EXPECT_EQ(contentsOf(*box), (Contents{{"a", Value("tea")}}));
+    EXPECT_EQ(fileContentsOf(*box), (FileContents{{"a", Value("tea")}}));
     EXPECT_EQ(fs::file_size(dir.file("items.vorn")), good);
     const auto kept = filesStartingWith(dir.path(), "items.vorn.damaged-");
     ASSERT_EQ(kept.size(), 1u);
@@ -279,10 +279,10 @@ TEST(BoxFileTest, InjectedWriteFailuresKeepMemoryAndFileConsistent) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     FaultyFileSystem faulty;
-    Engine engine(dir.path(), &faulty);
+    FileEngine engine(dir.path(), &faulty);
     auto box = engine.vorn->openBox("items");
     box->putAll({{"a", 1}, {"b", 2}});
-    const Contents before = contentsOf(*box);
+    const FileContents before = fileContentsOf(*box);
     // The change events, the undo's included, must tell the final state.
     std::map<std::string, Value> told{{"a", 1}, {"b", 2}};
     box->changes().subscribe([&told](const BoxChangeEvent& e) {
@@ -303,7 +303,7 @@ TEST(BoxFileTest, InjectedWriteFailuresKeepMemoryAndFileConsistent) {
         throw FaultyFileSystem::error(EIO, "truncate");
       }
     };
-    Contents expected = before;
+    FileContents expected = before;
     try {
       box->putAll({{"a", 10}, {"c", 3}, {"d", std::string(5000, 'd')}});
       EXPECT_FALSE(c.expectFailure);
@@ -311,8 +311,8 @@ TEST(BoxFileTest, InjectedWriteFailuresKeepMemoryAndFileConsistent) {
     } catch (const std::system_error& e) {
       EXPECT_TRUE(c.expectFailure) << e.what();
     }
-    EXPECT_EQ(contentsOf(*box), expected);
-    Contents toldContents;
+    EXPECT_EQ(fileContentsOf(*box), expected);
+    FileContents toldContents;
     for (const auto& [key, value] : told) toldContents.emplace_back(key, value);
     EXPECT_EQ(toldContents, expected);
 
@@ -322,8 +322,8 @@ TEST(BoxFileTest, InjectedWriteFailuresKeepMemoryAndFileConsistent) {
     expected.emplace_back("e", 5);
     engine.vorn->close();
 
-    Engine reopened(dir.path());
-    EXPECT_EQ(contentsOf(*reopened.vorn->openBox("items")), expected);
+    FileEngine reopened(dir.path());
+    EXPECT_EQ(fileContentsOf(*reopened.vorn->openBox("items")), expected);
     EXPECT_FALSE(mentionsRecovery(reopened.log));
     EXPECT_TRUE(filesStartingWith(dir.path(), "items.vorn.damaged-").empty());
   }
@@ -344,7 +344,7 @@ TEST(BoxFileTest, NewFoldersAndFilesAreOwnerOnlyAndEveryNewFolderIsSyncedInItsPa
     if (op == "makeDirectory" || op == "syncDirectory") ops.push_back(std::string(op) + " " + path);
   };
   const std::string folder = dir.file("database/vorn");
-  Engine engine(folder + "/", &faulty);
+  FileEngine engine(folder + "/", &faulty);
   auto box = engine.vorn->openBox("items");
   box->put("k", 1);
   // Each new folder's entry is made durable in its parent before anything
@@ -367,7 +367,7 @@ TEST(BoxFileTest, NewFoldersAndFilesAreOwnerOnlyAndEveryNewFolderIsSyncedInItsPa
 TEST(BoxFileTest, TheCutBackOfAFailedAppendIsSynced) {
   TempDir dir;
   FaultyFileSystem faulty;
-  Engine engine(dir.path(), &faulty);
+  FileEngine engine(dir.path(), &faulty);
   auto box = engine.vorn->openBox("items");
   box->put("a", 1);
   const std::string path = dir.file("items.vorn");
@@ -401,8 +401,8 @@ TEST(BoxFileTest, TheCutBackOfAFailedAppendIsSynced) {
   faulty.writeCap = 0;
   box->put("c", 3);
   engine.vorn->close();
-  Engine reopened(dir.path());
-  EXPECT_EQ(contentsOf(*reopened.vorn->openBox("items")), (Contents{{"a", 1}, {"c", 3}}));
+  FileEngine reopened(dir.path());
+  EXPECT_EQ(fileContentsOf(*reopened.vorn->openBox("items")), (FileContents{{"a", 1}, {"c", 3}}));
 }
 
 TEST(BoxFileTest, FailedOpensLeaveTheFilesAsTheyWere) {
@@ -428,7 +428,7 @@ TEST(BoxFileTest, FailedOpensLeaveTheFilesAsTheyWere) {
     faulty.fault = [&](std::string_view op, const std::string&) {
       if (op == c.failingOp) throw FaultyFileSystem::error(EIO, op);
     };
-    Engine engine(dir.path(), &faulty);
+    FileEngine engine(dir.path(), &faulty);
     EXPECT_THROW(engine.vorn->openBox("items"), std::system_error);
     EXPECT_FALSE(engine.vorn->isOpen("items"));
     EXPECT_EQ(readFile(dir.file(c.file)), *c.bytes);
@@ -459,7 +459,7 @@ TEST(BoxFileTest, AnUnreadableValueFailsItsReadsOnly) {
   file.insert(file.end(), after.begin(), after.end());
   TempDir dir;
   writeFile(dir.file("items.vorn"), file);
-  Engine engine(dir.path());
+  FileEngine engine(dir.path());
   auto box = engine.vorn->openBox("items");
   EXPECT_EQ(box->length(), 3u);
   EXPECT_EQ(box->get("a"), Value("fine"));
@@ -486,7 +486,7 @@ TEST(BoxFileTest, AnUnreadableValueFailsItsReadsOnly) {
   for (int i = 0; i < 4; ++i) badKey[badKey.size() - 4 + i] = static_cast<uint8_t>(crc >> (8 * i));
   TempDir other;
   writeFile(other.file("items.vorn"), badKey);
-  Engine second(other.path());
+  FileEngine second(other.path());
   EXPECT_THROW(second.vorn->openBox("items"), VornError);
   EXPECT_EQ(readFile(other.file("items.vorn")), badKey);
 }

@@ -29,17 +29,17 @@ using testing::runWriterAndKill;
 using testing::stateOf;
 using testing::TempDir;
 
-constexpr int kRounds = 240;
-constexpr int kRoundsPerFolder = 10;
+constexpr int kCompactionRounds = 240;
+constexpr int kCompactionRoundsPerFolder = 10;
 
 using State = testing::BoxState;
 using Change = std::pair<std::string, std::optional<Value>>;  // no value: deleted
 
 // The writes of one round, the same in the writer and in the checker: puts
 // over a few keys, so that every write leaves dead frames, and deletions.
-class Script {
+class CompactionScript {
  public:
-  explicit Script(int round) : rng_(static_cast<uint32_t>(round) * 104729u + 7u) {}
+  explicit CompactionScript(int round) : rng_(static_cast<uint32_t>(round) * 104729u + 7u) {}
 
   // The next write's puts (key, value) or deletions (key, none).
   std::vector<Change> next() {
@@ -87,7 +87,7 @@ void apply(State& state, const Change& change) {
 // that writes go on while a compaction is under way.
 size_t stepOf(int round) { return round % 2 == 0 ? 0 : 6000; }
 
-[[noreturn]] void runWriter(const std::string& folder, int round, int ackFd) {
+[[noreturn]] void runCompactionWriter(const std::string& folder, int round, int ackFd) {
   try {
     Vorn::Options options;  // syncing on, as the application runs it
     if (stepOf(round) != 0) options.compactionStepBytes = stepOf(round);
@@ -100,7 +100,7 @@ size_t stepOf(int round) { return round % 2 == 0 ? 0 : 6000; }
     BoxOptions forced;
     forced.compactionRule = [](int64_t, int64_t deleted) { return deleted > 0; };
     auto box = engine.openBox("crash", forced);
-    Script script(round);
+    CompactionScript script(round);
     for (uint32_t i = 0;; ++i) {
       std::vector<std::pair<BoxKey, Value>> puts;
       std::vector<BoxKey> deletions;
@@ -125,15 +125,15 @@ TEST(CompactionCrashTest, KilledDuringCompactionsLosesNoAcknowledgedWrite) {
   std::unique_ptr<TempDir> dir;
   State model;
   int killedWithCompactedFile = 0;
-  for (int round = 0; round < kRounds; ++round) {
+  for (int round = 0; round < kCompactionRounds; ++round) {
     SCOPED_TRACE(::testing::Message() << "round " << round);
-    if (round % kRoundsPerFolder == 0) {
+    if (round % kCompactionRoundsPerFolder == 0) {
       dir = crashFolder();
       model.clear();
     }
-    const std::optional<int64_t> last =
-        runWriterAndKill([&](int ackFd) { runWriter(dir->path(), round, ackFd); }, rng,
-                         KillPlan{.afterFirstWrite = true, .maxDelay = std::chrono::microseconds(8000)});
+    const std::optional<int64_t> last = runWriterAndKill(
+        [&](int ackFd) { runCompactionWriter(dir->path(), round, ackFd); }, rng,
+        KillPlan{.afterFirstWrite = true, .maxDelay = std::chrono::microseconds(8000)});
     ASSERT_TRUE(last.has_value());
     const int64_t acked = *last;
 
@@ -144,7 +144,7 @@ TEST(CompactionCrashTest, KilledDuringCompactionsLosesNoAcknowledgedWrite) {
       ASSERT_TRUE(std::filesystem::exists(boxFile)) << "a compacted file stands alone";
     }
 
-    Script script(round);
+    CompactionScript script(round);
     State expected = model;
     for (int64_t i = 0; i <= acked; ++i) {
       for (const Change& frame : framesOf(script.next(), expected)) apply(expected, frame);
@@ -181,7 +181,7 @@ TEST(CompactionCrashTest, KilledDuringCompactionsLosesNoAcknowledgedWrite) {
   // Not a requirement, a sign that kills do land inside compactions.
   RecordProperty("killedWithCompactedFile", killedWithCompactedFile);
   std::printf("kills that left a compacted file behind: %d of %d\n", killedWithCompactedFile,
-              kRounds);
+              kCompactionRounds);
 }
 
 }  // namespace

@@ -48,8 +48,9 @@ std::string valueOf(int i) { return std::string(1000, static_cast<char>('a' + i 
 
 // An engine over a folder that records its diagnostic lines; unsynced
 // unless asked.
-struct Engine : testing::LoggedEngine {
-  explicit Engine(const std::string& folder, FileSystem* fileSystem = nullptr, bool sync = false)
+struct DamagedEngine : testing::LoggedEngine {
+  explicit DamagedEngine(const std::string& folder, FileSystem* fileSystem = nullptr,
+                         bool sync = false)
       : LoggedEngine(folder, fileSystem, sync) {}
 };
 
@@ -60,7 +61,7 @@ void fill(Box& box, int n) {
 
 // The box "items" filled with n keys, closed and opened again, so that its
 // values are read from the box file.
-std::shared_ptr<Box> filledAndReopened(Engine& engine, int n) {
+std::shared_ptr<Box> filledAndReopened(DamagedEngine& engine, int n) {
   fill(*engine.vorn->openBox("items"), n);
   engine.vorn->close();
   return engine.vorn->openBox("items");
@@ -94,7 +95,7 @@ TEST(DamagedFileTest, AFileCutShortWhileOpenFailsItsReadsNotTheProcess) {
   for (const char* path : {"read unread", "read again", "walk", "write"}) {
     SCOPED_TRACE(path);
     TempDir dir;
-    Engine engine(dir.path());
+    DamagedEngine engine(dir.path());
     auto box = filledAndReopened(engine, n);
     const int kept = keysWithin(*box, n, cut);
     ASSERT_GT(kept, 10);
@@ -123,7 +124,7 @@ TEST(DamagedFileTest, AFileCutShortWhileOpenFailsItsReadsNotTheProcess) {
     box->put("last", "write");
     engine.vorn->close();
 
-    Engine again(dir.path());
+    DamagedEngine again(dir.path());
     auto reopened = again.vorn->openBox("items");
     EXPECT_EQ(reopened->length(), static_cast<size_t>(kept) + (path_ == "write" ? 2 : 1));
     EXPECT_EQ(reopened->get("last"), Value("write"));
@@ -138,7 +139,7 @@ TEST(DamagedFileTest, AFileCutShortWhileOpenFailsItsReadsNotTheProcess) {
 TEST(DamagedFileTest, AValueDamagedAfterTheOpenCostsItsFrameOnly) {
   constexpr int n = 250;
   TempDir dir;
-  Engine engine(dir.path());
+  DamagedEngine engine(dir.path());
   auto box = filledAndReopened(engine, n);
   const StoredFrame* victim = box->frameOf(keyOf(100));
   const int64_t offset = victim->offset;
@@ -162,7 +163,7 @@ TEST(DamagedFileTest, AValueDamagedAfterTheOpenCostsItsFrameOnly) {
   engine.vorn->close();
 
   {
-    Engine again(dir.path());
+    DamagedEngine again(dir.path());
     auto reopened = again.vorn->openBox("items");
     for (int i = 0; i < n; ++i) {
       EXPECT_EQ(reopened->get(keyOf(i)).has_value(), i != 100) << i;
@@ -171,7 +172,7 @@ TEST(DamagedFileTest, AValueDamagedAfterTheOpenCostsItsFrameOnly) {
     EXPECT_EQ(reopened->length(), static_cast<size_t>(n));
     EXPECT_LT(fs::file_size(dir.file("items.vorn")), file.size());
   }
-  Engine third(dir.path());
+  DamagedEngine third(dir.path());
   auto clean = third.vorn->openBox("items");
   EXPECT_EQ(clean->length(), static_cast<size_t>(n));
   for (int i = 0; i < n; i += 7) EXPECT_EQ(clean->get(keyOf(i)).has_value(), i != 100) << i;
@@ -183,7 +184,7 @@ TEST(DamagedFileTest, AValueDamagedAfterTheOpenCostsItsFrameOnly) {
 // old checksum into the new file.
 TEST(DamagedFileTest, CompactionNeverCopiesADamagedFrame) {
   TempDir dir;
-  Engine engine(dir.path());
+  DamagedEngine engine(dir.path());
   auto box = engine.vorn->openBox("items");
   fill(*box, 20);
   for (int i = 0; i < 5; ++i) box->put(keyOf(i), valueOf(i + 1));  // dead frames to compact
@@ -202,7 +203,7 @@ TEST(DamagedFileTest, CompactionNeverCopiesADamagedFrame) {
   EXPECT_EQ(box->get(keyOf(13)), Value(valueOf(13)));
   engine.vorn->close();
 
-  Engine again(dir.path());
+  DamagedEngine again(dir.path());
   auto reopened = again.vorn->openBox("items");
   EXPECT_EQ(reopened->length(), 19u);
   for (int i = 0; i < 20; ++i) {
@@ -220,7 +221,7 @@ TEST(DamagedFileTest, NoRoomForTheCopyOfTheDamage) {
   int64_t lastStart = 0;
   int64_t middle = 0;
   {
-    Engine engine(source.path());
+    DamagedEngine engine(source.path());
     auto box = engine.vorn->openBox("items");
     fill(*box, 10);
     lastStart = box->frameOf(keyOf(9))->offset;
@@ -242,7 +243,7 @@ TEST(DamagedFileTest, NoRoomForTheCopyOfTheDamage) {
           throw FaultyFileSystem::error(ENOSPC, op);
         }
       };
-      Engine engine(dir.path(), &full, true);
+      DamagedEngine engine(dir.path(), &full, true);
       auto box = engine.vorn->openBox("items");
       EXPECT_EQ(box->length(), bytes == &both ? 8u : 9u);
       EXPECT_EQ(fs::file_size(dir.file("items.vorn")), static_cast<uintmax_t>(lastStart));
@@ -263,7 +264,7 @@ TEST(DamagedFileTest, AMappingThatCannotGrowNeverFailsAStoredWrite) {
   TempDir dir;
   FaultyFileSystem faulty;
   faulty.mapCap = 2 * kPage;
-  Engine engine(dir.path(), &faulty);
+  DamagedEngine engine(dir.path(), &faulty);
   auto box = engine.vorn->openBox("items");
   bool mapFails = true;
   faulty.fault = [&](std::string_view op, const std::string&) {
@@ -295,7 +296,7 @@ TEST(DamagedFileTest, AWritePastTheFileSizeLimitFailsInsteadOfKillingTheProcess)
     struct rlimit limit {};
     limit.rlim_cur = limit.rlim_max = 64 * 1024;
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
-    Engine engine(dir.path(), nullptr, true);
+    DamagedEngine engine(dir.path(), nullptr, true);
     auto box = engine.vorn->openBox("items");
     box->put("small", 1);
     try {
@@ -322,7 +323,7 @@ TEST(DamagedFileDeathTest, ADebugBuildCatchesAViewReadAfterTheMappingWasReplaced
   TempDir dir;
   EXPECT_DEATH(
       {
-        Engine engine(dir.path());
+        DamagedEngine engine(dir.path());
         auto box = engine.vorn->openBox("items");
         fill(*box, 5);
         box->put(keyOf(0), "again");

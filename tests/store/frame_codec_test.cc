@@ -17,16 +17,16 @@ namespace {
 using test::hex;
 using test::toHex;
 
-const AdapterRegistry kRegistry = AdapterRegistry::withBuiltIns();
+const AdapterRegistry kFrameRegistry = AdapterRegistry::withBuiltIns();
 
-Bytes encode(const Frame& frame) {
-  ByteWriter w(kRegistry);
+Bytes encodeFrame(const Frame& frame) {
+  ByteWriter w(kFrameRegistry);
   w.encodeFrame(frame, nullptr);
   return w.toBytes();
 }
 
-std::optional<Frame> decode(const Bytes& bytes, int64_t offset = 0) {
-  ByteReader r(bytes.data(), bytes.size(), kRegistry);
+std::optional<Frame> decodeFrame(const Bytes& bytes, int64_t offset = 0) {
+  ByteReader r(bytes.data(), bytes.size(), kFrameRegistry);
   return r.decodeFrame(nullptr, offset);
 }
 
@@ -48,12 +48,12 @@ TEST(FrameCodecTest, KnownFrameBytes) {
       {Frame::live("a", Value()), "0C 00 00 00 01 01 61 00 92 9D 15 F7"},
   };
   for (const auto& c : cases) {
-    ByteWriter w(kRegistry);
+    ByteWriter w(kFrameRegistry);
     const uint32_t length = w.encodeFrame(c.frame, nullptr);
     EXPECT_EQ(toHex(w.toBytes()), c.bytes);
     EXPECT_EQ(length, w.size());
 
-    auto frame = decode(hex(c.bytes), 77);
+    auto frame = decodeFrame(hex(c.bytes), 77);
     ASSERT_TRUE(frame);
     Frame expected = c.frame;
     expected.length = length;
@@ -63,11 +63,11 @@ TEST(FrameCodecTest, KnownFrameBytes) {
 }
 
 TEST(FrameCodecTest, ReadsConsecutiveFramesAndStopsAtTheEnd) {
-  ByteWriter w(kRegistry);
+  ByteWriter w(kFrameRegistry);
   w.encodeFrame(Frame::live(1, "x"), nullptr);
   w.encodeFrame(Frame::deletion("k"), nullptr);
   const Bytes bytes = w.toBytes();
-  ByteReader r(bytes.data(), bytes.size(), kRegistry);
+  ByteReader r(bytes.data(), bytes.size(), kFrameRegistry);
   auto first = r.decodeFrame(nullptr, 0);
   ASSERT_TRUE(first);
   EXPECT_EQ(first->value, Value("x"));
@@ -80,7 +80,7 @@ TEST(FrameCodecTest, ReadsConsecutiveFramesAndStopsAtTheEnd) {
 }
 
 TEST(FrameCodecTest, MissingShortOrDamagedFramesDecodeToNothing) {
-  const Bytes good = encode(Frame::live("key", Map{{"a", 1}}));
+  const Bytes good = encodeFrame(Frame::live("key", Map{{"a", 1}}));
   std::vector<Bytes> bad = {
       hex("0D 00 00"),                           // 3 bytes
       hex("07 00 00 00 00 00 00 00 00 00 00"),   // length below 8
@@ -95,7 +95,7 @@ TEST(FrameCodecTest, MissingShortOrDamagedFramesDecodeToNothing) {
     bad.push_back(flipped);
   }
   for (const Bytes& bytes : bad) {
-    ByteReader r(bytes.data(), bytes.size(), kRegistry);
+    ByteReader r(bytes.data(), bytes.size(), kFrameRegistry);
     EXPECT_FALSE(r.decodeFrame(nullptr, 0)) << toHex(bytes);
     EXPECT_EQ(r.position(), 0u);
   }
@@ -113,16 +113,16 @@ Bytes frameWithCrc(Bytes body) {
 
 TEST(FrameCodecTest, FaultyContentUnderAGoodCrcFails) {
   try {
-    decode(frameWithCrc(hex("02 05 00 00 00")));
+    decodeFrame(frameWithCrc(hex("02 05 00 00 00")));
     FAIL();
   } catch (const VornError& e) {
     EXPECT_STREQ(e.what(), "Unsupported key type. Frame might be corrupted.");
     EXPECT_EQ(e.toString(), "VornError: Unsupported key type. Frame might be corrupted.");
   }
   // A string key whose count runs past the key and value field.
-  EXPECT_THROW(decode(frameWithCrc(hex("01 09 61"))), std::out_of_range);
+  EXPECT_THROW(decodeFrame(frameWithCrc(hex("01 09 61"))), std::out_of_range);
   // Value bytes the value did not use are skipped.
-  auto frame = decode(frameWithCrc(hex("00 01 00 00 00 00 FF FF")));
+  auto frame = decodeFrame(frameWithCrc(hex("00 01 00 00 00 00 FF FF")));
   ASSERT_TRUE(frame);
   EXPECT_TRUE(frame->value.isNull());
   EXPECT_FALSE(frame->deleted);
@@ -132,7 +132,7 @@ TEST(FrameCodecTest, KeyLimitsRoundTrip) {
   const BoxKey keys[] = {BoxKey(0), BoxKey(int64_t{4294967295}), BoxKey(""),
                          BoxKey(std::string(255, 'k')), BoxKey("\xC3\xA9")};
   for (const BoxKey& key : keys) {
-    auto frame = decode(encode(Frame::live(key, 1)));
+    auto frame = decodeFrame(encodeFrame(Frame::live(key, 1)));
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->key, key);
   }
@@ -151,7 +151,7 @@ TEST(FrameCodecTest, WriterRefusesKeysTheFormatCannotHold) {
       {BoxKey("\xC3"), "Cannot write text that is not valid UTF-8."},
   };
   for (const auto& c : cases) {
-    ByteWriter w(kRegistry);
+    ByteWriter w(kFrameRegistry);
     w.encodeFrame(Frame::deletion(1), nullptr);
     const Bytes before = w.toBytes();
     try {
@@ -166,11 +166,11 @@ TEST(FrameCodecTest, WriterRefusesKeysTheFormatCannotHold) {
 }
 
 TEST(FrameCodecTest, MalformedUtf8KeyFailsToRead) {
-  EXPECT_THROW(decode(frameWithCrc(hex("01 01 FF"))), std::runtime_error);
+  EXPECT_THROW(decodeFrame(frameWithCrc(hex("01 01 FF"))), std::runtime_error);
 }
 
 TEST(ByteWriterTest, BufferGrowsToPowersOfTwo) {
-  ByteWriter w(kRegistry);
+  ByteWriter w(kFrameRegistry);
   const Bytes chunk(7000, 0xAB);
   EXPECT_EQ(w.capacity(), 4096u);
   struct Step {
@@ -195,7 +195,7 @@ TEST(ByteWriterTest, BufferGrowsToPowersOfTwo) {
 
 TEST(ByteReaderTest, ReadLimitAndRangeErrors) {
   const Bytes bytes = hex("01 02 03 04 05 06");
-  ByteReader r(bytes.data(), bytes.size(), kRegistry);
+  ByteReader r(bytes.data(), bytes.size(), kFrameRegistry);
   r.setReadLimit(2);
   EXPECT_EQ(r.remainingBytes(), 2u);
   EXPECT_EQ(r.readByte(), 1);

@@ -93,7 +93,7 @@ Acked ackedBefore(const std::vector<DiskStep>& steps, size_t count) {
   return acked;
 }
 
-using State = std::map<std::string, std::map<std::string, Value>>;
+using DiskState = std::map<std::string, std::map<std::string, Value>>;
 
 // A folder in memory when possible: thousands of disks are opened.
 std::unique_ptr<TempDir> scratchFolder() {
@@ -101,14 +101,14 @@ std::unique_ptr<TempDir> scratchFolder() {
 }
 
 // Opens the disk in a fresh folder and reads the three boxes.
-State open(const Disk& disk) {
+DiskState open(const Disk& disk) {
   const std::unique_ptr<TempDir> dir = scratchFolder();
   testing::writeDisk(dir->path(), disk);
   Vorn::Options options;
   options.log = [](const std::string&) {};
   Vorn engine(options);
   engine.init(dir->path());
-  State state;
+  DiskState state;
   for (const char* name : {"a", "b", "c"}) {
     const auto box = engine.openBox(name);
     for (size_t i = 0; i < box->length(); ++i) {
@@ -120,7 +120,7 @@ State open(const Disk& disk) {
 
 // Whether the state holds whole groups only and everything acknowledged;
 // the reason when not.
-std::string check(const State& state, const Acked& acked) {
+std::string check(const DiskState& state, const Acked& acked) {
   const auto lastOf = [&](const char* box) -> int {
     auto it = state.find(box);
     if (it == state.end()) return -1;
@@ -172,7 +172,7 @@ TEST(GroupPowerCutTest, EveryCutOfARunAndOfItsReplayLeavesWholeGroups) {
                                         << static_cast<int>(kind));
       const Disk disk = testing::diskAfterCut({}, steps, cut, kind, static_cast<uint32_t>(cut));
       ++disks;
-      const State whole = open(disk);
+      const DiskState whole = open(disk);
       const std::string fault = check(whole, acked);
       ASSERT_EQ(fault, "");
 

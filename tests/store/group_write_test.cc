@@ -27,9 +27,9 @@ using testing::TempDir;
 
 namespace fs = std::filesystem;
 
-struct Engine {
-  explicit Engine(const std::string& folder, FileSystem* fileSystem = nullptr,
-                  size_t journalBytes = Vorn::Options().groupJournalBytes) {
+struct GroupEngine {
+  explicit GroupEngine(const std::string& folder, FileSystem* fileSystem = nullptr,
+                       size_t journalBytes = Vorn::Options().groupJournalBytes) {
     Vorn::Options options;
     options.fileSystem = fileSystem;
     options.groupJournalBytes = journalBytes;
@@ -43,7 +43,7 @@ struct Engine {
 };
 
 // A sale of two lines: the sale, both products' stock, both movements.
-std::vector<GroupChange> sale(Engine& e, int n, int64_t stock) {
+std::vector<GroupChange> sale(GroupEngine& e, int n, int64_t stock) {
   const std::string id = "s" + std::to_string(n);
   return {
       {e.box("sales"), id, Value(Map{{"n", n}, {"total", 12.5}})},
@@ -68,7 +68,7 @@ size_t journalRecords(const TempDir& dir) { return GroupJournal::committedRecord
 TEST(GroupWriteTest, StoresEveryBoxWholeInFilesThatReadWithoutTheJournal) {
   TempDir dir;
   {
-    Engine e(dir.path());
+    GroupEngine e(dir.path());
     writeGroup(sale(e, 1, 9));
     writeGroup(sale(e, 2, 8));
     // Deleting a key the group puts first, and one nobody holds.
@@ -92,7 +92,7 @@ TEST(GroupWriteTest, StoresEveryBoxWholeInFilesThatReadWithoutTheJournal) {
                     .clean())
         << name;
   }
-  Engine e(dir.path());
+  GroupEngine e(dir.path());
   EXPECT_EQ(contents(*e.box("sales")), (std::map<std::string, Value>{{"s2", Map{{"n", 2}, {"total", 12.5}}}}));
   EXPECT_EQ(e.box("items")->get("apple"), Value(Map{{"stock", 8}}));
   EXPECT_EQ(e.box("items")->get("pear"), Value(Map{{"stock", 16}}));
@@ -104,7 +104,7 @@ TEST(GroupWriteTest, OneSyncPerGroupAndAnOrdinaryWriteKeepsItsOwn) {
   FaultyFileSystem counting;
   std::map<std::string, int> calls;
   counting.fault = [&calls](std::string_view op, const std::string&) { ++calls[std::string(op)]; };
-  Engine e(dir.path(), &counting);
+  GroupEngine e(dir.path(), &counting);
   writeGroup(sale(e, 1, 9));  // creates the journal: its header and name are synced once
   calls.clear();
   for (int n = 2; n <= 6; ++n) writeGroup(sale(e, n, 10 - n));
@@ -130,7 +130,7 @@ TEST(GroupWriteTest, AGroupThatFailsChangesNoBox) {
       throw FaultyFileSystem::error(EIO, "sync");
     }
   };
-  Engine e(dir.path(), &faulty);
+  GroupEngine e(dir.path(), &faulty);
   writeGroup(sale(e, 1, 9));
   std::map<std::string, std::optional<Value>> told;  // the last event of each key
   e.box("items")->changes().subscribe(
@@ -148,7 +148,7 @@ TEST(GroupWriteTest, AGroupThatFailsChangesNoBox) {
   failJournal = false;
   writeGroup(sale(e, 3, 7));
   e.vorn->close();
-  Engine reopened(dir.path());
+  GroupEngine reopened(dir.path());
   EXPECT_FALSE(reopened.box("sales")->get("s2"));
   EXPECT_TRUE(reopened.box("sales")->get("s3"));
   EXPECT_EQ(reopened.box("items")->get("apple"), Value(Map{{"stock", 7}}));
@@ -166,7 +166,7 @@ TEST(GroupWriteTest, ACommittedGroupIsCompletedFromTheJournal) {
   faulty.fault = [&](std::string_view op, const std::string& path) {
     if (failItems && op == "write" && path.ends_with("items.vorn")) throw FaultyFileSystem::error(ENOSPC, "write");
   };
-  Engine e(dir.path(), &faulty);
+  GroupEngine e(dir.path(), &faulty);
   writeGroup(sale(e, 1, 9));
   failItems = true;
   writeGroup(sale(e, 2, 8));  // committed: no error
@@ -176,7 +176,7 @@ TEST(GroupWriteTest, ACommittedGroupIsCompletedFromTheJournal) {
     if (entry.path().extension() != ".lock") fs::copy(entry.path(), killed.path() + "/" + entry.path().filename().string());
   }
   {
-    Engine next(killed.path());
+    GroupEngine next(killed.path());
     EXPECT_EQ(next.box("items")->get("apple"), Value(Map{{"stock", 8}}));
     EXPECT_EQ(next.box("items")->get("pear"), Value(Map{{"stock", 16}}));
     EXPECT_TRUE(next.box("sales")->get("s2"));
@@ -187,7 +187,7 @@ TEST(GroupWriteTest, ACommittedGroupIsCompletedFromTheJournal) {
   failItems = false;
   e.box("items")->put("plum", Value(1));
   e.vorn->close();
-  Engine reopened(dir.path());
+  GroupEngine reopened(dir.path());
   EXPECT_EQ(reopened.box("items")->get("apple"), Value(Map{{"stock", 8}}));
   EXPECT_EQ(reopened.box("items")->get("plum"), Value(1));
   EXPECT_TRUE(reopened.log.empty()) << reopened.log.front();
@@ -196,7 +196,7 @@ TEST(GroupWriteTest, ACommittedGroupIsCompletedFromTheJournal) {
 TEST(GroupWriteTest, TheJournalIsEmptiedPastItsSizeAndBeforeACompaction) {
   TempDir dir;
   {
-    Engine e(dir.path(), nullptr, /*journalBytes=*/600);
+    GroupEngine e(dir.path(), nullptr, /*journalBytes=*/600);
     writeGroup(sale(e, 1, 9));
     ASSERT_GT(fs::file_size(journalPath(dir)), 300u);  // one record of a sale
     EXPECT_EQ(journalRecords(dir), 1u);
@@ -205,13 +205,13 @@ TEST(GroupWriteTest, TheJournalIsEmptiedPastItsSizeAndBeforeACompaction) {
     writeGroup(sale(e, 3, 7));
     EXPECT_EQ(journalRecords(dir), 1u);
   }
-  Engine e(dir.path());
+  GroupEngine e(dir.path());
   writeGroup(sale(e, 4, 6));
   EXPECT_EQ(journalRecords(dir), 1u);
   e.box("items")->compact();
   EXPECT_EQ(journalRecords(dir), 0u);
   e.vorn->close();
-  Engine reopened(dir.path());
+  GroupEngine reopened(dir.path());
   EXPECT_EQ(reopened.box("items")->get("apple"), Value(Map{{"stock", 6}}));
   EXPECT_EQ(reopened.box("inventory")->length(), 8u);
 }
@@ -219,7 +219,7 @@ TEST(GroupWriteTest, TheJournalIsEmptiedPastItsSizeAndBeforeACompaction) {
 TEST(GroupWriteTest, RefusedGroupsChangeNothing) {
   TempDir dir;
   TempDir other;
-  Engine e(dir.path());
+  GroupEngine e(dir.path());
   BoxOptions elsewhere;
   elsewhere.folder = other.path();
   const auto far = e.vorn->openBox("far", elsewhere);
@@ -245,14 +245,14 @@ TEST(GroupWriteTest, RefusedGroupsChangeNothing) {
 
 TEST(GroupWriteTest, BoxesFromBytesTakePartInMemory) {
   TempDir dir;
-  Engine e(dir.path());
+  GroupEngine e(dir.path());
   BoxOptions bytes;
   bytes.memoryBytes = Bytes{};
   const auto memory = e.vorn->openBox("scratch", bytes);
   writeGroup({{memory, "a", Value(1)}, {e.box("items"), "b", Value(2)}, {e.box("sales"), "c", Value(3)}});
   EXPECT_EQ(memory->get("a"), Value(1));
   e.vorn->close();
-  Engine reopened(dir.path());
+  GroupEngine reopened(dir.path());
   EXPECT_EQ(reopened.box("items")->get("b"), Value(2));
   EXPECT_EQ(reopened.box("sales")->get("c"), Value(3));
 }

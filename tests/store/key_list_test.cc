@@ -52,7 +52,7 @@ class FakeEngine : public KeyListResolver {
   }
 };
 
-class KeyListTest : public testing::Test {
+class KeyListTest : public ::testing::Test {
  protected:
   KeyListTest() { registry.setKeyListResolver(engine); }
 

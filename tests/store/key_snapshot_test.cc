@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 
 using Contents = std::map<std::string, Value>;
 
-Contents contentsOf(const Box& box) {
+Contents snapshotContentsOf(const Box& box) {
   Contents out;
   const Box::Views all = box.views();
   for (auto it = all.begin(); it != all.end(); ++it) {
@@ -39,8 +39,8 @@ Contents contentsOf(const Box& box) {
   return out;
 }
 
-struct Engine : testing::LoggedEngine {
-  explicit Engine(const std::string& folder) : LoggedEngine(folder, nullptr, false) {}
+struct SnapshotEngine : testing::LoggedEngine {
+  explicit SnapshotEngine(const std::string& folder) : LoggedEngine(folder, nullptr, false) {}
   bool recovered() const { return logged("Recovering corrupted box."); }
 };
 
@@ -54,7 +54,7 @@ struct Shop {
   int64_t middle = 0;
 
   Shop() {
-    Engine engine(dir.path());
+    SnapshotEngine engine(dir.path());
     auto box = engine.vorn->openBox("items");
     for (int i = 0; i < 40; ++i) box->put("key" + std::to_string(100 + i), std::string(500, 'a' + i % 26));
     box->put(7, "seven");
@@ -63,7 +63,7 @@ struct Shop {
     box->deleteKey("key110");
     middle = box->frameOf("key103")->offset;
     deleted = box->deletedCount();
-    contents = contentsOf(*box);
+    contents = snapshotContentsOf(*box);
     engine.vorn->close();
   }
   std::string box() const { return dir.file("items.vorn"); }
@@ -84,13 +84,13 @@ TEST(KeySnapshotTest, TheNextOpenTakesTheKeysFromTheSnapshot) {
   const Shop shop;
   ASSERT_TRUE(fs::exists(shop.keys()));
   shop.breakMiddleFrame();
-  Engine engine(shop.dir.path());
+  SnapshotEngine engine(shop.dir.path());
   auto box = engine.vorn->openBox("items");
   EXPECT_FALSE(engine.recovered()) << "the file was walked";
   EXPECT_EQ(box->deletedCount(), shop.deleted);
   Contents expected = shop.contents;
   expected.erase("key103");  // its frame is the broken one
-  EXPECT_EQ(contentsOf(*box), expected);
+  EXPECT_EQ(snapshotContentsOf(*box), expected);
   EXPECT_TRUE(engine.recovered());
 }
 
@@ -107,7 +107,7 @@ TEST(KeySnapshotTest, TheOpenReadsOnlyTheSnapshotsHeader) {
   EXPECT_LT(files.bytesRead[shop.box()], 5000u) << "the box file was walked";
   EXPECT_EQ(box->get("key104"), shop.contents.at("key104"));
   EXPECT_EQ(files.bytesRead[shop.keys()], keysBytes + 56);
-  EXPECT_EQ(contentsOf(*box), shop.contents);
+  EXPECT_EQ(snapshotContentsOf(*box), shop.contents);
   EXPECT_EQ(box->deletedCount(), shop.deleted);
 }
 
@@ -118,7 +118,7 @@ TEST(KeySnapshotTest, WritesSinceTheSnapshotAreWalkedOnTopOfIt) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    Engine engine(shop.dir.path());
+    SnapshotEngine engine(shop.dir.path());
     auto box = engine.vorn->openBox("items");
     box->put("key200", "new");
     box->put("key101", "changed");
@@ -136,9 +136,9 @@ TEST(KeySnapshotTest, WritesSinceTheSnapshotAreWalkedOnTopOfIt) {
   expected["#7"] = Value("seven again");
   expected.erase("key102");
   expected.erase("#4000000000");
-  Engine engine(shop.dir.path());
+  SnapshotEngine engine(shop.dir.path());
   auto box = engine.vorn->openBox("items");
-  EXPECT_EQ(contentsOf(*box), expected);
+  EXPECT_EQ(snapshotContentsOf(*box), expected);
   EXPECT_EQ(box->deletedCount(), shop.deleted + 4);
   EXPECT_FALSE(engine.recovered());
 }
@@ -186,10 +186,10 @@ TEST(KeySnapshotTest, ASnapshotThatDoesNotFitIsNotUsed) {
     const Shop shop;
     c.change(shop);
     shop.breakMiddleFrame();
-    Engine engine(shop.dir.path());
+    SnapshotEngine engine(shop.dir.path());
     auto box = engine.vorn->openBox("items");
     EXPECT_EQ(engine.recovered(), c.atOpen);
-    const Contents got = contentsOf(*box);
+    const Contents got = snapshotContentsOf(*box);
     EXPECT_TRUE(engine.recovered()) << "the file was not walked";
     EXPECT_FALSE(got.count("key103"));
     EXPECT_EQ(got.at("key104"), shop.contents.at("key104"));
@@ -213,7 +213,7 @@ TEST(KeySnapshotTest, AListedKeyTheFrameDoesNotHoldIsNotServed) {
   const uint32_t crc = crc32(keys.data(), keys.size() - 4);
   for (int i = 0; i < 4; ++i) keys[keys.size() - 4 + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (8 * i));
   writeFile(shop.keys(), keys);
-  Engine engine(shop.dir.path());
+  SnapshotEngine engine(shop.dir.path());
   auto box = engine.vorn->openBox("items");
   EXPECT_FALSE(box->get("key099").has_value());
   EXPECT_FALSE(box->get("key100").has_value());

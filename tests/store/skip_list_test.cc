@@ -21,7 +21,7 @@ struct EntryKey {
 struct DefaultOrder {
   int operator()(const BoxKey& a, const BoxKey& b) const { return compareBoxKeys(a, b); }
 };
-using List = IndexedSkipList<Entry, EntryKey, DefaultOrder>;
+using EntryList = IndexedSkipList<Entry, EntryKey, DefaultOrder>;
 
 int sign(int v) { return (v > 0) - (v < 0); }
 
@@ -53,7 +53,7 @@ TEST(KeyOrderTest, ComparesKeys) {
       {"1234567890abcdefg", "1234567890abcdef", 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+    SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
     EXPECT_EQ(sign(compareBoxKeys(c.a, c.b)), c.expected);
     EXPECT_EQ(sign(compareBoxKeys(c.b, c.a)), -c.expected);
   }
@@ -117,17 +117,17 @@ TEST(KeyOrderTest, TextOrderIsUtf16CodeUnitOrder) {
 }
 
 // Checks every width against the position rule and the height bound.
-void checkStructure(const List& list) {
+void checkStructure(const EntryList& list) {
   ASSERT_GE(list.height(), 1);
-  ASSERT_LE(list.height(), List::kMaxHeight);
-  std::vector<const List::Node*> nodes;
-  for (const List::Node* n = list.first(); n != nullptr; n = n->next(0)) nodes.push_back(n);
+  ASSERT_LE(list.height(), EntryList::kMaxHeight);
+  std::vector<const EntryList::Node*> nodes;
+  for (const EntryList::Node* n = list.first(); n != nullptr; n = n->next(0)) nodes.push_back(n);
   ASSERT_EQ(nodes.size(), list.length());
-  std::map<const List::Node*, size_t> position;
+  std::map<const EntryList::Node*, size_t> position;
   for (size_t i = 0; i < nodes.size(); ++i) position[nodes[i]] = i + 1;
   for (int l = 0; l < list.height(); ++l) {
     size_t previous = 0;
-    for (const List::Node* n : nodes) {
+    for (const EntryList::Node* n : nodes) {
       if (n->levels() <= l) continue;
       ASSERT_EQ(n->width(l), position[n] - previous) << "level " << l;
       previous = position[n];
@@ -136,7 +136,7 @@ void checkStructure(const List& list) {
 }
 
 TEST(IndexedSkipListTest, InsertReplaceDeleteAndPositions) {
-  List list;
+  EntryList list;
   EXPECT_FALSE(list.insert({"b", 1}).has_value());
   EXPECT_FALSE(list.insert({3, 2}).has_value());
   EXPECT_FALSE(list.insert({"a", 3}).has_value());
@@ -169,11 +169,11 @@ TEST(IndexedSkipListTest, InsertReplaceDeleteAndPositions) {
 }
 
 TEST(IndexedSkipListTest, AlwaysZeroSourceGrowsHeightByOnePerInsert) {
-  List list;
+  EntryList list;
   list.setLevelSource([] { return uint64_t{0}; });
   for (int i = 0; i < 14; ++i) {
     list.insert({i, i});
-    const int expected = std::min(i + 2, List::kMaxHeight);
+    const int expected = std::min(i + 2, EntryList::kMaxHeight);
     EXPECT_EQ(list.height(), expected);
     EXPECT_EQ(list.findNode(i)->levels(), expected);
   }
@@ -181,7 +181,7 @@ TEST(IndexedSkipListTest, AlwaysZeroSourceGrowsHeightByOnePerInsert) {
 }
 
 TEST(IndexedSkipListTest, DeletingTheOnlyTopNodeLowersHeightByOne) {
-  List list;
+  EntryList list;
   uint64_t next = 1;  // one level
   list.setLevelSource([&] { return next; });
   list.insert({1, 0});
@@ -198,7 +198,7 @@ TEST(IndexedSkipListTest, DeletingTheOnlyTopNodeLowersHeightByOne) {
 }
 
 TEST(IndexedSkipListTest, MatchesMapModelOverRandomOperations) {
-  List list;
+  EntryList list;
   std::map<BoxKey, int, bool (*)(const BoxKey&, const BoxKey&)> model(
       [](const BoxKey& a, const BoxKey& b) { return compareBoxKeys(a, b) < 0; });
   std::mt19937_64 rng(42);

@@ -16,19 +16,19 @@ namespace {
 using test::hex;
 using test::toHex;
 
-Bytes encode(const AdapterRegistry& registry, const Value& v) {
+Bytes encodeWith(const AdapterRegistry& registry, const Value& v) {
   ByteWriter w(registry);
   w.write(v);
   return w.toBytes();
 }
 
-Value decode(const AdapterRegistry& registry, const Bytes& bytes) {
+Value decodeWith(const AdapterRegistry& registry, const Bytes& bytes) {
   ByteReader r(bytes.data(), bytes.size(), registry);
   return r.read();
 }
 
 template <typename Fn>
-std::string errorOf(Fn fn) {
+std::string adapterErrorOf(Fn fn) {
   try {
     fn();
   } catch (const std::exception& e) {
@@ -75,18 +75,19 @@ TEST(AdapterRegistryTest, ReplacingKeepsThePlaceAndIdsAreChecked) {
   registry.registerAdapter(mine);
   ASSERT_EQ(registry.adapters().size(), 3u);
   EXPECT_EQ(registry.adapters()[0].adapter.get(), mine.get());
-  EXPECT_EQ(toHex(encode(registry, DateTime{0, false})), "12 EE");
+  EXPECT_EQ(toHex(encodeWith(registry, DateTime{0, false})), "12 EE");
   // A zoneless date-time still matches 16 exactly before 18 as a subtype.
   EXPECT_EQ(registry.adapterForValue(ZonelessDateTime{0})->typeId(), 16);
 
   for (int id : {-1, 0, 12, 256}) {
-    EXPECT_EQ(errorOf([&] { registry.registerAdapter(std::make_shared<MarkerAdapter>(id, "X")); }),
-              "Cannot register adapter with typeId " + std::to_string(id) +
-                  ". Adapter type ids must lie in 13 to 255.");
+    EXPECT_EQ(
+        adapterErrorOf([&] { registry.registerAdapter(std::make_shared<MarkerAdapter>(id, "X")); }),
+        "Cannot register adapter with typeId " + std::to_string(id) +
+            ". Adapter type ids must lie in 13 to 255.");
   }
   registry.registerAdapter(std::make_shared<MarkerAdapter>(13, "X"));
   registry.registerAdapter(std::make_shared<MarkerAdapter>(255, "Y"));
-  EXPECT_EQ(decode(registry, hex("FF 09")), Value(9));
+  EXPECT_EQ(decodeWith(registry, hex("FF 09")), Value(9));
 }
 
 struct Widget : AdapterValue {
@@ -96,9 +97,9 @@ struct Widget : AdapterValue {
 
 TEST(AdapterRegistryTest, ObjectTypeAdapterWarnsAndTakesUnknownValues) {
   AdapterRegistry registry;
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   registry.registerAdapter(std::make_shared<MarkerAdapter>(40, "Object"));
-  const std::string printed = testing::internal::GetCapturedStderr();
+  const std::string printed = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(printed,
             "Registering type adapters for dynamic type is must be avoided, otherwise all the "
             "write requests to Vorn will be handled by given adapter. Please explicitly provide "
@@ -106,9 +107,9 @@ TEST(AdapterRegistryTest, ObjectTypeAdapterWarnsAndTakesUnknownValues) {
             "you want to register MyTypeAdapter for MyType class you can call like this: "
             "registerAdapter<MyType>(MyTypeAdapter())\n");
   const Value widget(std::shared_ptr<const AdapterValue>(std::make_shared<Widget>()));
-  EXPECT_EQ(toHex(encode(registry, widget)), "28 EE");
+  EXPECT_EQ(toHex(encodeWith(registry, widget)), "28 EE");
   // Built-in kinds never reach an adapter.
-  EXPECT_EQ(toHex(encode(registry, Value(true))), "03 01");
+  EXPECT_EQ(toHex(encodeWith(registry, Value(true))), "03 01");
 }
 
 TEST(BuiltInAdaptersTest, ExactBytes) {
@@ -126,8 +127,8 @@ TEST(BuiltInAdaptersTest, ExactBytes) {
       {BigInt{"0"}, "11 01 30"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(toHex(encode(registry, c.value)), c.bytes);
-    EXPECT_EQ(decode(registry, hex(c.bytes)), c.value) << c.bytes;
+    EXPECT_EQ(toHex(encodeWith(registry, c.value)), c.bytes);
+    EXPECT_EQ(decodeWith(registry, hex(c.bytes)), c.value) << c.bytes;
   }
 }
 
@@ -137,24 +138,26 @@ TEST(BuiltInAdaptersTest, MillisecondsRoundTowardThePast) {
     int64_t micros, readBack;
   } cases[] = {{1500, 1000}, {-1, -1000}, {-1000, -1000}, {-1001, -2000}, {999, 0}};
   for (const auto& c : cases) {
-    EXPECT_EQ(decode(registry, encode(registry, DateTime{c.micros, true})),
+    EXPECT_EQ(decodeWith(registry, encodeWith(registry, DateTime{c.micros, true})),
               Value(DateTime{c.readBack, true}));
-    EXPECT_EQ(decode(registry, encode(registry, ZonelessDateTime{c.micros})),
+    EXPECT_EQ(decodeWith(registry, encodeWith(registry, ZonelessDateTime{c.micros})),
               Value(ZonelessDateTime{c.readBack}));
   }
   // The ends of the valid range survive.
   const int64_t end = int64_t{8640000000000000} * 1000;
-  EXPECT_EQ(decode(registry, encode(registry, ZonelessDateTime{end})), Value(ZonelessDateTime{end}));
-  EXPECT_EQ(decode(registry, encode(registry, DateTime{-end, false})), Value(DateTime{-end, false}));
+  EXPECT_EQ(decodeWith(registry, encodeWith(registry, ZonelessDateTime{end})),
+            Value(ZonelessDateTime{end}));
+  EXPECT_EQ(decodeWith(registry, encodeWith(registry, DateTime{-end, false})),
+            Value(DateTime{-end, false}));
 }
 
 TEST(BuiltInAdaptersTest, BigIntTextIsCanonical) {
   const AdapterRegistry registry = AdapterRegistry::withBuiltIns();
-  EXPECT_EQ(toHex(encode(registry, BigInt{"-007"})), "11 02 2D 37");
-  EXPECT_EQ(toHex(encode(registry, BigInt{"-0"})), "11 01 30");
-  EXPECT_EQ(decode(registry, hex("11 03 30 30 39")), Value(BigInt{"9"}));
+  EXPECT_EQ(toHex(encodeWith(registry, BigInt{"-007"})), "11 02 2D 37");
+  EXPECT_EQ(toHex(encodeWith(registry, BigInt{"-0"})), "11 01 30");
+  EXPECT_EQ(decodeWith(registry, hex("11 03 30 30 39")), Value(BigInt{"9"}));
   const std::string longest(255, '9');
-  EXPECT_EQ(decode(registry, encode(registry, BigInt{longest})), Value(BigInt{longest}));
+  EXPECT_EQ(decodeWith(registry, encodeWith(registry, BigInt{longest})), Value(BigInt{longest}));
 }
 
 TEST(BuiltInAdaptersTest, Refusals) {
@@ -173,8 +176,8 @@ TEST(BuiltInAdaptersTest, Refusals) {
       {BigInt{"+1"}, "Cannot write big integer: its text is not a decimal integer."},
   };
   for (const auto& c : writes) {
-    EXPECT_EQ(errorOf([&] { encode(registry, c.value); }), c.error);
-    EXPECT_THROW(encode(registry, c.value), VornError);
+    EXPECT_EQ(adapterErrorOf([&] { encodeWith(registry, c.value); }), c.error);
+    EXPECT_THROW(encodeWith(registry, c.value), VornError);
   }
   struct ReadCase {
     const char* bytes;
@@ -189,7 +192,7 @@ TEST(BuiltInAdaptersTest, Refusals) {
       {"12 00 00 00 00 00 00 F0 3F", "Not enough bytes available."},
   };
   for (const auto& c : reads) {
-    EXPECT_EQ(errorOf([&] { decode(registry, hex(c.bytes)); }), c.error) << c.bytes;
+    EXPECT_EQ(adapterErrorOf([&] { decodeWith(registry, hex(c.bytes)); }), c.error) << c.bytes;
   }
 }
 

@@ -18,23 +18,23 @@ namespace {
 using test::hex;
 using test::toHex;
 
-const AdapterRegistry kRegistry = AdapterRegistry::withBuiltIns();
+const AdapterRegistry kCodecRegistry = AdapterRegistry::withBuiltIns();
 
-Bytes encode(const Value& v) {
-  ByteWriter w(kRegistry);
+Bytes encodeValue(const Value& v) {
+  ByteWriter w(kCodecRegistry);
   w.write(v);
   return w.toBytes();
 }
 
-Value decode(const Bytes& bytes) {
-  ByteReader r(bytes.data(), bytes.size(), kRegistry);
+Value decodeValue(const Bytes& bytes) {
+  ByteReader r(bytes.data(), bytes.size(), kCodecRegistry);
   Value v = r.read();
   EXPECT_EQ(r.remainingBytes(), 0u) << toHex(bytes);
   return v;
 }
 
 template <typename Fn>
-std::string errorOf(Fn fn) {
+std::string codecErrorOf(Fn fn) {
   try {
     fn();
   } catch (const std::exception& e) {
@@ -72,8 +72,8 @@ TEST(ValueCodecTest, EachKindHasItsBytesAndReadsBack) {
        std::string("0B 01 00 00 00 01 ") + one + " 0A 01 00 00 00 0B 00 00 00 00"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(toHex(encode(c.value)), c.bytes);
-    EXPECT_EQ(decode(hex(c.bytes)), c.value) << c.bytes;
+    EXPECT_EQ(toHex(encodeValue(c.value)), c.bytes);
+    EXPECT_EQ(decodeValue(hex(c.bytes)), c.value) << c.bytes;
   }
 }
 
@@ -94,15 +94,15 @@ TEST(ValueCodecTest, ReadingNormalisesWhatItMust) {
       {"0B 03 00 00 00 04 01 00 00 00 61 00 04 01 00 00 00 62 00 04 01 00 00 00 61 03 01",
        Value(Map{{"a", true}, {"b", Value()}})},
   };
-  for (const auto& c : cases) EXPECT_EQ(decode(hex(c.bytes)), c.value) << c.bytes;
+  for (const auto& c : cases) EXPECT_EQ(decodeValue(hex(c.bytes)), c.value) << c.bytes;
 }
 
 TEST(ValueCodecTest, LargestIntegersSurviveTheRoundTrip) {
   const int64_t max = std::numeric_limits<int64_t>::max();
   const int64_t min = std::numeric_limits<int64_t>::min();
-  EXPECT_EQ(decode(encode(max)), Value(max));
-  EXPECT_EQ(decode(encode(min)), Value(min));
-  EXPECT_EQ(decode(encode(IntList{max, min})), Value(IntList{max, min}));
+  EXPECT_EQ(decodeValue(encodeValue(max)), Value(max));
+  EXPECT_EQ(decodeValue(encodeValue(min)), Value(min));
+  EXPECT_EQ(decodeValue(encodeValue(IntList{max, min})), Value(IntList{max, min}));
 }
 
 TEST(ValueCodecTest, HostilePayloadsFail) {
@@ -133,8 +133,8 @@ TEST(ValueCodecTest, HostilePayloadsFail) {
   };
   for (const auto& c : cases) {
     const Bytes bytes = hex(c.bytes);
-    EXPECT_EQ(errorOf([&] {
-                ByteReader r(bytes.data(), bytes.size(), kRegistry);
+    EXPECT_EQ(codecErrorOf([&] {
+                ByteReader r(bytes.data(), bytes.size(), kCodecRegistry);
                 r.read();
               }),
               c.error)
@@ -145,12 +145,12 @@ TEST(ValueCodecTest, HostilePayloadsFail) {
 TEST(ValueCodecTest, NestingIsCappedOnBothSides) {
   Value deepest = Value(List{});
   for (int i = 1; i < kMaxValueDepth; ++i) deepest = Value(List{deepest});
-  const Bytes bytes = encode(deepest);  // exactly at the cap
-  EXPECT_EQ(decode(bytes), deepest);
+  const Bytes bytes = encodeValue(deepest);  // exactly at the cap
+  EXPECT_EQ(decodeValue(bytes), deepest);
 
   const Value tooDeep = Value(List{deepest});
   const char* message = "Value is nested more than 256 levels deep.";
-  EXPECT_EQ(errorOf([&] { encode(tooDeep); }), message);
+  EXPECT_EQ(codecErrorOf([&] { encodeValue(tooDeep); }), message);
 
   Bytes hostile;
   for (int i = 0; i < 100000; ++i) {
@@ -158,7 +158,7 @@ TEST(ValueCodecTest, NestingIsCappedOnBothSides) {
     hostile.insert(hostile.end(), level.begin(), level.end());
   }
   hostile.push_back(0);
-  EXPECT_EQ(errorOf([&] { decode(hostile); }), message);
+  EXPECT_EQ(codecErrorOf([&] { decodeValue(hostile); }), message);
 }
 
 struct Unregistered : AdapterValue {
@@ -178,15 +178,17 @@ TEST(ValueCodecTest, WriterRefusesWhatTheFormatCannotHold) {
       {Value(Map{{"ok", Map{{"\xC3", 1}}}}), "Cannot write text that is not valid UTF-8."},
   };
   for (const auto& c : cases) {
-    ByteWriter w(kRegistry);
+    ByteWriter w(kCodecRegistry);
     w.write(Value(7));
-    EXPECT_EQ(errorOf([&] { w.write(c.value); }), c.error);
+    EXPECT_EQ(codecErrorOf([&] { w.write(c.value); }), c.error);
     EXPECT_EQ(w.size(), 9u);  // the refused value left nothing behind
   }
   // An empty registry knows no date-time either.
   AdapterRegistry empty;
   ByteWriter w(empty);
-  EXPECT_EQ(errorOf([&] { w.write(DateTime{0, true}); }),
+  EXPECT_EQ(codecErrorOf([&] {
+              w.write(DateTime{0, true});
+            }),
             "Cannot write, unknown type: DateTime. Did you forget to register an adapter?");
 }
 

@@ -52,20 +52,20 @@ TEST(FormatMoney, DecimalsSymbolPlaceGroupingAndSign) {
 TEST(FormatMoney, TablesOfDecimalsAndSymbolAfterAmount) {
   for (const char* code : {"MZN", "AOA", "STN", "CVE", "MRU", "MAD", "TND", "DZD", "RON",
                            "RSD", "SEK", "NOK", "DKK", "CZK"}) {
-    EXPECT_TRUE(isSymbolAfterAmountFor(code)) << code;
+    EXPECT_TRUE(isSymbolAfterAmountFor(QString::fromLatin1(code))) << code;
   }
   for (const char* code : {"USD", "EUR", "BRL", "JPY", "KWD", ""}) {
-    EXPECT_FALSE(isSymbolAfterAmountFor(code)) << code;
+    EXPECT_FALSE(isSymbolAfterAmountFor(QString::fromLatin1(code))) << code;
   }
   for (const char* code : {"JPY", "KRW", "VND", "BIF", "CLP", "DJF", "GNF", "ISK", "KMF", "MGA",
                            "PYG", "RWF", "UGX", "VUV", "XAF", "XOF", "XPF", "MZN", "AOA", "SLL",
                            "GHS"}) {
-    EXPECT_EQ(currencyDecimalsFor(code), 0) << code;
+    EXPECT_EQ(currencyDecimalsFor(QString::fromLatin1(code)), 0) << code;
   }
   for (const char* code : {"KWD", "BHD", "OMR", "JOD", "LYD", "IQD", "TND"}) {
-    EXPECT_EQ(currencyDecimalsFor(code), 3) << code;
+    EXPECT_EQ(currencyDecimalsFor(QString::fromLatin1(code)), 3) << code;
   }
-  EXPECT_EQ(currencyDecimalsFor("EUR"), 2);
+  EXPECT_EQ(currencyDecimalsFor(QStringLiteral("EUR")), 2);
 }
 
 TEST(FormatQuantity, UnitsAndTrimming) {

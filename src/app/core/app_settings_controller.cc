@@ -10,7 +10,7 @@
 namespace sorvanta {
 namespace {
 
-AppSettingsController* g_instance = nullptr;
+AppSettingsController* g_settings = nullptr;
 
 const QString kThemeModeKey = QStringLiteral("theme_mode");
 const QString kLocaleKey = QStringLiteral("locale");
@@ -31,14 +31,14 @@ AppSettingsController::AppSettingsController(std::function<bool()> platformIsDar
                                              QObject* parent)
     : Controller(parent), platformIsDark_(std::move(platformIsDark)) {
   if (!platformIsDark_) platformIsDark_ = &AppSettingsController::platformIsDark;
-  g_instance = this;
+  g_settings = this;
 }
 
 AppSettingsController::~AppSettingsController() {
-  if (g_instance == this) g_instance = nullptr;
+  if (g_settings == this) g_settings = nullptr;
 }
 
-AppSettingsController* AppSettingsController::instance() { return g_instance; }
+AppSettingsController* AppSettingsController::instance() { return g_settings; }
 
 void AppSettingsController::setDarkMode(bool dark) {
   if (dark == isDarkMode_) return;

@@ -7,7 +7,7 @@
 
 namespace sorvanta {
 namespace {
-AppTheme* g_instance = nullptr;
+AppTheme* g_theme = nullptr;
 const QColor kLightText(0x4D, 0x4C, 0x53);
 const QColor kDarkPage(0x13, 0x1F, 0x36);
 const QColor kDarkContainer(0x1B, 0x2A, 0x47);
@@ -15,7 +15,7 @@ const QColor kDarkContainer(0x1B, 0x2A, 0x47);
 
 AppTheme::AppTheme(AppSettingsController* settings, QObject* parent)
     : QObject(parent) {
-  g_instance = this;
+  g_theme = this;
   if (settings) {
     isDark_ = settings->isDarkMode();
     connect(settings, &AppSettingsController::isDarkModeChanged, this,
@@ -24,10 +24,10 @@ AppTheme::AppTheme(AppSettingsController* settings, QObject* parent)
 }
 
 AppTheme::~AppTheme() {
-  if (g_instance == this) g_instance = nullptr;
+  if (g_theme == this) g_theme = nullptr;
 }
 
-AppTheme* AppTheme::instance() { return g_instance; }
+AppTheme* AppTheme::instance() { return g_theme; }
 
 void AppTheme::setDark(bool dark) {
   if (dark == isDark_) return;

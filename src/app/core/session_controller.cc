@@ -12,7 +12,7 @@
 namespace sorvanta {
 namespace {
 
-SessionController* g_instance = nullptr;
+SessionController* g_session = nullptr;
 
 template <class T>
 bool assign(std::optional<T>& held, std::optional<T>&& value) {
@@ -25,14 +25,14 @@ bool assign(std::optional<T>& held, std::optional<T>&& value) {
 
 SessionController::SessionController(SessionLookups lookups, QObject* parent)
     : Controller(parent), lookups_(std::move(lookups)) {
-  g_instance = this;
+  g_session = this;
 }
 
 SessionController::~SessionController() {
-  if (g_instance == this) g_instance = nullptr;
+  if (g_session == this) g_session = nullptr;
 }
 
-SessionController* SessionController::instance() { return g_instance; }
+SessionController* SessionController::instance() { return g_session; }
 
 void SessionController::setCurrentUser(std::optional<User> user) {
   if (assign(currentUser_, std::move(user))) emit currentUserChanged();
