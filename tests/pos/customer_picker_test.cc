@@ -45,7 +45,8 @@ struct FakeCustomers {
   }
   QCoro::Task<std::vector<Customer>> search(std::string text) {
     searched.push_back(text);
-    if (auto g = gates.find(text); g != gates.end()) co_await qCoro(g->second, &SearchGate::released);
+    if (auto g = gates.find(text); g != gates.end())
+      co_await qCoro(g->second, &SearchGate::released);
     if (fail) throw std::runtime_error("box unreadable");
     std::vector<Customer> found;
     const QString needle = QString::fromStdString(text).toLower();

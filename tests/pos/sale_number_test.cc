@@ -39,15 +39,18 @@ class SaleNumberTest : public ::testing::Test {
 
 TEST_F(SaleNumberTest, DateOfTheLocalDayThenThreeDrawnCharacters) {
   // K = 10, 4 = 26 + 4, Q = 16.
-  EXPECT_EQ(generateSaleNumber(local(year(2026) / March / 7, hours(10)), characterDraws({10, 30, 16})),
-            "260307-K4Q");
-  EXPECT_EQ(generateSaleNumber(local(year(2031) / January / 1, hours(0)), characterDraws({0, 25, 35})),
-            "310101-AZ9");
+  EXPECT_EQ(
+      generateSaleNumber(local(year(2026) / March / 7, hours(10)), characterDraws({10, 30, 16})),
+      "260307-K4Q");
+  EXPECT_EQ(
+      generateSaleNumber(local(year(2031) / January / 1, hours(0)), characterDraws({0, 25, 35})),
+      "310101-AZ9");
   // 23:30 local is already the next day in UTC; the number keeps the local date.
   EXPECT_EQ(generateSaleNumber(local(year(2024) / December / 31, hours(23), minutes(30)),
                                characterDraws({1, 2, 3})),
             "241231-BCD");
-  EXPECT_EQ(generateSaleNumber(local(year(2000) / February / 29, hours(12)), characterDraws({26, 27, 28})),
+  EXPECT_EQ(generateSaleNumber(local(year(2000) / February / 29, hours(12)),
+                               characterDraws({26, 27, 28})),
             "000229-012");
 }
 
