@@ -48,12 +48,7 @@ class LanLimitsTest : public ::testing::Test {
     port_ = server_.start(0, kTestKey);
   }
 
-  std::shared_ptr<vorn::Box> box(const std::string& name) {
-    if (engine_.isOpen(name)) return engine_.box(name);
-    vorn::BoxOptions inMemory;
-    inMemory.memoryBytes = vorn::Bytes{};
-    return engine_.openBox(name, inMemory);
-  }
+  std::shared_ptr<vorn::Box> box(const std::string& name) { return memoryBox(engine_, name); }
 
   std::unique_ptr<QTcpSocket> openSocket() {
     auto socket = std::make_unique<QTcpSocket>();

@@ -103,11 +103,7 @@ TEST_F(LanRoleTest, AClientPingsItsServerBeforeItConnects) {
   vorn::Vorn serverEngine;
   LanServer server;
   server.setOptions(LanServer::instance().options());
-  server.setBoxOpener([&](const std::string& name) {
-    vorn::BoxOptions inMemory;
-    inMemory.memoryBytes = vorn::Bytes{};
-    return serverEngine.isOpen(name) ? serverEngine.box(name) : serverEngine.openBox(name, inMemory);
-  });
+  server.setBoxOpener([&](const std::string& name) { return memoryBox(serverEngine, name); });
   server.start(static_cast<quint16>(port), kTestKey);
 
   // A key the server refuses is told apart from a server that is not there.

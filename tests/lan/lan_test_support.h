@@ -30,10 +30,19 @@
 #include "data/await_task.h"
 #include "lan/lan_client.h"
 #include "lan/lan_event.h"
+#include "store/vorn.h"
 
 namespace sorvanta::testing {
 
 inline const char kTestKey[] = "0123456789abcdef0123456789abcdef";
+
+// The box `name` of engine, opened in memory (empty) on first use.
+inline std::shared_ptr<vorn::Box> memoryBox(vorn::Vorn& engine, const std::string& name) {
+  if (engine.isOpen(name)) return engine.box(name);
+  vorn::BoxOptions inMemory;
+  inMemory.memoryBytes.emplace();
+  return engine.openBox(name, inMemory);
+}
 
 // Runs the event loop until done() holds or timeoutMs pass; whether it held.
 inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {

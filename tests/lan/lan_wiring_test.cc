@@ -77,11 +77,7 @@ TEST(LanWiringTest, TheShellHearsTheClientAndShowsTheRolesFailures) {
   vorn::Vorn serverEngine;
   LanServer server;
   server.setOptions(options);
-  server.setBoxOpener([&](const std::string& name) {
-    vorn::BoxOptions inMemory;
-    inMemory.memoryBytes = vorn::Bytes{};
-    return serverEngine.isOpen(name) ? serverEngine.box(name) : serverEngine.openBox(name, inMemory);
-  });
+  server.setBoxOpener([&](const std::string& name) { return memoryBox(serverEngine, name); });
   server.start(static_cast<quint16>(port), "the server's key");
   awaitTask(steps.startLanRole());
   EXPECT_TRUE(wasShown("lan.key_refused"));
