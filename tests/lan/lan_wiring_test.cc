@@ -14,6 +14,7 @@
 #include "lan/lan_client.h"
 #include "lan/lan_server.h"
 #include "lan/lan_service.h"
+#include "lan/lan_test_support.h"
 #include "app/core/notification_center.h"
 #include "app/core/ui_text.h"
 #include "store/vorn.h"
