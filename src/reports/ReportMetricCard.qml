@@ -5,8 +5,9 @@ import Sorvanta.Core
 import Sorvanta.Ui
 
 // One figure of a report: tinted and bordered in its colour, an icon in a
-// tinted square beside the title (one line), the value below in large
-// bold type in the colour.
+// tinted square beside the title (up to two lines where the card is
+// narrow), the value below in large bold type in the colour. The card is
+// 104 high, taller only when its title wraps.
 Rectangle {
     id: root
     property string title
@@ -14,13 +15,14 @@ Rectangle {
     property string iconGlyph
     property color tone: AppTheme.primary
 
-    implicitHeight: 104
+    implicitHeight: Math.max(104, content.implicitHeight + 32)
     radius: 12
     color: Qt.tint(AppTheme.card, Qt.rgba(tone.r, tone.g, tone.b, AppTheme.isDark ? 0.16 : 0.08))
     border.width: 1
     border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.5)
 
     ColumnLayout {
+        id: content
         anchors.fill: parent
         anchors.margins: 16
         spacing: 10
@@ -40,10 +42,12 @@ Rectangle {
                 }
             }
             Label {
+                objectName: "metricTitle"
                 Layout.fillWidth: true
                 text: root.title
+                wrapMode: Text.Wrap
                 elide: Text.ElideRight
-                maximumLineCount: 1
+                maximumLineCount: 2
                 color: AppTheme.text
                 font.pixelSize: AppTheme.bodyMediumSize
             }

@@ -126,6 +126,7 @@ Item {
                         ReportMetricCard {
                             objectName: "revenueCard"
                             Layout.fillWidth: true
+                            Layout.fillHeight: true
                             Layout.preferredWidth: 1
                             title: qsTr("report.total_revenue")
                             value: root.reports ? UiFormat.money(root.reports.totalRevenue) : ""
@@ -135,6 +136,7 @@ Item {
                         ReportMetricCard {
                             objectName: "profitCard"
                             Layout.fillWidth: true
+                            Layout.fillHeight: true
                             Layout.preferredWidth: 1
                             title: qsTr("report.total_profit")
                             value: root.reports ? UiFormat.money(root.reports.estimatedProfit) : ""
@@ -144,6 +146,7 @@ Item {
                         ReportMetricCard {
                             objectName: "salesCountCard"
                             Layout.fillWidth: true
+                            Layout.fillHeight: true
                             Layout.preferredWidth: 1
                             title: qsTr("report.sales_count")
                             value: root.reports ? root.reports.salesCount : ""
@@ -153,6 +156,7 @@ Item {
                         ReportMetricCard {
                             objectName: "averageCard"
                             Layout.fillWidth: true
+                            Layout.fillHeight: true
                             Layout.preferredWidth: 1
                             title: qsTr("report.average_sale")
                             value: root.reports ? UiFormat.money(root.reports.averageSale) : ""

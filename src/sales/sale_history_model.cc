@@ -2,13 +2,18 @@
 
 #include <QPointer>
 
+#include "app/core/app_settings_controller.h"
 #include "sales/sale_texts.h"
 
 namespace sorvanta {
 
 SaleHistoryModel::SaleHistoryModel(QObject* parent)
     : RowListModel({"id", "saleNumber", "dateText", "userName", "status", "statusKey", "total"},
-                   parent) {}
+                   parent) {
+  if (const AppSettingsController* settings = AppSettingsController::instance()) {
+    connect(settings, &AppSettingsController::localeChanged, this, &SaleHistoryModel::retranslate);
+  }
+}
 
 QList<RowListModel::Row> SaleHistoryModel::rowsOf(const std::vector<Sale>& sales) const {
   QList<Row> rows;
@@ -20,6 +25,20 @@ QList<RowListModel::Row> SaleHistoryModel::rowsOf(const std::vector<Sale>& sales
                     s.total});
   }
   return rows;
+}
+
+QList<RowListModel::Row> SaleHistoryModel::keyedRows() const {
+  // Keys repeat only in a damaged box; the first row of a key stays.
+  QList<Row> rows = rowsOf(sales_);
+  QHash<QString, int> seen;
+  for (Row& row : rows) row[0] = distinctRowKey(row[0].toString(), seen);
+  return rows;
+}
+
+void SaleHistoryModel::retranslate() {
+  // Same keys, new texts: the rows are updated in place and the view keeps
+  // its scroll position.
+  replaceRows(keyedRows());
 }
 
 void SaleHistoryModel::setAtEnd(bool atEnd) {
@@ -38,11 +57,7 @@ QCoro::Task<bool> SaleHistoryModel::setSource(PageReader reader, bool whole) {
   fetching_ = false;
   const bool end = whole || static_cast<int64_t>(page.size()) < kPage;
   sales_ = std::move(page);
-  // Keys repeat only in a damaged box; the first row of a key stays.
-  QList<Row> rows = rowsOf(sales_);
-  QHash<QString, int> seen;
-  for (Row& row : rows) row[0] = distinctRowKey(row[0].toString(), seen);
-  replaceRows(std::move(rows));
+  replaceRows(keyedRows());
   setAtEnd(end);
   co_return true;
 }

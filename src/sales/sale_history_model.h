@@ -6,6 +6,8 @@
 //
 // Roles: id (the key), saleNumber, dateText, userName, status (the
 // SaleStatus as an int), statusKey (its label's translation key), total.
+// The date texts are written again in the new language as soon as the
+// interface language changes.
 #ifndef SORVANTA_SALES_SALE_HISTORY_MODEL_H_
 #define SORVANTA_SALES_SALE_HISTORY_MODEL_H_
 
@@ -60,6 +62,10 @@ class SaleHistoryModel : public sorvanta::RowListModel {
 
  private:
   QList<Row> rowsOf(const std::vector<Sale>& sales) const;
+  // rowsOf(sales_) with a distinct key on every row.
+  QList<Row> keyedRows() const;
+  // Rewrites the shown rows' texts in the current interface language.
+  void retranslate();
   void setAtEnd(bool atEnd);
 
   PageReader reader_;

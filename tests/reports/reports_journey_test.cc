@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "app/app_shell.h"
+#include "app/core/app_settings_controller.h"
 #include "app/core/controller_registry.h"
 #include "app/core/hash_pin.h"
 #include "app/core/notification_center.h"
@@ -115,6 +116,11 @@ class Harness : public testing::JourneyApp {
   }
   QString value(const char* card) { return text("figureValue", find(card)); }
   QString metric(const char* card) { return text("metricValue", find(card)); }
+  // Whether a figure card's title shows whole (is not cut short).
+  bool titleWhole(const char* card) {
+    QQuickItem* title = find("metricTitle", find(card));
+    return title && !title->property("truncated").toBool();
+  }
 
   void scan(const std::string& code) {
     window().typeText(code.c_str());
@@ -205,6 +211,14 @@ TEST(ReportsJourney, TheDashboardAndTheReportsOfEveryPeriod) {
   EXPECT_EQ(h.text("soldQuantity", h.find("topProductsPanel")), "2 sold");
   EXPECT_EQ(h.text("paymentShare", h.find("paymentsPanel")), "100%");
   h.shoot("reports_daily");
+  // The longest titles (English) in the smallest window still show whole.
+  AppSettingsController::instance()->setLocale(QStringLiteral("en"));
+  ASSERT_NO_FATAL_FAILURE(h.resize(QSize(1024, 700)));
+  for (const char* card : {"revenueCard", "profitCard", "salesCountCard", "averageCard"}) {
+    EXPECT_TRUE(h.waitFor([&] { return h.titleWhole(card); })) << card;
+  }
+  AppSettingsController::instance()->setLocale(QStringLiteral("pt"));
+  ASSERT_NO_FATAL_FAILURE(h.resize(QSize(1366, 768)));
   for (const char* chip : {"periodChip1", "periodChip2"}) {
     h.click(chip);
     ASSERT_TRUE(h.waitFor([&] { return !reports->loading() && h.visible("reportsBody"); }));

@@ -1,14 +1,17 @@
 // The sales history's controller over records in memory: which sales a
-// load asks for, the rows and their pages, the details' texts, and the
-// partial refund dialog's state.
+// load asks for, the rows and their pages, the dates in the interface
+// language, the details' texts, and the partial refund dialog's state.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QTest>
 
+#include "app/core/app_settings_controller.h"
 #include "app/core/ui_text.h"
 #include "data/temp_data_folder.h"
 #include "pos/pos_test_support.h"
+#include "sales/sale_texts.h"
 #include "sales/sales_history_controller.h"
 
 namespace sorvanta {
@@ -176,6 +179,28 @@ TEST_F(SalesHistoryTest, RowsCarryTheStatusAndItsLabel) {
   EXPECT_EQ(model->value(0, "status").toInt(), 2);
   EXPECT_EQ(model->value(1, "statusKey").toString(), QStringLiteral("sale.status_refunded"));
   EXPECT_EQ(model->value(2, "statusKey").toString(), QStringLiteral("sale.status_paid"));
+}
+
+TEST_F(SalesHistoryTest, DatesFollowTheInterfaceLanguageAtOnce) {
+  AppSettingsController settings([] { return false; });
+  settings.setLocale(QStringLiteral("pt"));
+  fake_.sales = {saleNo(1), saleNo(2)};
+  auto controller = make();
+  awaitTask(controller->loadSales());
+  SaleHistoryModel* model = controller->salesModel();
+  ASSERT_EQ(model->count(), 2);
+  const QString portuguese = model->value(1, "dateText").toString();
+  ASSERT_EQ(portuguese, saleDateText(saleNo(1).createdAt));
+
+  QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+  settings.setLocale(QStringLiteral("en"));
+  const QString english = saleDateText(saleNo(1).createdAt);
+  ASSERT_NE(english, portuguese);
+  EXPECT_EQ(model->value(1, "dateText").toString(), english);
+  EXPECT_EQ(model->count(), 2);
+  EXPECT_GE(changed.count(), 1) << "the view hears of the new texts";
+  ASSERT_TRUE(controller->openDetails(1));
+  EXPECT_EQ(controller->details()->dateText(), english);
 }
 
 TEST_F(SalesHistoryTest, DetailsShowLinesPaymentsAndCash) {
