@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include "app/core/app_settings_controller.h"
 #include "app/core/ui_text.h"
 #include "data/time_zone.h"
 #include "inventory/inventory_controller.h"
@@ -31,14 +32,24 @@ QString movementDateText(Instant at, const QString& language) {
 MovementListModel::MovementListModel(QObject* parent)
     : RowListModel({"id", "type", "typeLabel", "reasonLabel", "userName", "dateText", "notes",
                     "quantityText"},
-                   parent) {}
+                   parent) {
+  if (const AppSettingsController* settings = AppSettingsController::instance()) {
+    connect(settings, &AppSettingsController::localeChanged, this,
+            &MovementListModel::retranslate);
+  }
+}
 
 void MovementListModel::setMovements(const std::vector<Inventory>& movements) {
+  movements_ = movements;
+  retranslate();
+}
+
+void MovementListModel::retranslate() {
   const QString language = interfaceLanguage();
   QList<Row> rows;
-  rows.reserve(qsizetype(movements.size()));
+  rows.reserve(qsizetype(movements_.size()));
   QHash<QString, int> seen;
-  for (const Inventory& m : movements) {
+  for (const Inventory& m : movements_) {
     rows.append(Row{distinctRowKey(QString::fromStdString(m.id), seen),
                     static_cast<int>(m.type),
                     InventoryController::typeLabel(static_cast<int>(m.type)),

@@ -4,6 +4,8 @@
 // month names in the interface language), notes ("" when none) and
 // quantityText: the type's sign ("+" in, "-" out, "=" adjustment) and the
 // stored quantity in base units, without unit ("+500", "-3", "=12").
+// The texts are written again in the new language, rows kept in place, as
+// soon as the interface language changes.
 #ifndef SORVANTA_INVENTORY_MOVEMENT_LIST_MODEL_H_
 #define SORVANTA_INVENTORY_MOVEMENT_LIST_MODEL_H_
 
@@ -26,6 +28,12 @@ class MovementListModel : public sorvanta::RowListModel {
   explicit MovementListModel(QObject* parent = nullptr);
 
   void setMovements(const std::vector<Inventory>& movements);
+
+ private:
+  // Rewrites the rows' texts in the current interface language.
+  void retranslate();
+
+  std::vector<Inventory> movements_;
 };
 
 // The quantity as the history shows it ("+500", "-3", "=12").

@@ -5,6 +5,7 @@
 #include <exception>
 #include <vector>
 
+#include "app/core/app_settings_controller.h"
 #include "app/core/log_name.h"
 #include "app/core/session_controller.h"
 #include "app/core/ui_text.h"
@@ -28,6 +29,9 @@ ShiftDetails::ShiftDetails(ShiftController* shifts, CashRegister shift,
   if (SessionController* session = shifts_->session()) {
     connect(session, &SessionController::currentShiftChanged, this, &ShiftDetails::changed);
     connect(session, &SessionController::currentUserChanged, this, &ShiftDetails::changed);
+  }
+  if (const AppSettingsController* settings = AppSettingsController::instance()) {
+    connect(settings, &AppSettingsController::localeChanged, this, &ShiftDetails::changed);
   }
 }
 

@@ -39,9 +39,10 @@ class ShiftDetails : public QObject {
   Q_PROPERTY(bool isOpen READ isOpen CONSTANT)
   Q_PROPERTY(QString posName READ posName CONSTANT)
   Q_PROPERTY(QString openedBy READ openedBy CONSTANT)
-  Q_PROPERTY(QString openedAtText READ openedAtText CONSTANT)
+  // The times in the interface language, told again when it changes.
+  Q_PROPERTY(QString openedAtText READ openedAtText NOTIFY changed)
   Q_PROPERTY(QString closedBy READ closedBy CONSTANT)
-  Q_PROPERTY(QString closedAtText READ closedAtText CONSTANT)
+  Q_PROPERTY(QString closedAtText READ closedAtText NOTIFY changed)
   // Up to now for an open shift, as of the last change of the details.
   Q_PROPERTY(QString durationText READ durationText NOTIFY changed)
   Q_PROPERTY(double initialCash READ initialCash CONSTANT)

@@ -1,7 +1,8 @@
 // The lists the shift screens show, as list models on RowListModel; each
 // keeps its records for the controller. Money stays a number for the page
 // to format; dates are texts in the interface language, written when the
-// list is set.
+// list is set and again, rows kept in place, as soon as the interface
+// language changes.
 #ifndef SORVANTA_SHIFTS_SHIFT_LIST_MODELS_H_
 #define SORVANTA_SHIFTS_SHIFT_LIST_MODELS_H_
 
@@ -33,7 +34,11 @@ class ShiftHistoryModel : public sorvanta::RowListModel {
   void setShifts(std::vector<CashRegister> shifts, Instant asOf);
 
  private:
+  // Rewrites the rows' texts in the current interface language.
+  void retranslate();
+
   std::vector<CashRegister> shifts_;
+  Instant asOf_{};
 };
 
 // Cash put in or taken out. Roles: id (the key), isCashIn, amount, comment
@@ -50,6 +55,9 @@ class CashMovementListModel : public sorvanta::RowListModel {
   void setMovements(std::vector<CashMovement> movements);
 
  private:
+  // Rewrites the rows' texts in the current interface language.
+  void retranslate();
+
   std::vector<CashMovement> movements_;
 };
 

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 
 #include <chrono>
 #include <stdexcept>
 
+#include "app/core/app_settings_controller.h"
 #include "inventory/inventory_test_support.h"
 
 namespace sorvanta {
@@ -119,6 +121,25 @@ TEST_F(StockMovementsTest, AManyTimesSoldProductListsEveryMovement) {
   StockMovements& history = openHistory();
   EXPECT_EQ(history.rows()->count(), 150);
   EXPECT_EQ(history.storedStockText(), "850");
+}
+
+TEST_F(StockMovementsTest, DatesFollowTheInterfaceLanguageAtOnce) {
+  AppSettingsController settings([] { return false; });
+  settings.setLocale(QStringLiteral("pt"));
+  const Item rice = saveProduct("Rice", 10);
+  start();
+  adjust(rice, InventoryType::stockIn, 5);
+  StockMovements& history = openHistory();
+  ASSERT_EQ(history.rows()->count(), 1);
+  const Instant at = history.shown().front().createdAt;
+  ASSERT_EQ(column("dateText").front(), movementDateText(at, QStringLiteral("pt")));
+
+  QSignalSpy changed(history.rows(), &QAbstractItemModel::dataChanged);
+  settings.setLocale(QStringLiteral("en"));
+  ASSERT_NE(movementDateText(at, QStringLiteral("en")), movementDateText(at, QStringLiteral("pt")));
+  EXPECT_EQ(column("dateText").front(), movementDateText(at, QStringLiteral("en")));
+  EXPECT_EQ(history.rows()->count(), 1);
+  EXPECT_GE(changed.count(), 1) << "the view hears of the new texts";
 }
 
 TEST(MovementTexts, DatesInTheInterfaceLanguage) {

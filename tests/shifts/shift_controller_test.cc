@@ -7,10 +7,15 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTest>
 
+#include <functional>
+
+#include "app/core/app_settings_controller.h"
 #include "data/await_task.h"
 #include "shifts/fake_shift_records.h"
 #include "shifts/shift_test_support.h"
+#include "shifts/shift_texts.h"
 
 namespace sorvanta {
 namespace {
@@ -158,6 +163,45 @@ TEST_F(ShiftControllerTest, TheCardAndTheHistoryRowShowOneDuration) {
   awaitTask(c.loadAll());
   EXPECT_EQ(c.shiftDurationText(), "9h 10m");
   EXPECT_EQ(rowDuration(), "9h 10m");
+}
+
+// The history, the session shift's movements and an open details dialog
+// write their times again, rows kept, when the interface language changes.
+TEST_F(ShiftControllerTest, DatesFollowTheInterfaceLanguageAtOnce) {
+  AppSettingsController settings([] { return false; });
+  settings.setLocale(QStringLiteral("pt"));
+  const CashRegister mine = biasShiftWithASale();
+  shop_.movements.push_back(testing::movementOf("m1", mine, testing::at(10, 0),
+                                                CashMovementType::cashIn, 20.0));
+  ShiftController& c = start();
+  ASSERT_TRUE(c.openDetails(0));
+  ShiftDetails* details = c.details();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !details->isLoading(); }, 5000));
+  const auto cell = [](RowListModel* model, const char* role) {
+    return model->count() == 1 ? model->value(0, role).toString() : QString();
+  };
+  const struct {
+    const char* what;
+    std::function<QString()> shown;
+    Instant at;
+  } cases[] = {
+      {"history row", [&] { return cell(c.shiftsModel(), "openedAtText"); }, mine.openedAt},
+      {"session movement", [&] { return cell(c.movementsModel(), "createdAtText"); },
+       testing::at(10, 0)},
+      {"details", [&] { return details->openedAtText(); }, mine.openedAt},
+      {"details movement", [&] { return cell(details->movementsModel(), "createdAtText"); },
+       testing::at(10, 0)},
+  };
+  for (const auto& k : cases) ASSERT_EQ(k.shown(), dateTimeText(k.at)) << k.what;
+  const QString portuguese = dateTimeText(mine.openedAt);
+
+  QSignalSpy historyChanged(c.shiftsModel(), &QAbstractItemModel::dataChanged);
+  QSignalSpy detailsChanged(details, &ShiftDetails::changed);
+  settings.setLocale(QStringLiteral("en"));
+  ASSERT_NE(dateTimeText(mine.openedAt), portuguese);
+  for (const auto& k : cases) EXPECT_EQ(k.shown(), dateTimeText(k.at)) << k.what;
+  EXPECT_GE(historyChanged.count(), 1) << "the view hears of the new texts";
+  EXPECT_GE(detailsChanged.count(), 1) << "the dialog hears of the new texts";
 }
 
 TEST_F(ShiftControllerTest, CashMovements) {
