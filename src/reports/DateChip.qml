@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Sorvanta.Ui
 
-// A day of the custom range: an orange tinted chip with a calendar icon
-// and the date in bold orange; tapping it picks another day.
+// One end of a custom report range, shown as a small orange chip (icon and
+// date); a tap asks for a different day.
 AbstractButton {
     id: root
     property string dateText

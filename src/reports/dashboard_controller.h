@@ -1,9 +1,8 @@
-// DashboardController: the figures of the dashboard (page 0), which every
-// role but cashier starts on. Registered by the main layout for its
-// lifetime; it loads when the page is shown (the shell shows it first to
-// every role but cashier), on a pull to refresh and, in LAN client mode, on
-// every change event of "sales" or "items". Its start hook loads nothing,
-// so a cashier's start reads no figures.
+// DashboardController: the figures of the dashboard page, the landing page
+// of owners, managers and stock staff. The main layout keeps it while it
+// lives. It reads figures only when asked: when the page shows, on a pull
+// to refresh, and on LAN clients after a change to "sales" or "items".
+// Nothing is read at start, so signing in as a cashier costs no reads.
 //
 // A load reads today's sales once, in place (from 00:00 to 23:59:59.999999
 // local time), then the number of products, then the 1000 newest products,

@@ -66,7 +66,7 @@ std::string relationshipsPartOf(std::string_view part) {
   return folder + "_rels/" + std::string(part.substr(folder.size())) + ".rels";
 }
 
-std::map<std::string, Relationship> readRelationships(ZipParts& zip, std::string_view source) {
+std::map<std::string, Relationship> readRelationships(ZipEntries& zip, std::string_view source) {
   std::map<std::string, Relationship> out;
   const std::optional<std::string> xml = zip.read(relationshipsPartOf(source));
   if (!xml) return out;
@@ -154,7 +154,7 @@ std::string readStringItem(XmlReader& reader) {
   return unescapeText(out);
 }
 
-void readSharedStrings(ZipParts& zip, const std::string& part, TextPool& pool,
+void readSharedStrings(ZipEntries& zip, const std::string& part, TextPool& pool,
                        const ReadLimits& limits) {
   const std::optional<std::string> xml = zip.read(part);
   if (!xml) failRead("shared strings part missing: " + part);
@@ -331,7 +331,7 @@ void normalise(std::vector<Row>& rows) {
   rows = std::move(merged);
 }
 
-std::vector<Row> readSheetCells(ZipParts& zip, const std::string& part, uint32_t sharedCount,
+std::vector<Row> readSheetCells(ZipEntries& zip, const std::string& part, uint32_t sharedCount,
                                 TextPool& pool, size_t& cellCount, const ReadLimits& limits) {
   const std::optional<std::string> xml = zip.read(part);
   if (!xml) failRead("sheet part missing: " + part);
@@ -387,7 +387,7 @@ std::vector<Row> readSheetCells(ZipParts& zip, const std::string& part, uint32_t
 Workbook readWorkbook(std::string_view bytes, const SheetFilter& wanted, const ReadLimits& limits) {
   if (bytes.size() > limits.maxFileBytes) failRead("file too large");
   try {
-    ZipParts zip(bytes, limits.zip);
+    ZipEntries zip(bytes, limits.zip);
 
     // The workbook part: the package's office document, else the usual name.
     std::string workbookPart = "xl/workbook.xml";

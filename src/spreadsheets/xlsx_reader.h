@@ -28,7 +28,7 @@
 #include <string_view>
 
 #include "spreadsheets/workbook.h"
-#include "spreadsheets/zip_parts.h"
+#include "spreadsheets/zip_entries.h"
 
 namespace sorvanta::xlsx {
 

@@ -127,7 +127,8 @@ std::optional<Frame> ByteReader::decodeFrame(const BoxCipher* cipher, int64_t fr
   result.length = length;
   result.offset = frameOffset;
 
-  // Bytes of the value field that the value did not use are skipped.
+  // Whatever the value left unread before the CRC is padding: jump to the end
+  // of the field without looking at it.
   position_ = limit_;
   clearReadLimit();
   position_ += 4;

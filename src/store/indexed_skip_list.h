@@ -1,19 +1,19 @@
-// IndexedSkipList: a sorted container where looking an entry up by its key
-// or by its rank (the first key has rank 0) takes logarithmic time in the
-// number of entries.
+// IndexedSkipList: keeps entries sorted by key and finds one either by its
+// key or by its index in that order (0 for the smallest), each in
+// O(log n) steps.
 //
-// Each entry is one V that carries its own key (KeyOf()(v) gives it), so a
-// box's frames are stored once, key included. Compare(a, b) gives a value
-// whose sign orders two keys; keys it calls equal are one key.
+// An entry V holds its key itself (KeyOf()(v) extracts it), so nothing is
+// stored twice. Compare(a, b) is negative, zero or positive like strcmp; two
+// keys it finds equal are the same key.
 //
-// Positions: the head stands at position 0 and the entries at 1..length. A
-// node's width on level l is its position minus that of its predecessor on
-// level l; it is stored with the node the link reaches. Node levels are drawn
-// by coin flips (one more level per flip with probability 1/2, at most 12),
-// and the height grows by at most one per insert.
+// Index look-ups: the head sits at position 0 and entry i at position i + 1;
+// each link, kept in the node it leads to, records how many positions it
+// advances, so a walk down the levels sums to the position. A new node gets
+// one level, plus one for each heads in a row of a fair coin, at most 12;
+// the list never grows more than one level taller per insert.
 //
-// Not thread-safe. Node pointers stay valid until their entry is removed or
-// the list is destroyed; replacing an entry's value keeps its node.
+// Single-threaded. A node pointer stays usable until its entry is removed or
+// the list goes; putting a new value under an existing key reuses the node.
 #ifndef SORVANTA_STORE_INDEXED_SKIP_LIST_H_
 #define SORVANTA_STORE_INDEXED_SKIP_LIST_H_
 

@@ -114,10 +114,9 @@ class Vorn {
   // leaves no trace, so the same name may be tried again.
   std::shared_ptr<Box> openBox(std::string_view name, const BoxOptions& options = {});
 
-  // The open box of that name. Fails with VornError "Box not found. Did you
-  // forget to call Vorn.openBox()?" when it is not open, and with VornError
-  // "The box \"<name>\" is already open and of type Box<<type>>." when it
-  // is open for another value type.
+  // The box opened earlier under `name`. Throws VornError when no box of
+  // that name is open, or when it is open with a value type other than
+  // `valueType`; the message names the cause.
   std::shared_ptr<Box> box(std::string_view name, std::string_view valueType = kDynamicType) const;
   bool isOpen(std::string_view name) const;
 

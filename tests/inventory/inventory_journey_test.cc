@@ -168,18 +168,7 @@ class Harness {
   QQuickItem* waitOpened(const char* name) { return window_.waitPopupOpened(name); }
   bool dialogShown(const char* name) { return window_.popupShown(name); }
 
-  // Waits until the dialog whose content carries the name is open.
-  bool waitContentOpened(const char* name) {
-    return waitFor([&] {
-      QQuickItem* content = find(name);
-      QQuickItem* popup = content;
-      while (popup && qstrcmp(popup->metaObject()->className(), "QQuickPopupItem") != 0) {
-        popup = popup->parentItem();
-      }
-      return content && content->isVisible() && popup && popup->opacity() > 0.999 &&
-             popup->scale() > 0.999;
-    });
-  }
+  bool waitContentOpened(const char* name) { return window_.waitContentOpened(name); }
   void waitForQuietSnackbar() {
     NotificationCenter& bars = NotificationCenter::instance();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !bars.active(); }, 10000))

@@ -136,18 +136,7 @@ class Harness : public testing::JourneyApp {
   }
 
   QQuickItem* waitOpened(const char* name) { return window().waitPopupOpened(name); }
-  // Waits until the dialog whose content carries the name is open.
-  bool waitContentOpened(const char* name) {
-    return waitFor([&] {
-      QQuickItem* content = find(name);
-      QQuickItem* popup = content;
-      while (popup && qstrcmp(popup->metaObject()->className(), "QQuickPopupItem") != 0) {
-        popup = popup->parentItem();
-      }
-      return content && content->isVisible() && popup && popup->opacity() > 0.999 &&
-             popup->scale() > 0.999;
-    });
-  }
+  bool waitContentOpened(const char* name) { return window().waitContentOpened(name); }
 
  private:
   Harness() : JourneyApp(kWaitMs, /*settleMs=*/400) {

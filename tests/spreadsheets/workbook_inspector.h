@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "spreadsheets/xml_reader.h"
-#include "spreadsheets/zip_parts.h"
+#include "spreadsheets/zip_entries.h"
 
 namespace sorvanta::testing {
 
@@ -130,7 +130,7 @@ class WorkbookInspector {
   }
 
   std::string bytes_;
-  xlsx::ZipParts zip_;
+  xlsx::ZipEntries zip_;
   std::vector<std::string> names_;
   std::vector<CellStyle> xfs_;
   std::vector<SheetInfo> sheets_;

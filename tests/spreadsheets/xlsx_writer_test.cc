@@ -7,7 +7,7 @@
 
 #include "spreadsheets/workbook_inspector.h"
 #include "spreadsheets/xlsx_reader.h"
-#include "spreadsheets/zip_parts.h"
+#include "spreadsheets/zip_entries.h"
 
 namespace sorvanta::xlsx {
 namespace {
@@ -94,7 +94,7 @@ TEST(XlsxWriter, RecordRowsKeepEveryTextAndPlace) {
   EXPECT_EQ(sheet.row(4).size(), 3u);  // empty texts leave no cell
   EXPECT_EQ(cellText(sheet, sheet.cell(4, 26)), "aa");
   EXPECT_EQ(cellText(sheet, sheet.cell(4, 29)), "ad");
-  ZipParts zip(bytes);
+  ZipEntries zip(bytes);
   EXPECT_NE(zip.read("xl/worksheets/sheet2.xml")->find("<dimension ref=\"A1:AD5\"/>"), std::string::npos);
   EXPECT_NE(zip.read("xl/worksheets/sheet1.xml")->find("<dimension ref=\"A1\"/>"), std::string::npos);
 }

@@ -182,6 +182,22 @@ class JourneyWindow {
     return opened ? body : nullptr;
   }
 
+  // Waits until the dialog whose content item carries `name` is fully open
+  // (visible, its opening animation done).
+  bool waitContentOpened(const char* name) {
+    return QTest::qWaitFor(
+        [&] {
+          QQuickItem* content = find(name);
+          QQuickItem* popup = content;
+          while (popup && qstrcmp(popup->metaObject()->className(), "QQuickPopupItem") != 0) {
+            popup = popup->parentItem();
+          }
+          return content && content->isVisible() && popup && popup->opacity() > 0.999 &&
+                 popup->scale() > 0.999;
+        },
+        waitMs_);
+  }
+
   // Whether the popup named `name` is on screen.
   bool popupShown(const char* name) const {
     QObject* popup = findObjectIn(window_->contentItem(), QString::fromLatin1(name));

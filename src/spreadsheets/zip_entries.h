@@ -1,4 +1,4 @@
-// ZipParts: the parts (entries) of a ZIP archive held in memory, read one
+// ZipEntries: the entries of a ZIP archive held in memory, read one
 // by one with limits.
 //
 // The sizes an archive states are never trusted: a part is read in chunks
@@ -11,8 +11,8 @@
 // Office package are.
 //
 // Plain C++ over libzip. Not thread-safe; one object per reading thread.
-#ifndef SORVANTA_SPREADSHEETS_ZIP_PARTS_H_
-#define SORVANTA_SPREADSHEETS_ZIP_PARTS_H_
+#ifndef SORVANTA_SPREADSHEETS_ZIP_ENTRIES_H_
+#define SORVANTA_SPREADSHEETS_ZIP_ENTRIES_H_
 
 #include <cstddef>
 #include <optional>
@@ -35,14 +35,14 @@ struct ZipLimits {
   size_t maxEntries = 10000;
 };
 
-class ZipParts {
+class ZipEntries {
  public:
   // Opens the archive in `bytes` (which must outlive this object). Throws
   // ZipError when it is no ZIP archive or lists more than maxEntries.
-  ZipParts(std::string_view bytes, ZipLimits limits = {});
-  ~ZipParts();
-  ZipParts(const ZipParts&) = delete;
-  ZipParts& operator=(const ZipParts&) = delete;
+  ZipEntries(std::string_view bytes, ZipLimits limits = {});
+  ~ZipEntries();
+  ZipEntries(const ZipEntries&) = delete;
+  ZipEntries& operator=(const ZipEntries&) = delete;
 
   // The whole content of the part, or none when there is no part of that
   // name. Throws ZipError for a damaged part or a limit passed.
@@ -59,4 +59,4 @@ class ZipParts {
 
 }  // namespace sorvanta::xlsx
 
-#endif  // SORVANTA_SPREADSHEETS_ZIP_PARTS_H_
+#endif  // SORVANTA_SPREADSHEETS_ZIP_ENTRIES_H_

@@ -1,4 +1,4 @@
-#include "spreadsheets/zip_parts.h"
+#include "spreadsheets/zip_entries.h"
 
 #include <zip.h>
 
@@ -6,7 +6,7 @@
 
 namespace sorvanta::xlsx {
 
-ZipParts::ZipParts(std::string_view bytes, ZipLimits limits) : limits_(limits) {
+ZipEntries::ZipEntries(std::string_view bytes, ZipLimits limits) : limits_(limits) {
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
@@ -30,11 +30,11 @@ ZipParts::ZipParts(std::string_view bytes, ZipLimits limits) : limits_(limits) {
   }
 }
 
-ZipParts::~ZipParts() {
+ZipEntries::~ZipEntries() {
   if (archive_) zip_discard(archive_);
 }
 
-std::optional<std::string> ZipParts::read(std::string_view name) {
+std::optional<std::string> ZipEntries::read(std::string_view name) {
   const std::string key(name);
   const zip_int64_t index = zip_name_locate(archive_, key.c_str(), ZIP_FL_NOCASE);
   if (index < 0) return std::nullopt;
