@@ -242,18 +242,7 @@ class Harness {
 
   // Waits until the dialog whose content is named `name` is shown and
   // done with its opening animation (a press during it may miss).
-  bool waitOpened(const char* name) {
-    return waitFor([&] {
-      QQuickItem* content = find(name);
-      QQuickItem* popup = content;
-      while (popup && qstrcmp(popup->metaObject()->className(), "QQuickPopupItem") != 0) {
-        popup = popup->parentItem();
-      }
-      // The animation may stop a hair short of 1.
-      return content && content->isVisible() && popup && popup->opacity() > 0.999 &&
-             popup->scale() > 0.999;
-    });
-  }
+  bool waitOpened(const char* name) { return window_.waitContentOpened(name); }
 
   // A hand's click: the press, a moment held, then the release, each a
   // real mouse event through the window at the item's centre.
