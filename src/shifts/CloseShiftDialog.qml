@@ -136,6 +136,7 @@ ShiftDialogFrame {
         Layout.fillWidth: true
         label: qsTr("shift.difference_note")
         hint: qsTr("shift.difference_note_hint")
+        error: root.form ? root.form.noteError : ""
         value: root.form ? root.form.note : ""
         onEdited: text => root.form.note = text
     }
