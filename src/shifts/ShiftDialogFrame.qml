@@ -11,8 +11,8 @@ import Sorvanta.Ui
 // when the window is too low for them, and, below, an outlined Cancel
 // beside the filled confirm button of the same width. Cancel, the cross
 // and Escape close the dialog without a result; Enter confirms, unless a
-// multi-line field has the keyboard. Digits, the point and backspace typed
-// while no field has the keyboard go to the dialog's keypad.
+// multi-line field has the keyboard. Digits, the point (or a comma) and
+// backspace typed while no field has the keyboard go to the dialog's keypad.
 Dialog {
     id: root
     property string titleText
