@@ -35,6 +35,10 @@ ShiftDialogFrame {
         target: root.form
         function onIsOpenChanged() { if (!root.form.isOpen && root.visible) root.close() }
         function onFinished(closed) { root.done(closed) }
+        function onNoteRequired() {
+            note.input.forceActiveFocus()
+            root.reveal(note)
+        }
     }
 
     Rectangle {
@@ -132,6 +136,7 @@ ShiftDialogFrame {
     }
 
     NoteField {
+        id: note
         objectName: "closeNote"
         Layout.fillWidth: true
         label: qsTr("shift.difference_note")

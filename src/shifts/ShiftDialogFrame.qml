@@ -47,6 +47,30 @@ Dialog {
         color: AppTheme.isDark ? AppTheme.dialog : "white"
     }
 
+    // Scrolls the fields so that `field` (one of them) is in view, its
+    // message included: now, and again as the fields grow (a message that
+    // has just appeared takes its room), until the user scrolls.
+    property Item revealing: null
+    function reveal(field) {
+        revealing = field
+        scrollTo(field)
+    }
+    function scrollTo(field) {
+        const view = scroll.contentItem
+        const top = field.mapToItem(body, 0, 0).y
+        const bottom = top + field.height
+        if (top < view.contentY)
+            view.contentY = top
+        else if (bottom > view.contentY + view.height)
+            view.contentY = Math.min(bottom - view.height, view.contentHeight - view.height)
+    }
+    Connections {
+        target: scroll.contentItem
+        function onContentHeightChanged() { if (root.revealing) root.scrollTo(root.revealing) }
+        function onMovementStarted() { root.revealing = null }
+    }
+    onAboutToHide: revealing = null
+
     function confirm() {
         const action = root.confirmAction
         if (!root.busy && action)

@@ -106,6 +106,7 @@ bool CloseShiftForm::validate() {
   const bool unexplained = !countedBlank && !balanced() && note_.trimmed().isEmpty();
   noteError_ = unexplained ? uiText(QStringLiteral("shift.validation.note_required")) : QString();
   emit changed();
+  if (unexplained) emit noteRequired();
   return countedError_.isEmpty() && noteError_.isEmpty();
 }
 

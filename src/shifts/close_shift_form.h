@@ -86,6 +86,9 @@ class CloseShiftForm : public sorvanta::FormState {
  signals:
   void changed();
   void finished(bool closed);
+  // A close was refused for want of the note: the dialog takes the
+  // keyboard to it.
+  void noteRequired();
 
  protected:
   void prepare() override;
