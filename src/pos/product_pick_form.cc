@@ -8,6 +8,7 @@ ProductPickForm::ProductPickForm(Picked picked, QObject* parent)
     : FormState(parent), picked_(std::move(picked)), rows_(new ProductListModel(this)) {}
 
 void ProductPickForm::openFor(QString code, std::unique_ptr<ProductSource> matches) {
+  closeForm();
   // The first page is read before the dialog shows, so a failing look-up
   // opens nothing.
   rows_->setSource(std::move(matches));

@@ -194,6 +194,9 @@ TEST_F(PosControllerTest, BarcodeRingsUpOneMatchAndOffersSeveralToPick) {
   EXPECT_EQ(pick->code(), "A");
   EXPECT_EQ(names(pick->rows()->items()), "Apple|Avocado");
   EXPECT_EQ(pos->cart().lines().size(), 1u);
+  awaitTask(pos->submitBarcode("A"));  // the search box's Enter again
+  ASSERT_TRUE(pick->isOpen());
+  EXPECT_EQ(names(pick->rows()->items()), "Apple|Avocado");
   pick->pick(0);
   EXPECT_FALSE(pick->isOpen());
   ASSERT_EQ(pos->cart().lines().size(), 2u);
@@ -210,11 +213,11 @@ TEST_F(PosControllerTest, BarcodeRingsUpOneMatchAndOffersSeveralToPick) {
   awaitTask(pos->submitBarcode("Cherry"));
   EXPECT_EQ(notices_.shown,
             (std::vector<std::string>{"info:pos.barcode_not_found", "info:pos.barcode_not_found"}));
-  EXPECT_EQ(reset.count(), 5);
+  EXPECT_EQ(reset.count(), 6);
   // A blank text does nothing at all.
   awaitTask(pos->submitBarcode("   "));
-  EXPECT_EQ(reset.count(), 5);
-  EXPECT_EQ(shop_.asked.size(), 5u);
+  EXPECT_EQ(reset.count(), 6);
+  EXPECT_EQ(shop_.asked.size(), 6u);
 }
 
 TEST_F(PosControllerTest, TotalsFollowTheCartAndTheStore) {
