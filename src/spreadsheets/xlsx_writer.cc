@@ -178,14 +178,24 @@ void XlsxWriter::addSheet(std::string_view name, std::span<const double> widths)
 }
 
 bool cellTextFitsAsIs(const std::string& text) {
-  if (text.size() > XlsxWriter::kMaxCellChars || text.find("_x") != std::string::npos) return false;
-  for (size_t i = 0; i < text.size();) {
-    size_t length = 0;
-    char32_t cp = 0;
-    if (needsEscape(text, i, length, cp)) return false;
-    i += length;
+  if (text.size() > XlsxWriter::kMaxCellChars) return false;
+  // One pass over the bytes; UTF-8 is checked apart only when a byte is
+  // not ASCII. U+FFFE and U+FFFF are EF BF BE and EF BF BF.
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  bool ascii = true;
+  for (; p < end; ++p) {
+    const unsigned char c = *p;
+    if (c < 0x20) {
+      if (c != '\t' && c != '\n') return false;
+    } else if (c >= 0x80) {
+      ascii = false;
+      if (c == 0xEF && end - p >= 3 && p[1] == 0xBF && (p[2] & 0xFE) == 0xBE) return false;
+    } else if (c == '_' && end - p >= 2 && p[1] == 'x') {
+      return false;
+    }
   }
-  return isValidUtf8(text);
+  return ascii || isValidUtf8(text);
 }
 
 std::string cellFileText(std::string_view text) {
