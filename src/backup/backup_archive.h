@@ -31,8 +31,9 @@ struct RestoreLimits {
 
 // The memory kept for each entry while an archive is checked and read
 // (the ZIP library's entry and the reader's own), beside the entry's bytes
-// in the central directory.
-inline constexpr uint64_t kIndexBytesPerEntry = 512;
+// in the central directory: at most about 800 bytes in all were measured
+// for names of 75 characters, so the limit overstates what is used.
+inline constexpr uint64_t kIndexBytesPerEntry = 1024;
 
 // The memory an archive's index takes as the limit counts it: the central
 // directory's bytes and kIndexBytesPerEntry for each entry.
