@@ -131,15 +131,26 @@ Rectangle {
                         text: "#" + line.saleNumber
                         font.weight: Font.DemiBold
                     }
-                    // A refund record names the sale it gives back.
-                    Label {
-                        objectName: "refundOf_" + line.saleNumber
+                    // A refund record names the sale it gives back, behind
+                    // the refund action's arrow.
+                    Row {
                         visible: line.isRefund
                         width: parent.width - parent.rightPadding
-                        elide: Text.ElideRight
-                        text: UiFormat.fill(qsTr("sale.refund_of"), { "number": line.refundOf })
-                        color: AppTheme.grey
-                        font.pixelSize: AppTheme.bodySmallSize
+                        spacing: 4
+                        Icon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            glyph: "\ue166"  // undo
+                            size: 12
+                            color: AppTheme.grey
+                        }
+                        Label {
+                            objectName: "refundOf_" + line.saleNumber
+                            width: parent.width - 16
+                            elide: Text.ElideRight
+                            text: "#" + line.refundOf
+                            color: AppTheme.grey
+                            font.pixelSize: AppTheme.bodySmallSize
+                        }
                     }
                 }
                 Label {

@@ -707,6 +707,24 @@ class OnePcJourney : public ::testing::Test {
     d.confirm();
     ASSERT_TRUE(wait([&] { return statusShown(second.saleNumber) == int(SaleStatus::refunded); }));
     EXPECT_EQ(storedSale(second.id).refundShiftId, h.session().currentShift()->id);
+
+    // The customer's sale, had its can come back: the dialog shows the
+    // amount handed back and why it is more than the can's price.
+    const Sale& third = day.sales.at(2);
+    d.waitForNoBar();
+    d.click(("partialRefund_" + third.saleNumber).c_str());
+    QQuickItem* share = w.waitPopupOpened("partialRefundDialog");
+    ASSERT_NE(share, nullptr);
+    ASSERT_NE(d.waitFor("refundTick_0", share), nullptr);
+    d.click("refundTick_0", share);
+    ASSERT_TRUE(wait([&] { return text("refundTotal", share) == QStringLiteral("R$27.50"); }));
+    EXPECT_EQ(text("refundShare", share),
+              uiTextWith(QStringLiteral("sale.refund_share_tax"),
+                         {{QStringLiteral("items"), QStringLiteral("R$25.00")},
+                          {QStringLiteral("amount"), QStringLiteral("R$27.50")}}));
+    shoot("partial_refund_share", true);
+    d.click("refundCancelButton", share);
+    ASSERT_TRUE(wait([&] { return !w.popupShown("partialRefundDialog"); }));
     EXPECT_EQ(storedSale(second.id).status, SaleStatus::refunded);
     EXPECT_EQ(stockOf(day.cheese.id), 2000) << "the 0.75 kg back";
     EXPECT_TRUE(QCoro::waitFor(dataSalesRecords().refundsOf(second.saleNumber)).empty())
