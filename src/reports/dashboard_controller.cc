@@ -27,17 +27,18 @@ struct TodayTally {
   std::vector<RecentSale> newest;  // the first records met: the newest
 
   void add(const SaleView& sale) {
-    const std::optional<std::string_view> original = sale.originalSaleNumber();
     if (newest.size() < DashboardController::kListed) {
+      const std::optional<std::string_view> original = sale.originalSaleNumber();
       newest.push_back({std::string(sale.id()), std::string(sale.saleNumber()),
                         std::string(sale.userName()), sale.total(),
                         original ? std::optional<std::string>(*original) : std::nullopt});
     }
-    if (original || sale.status() != SaleStatus::paid) {
+    // A refund record is never paid: only the others are read whole.
+    if (sale.status() != SaleStatus::paid) {
       refunded.push_back(sale.decode());
       return;
     }
-    money.addSale(ExactAmount::of(sale.total()), ExactAmount::of(sale.discountTotal()));
+    money.addSale(ExactAmount::of(sale.total()), ExactAmount());
   }
 };
 

@@ -5,37 +5,36 @@
 #include <numeric>
 #include <unordered_set>
 
-#include "data/iso8601.h"
 #include "data/refunded_lines.h"
 
 namespace sorvanta {
 
 void SalesTally::add(const SaleView& sale) {
-  if (sale.originalSaleNumber()) {
-    refundRecords_.push_back(sale.decode());
-    return;
-  }
+  // The fields read are few and read once: each is looked for in the
+  // stored map.
   if (sale.status() != SaleStatus::paid) {
+    if (sale.originalSaleNumber()) {
+      refundRecords_.push_back(sale.decode());
+      return;
+    }
     // Summed once its refunds are known; its methods and products take
-    // their places in the order met now.
+    // their places (and names) in the order met now.
     refunded_.push_back(sale.decode());
     sale.forEachPayment([&](const PaymentView& payment) {
       money_.addTaken(payment.type(), payment.name(), ExactAmount());
     });
-    const std::string_view createdAt = sale.createdAt();
     sale.forEachLine([&](const SaleLineView& line) {
-      addLine(line.productId(), line.itemName(), createdAt, line.price(), 0, line.fractionQty());
+      addLine(line.productId(), &line, 0.0, 0, std::nullopt);
     });
     return;
   }
-  money_.addSale(ExactAmount::of(sale.total()), ExactAmount::of(sale.discountTotal()));
+  // The cart discount is no figure of a report: not read.
+  money_.addSale(ExactAmount::of(sale.total()), ExactAmount());
   sale.forEachPayment([&](const PaymentView& payment) {
     money_.addTaken(payment.type(), payment.name(), ExactAmount::of(payment.amount()));
   });
-  const std::string_view createdAt = sale.createdAt();
   sale.forEachLine([&](const SaleLineView& line) {
-    addLine(line.productId(), line.itemName(), createdAt, line.price(), line.quantity(),
-            line.fractionQty());
+    addLine(line.productId(), &line, line.price(), line.quantity(), line.fractionQty());
   });
 }
 
@@ -72,35 +71,28 @@ void SalesTally::settle() {
       for (const Sale* r : records) addRefundedQuantities(*r, refunded);
     }
     const std::vector<int64_t> kept = refundableQuantities(sale, refunded);
-    const std::string createdAt = formatIso8601(sale.createdAt);
     for (size_t i = 0; i < sale.items.size(); ++i) {
       if (kept[i] <= 0) continue;
       const SaleItem& line = sale.items[i];
-      addLine(line.productId, line.itemName, createdAt, line.price, kept[i], line.fractionQty);
+      addLine(line.productId, nullptr, line.price, kept[i], line.fractionQty);
     }
   }
   refunded_.clear();
   refundRecords_.clear();
 }
 
-void SalesTally::addLine(std::string_view productId, std::string_view name,
-                         std::string_view createdAt, double price, int64_t quantity,
-                         std::optional<double> fractionQty) {
+void SalesTally::addLine(std::string_view productId, const SaleLineView* named, double price,
+                         int64_t quantity, std::optional<double> fractionQty) {
   auto at = productIndex_.find(productId);
   if (at == productIndex_.end()) {
     at = productIndex_.emplace(std::string(productId), products_.size()).first;
     Product added;
     added.id.assign(productId);
-    added.name.assign(name);
-    added.namedAt.assign(createdAt);
     products_.push_back(std::move(added));
   }
   Product& product = products_[at->second];
-  // The name of the oldest sale counted stays.
-  if (createdAt < product.namedAt) {
-    product.name.assign(name);
-    product.namedAt.assign(createdAt);
-  }
+  // Sales come newest first: the last name written is the oldest sale's.
+  if (named) product.name.assign(named->itemName());
   const double units = static_cast<double>(quantity);
   product.quantity += quantity;
   product.value += ExactAmount::of(price * units);

@@ -98,14 +98,15 @@ class SalesTally {
   struct Product {
     std::string id;
     std::string name;
-    std::string namedAt;  // createdAt text of the sale that named it
     int64_t quantity = 0;
     ExactAmount value;    // sum of price x kept quantity
     double amount = 0.0;  // kept units in the product's own unit
   };
 
-  void addLine(std::string_view productId, std::string_view name, std::string_view createdAt,
-               double price, int64_t quantity, std::optional<double> fractionQty);
+  // `named`: the line met by the pass, which names the product; none when
+  // a refunded sale's kept lines are summed after it.
+  void addLine(std::string_view productId, const SaleLineView* named, double price,
+               int64_t quantity, std::optional<double> fractionQty);
 
   MoneyTally money_;
   std::vector<Product> products_;
