@@ -671,7 +671,8 @@ void BM_YearReportMemory(benchmark::State& state) {
       Timing& t = timing(row, shop.sales);
       t.box = seconds;
       char note[160];
-      std::snprintf(note, sizeof note, "+%.1f MB peak RSS, %lld sales", static_cast<double>(riseKb) / 1024,
+      std::snprintf(note, sizeof note, "+%.1f MB peak RSS, %lld sales",
+                    static_cast<double>(riseKb) / 1024,
                     count);
       t.note = note;
       state.counters[std::string(way) + "_rise_mb"] = static_cast<double>(riseKb) / 1024;

@@ -13,6 +13,19 @@ namespace sorvanta {
 namespace {
 
 // The sale's time as the shop's clock read it, in the interface language.
+// The translation key of a status's label.
+const char* purchaseStatusKey(SaleStatus status) {
+  switch (status) {
+    case SaleStatus::paid:
+      return "sale.status_paid";
+    case SaleStatus::refunded:
+      return "sale.status_refunded";
+    case SaleStatus::partialRefunded:
+      return "sale.status_partial_refund";
+  }
+  return "sale.status_paid";
+}
+
 QString customerSaleDateText(Instant at) {
   using namespace std::chrono;
   const LocalTime local = localTimeZone().toLocal(at);
@@ -49,9 +62,7 @@ void PurchaseListModel::setSales(const std::vector<Sale>& sales,
     rows.append(Row{distinctRowKey(QString::fromStdString(s.id), seen),
                     QStringLiteral("#") + QString::fromStdString(s.saleNumber),
                     customerSaleDateText(s.createdAt), money(s.total),
-                    QString::fromLatin1(s.status == SaleStatus::paid       ? "sale.status_paid"
-                                        : s.status == SaleStatus::refunded ? "sale.status_refunded"
-                                                                           : "sale.status_partial_refund")});
+                    QString::fromLatin1(purchaseStatusKey(s.status))});
   }
   replaceRows(std::move(rows));
 }

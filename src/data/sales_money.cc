@@ -70,7 +70,9 @@ bool isRefundRecord(const Sale& sale) {
 
 std::string paymentTypeName(std::string_view type) {
   std::string name(type);
-  if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+  if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') {
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+  }
   return name;
 }
 
@@ -202,7 +204,8 @@ std::vector<PaymentSummary> MoneyTally::summaries(const std::vector<Entry>& entr
   std::vector<PaymentSummary> out;
   out.reserve(entries.size());
   for (const Entry& e : entries) {
-    out.push_back({e.type, typeNames ? paymentTypeName(e.type) : e.key, e.amount.rounded(decimals)});
+    out.push_back(
+        {e.type, typeNames ? paymentTypeName(e.type) : e.key, e.amount.rounded(decimals)});
   }
   return out;
 }
@@ -236,7 +239,9 @@ void addSalesWithRefunds(MoneyTally& tally, const std::vector<Sale>& records) {
 
 ExactAmount linesValue(const std::vector<SaleItem>& lines) {
   ExactAmount value;
-  for (const SaleItem& line : lines) value += ExactAmount::of(line.price * static_cast<double>(line.quantity));
+  for (const SaleItem& line : lines) {
+    value += ExactAmount::of(line.price * static_cast<double>(line.quantity));
+  }
   return value;
 }
 

@@ -181,7 +181,8 @@ Item {
                                         Layout.fillWidth: true
                                         // A refund names the sale it gives back.
                                         text: saleRow.isRefund
-                                              ? UiFormat.fill(qsTr("sale.refund_of"), { "number": saleRow.refundOf })
+                                              ? UiFormat.fill(qsTr("sale.refund_of"),
+                                                              { "number": saleRow.refundOf })
                                                 + "  ·  " + saleRow.userName
                                               : saleRow.userName
                                         elide: Text.ElideRight
@@ -192,7 +193,8 @@ Item {
                                 Label {
                                     objectName: "recentSaleTotal"
                                     // Money handed back reads with a minus sign, in red.
-                                    text: UiFormat.money(saleRow.isRefund ? -saleRow.total : saleRow.total)
+                                    text: UiFormat.money(saleRow.isRefund ? -saleRow.total
+                                                                          : saleRow.total)
                                     font.weight: Font.Bold
                                     color: saleRow.isRefund ? AppTheme.error : AppTheme.success
                                 }

@@ -32,8 +32,9 @@ Feature reportsFeature(const AppContext& app) {
         return std::make_unique<DashboardController>(session, dataReportRecords());
       }),
       controllerFactory<ReportsController>([session] {
+        std::function<int()> decimals = [session] { return sessionCurrencyDecimals(session); };
         return std::make_unique<ReportsController>(dataReportRecords(), std::function<Instant()>(),
-                                                   [session] { return sessionCurrencyDecimals(session); });
+                                                   std::move(decimals));
       }),
   };
 

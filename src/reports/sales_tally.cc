@@ -113,16 +113,17 @@ ReportFigures SalesTally::finish(const CostOf& costOf, int decimals) const {
   const ExactAmount revenue = money_.net();
   figures.totalRevenue = revenue.rounded(decimals);
   figures.salesCount = money_.salesCount();
+  const ExactAmount one = ExactAmount::ofMillionths(1);
   figures.averageSale =
       figures.salesCount > 0
-          ? revenue.scaled(ExactAmount::ofMillionths(1), ExactAmount::ofMillionths(figures.salesCount))
-                .rounded(decimals)
+          ? revenue.scaled(one, ExactAmount::ofMillionths(figures.salesCount)).rounded(decimals)
           : 0.0;
   ExactAmount profit;
   for (const Product& product : products_) {
     const std::optional<double> cost = costOf(product.id);
+    const ExactAmount margin = ExactAmount::of(kUnknownCostMargin);
     profit += cost ? product.value - ExactAmount::of(*cost * product.amount)
-                   : product.value.scaled(ExactAmount::of(kUnknownCostMargin), ExactAmount::of(1.0));
+                   : product.value.scaled(margin, ExactAmount::of(1.0));
   }
   figures.estimatedProfit = profit.rounded(decimals);
 

@@ -31,9 +31,10 @@ SaleDetails::SaleDetails(Sale sale, const std::optional<Store>& store, QObject* 
   }
   if (sale_.taxTotal > 0) {
     const bool added = taxAddedToTotal(sale_);
-    adjustments.push_back(
-        {QStringLiteral("tax"), added ? QStringLiteral("pos.tax") : QStringLiteral("sale.tax_included"),
-         (added ? QStringLiteral("+") : QString()) + saleMoneyText(store, sale_.taxTotal)});
+    const QString label = added ? QStringLiteral("pos.tax") : QStringLiteral("sale.tax_included");
+    adjustments.push_back({QStringLiteral("tax"), label,
+                           (added ? QStringLiteral("+") : QString()) +
+                               saleMoneyText(store, sale_.taxTotal)});
   }
   adjustments_->replaceRows(std::move(adjustments));
   QList<RowListModel::Row> payments;

@@ -9,7 +9,9 @@ ShiftClosing closingOf(const ShiftSummary& summary, double countedCash,
                        std::optional<std::string> note, const User& closer, Instant closedAt,
                        std::string_view currencyCode) {
   const int decimals = currencyDecimalsFor(currencyCode);
-  const auto money = [decimals](double amount) { return ExactAmount::of(amount).rounded(decimals); };
+  const auto money = [decimals](double amount) {
+    return ExactAmount::of(amount).rounded(decimals);
+  };
   const ExactAmount expected = ExactAmount::of(summary.expectedCash).roundedTo(decimals);
   const ExactAmount counted = ExactAmount::of(countedCash).roundedTo(decimals);
   std::vector<PaymentSummary> payments = summary.paymentBreakdown;

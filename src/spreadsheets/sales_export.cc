@@ -31,7 +31,8 @@ constexpr const char* kSaleHeaders[] = {
     "Sale #", "Original Sale #", "Date",     "Customer", "Cashier", "Status",   "Items",  "Subtotal",
     "Discount", "Tax",           "Total",    "Received", "Change",  "Payments", "Notes",
     "Refunded", "Net Total"};
-constexpr double kSaleWidths[] = {14, 16, 20, 22, 18, 16, 8, 12, 12, 10, 14, 14, 12, 30, 24, 14, 14};
+constexpr double kSaleWidths[] = {14, 16, 20, 22, 18, 16, 8, 12, 12,
+                                  10, 14, 14, 12, 30, 24, 14, 14};
 
 constexpr const char* kLineHeaders[] = {"Sale #",     "Date",     "Product", "Qty",        "Fraction Qty",
                                         "Unit Price", "Discount", "Tax",     "Line Total", "Comment"};
@@ -42,8 +43,8 @@ constexpr const char* kShiftHeaders[] = {
     "Duration",     "Initial Cash", "Total Sales", "Sales Count",    "Total Discounts",
     "Cash In",      "Cash Out",    "Expected Cash", "Actual Cash",   "Difference", "Payments",
     "Close Note",   "Refunds",     "Net Sales"};
-constexpr double kShiftWidths[] = {10, 16, 18, 20, 18, 20, 12, 14, 14, 12, 16, 12, 12, 16, 14, 14, 32, 24,
-                                   14, 14};
+constexpr double kShiftWidths[] = {10, 16, 18, 20, 18, 20, 12, 14, 14, 12,
+                                   16, 12, 12, 16, 14, 14, 32, 24, 14, 14};
 
 template <size_t N>
 void beginFixedSheet(xlsx::XlsxWriter& writer, const std::string& name, const char* const (&headers)[N],

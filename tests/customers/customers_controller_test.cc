@@ -289,7 +289,8 @@ TEST_F(CustomersTest, TheDetailsListEverySaleOfTheCustomerAndWhatTheyKept) {
   for (int i = 0; i < 3; ++i) numbers.push_back(d->sales()->value(i, "numberText").toString());
   EXPECT_EQ(numbers, (std::vector<QString>{"#260103-EEE", "#260102-CCC", "#260101-AAA"}));
   EXPECT_EQ(d->sales()->value(0, "totalText").toString(), QStringLiteral("R$4.00"));
-  EXPECT_EQ(d->sales()->value(0, "statusKey").toString(), QStringLiteral("sale.status_partial_refund"));
+  EXPECT_EQ(d->sales()->value(0, "statusKey").toString(),
+            QStringLiteral("sale.status_partial_refund"));
   EXPECT_EQ(d->sales()->value(2, "statusKey").toString(), QStringLiteral("sale.status_paid"));
 
   // Deleting the customer leaves the sales as they were.

@@ -1,11 +1,13 @@
 // The money rule: exact amounts, how a refund hands money back, and a
-// shift's figures on the days that matter (the shop day of the issue
-// behind this rule, a refund in a later shift, a sale paid two ways, a
-// weighed refund, records stored before refunds named their shift).
+// shift's figures on the days that matter (a shop's day of sales and
+// refunds, a refund in a later shift, a sale paid two ways, a weighed
+// refund, records stored before refunds named their shift).
 #include "data/sales_money.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,9 +31,9 @@ SaleItem line(const char* productId, double price, int64_t quantity,
 }
 
 // A sale of `shiftId` numbered `number`.
-Sale sale(const char* number, const char* shiftId, double total, std::vector<PaymentSummary> payments,
-          SaleStatus status = SaleStatus::paid, double discount = 0.0,
-          std::vector<SaleItem> lines = {}) {
+Sale sale(const char* number, const char* shiftId, double total,
+          std::vector<PaymentSummary> payments, SaleStatus status = SaleStatus::paid,
+          double discount = 0.0, std::vector<SaleItem> lines = {}) {
   Sale s{.id = std::string("id-") + number, .saleNumber = number, .storeId = "st",
          .shiftId = shiftId, .userId = "u", .userName = "Bia", .items = std::move(lines),
          .payments = std::move(payments), .discountTotal = discount, .total = total,
@@ -142,10 +144,12 @@ struct ShopDay {
 TEST_F(SalesMoneyTest, AShiftsFiguresByTheRule) {
   const ShopDay day;
   const Sale cashSale = sale("D", "S1", 20.00, {pay("cash", "Dinheiro", 20.00)});
-  const Sale twoWays = sale("E", "S1", 40.00, {pay("card", "Visa", 20.0), pay("cash", "Dinheiro", 20.0)},
+  const Sale twoWays = sale("E", "S1", 40.00,
+                            {pay("card", "Visa", 20.0), pay("cash", "Dinheiro", 20.0)},
                             SaleStatus::refunded);
-  const Sale weighed = sale("F", "S1", 11.25, {pay("cash", "Dinheiro", 11.25)}, SaleStatus::refunded,
-                            0, {line("cheese", 9.25015, 1, 1.235), line("bag", 1.00, 2)});
+  const Sale weighed = sale("F", "S1", 11.25, {pay("cash", "Dinheiro", 11.25)},
+                            SaleStatus::refunded, 0,
+                            {line("cheese", 9.25015, 1, 1.235), line("bag", 1.00, 2)});
   struct Case {
     const char* name;
     std::string shift;

@@ -103,7 +103,8 @@ TEST_F(SalesTallyTest, ProfitUsesEveryStoredCostAndThirtyPercentForAGoneProduct)
   // A weighed line counts its cost per kilogram on the amount weighed:
   // 1.235 kg at 7.49/kg costing 5.00/kg makes 1.235 x 2.49 = 3.07515.
   const Item cheese = saveProduct("Cheese", 5.00);
-  saveSale(localAt(2026, 12, 17, 10), 9.25, {{cheese.id, "Cheese (1.235 kg)", 1.235 * 7.49, 1, 1.235}});
+  saveSale(localAt(2026, 12, 17, 10), 9.25,
+           {{cheese.id, "Cheese (1.235 kg)", 1.235 * 7.49, 1, 1.235}});
   EXPECT_EQ(figuresOf(dec(17, 17)).estimatedProfit, 3.08);
   EXPECT_EQ(known->at(old.id), 1.5);
 

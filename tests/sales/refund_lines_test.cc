@@ -156,7 +156,9 @@ TEST(RefundLines, RefundsOfAnyCartInAnyPartsSumToItsTotal) {
       }
     }
     const int discount = pick(0, 2);
-    if (discount == 1) c.setDiscountPreset(Discount{.value = double(pick(1, 50)), .type = DiscountType::percentage});
+    if (discount == 1) {
+      c.setDiscountPreset(Discount{.value = double(pick(1, 50)), .type = DiscountType::percentage});
+    }
     if (discount == 2) c.setManualDiscount(pick(1, 2000) / 100.0);
     const CartTotals totals = c.totals(tax.type, currency);
     Sale sale{.items = c.lines(), .subtotal = totals.subtotal,

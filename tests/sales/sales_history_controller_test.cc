@@ -341,8 +341,9 @@ TEST_F(SalesHistoryTest, ThePartialRefundDialogClampsAndTotals) {
 // line when the sale had a cart discount.
 TEST_F(SalesHistoryTest, TheRefundShowsTheAmountHandedBackAndTheDiscountShare) {
   Sale sale = saleNo(1);
-  sale.items = {SaleItem{.id = "a", .productId = "p", .itemName = "Soap", .price = 3.5, .quantity = 2},
-                SaleItem{.id = "b", .productId = "q", .itemName = "Wine", .price = 34.3, .quantity = 1}};
+  sale.items = {
+      SaleItem{.id = "a", .productId = "p", .itemName = "Soap", .price = 3.5, .quantity = 2},
+      SaleItem{.id = "b", .productId = "q", .itemName = "Wine", .price = 34.3, .quantity = 1}};
   sale.subtotal = 41.3;
   sale.discountTotal = 4.13;
   sale.total = 37.17;

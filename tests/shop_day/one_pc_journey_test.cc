@@ -682,7 +682,8 @@ class OnePcJourney : public ::testing::Test {
     const std::string refundRow = day.refund.saleNumber;
     ASSERT_NE(d.waitFor(("saleRow_" + refundRow).c_str()), nullptr);
     EXPECT_EQ(text(("saleTotal_" + refundRow).c_str()), QStringLiteral("-R$25.00"));
-    EXPECT_TRUE(text(("refundOf_" + refundRow).c_str()).contains(QString::fromStdString(first.saleNumber)));
+    EXPECT_TRUE(text(("refundOf_" + refundRow).c_str())
+                    .contains(QString::fromStdString(first.saleNumber)));
     EXPECT_EQ(text(("saleTotal_" + first.saleNumber).c_str()), QStringLiteral("R$50.50"));
     shoot("sales_history_refund_row", true);
     // The first sale's details: its lines, then the cart discount and the
@@ -752,7 +753,9 @@ class OnePcJourney : public ::testing::Test {
   void closeTheShift() {
     open("nav.shifts", "shiftsPage");
     ShiftController& shifts = registered<ShiftController>();
-    ASSERT_TRUE(wait([&] { return shifts.salesCount() == 3 && shifts.refundsTotal() == kRefunds; }));
+    ASSERT_TRUE(wait([&] {
+      return shifts.salesCount() == 3 && shifts.refundsTotal() == kRefunds;
+    }));
     EXPECT_EQ(shifts.totalSales(), kGross);
     EXPECT_EQ(shifts.netSales(), kNet);
     EXPECT_TRUE(text("activeShiftLine").endsWith(QStringLiteral("R$53.00")));
@@ -862,7 +865,8 @@ class OnePcJourney : public ::testing::Test {
     EXPECT_EQ(reports.averageSale(), 17.67);
     EXPECT_EQ(text("metricValue", d.find("revenueCard")), QStringLiteral("R$53.00"));
     EXPECT_EQ(text("metricValue", d.find("salesCountCard")), QStringLiteral("3"));
-    ASSERT_EQ(reports.topProducts()->count(), 2) << "the cans and the bag kept; the cheese went back";
+    ASSERT_EQ(reports.topProducts()->count(), 2)
+        << "the cans and the bag kept; the cheese went back";
     EXPECT_EQ(reports.topProducts()->value(0, "name").toString(), QString::fromStdString(day.imported.name));
     EXPECT_EQ(reports.topProducts()->value(0, "quantity").toInt(), 2);
     ASSERT_EQ(reports.salesByPayment()->count(), 2);

@@ -224,7 +224,8 @@ TEST_F(WorkbookRoundTrip, SalesExportHasASaleSheetAndALineSheetOldestFirst) {
   EXPECT_EQ(lines[3][4], "2.0");
 
   WorkbookInspector file(bytes);
-  EXPECT_EQ(file.widths(0), stored({14, 16, 20, 22, 18, 16, 8, 12, 12, 10, 14, 14, 12, 30, 24, 14, 14}));
+  EXPECT_EQ(file.widths(0),
+            stored({14, 16, 20, 22, 18, 16, 8, 12, 12, 10, 14, 14, 12, 30, 24, 14, 14}));
   EXPECT_EQ(file.widths(1), stored({14, 20, 28, 8, 12, 14, 12, 10, 14, 24}));
   expectRowStyles(file, 0, 17, {kHeaderStyle, kRecordStyle});
   expectRowStyles(file, 1, 10, {kHeaderStyle, kRecordStyle});
@@ -279,8 +280,8 @@ TEST_F(WorkbookRoundTrip, ShiftsExportShowsOpenAndClosedShifts) {
                                             "45m", "$100.00", "$0.00", "0", "$0.00", "$0.00", "$0.00",
                                             "$0.00", "", "", "", "", "$0.00", "$0.00"}));
   WorkbookInspector file(bytes);
-  EXPECT_EQ(file.widths(0), stored({10, 16, 18, 20, 18, 20, 12, 14, 14, 12, 16, 12, 12, 16, 14, 14, 32, 24,
-                                    14, 14}));
+  EXPECT_EQ(file.widths(0), stored({10, 16, 18, 20, 18, 20, 12, 14, 14, 12, 16, 12, 12, 16, 14,
+                                    14, 32, 24, 14, 14}));
   expectRowStyles(file, 0, 20, {kHeaderStyle, kRecordStyle, kRecordStyle});
 }
 
