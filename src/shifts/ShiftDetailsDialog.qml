@@ -265,22 +265,27 @@ Dialog {
                         value: root.details ? root.details.salesCount : ""
                     }
                     InfoRow {
+                        objectName: "detailsDiscounts"
                         visible: root.details ? root.details.totalDiscounts > 0 : false
                         label: qsTr("shift.total_discounts")
                         value: root.details ? root.money(root.details.totalDiscounts) : ""
                         valueColor: AppTheme.warning
                     }
                     InfoRow {
+                        objectName: "detailsRefunds"
                         visible: root.details ? root.details.showRefunds : false
                         label: qsTr("shift.total_refunds")
                         value: root.details ? root.money(root.details.refundsTotal) : ""
                         valueColor: AppTheme.error
                     }
                     InfoRow {
+                        objectName: "detailsNetSales"
                         visible: root.details ? root.details.showRefunds : false
                         label: qsTr("shift.net_sales")
                         value: root.details ? root.money(root.details.netSales) : ""
-                        valueColor: AppTheme.success
+                        // In the colour of its sign: more given back than sold reads red.
+                        valueColor: root.details && root.details.netSales < 0 ? AppTheme.error
+                                                                              : AppTheme.success
                         highlighted: true
                     }
                 }

@@ -34,6 +34,7 @@
 #include "data/setup_repositories.h"
 #include "reports/dashboard_controller.h"
 #include "reports/reports_controller.h"
+#include "ui/formatting.h"
 
 namespace sorvanta {
 namespace {
@@ -238,6 +239,10 @@ TEST(ReportsJourney, TheDashboardAndTheReportsOfEveryPeriod) {
   ASSERT_EQ(reports->salesByPayment()->count(), 2);
   EXPECT_EQ(reports->salesByPayment()->value(1, "share").toInt(), 67);  // the old sale's card
   EXPECT_TRUE(h.visible("startDateChip"));
+  // The chips show the days picked as soon as they are picked.
+  EXPECT_EQ(h.find("startDateChip")->property("dateText").toString(), formatDate(old, "pt"));
+  EXPECT_EQ(h.find("endDateChip")->property("dateText").toString(),
+            formatDate(QDate::currentDate(), "pt"));
   h.shoot("reports_custom");
 
   // The end picked on the old day: that day alone.
@@ -252,6 +257,7 @@ TEST(ReportsJourney, TheDashboardAndTheReportsOfEveryPeriod) {
   h.click(("day" + std::to_string(old.day())).c_str(), picker);
   ASSERT_TRUE(h.waitFor([&] { return reports->lastDate() == old && !reports->loading(); }));
   ASSERT_TRUE(h.waitFor([&] { return h.metric("revenueCard") == "R$100.00"; }));
+  EXPECT_EQ(h.find("endDateChip")->property("dateText").toString(), formatDate(old, "pt"));
 
   // Back to today: the date chips go.
   ASSERT_TRUE(h.waitFor([&] { return !h.window().popupShown("dayPickerDialog"); }));

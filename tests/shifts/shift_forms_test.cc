@@ -260,22 +260,29 @@ TEST_F(ShiftFormsTest, CloseDialogForAnotherShiftShowsWhatItsCloseWillStore) {
   session_.setCurrentUser(testing::mia());
 
   CloseShiftForm form(shifts_.get());
-  form.openFor(caios, closingFigures(caios.initialCash, sales, {}));
+  form.openFor(caios, computeShiftSummary(caios.id, sales, {}, caios.initialCash, 2));
   EXPECT_FALSE(form.forSessionShift());
-  EXPECT_EQ(form.totalSales(), 120.0);   // the refunded sale counts, as it will be stored
-  EXPECT_EQ(form.expectedCash(), 170.0);
+  // The refunded sale counts as sold and as given back, its cash out of
+  // the drawer: as the close will store it.
+  EXPECT_EQ(form.totalSales(), 120.0);
+  EXPECT_TRUE(form.showRefunds());
+  EXPECT_EQ(form.refundsTotal(), 100.0);
+  EXPECT_EQ(form.netSales(), 20.0);
+  EXPECT_EQ(form.expectedCash(), 70.0);
   EXPECT_EQ(form.salesCount(), 2);
-  form.setCounted("170");
+  form.setCounted("70");
   EXPECT_TRUE(form.balanced());
 
   EXPECT_EQ(awaitTask(form.submit()), true);
   const CashRegister* stored = shop_.shift("sh-caio");
-  EXPECT_EQ(stored->expectedCash, 170.0);
+  EXPECT_EQ(stored->expectedCash, 70.0);
+  EXPECT_EQ(stored->totalSales, 120.0);
+  EXPECT_EQ(stored->refundsTotal, 100.0);
   EXPECT_EQ(stored->difference, 0.0);
   EXPECT_EQ(session_.currentShift()->id, "sh-bia");  // not the session's
 
   // Refused or failed closes give false.
-  form.openFor(caios, closingFigures(caios.initialCash, sales, {}));
+  form.openFor(caios, computeShiftSummary(caios.id, sales, {}, caios.initialCash, 2));
   form.setCounted("1");
   form.setNote("Contagem parcial");
   EXPECT_EQ(awaitTask(form.submit()), false);  // closed already
