@@ -14,6 +14,10 @@ Rectangle {
     property string value
     property string iconGlyph
     property color tone: AppTheme.primary
+    // The tone as the icon's and the value's colour, readable on the
+    // card's tint.
+    readonly property color ink: AppTheme.readableInk(
+        tone, Qt.tint(color, Qt.rgba(tone.r, tone.g, tone.b, 0.18)))
 
     implicitHeight: Math.max(104, content.implicitHeight + 32)
     radius: 12
@@ -38,7 +42,7 @@ Rectangle {
                     anchors.centerIn: parent
                     glyph: root.iconGlyph
                     size: 20
-                    color: root.tone
+                    color: root.ink
                 }
             }
             Label {
@@ -57,7 +61,7 @@ Rectangle {
             Layout.fillWidth: true
             text: root.value
             elide: Text.ElideRight
-            color: AppTheme.isDark ? Qt.lighter(root.tone, 1.3) : root.tone
+            color: root.ink
             font.pixelSize: 22
             font.weight: Font.Bold
         }
