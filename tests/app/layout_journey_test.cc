@@ -29,6 +29,7 @@
 #include "app/core/app_theme.h"
 #include "app/core/controller_registry.h"
 #include "app/core/notification_center.h"
+#include "app/core/ui_text.h"
 #include "app/journey/journey_app.h"
 #include "app/journey/journey_driver.h"
 #include "app/journey/journey_fixtures.h"
@@ -84,15 +85,17 @@ class Harness : public testing::JourneyApp {
     QTest::qWait(200);
   }
 
-  // Looks at what the window shows now, named `view`: at both sizes no
-  // text cut short, in both themes every text readable on its surface;
-  // screenshots when asked. The window is left at the shop's size in the
-  // light theme.
-  void look(const char* view) {
+  // Looks at what the window shows now, named `view`: at both sizes (or
+  // only at the window's size, `resizing` false) no text cut short, in both
+  // themes every text readable on its surface; screenshots when asked. The
+  // window is left at the shop's size in the light theme.
+  void look(const char* view, bool resizing = true) {
     driver_.waitForNoBar();
     AppSettingsController& settings = shell().settings();
-    for (const QSize size : {kSmall, kShop}) {
-      resize(size);
+    const QList<QSize> sizes =
+        resizing ? QList<QSize>{kSmall, kShop} : QList<QSize>{window().window()->size()};
+    for (const QSize size : sizes) {
+      if (resizing) resize(size);
       QTest::qWait(300);
       const QStringList cut = window().cutTexts();
       EXPECT_TRUE(cut.isEmpty()) << view << " " << language_ << " " << size.width() << ": "
@@ -376,7 +379,12 @@ TEST(LayoutJourney, EveryPageOfANewShopFitsAndReadsInBothLanguages) {
     QTest::mouseMove(w.window(), onDetails);
     ASSERT_TRUE(QTest::qWaitFor([&] { return details->property("hovered").toBool(); }, kWaitMs));
     QTest::qWait(800);
-    h.look("sales_history_tooltip");
+    bool tipShown = false;
+    testing::JourneyWindow::forEachShownText(w.window()->contentItem(), [&](QQuickItem* text) {
+      tipShown = tipShown || text->property("text").toString() == uiText("sale.details");
+    });
+    EXPECT_TRUE(tipShown);
+    h.look("sales_history_tooltip", /*resizing=*/false);
     QTest::mouseMove(w.window(), QPoint(5, 5));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !details->property("hovered").toBool(); }, kWaitMs));
     QTest::qWait(700);  // the tool tip fades out
@@ -419,22 +427,25 @@ TEST(LayoutJourney, EveryPageOfANewShopFitsAndReadsInBothLanguages) {
     QTest::qWait(500);
     h.look("reports");
 
-    // The settings: the tab bar, scrolled to its end, never over the
-    // sidebar; the general tab and the printers.
+    // The settings: the tab bar, scrolled to its last tab where the tabs
+    // do not all fit (a window of 1240, where they keep their icons), never
+    // over the sidebar; the general tab and the printers.
     h.open("nav.settings", "settingsPage");
     h.look("settings_general");
-    h.resize(kSmall);
-    QTest::qWait(300);
-    QQuickItem* bar = h.find("settingsTabBar");
-    ASSERT_NE(bar, nullptr);
-    d.reveal(h.find("settingsTab_6"));
-    QTest::qWait(300);
-    {
+    for (const QSize size : {kSmall, QSize(1240, 700)}) {
+      h.resize(size);
+      QTest::qWait(300);
+      QQuickItem* bar = h.find("settingsTabBar");
+      ASSERT_NE(bar, nullptr);
+      d.reveal(h.find("settingsTab_6"));
+      QTest::qWait(300);
       const QImage shot = w.window()->grabWindow();
       const QRectF sidebar = h.sceneRect(h.find("sidebar"));
       const QPointF probe(sidebar.right() - 20, h.sceneRect(bar).center().y());
-      EXPECT_EQ(shot.pixelColor((probe * shot.devicePixelRatio()).toPoint()), QColor(0x0F, 0x1A, 0x2E))
-          << "the tab bar draws over the sidebar";
+      EXPECT_EQ(shot.pixelColor((probe * shot.devicePixelRatio()).toPoint()).name(),
+                QStringLiteral("#0f1a2e"))
+          << "the tab bar draws over the sidebar at " << size.width();
+      d.reveal(h.find("settingsTab_0"));
     }
     d.selectTab(4);
     ASSERT_TRUE(h.waitShown("printerCard_0"));
