@@ -375,6 +375,9 @@ TEST(LayoutJourney, EveryPageOfANewShopFitsAndReadsInBothLanguages) {
     QQuickItem* details = h.find(("details_" + h.partialSale).c_str());
     ASSERT_NE(details, nullptr);
     const QPoint onDetails = testing::JourneyDriver::centre(details);
+    // A desktop's buttons react to hover; the offscreen platform's do not
+    // by default.
+    details->setProperty("hoverEnabled", true);
     QTest::mouseMove(w.window(), onDetails - QPoint(40, 0));
     QTest::mouseMove(w.window(), onDetails);
     ASSERT_TRUE(QTest::qWaitFor([&] { return details->property("hovered").toBool(); }, kWaitMs));
