@@ -41,8 +41,9 @@ Rectangle {
                 anchors.centerIn: parent
                 glyph: Icons.category
                 size: 22
-                // The category's colour, readable on its tinted square.
-                color: AppTheme.readableInk(card.tone, Qt.tint(card.color, parent.color))
+                // The category's colour, standing out from its tinted square
+                // as a graphic must (3:1).
+                color: AppTheme.readableInk(card.tone, Qt.tint(card.color, parent.color), 3)
             }
         }
         Label {

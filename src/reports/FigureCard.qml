@@ -12,9 +12,10 @@ Rectangle {
     property color tone: AppTheme.primary
     property string value
     property string label
-    // The tone as the icon's colour, readable on its tinted square.
+    // The tone as the icon's colour, standing out from its tinted square as
+    // a graphic must (3:1).
     readonly property color ink: AppTheme.readableInk(
-        tone, Qt.tint(AppTheme.card, Qt.rgba(tone.r, tone.g, tone.b, 0.15)))
+        tone, Qt.tint(AppTheme.card, Qt.rgba(tone.r, tone.g, tone.b, 0.15)), 3)
 
     implicitHeight: 132
     radius: 12

@@ -60,7 +60,7 @@ Dialog {
                     glyph: "\ue8b5"  // a clock
                     size: 22
                     color: AppTheme.readableInk(AppTheme.accentInk,
-                                                Qt.tint(AppTheme.dialog, clockSquare.color))
+                                                Qt.tint(AppTheme.dialog, clockSquare.color), 3)
                 }
             }
             ColumnLayout {
@@ -130,7 +130,7 @@ Dialog {
             implicitHeight: sections.implicitHeight
             // The scroll bar gets a lane of its own at the right, off the
             // figures' last digits.
-            rightPadding: 14
+            rightPadding: ScrollBar.vertical.width + 4
             contentWidth: availableWidth
             clip: true
 
