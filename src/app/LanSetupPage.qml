@@ -134,7 +134,11 @@ Rectangle {
                                 anchors.centerIn: parent
                                 visible: !(page.lan && page.lan.scanning)
                                 focusPolicy: Qt.NoFocus
-                                contentItem: Icon { glyph: Icons.travelExplore; size: 20; color: AppTheme.accentInk }
+                                contentItem: Icon {
+                                    glyph: Icons.travelExplore
+                                    size: 20
+                                    color: AppTheme.accentInk
+                                }
                                 ToolTip.visible: hovered
                                 ToolTip.text: qsTr("lan.scan_tooltip")
                                 onClicked: page.lan.requestScan()
@@ -240,7 +244,11 @@ Rectangle {
                         ToolButton {
                             objectName: "copyKeyButton"
                             focusPolicy: Qt.NoFocus
-                            contentItem: Icon { glyph: Icons.contentCopy; size: 18; color: AppTheme.accentInk }
+                            contentItem: Icon {
+                                glyph: Icons.contentCopy
+                                size: 18
+                                color: AppTheme.accentInk
+                            }
                             onClicked: page.lan.copyServerKey()
                         }
                     }

@@ -130,7 +130,8 @@ Item {
                                     required property int index
                                     required property string modelData
                                     width: index < root.columnWidths.length
-                                           ? (header.width - 32 - root.actionsWidth) * root.columnWidths[index]
+                                           ? (header.width - 32 - root.actionsWidth)
+                                             * root.columnWidths[index]
                                            : root.actionsWidth
                                     height: header.height
                                     verticalAlignment: Text.AlignVCenter

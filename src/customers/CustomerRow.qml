@@ -76,7 +76,8 @@ Item {
                 Label {
                     anchors.centerIn: parent
                     text: row.initial
-                    color: AppTheme.readableInk(AppTheme.accentInk, Qt.tint(AppTheme.card, avatar.color))
+                    color: AppTheme.readableInk(AppTheme.accentInk,
+                                                Qt.tint(AppTheme.card, avatar.color))
                     font.weight: Font.Bold
                 }
             }

@@ -136,7 +136,11 @@ Rectangle {
                             height: 24
                             padding: 0
                             focusPolicy: Qt.NoFocus
-                            contentItem: Icon { glyph: Icons.close; size: 14; color: AppTheme.accentInk }
+                            contentItem: Icon {
+                                glyph: Icons.close
+                                size: 14
+                                color: AppTheme.accentInk
+                            }
                             onClicked: root.controller.clearCustomer()
                         }
                     }

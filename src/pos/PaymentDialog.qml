@@ -55,7 +55,8 @@ CounterDialog {
                 horizontalAlignment: Text.AlignHCenter
                 text: box.amount
                 // Readable on the box's tint in either theme.
-                color: AppTheme.readableInk(box.tone, Qt.tint(AppTheme.dialog, root.tint(box.tone, 0.08)))
+                color: AppTheme.readableInk(box.tone,
+                                            Qt.tint(AppTheme.dialog, root.tint(box.tone, 0.08)))
                 font.pixelSize: box.amountSize
                 font.weight: Font.Bold
                 fontSizeMode: Text.HorizontalFit

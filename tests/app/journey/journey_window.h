@@ -318,7 +318,8 @@ class JourneyWindow {
                                             ink.greenF() * a + back.greenF() * (1 - a),
                                             ink.blueF() * a + back.blueF() * (1 - a));
       const double ratio = AppTheme::contrastRatio(shown, back);
-      const bool icon = text->property("font").value<QFont>().family() == AppTheme::iconFontFamily();
+      const bool icon =
+          text->property("font").value<QFont>().family() == AppTheme::iconFontFamily();
       if (ratio < (icon ? minIconRatio : minRatio))
         low << describe(text) + QStringLiteral(" %1 on %2: %3:1")
                                     .arg(ink.name(), back.name())
