@@ -52,8 +52,8 @@ class OpenShiftForm : public sorvanta::FormState {
   bool busy() const { return busy_; }
   const std::optional<std::string>& chosenId() const { return chosenId_; }
 
-  // Keeps the digits and the point only, without leading zeros before a
-  // digit.
+  // Keeps the digits and the point only ("," becomes the point), without
+  // leading zeros before a digit.
   void setAmount(const QString& text);
   // Row of `terminals`; outside the list chooses none.
   void choose(int row);
