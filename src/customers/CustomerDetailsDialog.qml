@@ -243,7 +243,7 @@ Dialog {
                                 anchors.centerIn: parent
                                 glyph: Icons.receipt
                                 size: 18
-                                color: AppTheme.primary
+                                color: AppTheme.accentInk
                             }
                         }
                         ColumnLayout {

@@ -196,7 +196,7 @@ Item {
                                         objectName: "soldQuantity"
                                         text: productRow.quantity + " sold"
                                         font.weight: Font.Bold
-                                        color: AppTheme.primary
+                                        color: AppTheme.accentInk
                                     }
                                 }
                                 Rectangle {

@@ -68,7 +68,7 @@ Dialog {
             ToolButton {
                 objectName: "detailsPrintButton"
                 focusPolicy: Qt.NoFocus
-                contentItem: Icon { glyph: "\ue8ad"; size: 22; color: AppTheme.primary }
+                contentItem: Icon { glyph: "\ue8ad"; size: 22; color: AppTheme.accentInk }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("receipt.print")
                 onClicked: root.controller.printDetails()

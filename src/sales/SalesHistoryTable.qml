@@ -14,7 +14,9 @@ Rectangle {
     id: root
     required property SalesHistoryController controller
     // Shares of the width left beside the actions column.
-    readonly property var columnWidths: [0.2, 0.26, 0.2, 0.18, 0.16]
+    // The status column holds the widest badge ("Partially Refunded") clear
+    // of the total from a 1024 px window on.
+    readonly property var columnWidths: [0.18, 0.22, 0.17, 0.25, 0.18]
     readonly property real actionsWidth: 136
     readonly property color lineColor: Qt.rgba(AppTheme.grey.r, AppTheme.grey.g, AppTheme.grey.b, 0.3)
     readonly property color accent: "#0A5AFF"
@@ -169,6 +171,8 @@ Rectangle {
                     height: line.height
                     verticalAlignment: Text.AlignVCenter
                     rightPadding: 8
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
                     elide: Text.ElideRight
                     text: line.userName
                 }
@@ -201,7 +205,7 @@ Rectangle {
                         objectName: "details_" + line.saleNumber
                         anchors.verticalCenter: parent.verticalCenter
                         glyph: Icons.info
-                        tint: AppTheme.primary
+                        tint: AppTheme.accentInk
                         tip: qsTr("sale.details")
                         onClicked: root.detailsRequested(line.index)
                     }

@@ -108,6 +108,34 @@ TEST_F(ShiftFormsTest, OpenDialogOffersActiveTerminalsAndReadsTheAmountLeniently
   EXPECT_EQ(session_.currentShift()->initialCash, 1250.5);
 }
 
+TEST_F(ShiftFormsTest, OpenDialogTypesOverTheZeroAndStartsOnTheOnlyTerminal) {
+  OpenShiftForm form(shifts_.get());
+  form.open();
+  // Typed after the "0" the field starts with, or over it from the keypad.
+  const struct {
+    const char* text;
+    const char* kept;
+  } typed[] = {{"0150", "150"}, {"00", "0"}, {"0.50", "0.50"}, {"007.5", "7.5"},
+               {"100", "100"},  {".05", ".05"}};
+  for (const auto& t : typed) {
+    form.setAmount(QString::fromLatin1(t.text));
+    EXPECT_EQ(form.amount(), QString::fromLatin1(t.kept)) << t.text;
+  }
+
+  // Two active terminals: none chosen. One of them goes while the dialog
+  // is open: the other is the only choice and is chosen.
+  EXPECT_EQ(form.chosenRow(), -1);
+  session_.setCurrentUser(testing::olga());
+  awaitTask(devices_->toggleActive(devices_->activeDevices().front()));
+  ASSERT_EQ(form.terminalsModel()->rowCount(), 1);
+  EXPECT_EQ(form.chosenRow(), 0);
+  EXPECT_EQ(form.terminalsModel()->at(0)->name, "Caixa 2");
+  form.closeForm();
+  form.open();
+  EXPECT_EQ(form.chosenRow(), 0);
+  EXPECT_TRUE(form.validate());
+}
+
 TEST_F(ShiftFormsTest, OpenDialogNeverStartsOnAnInactiveTerminal) {
   session_.setCurrentDevice(testing::terminal("t3", "Velho", false));
   OpenShiftForm form(shifts_.get());
