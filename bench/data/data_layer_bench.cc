@@ -35,6 +35,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -58,6 +59,7 @@
 #include "data/offline_db.h"
 #include "data/sales_repositories.h"
 #include "report_figures.h"
+#include "report_sql.h"
 #include "sales_sqlite.h"
 #include "data/storage_service.h"
 #include "reports/dashboard_controller.h"
@@ -85,6 +87,7 @@ struct Shop {
   Instant monthFrom, monthTo, yearFrom, yearTo;
   bench::CostOf costs;  // of every product
   sqlite3* db = nullptr;
+  bool reportTables = false;  // report_sql.h's tables added to db
 };
 std::map<int64_t, Shop> g_shops;
 const Shop* g_open = nullptr;
@@ -547,6 +550,74 @@ void BM_YearReport(benchmark::State& state) {
   report(state, "a year's report (the same over 365 days)", true);
 }
 
+// The reports page's load beside SQLite's SQL aggregates over tables made
+// for them (report_sql.h): the same count, revenue, profit, payment totals
+// and best sellers' quantities.
+bool sameAsSql(const ReportFigures& ours, const bench::SqlFigures& theirs) {
+  if (ours.salesCount != theirs.count || !sameCents(ours.totalRevenue, theirs.revenue) ||
+      !sameCents(ours.estimatedProfit, theirs.profit) ||
+      ours.topProducts.size() != theirs.top.size() ||
+      ours.salesByPayment.size() != theirs.payments.size()) {
+    return false;
+  }
+  for (size_t i = 0; i < ours.topProducts.size(); ++i) {
+    if (ours.topProducts[i].quantity != theirs.top[i].second) return false;
+  }
+  std::vector<PaymentTotal> payments = ours.salesByPayment;
+  std::sort(payments.begin(), payments.end(),
+            [](const PaymentTotal& a, const PaymentTotal& b) { return a.name < b.name; });
+  for (size_t i = 0; i < payments.size(); ++i) {
+    if (payments[i].name != theirs.payments[i].first ||
+        !sameCents(payments[i].amount, theirs.payments[i].second)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void reportBesideSql(benchmark::State& state, const char* row, bool today) {
+  Shop& shop = shopOf(state.range(0));
+  openShop(shop);
+  if (!shop.reportTables) {
+    bench::addReportTables(shop.db);
+    shop.reportTables = true;
+  }
+  const Instant from = today ? shop.yearTo : shop.monthFrom;
+  const Instant to = today ? shop.yearTo : shop.monthTo;
+  const std::string first = formatIso8601(rangeFirstInstant(daysOf(from, to)));
+  const std::string last = formatIso8601(rangeLastInstant(daysOf(from, to)));
+  ReportFigures ours = pageReport(from, to);
+  bench::SqlFigures theirs = bench::sqlReport(shop.db, first, last);
+  std::vector<double> boxMs, sqlMs;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    ours = pageReport(from, to);
+    boxMs.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    start = Clock::now();
+    theirs = bench::sqlReport(shop.db, first, last);
+    sqlMs.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  if (!sameAsSql(ours, theirs)) state.SkipWithError("the report differs from SQLite's");
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  Timing& t = timing(row, shop.sales);
+  t.box = median(boxMs);
+  t.sqlite = median(sqlMs);
+  t.note = std::to_string(ours.salesCount) + " sales (medians)";
+  state.counters["box_ms"] = t.box * 1e3;
+  state.counters["sqlite_ms"] = t.sqlite * 1e3;
+}
+
+void BM_TodayReportSql(benchmark::State& state) {
+  reportBesideSql(state, "today's report beside SQL aggregates (the newest sale's day)", true);
+}
+
+void BM_MonthReportSql(benchmark::State& state) {
+  reportBesideSql(state, "a month's report beside SQL aggregates", false);
+}
+
 // The dashboard's load on the day of the newest sale.
 struct DashboardAnswer {
   double todaySales = 0;
@@ -700,6 +771,7 @@ void registerAll() {
         {"search_sale_number", BM_SearchSaleNumber}, {"search_user_name", BM_SearchUserName},
         {"month_report", BM_MonthReport},     {"year_report", BM_YearReport},
         {"dashboard", BM_Dashboard},
+        {"today_report_sql", BM_TodayReportSql}, {"month_report_sql", BM_MonthReportSql},
         {"between_one_day_by_date", BM_BetweenOneDayByDate}};
     for (auto [name, fn] : runs) {
       benchmark::RegisterBenchmark(name, fn)->Arg(n)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -2,10 +2,14 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <exception>
 #include <stdexcept>
 
 #include "data/box_names.h"
+#include "data/field_reader.h"
 #include "data/record_access.h"
+#include "data/sale_view.h"
 #include "data/storage_service.h"
 
 namespace sorvanta {
@@ -36,6 +40,50 @@ QCoro::Task<std::optional<Item>> ItemRepository::getById(std::string id) {
   if (id.empty()) co_return std::nullopt;
   co_return toRecord<Item>(co_await OfflineDB::get(boxes::kItems, std::move(id)));
 }
+ProductCosts readProductCosts(const vorn::Box& items, const std::vector<std::string>& ids) {
+  ProductCosts found;
+  for (const std::string& id : ids) {
+    if (id.empty()) continue;
+    const std::optional<vorn::ValueView> stored = items.view(id);
+    if (!stored || stored->isNull()) continue;
+    try {
+      found.costs.emplace(id, StoredFields(*stored, "Item").number("cost"));
+    } catch (const std::exception&) {
+      found.unreadable.insert(id);
+    }
+  }
+  return found;
+}
+
+QCoro::Task<ProductCosts> ItemRepository::costsOf(std::vector<std::string> ids) {
+  if (const std::shared_ptr<vorn::Box> items = OfflineDB::localBox(boxes::kItems)) {
+    co_return readProductCosts(*items, ids);
+  }
+  // The query answers with the stored products among the ids; the others
+  // are stored nowhere.
+  constexpr size_t kIdsPerQuery = 1000;  // the values a query body may hold
+  std::erase(ids, std::string());
+  ProductCosts found;
+  for (size_t from = 0; from < ids.size(); from += kIdsPerQuery) {
+    const size_t to = std::min(ids.size(), from + kIdsPerQuery);
+    vorn::List chunk;
+    for (size_t i = from; i < to; ++i) chunk.push_back(ids[i]);
+    auto q = OfflineDB::collection(boxes::kItems);
+    q->where({.field = "id", .whereIn = std::move(chunk)});
+    for (const vorn::Map& map : co_await q->get()) {
+      const FieldReader fields(map, "Item");
+      std::string id;
+      try {
+        id = fields.text("id");
+        found.costs.emplace(id, fields.number("cost"));
+      } catch (const std::exception&) {
+        if (!id.empty()) found.unreadable.insert(id);
+      }
+    }
+  }
+  co_return found;
+}
+
 QCoro::Task<> ItemRepository::save(Item item) {
   return record_access::save(boxes::kItems, std::move(item));
 }

@@ -10,11 +10,27 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "data/catalog_records.h"
+#include "store/box.h"
 
 namespace sorvanta {
+
+// The costs of some products, read in one go, by product id: the cost of
+// each stored product whose cost reads; an id of no stored product is in
+// neither set; one whose record or cost does not read is in `unreadable`.
+struct ProductCosts {
+  std::unordered_map<std::string, double> costs;
+  std::unordered_set<std::string> unreadable;
+};
+
+// The costs of the products `ids` in the box "items" as stored, each read
+// in place (Item's rule for "cost": an integer or a real, required), no
+// product decoded. "" is no product.
+ProductCosts readProductCosts(const vorn::Box& items, const std::vector<std::string>& ids);
 
 class CategoryRepository {
  public:
@@ -31,6 +47,10 @@ class ItemRepository {
   static QCoro::Task<std::vector<Item>> search(std::string text);
   // The stored product under the id, or none; "" gives none.
   static QCoro::Task<std::optional<Item>> getById(std::string id);
+  // The costs of the products `ids` (readProductCosts): locally one look-up
+  // per id in the box; in client mode the products that a query by their
+  // ids selects, in requests of up to 1,000 ids. A failed request throws.
+  static QCoro::Task<ProductCosts> costsOf(std::vector<std::string> ids);
   static QCoro::Task<> save(Item item);
   // Saves every product as OfflineDB::putAll does: one durable batch on
   // the local box store.

@@ -168,6 +168,14 @@ std::unique_ptr<Query> OfflineDB::collection(std::string name) {
   return std::make_unique<LocalQuery>(std::move(name), &OfflineDB::box);
 }
 
+QCoro::Task<std::optional<vorn::Map>> OfflineDB::serverRead(std::string name, std::string action,
+                                                            vorn::Map body) {
+  if (RemoteStore* remote = remoteForClientMode()) {
+    co_return co_await remote->serverRead(std::move(name), std::move(action), std::move(body));
+  }
+  co_return std::nullopt;
+}
+
 void OfflineDB::setRemote(RemoteStore* remote) { hooks().remote = remote; }
 
 void OfflineDB::setChangeListener(ChangeListener listener) {

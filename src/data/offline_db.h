@@ -89,6 +89,12 @@ class OfflineDB {
   // At most n values, newest (highest key) first; n <= 0 gives none. Reads
   // only the positions it returns.
   static QCoro::Task<std::vector<vorn::Map>> latest(std::string box, int64_t n);
+  // In client mode, the LAN server's answer to the server read named by
+  // the box and the action (server_reads.h), or none when the server knows
+  // no such read; outside client mode none, at once: the caller reads its
+  // own boxes.
+  static QCoro::Task<std::optional<vorn::Map>> serverRead(std::string box, std::string action,
+                                                          vorn::Map body);
   // A new query on the box: a LocalQuery over OfflineDB::box, or in client
   // mode a RemoteQuery; the mode is read here.
   static std::unique_ptr<Query> collection(std::string box);

@@ -34,6 +34,11 @@ class RemoteStore {
   virtual QCoro::Task<std::vector<vorn::Map>> paginate(std::string box, int64_t limit) = 0;
   // The maps that the query body selects on the server (query.h).
   virtual QCoro::Task<std::vector<vorn::Map>> query(std::string box, vorn::Map body) = 0;
+  // The answer of the server read (server_reads.h) named by the box and
+  // the action to `body`; none when the server knows no such read (a
+  // server of an earlier version).
+  virtual QCoro::Task<std::optional<vorn::Map>> serverRead(std::string box, std::string action,
+                                                          vorn::Map body) = 0;
   // Stores the batch on the server, all or nothing (record_writes.h);
   // throws WriteConflict when a condition fails there.
   virtual QCoro::Task<> write(std::vector<RecordWrite> writes) = 0;

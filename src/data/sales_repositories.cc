@@ -27,21 +27,32 @@ Instant endOfSecond(Instant t) {
 }
 
 std::unique_ptr<Query> betweenQuery(Instant from, Instant to) {
+  auto q = OfflineDB::collection(boxes::kSales);
+  selectSalesBetween(*q, from, to);
+  return q;
+}
+
+}  // namespace
+
+void selectSalesBetween(Query& query, Instant from, Instant to) {
   // Texts of createdAt carry milliseconds and, when not zero, microseconds;
   // the bound at the last microsecond of `to`'s second keeps every sale of
   // that second, which a bound at its whole second would cut off.
   // A sale's id is made with its createdAt, so only the ids of nearby
   // seconds are read locally.
-  auto q = OfflineDB::collection(boxes::kSales);
-  q->where({.field = "createdAt", .isGreaterThanOrEqualTo = formatIso8601(from)})
+  query.where({.field = "createdAt", .isGreaterThanOrEqualTo = formatIso8601(from)})
       .where({.field = "createdAt", .isLessThanOrEqualTo = formatIso8601(endOfSecond(to))})
       .orderBy("createdAt")
       .descending()
       .keyTimeField("createdAt");
-  return q;
 }
 
-}  // namespace
+void selectRefundsOf(Query& query, std::string saleNumber) {
+  query.where({.field = "originalSaleNumber", .isEqualTo = std::move(saleNumber)})
+      .where({.field = "status", .isEqualTo = std::string(enumName(SaleStatus::refunded))})
+      .orderBy("createdAt")
+      .descending();
+}
 
 QCoro::Task<std::vector<Sale>> SaleRepository::latest() {
   return record_access::latest<Sale>(boxes::kSales, 100);
@@ -91,10 +102,7 @@ QCoro::Task<> SaleRepository::visitBetween(Instant from, Instant to,
 
 QCoro::Task<std::vector<Sale>> SaleRepository::refundsOf(std::string saleNumber) {
   auto q = OfflineDB::collection(boxes::kSales);
-  q->where({.field = "originalSaleNumber", .isEqualTo = std::move(saleNumber)})
-      .where({.field = "status", .isEqualTo = std::string(enumName(SaleStatus::refunded))})
-      .orderBy("createdAt")
-      .descending();
+  selectRefundsOf(*q, std::move(saleNumber));
   return select<Sale>(std::move(q));
 }
 

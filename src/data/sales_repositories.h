@@ -12,10 +12,18 @@
 #include <vector>
 
 #include "data/clock.h"
+#include "data/query.h"
 #include "data/sale_view.h"
 #include "data/sales_records.h"
 
 namespace sorvanta {
+
+// The conditions and order of SaleRepository::between (and visitBetween),
+// added to a query on the box "sales", wherever it runs: the LAN server
+// runs them on its own boxes for the reads it makes for its clients.
+void selectSalesBetween(Query& query, Instant from, Instant to);
+// The same for SaleRepository::refundsOf.
+void selectRefundsOf(Query& query, std::string saleNumber);
 
 class SaleRepository {
  public:

@@ -10,6 +10,7 @@
 #include "data/offline_db.h"
 #include "data/query.h"
 #include "data/query_bounds.h"
+#include "data/server_reads.h"
 #include "lan/lan_key.h"
 #include "store/utf8.h"
 
@@ -152,7 +153,8 @@ LanApi::Screening LanApi::screen(const HttpRequest& head) const {
   if (route == Route::kPing || route == Route::kBatch) return {};
 
   if (!isServedBox(head.segments[1])) return respond(notFound());
-  if (route == Route::kQuery && head.queryValue("action") != "query") {
+  if (route == Route::kQuery && head.queryValue("action") != "query" &&
+      !findServerRead(head.segments[1], head.queryValue("action").value_or(""))) {
     return respond(HttpResponse{
         .status = 400, .body = R"({"error":"Unknown action"})", .contentType = "text/plain; charset=utf-8"});
   }
@@ -179,6 +181,7 @@ LanApi::Result LanApi::handle(const HttpRequest& request) {
       case Route::kList:
         return list(request.segments[1], request);
       case Route::kQuery:
+        if (request.queryValue("action") != "query") return serverRead(request.segments[1], request);
         return query(request.segments[1], request);
       case Route::kGet:
         return get(request.segments[1], request.segments[2]);

@@ -8,6 +8,10 @@
 //   GET    /api/<box>         every value; ?action=count: {"count":n};
 //                             ?action=paginate&page=p&limit=l: a page, newest first
 //   POST   /api/<box>?action=query   the maps the query body selects
+//   POST   /api/<box>?action=<read>  the map that the server read registered
+//                             under the box and that name (data/
+//                             server_reads.h) answers to the body; 400 with
+//                             {"error": ...} for a body it does not take
 //   GET    /api/<box>/<key>   the map under the key
 //   POST   /api/<box>/<key>   stores the body's map: {"ok":true} and a put event
 //   DELETE /api/<box>/<key>   deletes the key: {"ok":true} and a delete event
@@ -97,6 +101,8 @@ class LanApi {
   Result remove(const std::string& box, const std::string& key);
   // lan_api_batch.cc
   Result batch(const HttpRequest& request);
+  // lan_api_reads.cc
+  Result serverRead(const std::string& box, const HttpRequest& request);
 
   std::string key_;
   std::string bearer_;  // "Bearer " + key

@@ -208,6 +208,17 @@ QCoro::Task<> LanClient::write(std::vector<RecordWrite> writes) {
   checkResponse(reply, "batch");
 }
 
+QCoro::Task<std::optional<vorn::Map>> LanClient::serverRead(std::string box, std::string action,
+                                                            vorn::Map body) {
+  const QUrl url = apiUrl(box, nullptr, QStringLiteral("action=") + QString::fromStdString(action));
+  const QByteArray json = QByteArray::fromStdString(encodeJson(body));
+  const Reply reply = co_await send("serverRead", "POST", url, &json);
+  // A server of an earlier version answers a read it does not know so.
+  if (reply.status == 400 && reply.body.contains("Unknown action")) co_return std::nullopt;
+  checkResponse(reply, "serverRead");
+  co_return decodeJsonMap(text(reply.body));
+}
+
 QCoro::Task<std::vector<vorn::Map>> LanClient::query(std::string box, vorn::Map body) {
   const QUrl url = apiUrl(box, nullptr, QStringLiteral("action=query"));
   const QByteArray json = QByteArray::fromStdString(encodeJson(body));

@@ -115,6 +115,10 @@ class LanClient : public QObject, public RemoteStore {
   QCoro::Task<int64_t> count(std::string box) override;
   QCoro::Task<std::vector<vorn::Map>> paginate(std::string box, int64_t limit) override;
   QCoro::Task<std::vector<vorn::Map>> query(std::string box, vorn::Map body) override;
+  // POST "/api/<box>?action=<action>": none for the 400 "Unknown action"
+  // of a server that knows no such read.
+  QCoro::Task<std::optional<vorn::Map>> serverRead(std::string box, std::string action,
+                                                   vorn::Map body) override;
   // POST "/batch": throws WriteConflict for the server's 409 (a condition
   // failed, nothing written), LanClientError for any other failure.
   QCoro::Task<> write(std::vector<RecordWrite> writes) override;

@@ -11,6 +11,10 @@ namespace sorvanta {
 QCoro::Task<ReportFigures> loadReportFigures(ReportRecords records, ReportDays range,
                                              std::shared_ptr<KnownCosts> knownCosts, Instant now,
                                              int decimals) {
+  if (records.serverFigures) {
+    std::optional<ReportFigures> computed = co_await records.serverFigures(range, decimals);
+    if (computed) co_return std::move(*computed);
+  }
   KnownCosts& known = *(knownCosts ? knownCosts : (knownCosts = std::make_shared<KnownCosts>()));
   SalesTally tally;
   std::function<void(const SaleView&)> take = [&tally](const SaleView& sale) { tally.add(sale); };
@@ -26,24 +30,29 @@ QCoro::Task<ReportFigures> loadReportFigures(ReportRecords records, ReportDays r
   }
   tally.settle();
 
+  // Every sold product's cost in one read; a failed read leaves the costs
+  // an earlier load read.
+  const std::vector<std::string> sold = tally.soldProducts();
+  std::optional<ProductCosts> read;
+  try {
+    read = co_await records.productCosts(sold);
+  } catch (const std::exception& e) {
+    qCDebug(lcReports).noquote() << "loadReport: the products' costs unreadable:" << e.what();
+  }
   std::unordered_map<std::string, std::optional<double>> costs;
-  for (std::string& id : tally.soldProducts()) {
+  for (const std::string& id : sold) {
     std::optional<double> cost;
-    try {
-      const std::optional<Item> product = co_await records.productById(id);
-      if (product) {
-        cost = product->cost;
-        known[id] = product->cost;
+    if (read && !read->unreadable.contains(id)) {
+      if (const auto at = read->costs.find(id); at != read->costs.end()) {
+        cost = at->second;
+        known[id] = at->second;
       } else {
-        known.erase(id);
+        known.erase(id);  // no stored product
       }
-    } catch (const std::exception& e) {
-      qCDebug(lcReports).noquote() << "loadReport: product" << QString::fromStdString(id)
-                                   << "unreadable:" << e.what();
-      const auto before = known.find(id);
-      if (before != known.end()) cost = before->second;
+    } else if (const auto before = known.find(id); before != known.end()) {
+      cost = before->second;
     }
-    costs.emplace(std::move(id), cost);
+    costs.emplace(id, cost);
   }
   co_return tally.finish(
       [&costs](std::string_view id) -> std::optional<double> {

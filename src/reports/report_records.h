@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "data/catalog_records.h"
+#include "data/catalog_repositories.h"
 #include "data/clock.h"
 #include "data/sale_view.h"
 #include "data/sales_records.h"
+#include "reports/report_period.h"
+#include "reports/sales_tally.h"
 
 namespace sorvanta {
 
@@ -26,14 +29,22 @@ struct ReportRecords {
   // The refund records of the sale numbered `saleNumber`, over the whole
   // box.
   std::function<QCoro::Task<std::vector<Sale>>(std::string saleNumber)> refundsOf;
-  // The stored product under the id, or none.
-  std::function<QCoro::Task<std::optional<Item>>(std::string id)> productById;
+  // The costs of the products `ids` (distinct), read in one go.
+  std::function<QCoro::Task<ProductCosts>(std::vector<std::string> ids)> productCosts;
   // The number of products, active or not.
   std::function<QCoro::Task<int64_t>()> productCount;
   // The `n` newest products, newest first.
   std::function<QCoro::Task<std::vector<Item>>(int64_t n)> latestProducts;
+  // The figures of a range with amounts rounded to `decimals`, as the
+  // records' owner computes them (report_server.h), or none: the reader
+  // computes them from the reads above. Empty: always none.
+  std::function<QCoro::Task<std::optional<ReportFigures>>(ReportDays range, int decimals)>
+      serverFigures;
 };
 
+// The data layer's records. In LAN client mode the figures of a report
+// come from the LAN server, computed there in one request; from a server
+// that does not compute them, the reader reads the sales and the costs.
 ReportRecords dataReportRecords();
 
 }  // namespace sorvanta

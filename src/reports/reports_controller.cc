@@ -49,8 +49,9 @@ ReportsController::ReportsController(ReportRecords records, std::function<Instan
 local_days ReportsController::today() const { return calendarDayOf(now_()); }
 
 void ReportsController::onStart() {
+  // Loaded when the page shows (the shell reloads it then): signing in
+  // reads no report that no page shows.
   setRange(*periodRange(period_, today()));
-  loadReport();
 }
 
 void ReportsController::setPeriodIndex(int period) {

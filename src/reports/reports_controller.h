@@ -2,12 +2,13 @@
 // range of days, and the figures of the sales in it by the money rule
 // (sales_tally.h). Registered by
 // the main layout for its lifetime. Its start computes today's range and
-// loads; every change of the period recomputes the range and loads; the
-// shell loads again (the same range) each time the page is shown. It
-// follows no LAN change events.
+// reads nothing; the shell loads the range each time the page is shown;
+// every change of the period recomputes the range and loads. It follows
+// no LAN change events.
 //
-// A load reads the range's sales once, in place, and each sold product's
-// cost once (report_load.h); the figures are set when it ends. Loads may
+// A load reads the range's sales once, in place, and every sold product's
+// cost in one read, or on a LAN client asks the server for the figures
+// (report_load.h); the figures are set when it ends. Loads may
 // overlap (a period change while one runs): only the newest one's figures
 // are kept, and `loading` stays on until every load has ended. A failed
 // read of the sales empties the figures; nothing is shown to the user.

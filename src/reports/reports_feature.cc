@@ -6,6 +6,7 @@
 #include "data/box_names.h"
 #include "reports/dashboard_controller.h"
 #include "reports/report_records.h"
+#include "reports/report_server.h"
 #include "reports/reports_controller.h"
 
 namespace sorvanta {
@@ -24,6 +25,8 @@ PermissionGroup reportPermissions() {
 
 Feature reportsFeature(const AppContext& app) {
   SessionController* session = app.session;
+  // This PC computes reports for its LAN clients when it is their server.
+  registerReportServerRead();
   Feature feature;
   feature.name = "reports";
   feature.order = 90;

@@ -225,6 +225,12 @@ class FakeRemote : public RemoteStore {
     lastBody = std::move(body);
     co_return std::vector<Map>{};
   }
+  QCoro::Task<std::optional<Map>> serverRead(std::string box, std::string action,
+                                             Map body) override {
+    calls.push_back("serverRead " + box + " " + action);
+    lastBody = std::move(body);
+    co_return Map{{"answer", 1}};
+  }
   QCoro::Task<> write(std::vector<RecordWrite> writes) override {
     calls.push_back("write " + std::to_string(writes.size()));
     lastWrites = std::move(writes);
@@ -262,9 +268,14 @@ TEST_F(OfflineDBTest, ClientModeSendsEveryOperationToTheServer) {
                                   .toBody()));
   EXPECT_EQ(events, 0);
   EXPECT_EQ(OfflineDB::box("items")->length(), 0u);
+  EXPECT_EQ(awaitTask(OfflineDB::serverRead("sales", "report", Map{{"k", "r"}})),
+            (Map{{"answer", 1}}));
+  EXPECT_EQ(remote.calls.back(), "serverRead sales report");
 
-  // The mode is read at each call.
+  // The mode is read at each call; outside client mode a server read is
+  // none: the caller reads its own boxes.
   LanService::setConfig(LanConfig{.mode = LanMode::standalone});
+  EXPECT_FALSE(awaitTask(OfflineDB::serverRead("sales", "report", Map{})).has_value());
   awaitTask(OfflineDB::put("items", "y", Map{{"k", "y"}}));
   EXPECT_EQ(OfflineDB::box("items")->length(), 1u);
   EXPECT_EQ(events, 1);

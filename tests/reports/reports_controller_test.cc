@@ -1,4 +1,5 @@
-// The reports controller: its start loads today, a period change moves the
+// The reports controller: its start reads nothing, showing the page loads
+// today, a period change moves the
 // range and reloads, picked days make a custom range, overlapping loads
 // keep the newest range's figures, and a failed read empties them.
 #include "reports/reports_controller.h"
@@ -46,9 +47,23 @@ TEST_F(ReportsControllerTest, PeriodsMoveTheRangeAndReload) {
   saveSale(localAt(2026, 12, 14, 9), 20, {}, {{"Cash", 20}});  // Monday
   saveSale(localAt(2026, 12, 2, 9), 40, {}, {{"Card", 40}});
   saveSale(localAt(2026, 11, 30, 9), 80, {}, {{"Card", 80}});
-  auto c = make();
+  ReportRecords counted = dataReportRecords();
+  int reads = 0;
+  counted.visitSales = [&reads](Instant from, Instant to, std::function<void(const SaleView&)> take) {
+    ++reads;
+    return SaleRepository::visitBetween(from, to, std::move(take));
+  };
+  auto c = make(counted);
+  // Its start (the main layout's, at sign-in) reads nothing: the page is
+  // not shown yet.
   c->onStart();
+  EXPECT_FALSE(c->loading());
+  EXPECT_EQ(reads, 0);
+  EXPECT_FALSE(c->hasData());
+  // Shown, the page loads today.
+  c->reload();
   settle(*c);
+  EXPECT_EQ(reads, 1);
   EXPECT_EQ(c->period(), ReportPeriod::daily);
   EXPECT_EQ(c->startDate(), QDate(2026, 12, 16));
   EXPECT_EQ(c->lastDate(), QDate(2026, 12, 16));
@@ -158,6 +173,7 @@ TEST_F(ReportsControllerTest, TheNewestLoadWinsAndAFailedReadEmptiesTheFigures) 
   auto c = make(slow);
   QSignalSpy loading(c.get(), &ReportsController::loadingChanged);
   c->onStart();
+  c->reload();
   c->setPeriodIndex(1);
   settle(*c);
   EXPECT_EQ(loading.count(), 2) << "one loading span for the two overlapping loads";

@@ -110,9 +110,9 @@ TEST_F(SalesTallyTest, ProfitUsesEveryStoredCostAndThirtyPercentForAGoneProduct)
 
   // A product whose read fails takes the cost an earlier load read.
   ReportRecords failing = dataReportRecords();
-  failing.productById = [](std::string) -> QCoro::Task<std::optional<Item>> {
+  failing.productCosts = [](std::vector<std::string>) -> QCoro::Task<ProductCosts> {
     throw std::runtime_error("box unreadable");
-    co_return std::nullopt;
+    co_return ProductCosts{};
   };
   const ReportFigures f =
       awaitTask(loadReportFigures(failing, dec(16, 16), known, nowInstant(), 2));
