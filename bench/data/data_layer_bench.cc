@@ -18,9 +18,11 @@
 // cashier's name within that cashier's sales (search with user); a month's
 // and a year's report (revenue, count, top 10 products, payment totals,
 // profit), as the reports page loads them (reports/report_load.h: the
-// sales read in place, then each sold product's cost by its id) beside
-// SQLite's rows decoded into Sale records summed against every product's
-// cost held in memory; the dashboard's load (today's sales, the number of
+// sales read in place, then every sold product's cost in one read)
+// beside SQLite's rows decoded into Sale records summed against every
+// product's cost held in memory; today's and a month's report, the same
+// load, beside SQLite computing the figures with SQL aggregates over
+// tables made for them (report_sql.h); the dashboard's load (today's sales, the number of
 // products, the low-stock among the newest 1000) beside SQLite doing the
 // same with a products table; and a year's report's peak memory in a fresh
 // process.

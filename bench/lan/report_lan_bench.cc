@@ -152,6 +152,9 @@ void prepare() {
   const int port = probe.serverPort();
   probe.close();
   s.server = std::make_unique<QProcess>();
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_LOGGING_RULES", "sorvanta.lan.requests.debug=false");
+  s.server->setProcessEnvironment(environment);
   s.server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
   s.server->start(QStringLiteral(LAN_SERVER_PROCESS),
                   {QString::fromStdString(s.base + "/server"), QString::number(port), lanbench::kKey});

@@ -42,6 +42,7 @@ QCoro::Task<std::optional<Item>> ItemRepository::getById(std::string id) {
 }
 ProductCosts readProductCosts(const vorn::Box& items, const std::vector<std::string>& ids) {
   ProductCosts found;
+  found.costs.reserve(ids.size());
   for (const std::string& id : ids) {
     if (id.empty()) continue;
     const std::optional<vorn::ValueView> stored = items.view(id);

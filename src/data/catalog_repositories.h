@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -23,8 +24,13 @@ namespace sorvanta {
 // each stored product whose cost reads; an id of no stored product is in
 // neither set; one whose record or cost does not read is in `unreadable`.
 struct ProductCosts {
-  std::unordered_map<std::string, double> costs;
-  std::unordered_set<std::string> unreadable;
+  // Looked up by a string_view as well, without making a string.
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  std::unordered_map<std::string, double, TextHash, std::equal_to<>> costs;
+  std::unordered_set<std::string, TextHash, std::equal_to<>> unreadable;
 };
 
 // The costs of the products `ids` in the box "items" as stored, each read

@@ -1,5 +1,6 @@
 #include "data/sale_view.h"
 
+#include <array>
 #include <string>
 
 #include "data/record_error.h"
@@ -89,6 +90,29 @@ ValueView StoredFields::listOf(std::string_view key) const {
   return *v;
 }
 
+SaleLineView::Sold SaleLineView::sold() const {
+  static constexpr std::array<std::string_view, 5> kNames = {"productId", "itemName", "price",
+                                                             "quantity", "fractionQty"};
+  std::array<std::optional<ValueView>, 5> found;
+  fields_.value().findAll(kNames, found);
+  for (std::optional<ValueView>& v : found) {
+    if (v && v->isNull()) v.reset();
+  }
+  const auto& [id, name, price, quantity, fraction] = found;
+  if (!id || !id->isString() || !name || !name->isString() || !price || !isNumber(*price) ||
+      !quantity || quantity->typeId() != ValueView::kInt || (fraction && !isNumber(*fraction))) {
+    // One of them is missing or of another kind: the field's own read
+    // throws its error.
+    return {productId(), itemName(), this->price(), this->quantity(), fractionQty()};
+  }
+  const auto numberOf = [](const ValueView& v) {
+    const vorn::Value n = v.decode();
+    return n.isInt() ? static_cast<double>(n.asInt()) : n.asDouble();
+  };
+  return {id->text(), name->text(), numberOf(*price), quantity->decode().asInt(),
+          fraction ? std::optional<double>(numberOf(*fraction)) : std::nullopt};
+}
+
 SaleStatus SaleView::status() const {
   const std::optional<ValueView> v = fields_.find("status");
   if (v && v->isString()) {
@@ -97,6 +121,36 @@ SaleStatus SaleView::status() const {
   std::string message = "Sale: \"status\" holds no SaleStatus name";
   message += v && v->isString() ? " (\"" + std::string(v->text()) + "\")" : " (found " + describe(v) + ")";
   throw RecordTypeError(message);
+}
+
+SaleView::Summed SaleView::summed() const {
+  static constexpr std::array<std::string_view, 4> kNames = {"status", "total", "items", "payments"};
+  std::array<std::optional<ValueView>, 4> found;
+  fields_.value().findAll(kNames, found);
+  for (std::optional<ValueView>& v : found) {
+    if (v && v->isNull()) v.reset();
+  }
+  const auto& [statusText, total, items, payments] = found;
+  Summed summed;
+  const std::optional<SaleStatus> status =
+      statusText && statusText->isString() ? enumByName<SaleStatus>(statusText->text()) : std::nullopt;
+  if (!status) {
+    summed.status = this->status();  // throws its error
+    return summed;
+  }
+  summed.status = *status;
+  if (*status != SaleStatus::paid) return summed;
+  if (!total || !isNumber(*total) || !items || !items->isList() || !payments || !payments->isList()) {
+    // The field's own read throws its error.
+    summed.total = this->total();
+    forEachPayment([](const PaymentView&) {});
+    forEachLine([](const SaleLineView&) {});
+  }
+  const vorn::Value n = total->decode();
+  summed.total = n.isInt() ? static_cast<double>(n.asInt()) : n.asDouble();
+  summed.items = items;
+  summed.payments = payments;
+  return summed;
 }
 
 Sale SaleView::decode() const {

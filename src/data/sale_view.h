@@ -72,6 +72,17 @@ class SaleLineView {
   // none for a line counted in units.
   std::optional<double> fractionQty() const { return fields_.optionalNumber("fractionQty"); }
 
+  // What a sum of sold products reads of a line, found in one walk over
+  // it, with the rules and errors of the functions above.
+  struct Sold {
+    std::string_view productId;
+    std::string_view itemName;
+    double price = 0;
+    int64_t quantity = 0;
+    std::optional<double> fractionQty;
+  };
+  Sold sold() const;
+
  private:
   StoredFields fields_;
 };
@@ -118,6 +129,32 @@ class SaleView {
 
   // The whole sale, decoded (Sale::fromJson's rules).
   Sale decode() const;
+
+  // What a sum over many sales reads of each: its status and, for a paid
+  // sale, its total, lines and payments, found in one walk over the sale,
+  // with the rules and errors of status(), total(), forEachLine and
+  // forEachPayment.
+  struct Summed {
+    SaleStatus status = SaleStatus::paid;
+    double total = 0;                         // a paid sale's
+    std::optional<vorn::ValueView> items;     // a paid sale's list of lines
+    std::optional<vorn::ValueView> payments;  // and of payments
+    template <typename Visit>
+    void forEachLine(Visit visit) const {
+      items->forEachItem([&](const vorn::ValueView& line) {
+        visit(SaleLineView(StoredFields(line, "SaleItem")));
+        return true;
+      });
+    }
+    template <typename Visit>
+    void forEachPayment(Visit visit) const {
+      payments->forEachItem([&](const vorn::ValueView& payment) {
+        visit(PaymentView(StoredFields(payment, "PaymentSummary")));
+        return true;
+      });
+    }
+  };
+  Summed summed() const;
 
   // Calls visit(SaleLineView) for every line, in order.
   template <typename Visit>

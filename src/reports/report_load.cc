@@ -39,25 +39,24 @@ QCoro::Task<ReportFigures> loadReportFigures(ReportRecords records, ReportDays r
   } catch (const std::exception& e) {
     qCDebug(lcReports).noquote() << "loadReport: the products' costs unreadable:" << e.what();
   }
-  std::unordered_map<std::string, std::optional<double>> costs;
   for (const std::string& id : sold) {
-    std::optional<double> cost;
     if (read && !read->unreadable.contains(id)) {
       if (const auto at = read->costs.find(id); at != read->costs.end()) {
-        cost = at->second;
-        known[id] = at->second;
+        known.insert_or_assign(id, at->second);
       } else {
         known.erase(id);  // no stored product
       }
-    } else if (const auto before = known.find(id); before != known.end()) {
-      cost = before->second;
     }
-    costs.emplace(id, cost);
   }
   co_return tally.finish(
-      [&costs](std::string_view id) -> std::optional<double> {
-        const auto at = costs.find(std::string(id));
-        return at != costs.end() ? at->second : std::nullopt;
+      [&read, &known](std::string_view id) -> std::optional<double> {
+        if (read && !read->unreadable.contains(id)) {
+          const auto at = read->costs.find(id);
+          return at != read->costs.end() ? std::optional<double>(at->second) : std::nullopt;
+        }
+        // Unreadable: the cost an earlier load read, if any.
+        const auto before = known.find(std::string(id));
+        return before != known.end() ? std::optional<double>(before->second) : std::nullopt;
       },
       decimals);
 }

@@ -10,9 +10,9 @@
 namespace sorvanta {
 
 void SalesTally::add(const SaleView& sale) {
-  // The fields read are few and read once: each is looked for in the
-  // stored map.
-  if (sale.status() != SaleStatus::paid) {
+  // The fields read are few, found in one walk over the stored sale.
+  const SaleView::Summed paid = sale.summed();
+  if (paid.status != SaleStatus::paid) {
     if (sale.originalSaleNumber()) {
       refundRecords_.push_back(sale.decode());
       return;
@@ -24,17 +24,19 @@ void SalesTally::add(const SaleView& sale) {
       money_.addTaken(payment.type(), payment.name(), ExactAmount());
     });
     sale.forEachLine([&](const SaleLineView& line) {
-      addLine(line.productId(), &line, 0.0, 0, std::nullopt);
+      const SaleLineView::Sold sold = line.sold();
+      addLine(sold.productId, sold.itemName, 0.0, 0, std::nullopt);
     });
     return;
   }
   // The cart discount is no figure of a report: not read.
-  money_.addSale(ExactAmount::of(sale.total()), ExactAmount());
-  sale.forEachPayment([&](const PaymentView& payment) {
+  money_.addSale(ExactAmount::of(paid.total), ExactAmount());
+  paid.forEachPayment([&](const PaymentView& payment) {
     money_.addTaken(payment.type(), payment.name(), ExactAmount::of(payment.amount()));
   });
-  sale.forEachLine([&](const SaleLineView& line) {
-    addLine(line.productId(), &line, line.price(), line.quantity(), line.fractionQty());
+  paid.forEachLine([&](const SaleLineView& line) {
+    const SaleLineView::Sold sold = line.sold();
+    addLine(sold.productId, sold.itemName, sold.price, sold.quantity, sold.fractionQty);
   });
 }
 
@@ -74,14 +76,14 @@ void SalesTally::settle() {
     for (size_t i = 0; i < sale.items.size(); ++i) {
       if (kept[i] <= 0) continue;
       const SaleItem& line = sale.items[i];
-      addLine(line.productId, nullptr, line.price, kept[i], line.fractionQty);
+      addLine(line.productId, std::nullopt, line.price, kept[i], line.fractionQty);
     }
   }
   refunded_.clear();
   refundRecords_.clear();
 }
 
-void SalesTally::addLine(std::string_view productId, const SaleLineView* named, double price,
+void SalesTally::addLine(std::string_view productId, std::optional<std::string_view> name, double price,
                          int64_t quantity, std::optional<double> fractionQty) {
   auto at = productIndex_.find(productId);
   if (at == productIndex_.end()) {
@@ -92,7 +94,7 @@ void SalesTally::addLine(std::string_view productId, const SaleLineView* named, 
   }
   Product& product = products_[at->second];
   // Sales come newest first: the last name written is the oldest sale's.
-  if (named) product.name.assign(named->itemName());
+  if (name) product.name.assign(*name);
   const double units = static_cast<double>(quantity);
   product.quantity += quantity;
   product.value += ExactAmount::of(price * units);

@@ -103,9 +103,9 @@ class SalesTally {
     double amount = 0.0;  // kept units in the product's own unit
   };
 
-  // `named`: the line met by the pass, which names the product; none when
-  // a refunded sale's kept lines are summed after it.
-  void addLine(std::string_view productId, const SaleLineView* named, double price,
+  // `name`: the product's name on the line met by the pass; none when a
+  // refunded sale's kept lines are summed after it.
+  void addLine(std::string_view productId, std::optional<std::string_view> name, double price,
                int64_t quantity, std::optional<double> fractionQty);
 
   MoneyTally money_;

@@ -453,6 +453,81 @@ TEST_F(RepositoriesTest, SumsReadTheSalesOfAPeriodInPlace) {
   } catch (const RecordTypeError& e) {
     EXPECT_STREQ(e.what(), "Sale: \"total\" must be a number, found a text");
   }
+
+  // One walk over a paid sale, and over each of its lines, reads what the
+  // fields read one by one, and fails alike.
+  Sale paid = refund;
+  paid.id = idAt(at(2, 13, 0));
+  paid.originalSaleNumber.reset();
+  paid.status = SaleStatus::paid;
+  paid.total = 16;
+  const auto storedView = [&](const vorn::Map& map) {
+    awaitTask(OfflineDB::put("sales", paid.id, map));
+    return *OfflineDB::box("sales")->view(paid.id);
+  };
+  const SaleView whole(storedView(paid.toJson()));
+  const SaleView::Summed summed = whole.summed();
+  EXPECT_EQ(summed.status, SaleStatus::paid);
+  EXPECT_EQ(summed.total, 16);
+  std::string sold;
+  summed.forEachLine([&](const SaleLineView& l) {
+    const SaleLineView::Sold x = l.sold();
+    sold += line(x.productId, x.itemName, x.price, x.quantity, x.fractionQty.value_or(-1));
+  });
+  summed.forEachPayment([&](const PaymentView& p) { sold += line(p.type(), p.name(), p.amount()); });
+  EXPECT_EQ(sold, "|Queijo|16|1|0.25|\ncard|Cartão|4|\n");
+
+  const auto messageOf = [](auto read) -> std::string {
+    try {
+      read();
+    } catch (const RecordTypeError& e) {
+      return e.what();
+    }
+    return "no error";
+  };
+  struct Broken {
+    const char* key;
+    vorn::Value value;
+    bool inLine;
+  };
+  const Broken broken_[] = {{"total", "ten", false},       {"status", "lost", false},
+                            {"items", 3, false},           {"quantity", 1.5, true},
+                            {"price", vorn::Value(), true}, {"fractionQty", "x", true},
+                            {"itemName", 7, true}};
+  for (const Broken& b : broken_) {
+    vorn::Map map = paid.toJson();
+    if (b.inLine) {
+      vorn::List items = map.find("items")->asList();
+      vorn::Map first = items[0].asMap();
+      first.set(b.key, b.value);
+      items[0] = vorn::Value(first);
+      map.set("items", vorn::Value(items));
+    } else {
+      map.set(b.key, b.value);
+    }
+    const SaleView view(storedView(map));
+    if (!b.inLine) {
+      const std::string message = messageOf([&] { view.summed(); });
+      EXPECT_NE(message, "no error") << b.key;
+      EXPECT_EQ(message, messageOf([&] {
+                  view.status();
+                  view.total();
+                  view.forEachLine([](const SaleLineView&) {});
+                })) << b.key;
+      continue;
+    }
+    view.forEachLine([&](const SaleLineView& l) {
+      const std::string message = messageOf([&] { l.sold(); });
+      EXPECT_NE(message, "no error") << b.key;
+      EXPECT_EQ(message, messageOf([&] {
+                  l.productId();
+                  l.itemName();
+                  l.price();
+                  l.quantity();
+                  l.fractionQty();
+                })) << b.key;
+    });
+  }
 }
 
 }  // namespace
