@@ -12,9 +12,10 @@
 //
 // The stores live under $POS_BENCH_DIR (default /var/tmp), which must be on
 // a real disk. $POS_BENCH_PRODUCTS sets the catalogue's size (5,000): a
-// small catalogue's products are written over at nearly every sale. The later rows run the same checkouts after a year of sales
-// (100,000, about 274 a day) has been put into the box "sales", where the
-// sale number's look-up searches.
+// small catalogue's products are written over at nearly every sale. The
+// later rows run the same checkouts after a year of sales (100,000, about
+// 274 a day) has been put into the box "sales", where the sale number's
+// look-up searches.
 #include <benchmark/benchmark.h>
 
 #include <QDir>

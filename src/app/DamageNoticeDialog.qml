@@ -62,7 +62,8 @@ Dialog {
     }
 
     contentItem: ScrollView {
-        implicitHeight: Math.min(noticeText.implicitHeight, (root.parent ? root.parent.height : 600) * 0.55)
+        implicitHeight: Math.min(noticeText.implicitHeight,
+                                 (root.parent ? root.parent.height : 600) * 0.55)
         contentWidth: availableWidth
         clip: true
         Label {

@@ -7,6 +7,12 @@
 namespace sorvanta {
 namespace {
 
+// The key of a line, its singular form for one record.
+QString countedKey(const char* key, int64_t records) {
+  const QString k = QString::fromLatin1(key);
+  return records == 1 ? k + QStringLiteral("_one") : k;
+}
+
 QString lineOf(const DamageNotice& notice) {
   const QHash<QString, QString> params = {
       {QStringLiteral("box"), QString::fromStdString(notice.box)},
@@ -14,15 +20,16 @@ QString lineOf(const DamageNotice& notice) {
       {QStringLiteral("file"), QString::fromStdString(notice.where)}};
   switch (notice.kind) {
     case DamageNotice::Kind::setAside:
-      return uiTextWith(notice.where.empty() ? QStringLiteral("damage.set_aside_no_copy")
-                                             : QStringLiteral("damage.set_aside"),
-                        params);
+      return uiTextWith(
+          countedKey(notice.where.empty() ? "damage.set_aside_no_copy" : "damage.set_aside",
+                     notice.records),
+          params);
     case DamageNotice::Kind::lost:
-      return uiTextWith(notice.records > 0 ? QStringLiteral("damage.lost")
+      return uiTextWith(notice.records > 0 ? countedKey("damage.lost", notice.records)
                                            : QStringLiteral("damage.lost_unknown"),
                         params);
     case DamageNotice::Kind::skipped:
-      return uiTextWith(QStringLiteral("damage.skipped"), params);
+      return uiTextWith(countedKey("damage.skipped", notice.records), params);
   }
   return {};
 }

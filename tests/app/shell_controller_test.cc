@@ -354,10 +354,12 @@ TEST_F(ShellTest, NavEntriesFollowTheSessionUser) {
 
 // Damaged records found since the owner last looked: the owner's layout
 // holds the notice (box, count and file, each notice in its own
-// paragraph), no other role's does; once acknowledged, only the notices
-// that came while it was shown are left for the next sign-in.
+// paragraph, one record in the singular), no other role's does; once
+// acknowledged, only the notices that came while it was shown are left for
+// the next sign-in.
 TEST_F(ShellTest, TheOwnerAloneIsShownTheDamageNotice) {
-  const DamageNotice keptAside{DamageNotice::Kind::setAside, "sales", 2, "/data/sales.vorn.damaged-17"};
+  const DamageNotice keptAside{DamageNotice::Kind::setAside, "sales", 2,
+                               "/data/sales.vorn.damaged-17"};
   const DamageNotice lost{DamageNotice::Kind::lost, "items", 3, ""};
   DamageNotices::add(keptAside);
   DamageNotices::add(lost);
@@ -370,7 +372,8 @@ TEST_F(ShellTest, TheOwnerAloneIsShownTheDamageNotice) {
   EXPECT_EQ(paragraphs[1], uiTextWith(QStringLiteral("damage.set_aside"),
                                       {{QStringLiteral("box"), QStringLiteral("sales")},
                                        {QStringLiteral("count"), QStringLiteral("2")},
-                                       {QStringLiteral("file"), QStringLiteral("/data/sales.vorn.damaged-17")}}));
+                                       {QStringLiteral("file"),
+                                        QStringLiteral("/data/sales.vorn.damaged-17")}}));
   EXPECT_TRUE(paragraphs[2].contains(QStringLiteral("\"items\""))) << paragraphs[2].toStdString();
   EXPECT_TRUE(paragraphs[2].contains(QStringLiteral("3"))) << paragraphs[2].toStdString();
 
@@ -381,7 +384,10 @@ TEST_F(ShellTest, TheOwnerAloneIsShownTheDamageNotice) {
   EXPECT_EQ(changed.count(), 1);
   EXPECT_EQ(shell->damageNotice(), "");
   EXPECT_EQ(DamageNotices::pending(), std::vector<DamageNotice>{later});
-  EXPECT_TRUE(start(UserRole::owner)->damageNotice().contains(QStringLiteral("\"customers\"")));
+  // One record reads in the singular.
+  EXPECT_EQ(start(UserRole::owner)->damageNotice().split(QStringLiteral("\n\n")).value(1),
+            uiTextWith(QStringLiteral("damage.skipped_one"),
+                       {{QStringLiteral("box"), QStringLiteral("customers")}}));
   DamageNotices::seen(1);
 }
 
