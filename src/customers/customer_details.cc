@@ -12,7 +12,6 @@
 namespace sorvanta {
 namespace {
 
-// The sale's time as the shop's clock read it, in the interface language.
 // The translation key of a status's label.
 const char* purchaseStatusKey(SaleStatus status) {
   switch (status) {
@@ -26,6 +25,7 @@ const char* purchaseStatusKey(SaleStatus status) {
   return "sale.status_paid";
 }
 
+// The sale's time as the shop's clock read it, in the interface language.
 QString customerSaleDateText(Instant at) {
   using namespace std::chrono;
   const LocalTime local = localTimeZone().toLocal(at);
