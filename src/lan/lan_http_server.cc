@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "lan/tcp_stream.h"
 #include "lan/web_socket_frame.h"
@@ -79,8 +80,7 @@ class LanHttpServer::Connection : public QObject {
 
   ~Connection() override {
     --server_.connections_;
-    if (auto it = server_.perPeer_.find(peer_); it != server_.perPeer_.end() && --it->second <= 0)
-      server_.perPeer_.erase(it);
+    leavePeerPlace();
     server_.forget(this);
     server_.open_.erase(this);
   }
@@ -89,10 +89,14 @@ class LanHttpServer::Connection : public QObject {
   bool authorised() const { return authorised_; }
   // Refused, or ended: it only waits to go.
   bool finished() const { return closing_ || ended_; }
+  // Nothing is left to do: the connection has ended or was handed over,
+  // and only waits for the event loop to let it go.
+  bool over() const { return ended_ || stream_ == nullptr || !stream_->isOpen(); }
 
-  // Reads what the system already holds and answers it.
+  // Reads what the system already holds and answers it; a closing
+  // connection learns whether its peer has closed too.
   void poll() {
-    if (stream_ == nullptr || closing_) return;
+    if (stream_ == nullptr) return;
     stream_->readNow();
     process();
   }
@@ -101,6 +105,9 @@ class LanHttpServer::Connection : public QObject {
   const HttpLimits& limits() const { return server_.limits_.http; }
 
   void process() {
+    // A peer that has closed its side may still get the replies to what it
+    // sent, but no longer holds one of its address's places.
+    if (stream_ != nullptr && stream_->peerClosed()) leavePeerPlace();
     while (stream_ != nullptr && !closing_ && !ended_) {
       // A peer that sends requests without reading the replies waits for
       // them to drain (bytesSent).
@@ -207,8 +214,17 @@ class LanHttpServer::Connection : public QObject {
   void end() {
     if (ended_) return;
     ended_ = true;
+    leavePeerPlace();
     idle_.stop();
     deleteLater();
+  }
+
+  // Stops counting against the peer's address; once only.
+  void leavePeerPlace() {
+    if (!holdsPeerPlace_) return;
+    holdsPeerPlace_ = false;
+    if (auto it = server_.perPeer_.find(peer_); it != server_.perPeer_.end() && --it->second <= 0)
+      server_.perPeer_.erase(it);
   }
 
   LanHttpServer& server_;
@@ -221,6 +237,7 @@ class LanHttpServer::Connection : public QObject {
   bool authorised_ = false;  // a request was let through
   bool closing_ = false;
   bool ended_ = false;
+  bool holdsPeerPlace_ = true;  // counted in perPeer_
 };
 
 LanHttpServer::LanHttpServer(Limits limits, Handlers handlers, QObject* parent)
@@ -286,11 +303,17 @@ void LanHttpServer::acceptWaiting() {
 
 void LanHttpServer::accept(qintptr descriptor) {
   auto* stream = new TcpStream(descriptor, this);
-  const auto held = perPeer_.find(stream->peer());
-  if (held != perPeer_.end() && held->second >= limits_.maxConnectionsPerPeer) {
+  const QString& peer = stream->peer();
+  // Connections that have ended, or whose peer has closed, since the event
+  // loop last looked free their places before a newcomer is turned away:
+  // a client that opens a connection per request, closing each once it is
+  // answered, is never refused for the ones it has closed.
+  if (placesHeldBy(peer) >= limits_.maxConnectionsPerPeer) reap(&peer);
+  if (placesHeldBy(peer) >= limits_.maxConnectionsPerPeer) {
     turnAway(stream);
     return;
   }
+  if (connections_ >= limits_.maxConnections) reap(nullptr);
   if (connections_ >= limits_.maxConnections && !makeRoom()) {
     turnAway(stream);
     return;
@@ -299,6 +322,24 @@ void LanHttpServer::accept(qintptr descriptor) {
   open_.insert(connection);
   // A request that came with the connection is answered at once.
   connection->poll();
+}
+
+int LanHttpServer::placesHeldBy(const QString& peer) const {
+  const auto held = perPeer_.find(peer);
+  return held == perPeer_.end() ? 0 : held->second;
+}
+
+void LanHttpServer::reap(const QString* peer) {
+  std::vector<QPointer<Connection>> looked;
+  for (Connection* c : open_) {
+    if (peer == nullptr || c->peer() == *peer) looked.emplace_back(c);
+  }
+  for (const QPointer<Connection>& c : looked) {
+    if (c) c->poll();
+  }
+  for (const QPointer<Connection>& c : looked) {
+    if (c && c->over()) delete c.data();
+  }
 }
 
 bool LanHttpServer::makeRoom() {

@@ -13,7 +13,9 @@
 // screening step's answer, or a malformed request) closes its connection;
 // a connection that has not sent a request the screening step lets through
 // within the authorisation time is closed; each peer address may hold only
-// a few connections; and when all places are taken, a newcomer takes the
+// a few connections (one whose peer has closed no longer counts, and
+// before a newcomer is turned away the connections that have ended since
+// the event loop last looked are let go); and when all places are taken, a newcomer takes the
 // place of a connection that has not passed the key check yet (one already
 // refused first, else the oldest of the address that holds the most such
 // connections), so a client with the key gets in at once. Only when every
@@ -99,6 +101,12 @@ class LanHttpServer : public QObject {
   // call, so that connections already open are read between batches.
   void acceptWaiting();
   void accept(qintptr descriptor);
+  // Open connections of the peer address that count against its cap.
+  int placesHeldBy(const QString& peer) const;
+  // Reads what the system holds for the open connections of peer (of every
+  // peer when null), so that those whose peer has closed learn it, and
+  // drops those that have ended.
+  void reap(const QString* peer);
   // Frees a place by dropping a connection that has not passed the key
   // check; false when there is none.
   bool makeRoom();
@@ -113,7 +121,8 @@ class LanHttpServer : public QObject {
   std::unique_ptr<QTcpServer> listener_;
   std::unique_ptr<QSocketNotifier> acceptNotifier_;  // while listening
   int connections_ = 0;
-  std::map<QString, int> perPeer_;  // open connections by peer address
+  // Open connections by peer address, but for those whose peer has closed.
+  std::map<QString, int> perPeer_;
   std::set<Connection*> open_;
   // Connections not past the key check, oldest first, and their number by
   // peer address.

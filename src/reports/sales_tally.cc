@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "data/saturating.h"
+
 namespace sorvanta {
 
 void SalesTally::add(const SaleView& sale) {
@@ -26,7 +28,7 @@ void SalesTally::addLine(std::string_view productId, std::string_view name, doub
   Product& product = products_[at->second];
   // Sales come newest first: the last name written is the oldest sale's.
   product.name.assign(name);
-  product.quantity += quantity;
+  product.quantity = saturatingAdd(product.quantity, quantity);
   product.value += price * static_cast<double>(quantity);
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include <cstdio>
+
+#include "data/saturating.h"
 #include "ui/money.h"
 #include "ui/units.h"
 
@@ -21,7 +23,10 @@ std::string refundLineKey(const SaleItem& line) {
 RefundedQuantities refundedQuantities(const std::vector<Sale>& refunds) {
   RefundedQuantities out;
   for (const Sale& refund : refunds) {
-    for (const SaleItem& line : refund.items) out[refundLineKey(line)] += line.quantity;
+    for (const SaleItem& line : refund.items) {
+      int64_t& sum = out[refundLineKey(line)];
+      sum = saturatingAdd(sum, line.quantity);
+    }
   }
   return out;
 }

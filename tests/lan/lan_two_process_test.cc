@@ -6,8 +6,11 @@
 
 #include <QTemporaryDir>
 
+#include <sys/time.h>
+
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -371,6 +374,61 @@ TEST_F(LanTwoProcessTest, BadInputChangesNothingAndTheServerStaysUp) {
   EXPECT_NE(log.find("LanServer: GET /ws -> 101"), std::string::npos);
   EXPECT_EQ(log.find(key), std::string::npos);
   EXPECT_EQ(log.find("token"), std::string::npos);
+}
+
+// One request on a new blocking connection to 127.0.0.1:port, its reply
+// read whole, then the connection closed: the reply's status, 0 for none.
+int statusOnFreshConnection(int port, const std::string& request) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const timeval timeout{5, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  sockaddr_in server{};
+  server.sin_family = AF_INET;
+  server.sin_port = htons(static_cast<uint16_t>(port));
+  server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int status = 0;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0 &&
+      ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+    std::string in;
+    char chunk[4096];
+    while (true) {
+      const size_t end = in.find("\r\n\r\n");
+      if (end != std::string::npos) {
+        const size_t at = in.find("Content-Length: ");
+        const size_t length = at == std::string::npos ? 0 : std::stoul(in.substr(at + 16));
+        if (in.size() >= end + 4 + length) {
+          status = std::stoi(in.substr(9, 3));
+          break;
+        }
+      }
+      const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+      if (n <= 0) break;
+      in.append(chunk, static_cast<size_t>(n));
+    }
+  }
+  ::close(fd);
+  return status;
+}
+
+// A client that opens a new connection for every request and closes it as
+// soon as the reply is read is never turned away, however fast it goes:
+// the connections it closed no longer count against its address.
+TEST_F(LanTwoProcessTest, BackToBackRequestsOnFreshConnectionsAreAllAnswered) {
+  const std::string auth = "Authorization: Bearer " + std::string(kTestKey) + "\r\n";
+  const std::string requests[] = {
+      "GET /ping HTTP/1.1\r\nHost: 127.0.0.1\r\n" + auth + "\r\n",
+      "GET /api/items?action=count HTTP/1.1\r\nHost: 127.0.0.1\r\n" + auth + "Connection: close\r\n\r\n",
+  };
+  std::map<int, int> statuses;
+  for (int i = 0; i < 3000; ++i) {
+    ++statuses[statusOnFreshConnection(port(), requests[i % 2])];
+    // The server's request log is read on, so that it never waits for it.
+    if (i % 100 == 99) {
+      spin(1);
+      server_->logText();
+    }
+  }
+  EXPECT_EQ(statuses, (std::map<int, int>{{200, 3000}}));
 }
 
 TEST_F(LanTwoProcessTest, AClientFindsItsServerAgainAndTellsThePagesToReload) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "report_fixture.h"
 #include "reports/report_load.h"
 #include "reports/report_rows.h"
@@ -118,6 +120,21 @@ TEST_F(SalesTallyTest, TopProductsKeepTiesInOrderAndTheOldestSalesName) {
   EXPECT_EQ(model.value(0, "fill").toDouble(), 1.0);
   EXPECT_DOUBLE_EQ(model.value(9, "fill").toDouble(), 0.3);
   EXPECT_EQ(model.value(9, "place").toInt(), 10);
+}
+
+// Quantities come from stored sales, which a peer may plant: a count past
+// the 64-bit range stays at its end instead of wrapping to a negative one.
+TEST_F(SalesTallyTest, SoldQuantitiesStopAtTheEndOfTheRange) {
+  const Item p = saveProduct("Planted", 1);
+  const Item q = saveProduct("Below", 1);
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  saveSale(localAt(2026, 12, 16, 9), 1, {{p.id, "Planted", 1, kMax}, {q.id, "Below", 1, kMin}});
+  saveSale(localAt(2026, 12, 16, 10), 1, {{p.id, "Planted", 1, 2}, {q.id, "Below", 1, -2}});
+  const ReportFigures f = figuresOf(dec(16, 16));
+  ASSERT_EQ(f.topProducts.size(), 2u);
+  EXPECT_EQ(f.topProducts[0], (TopProduct{"Planted", kMax}));
+  EXPECT_EQ(f.topProducts[1], (TopProduct{"Below", kMin}));
 }
 
 TEST(PaymentSharesTest, SharesAreWholeAndRoundedHalfAwayFromZero) {

@@ -2,6 +2,8 @@
 // record, the stock a line puts back, and the status texts.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "sales/refund_lines.h"
 #include "sales/sale_texts.h"
 
@@ -41,6 +43,10 @@ TEST(RefundLines, RefundableQuantitiesPerLine) {
       {"one inline line leaves the other", {item("", "Delivery", 7, 1)}, {3, 1, 0, 2}},
       {"a shared key fills its first line first", {item("", "Gift wrap", 3, 2)}, {3, 0, 1, 1}},
       {"an inline line of another price is another line", {item("", "Delivery", 8, 1)}, {3, 1, 1, 2}},
+      // Refunds of a peer's planting: their sum stays past every line's.
+      {"refunded quantities past the 64-bit range",
+       {item("p1", "Bread", 2.5, std::numeric_limits<int64_t>::max()), item("p1", "Bread", 2.5, 2)},
+       {0, 1, 1, 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
