@@ -24,6 +24,13 @@ LanApi::Screening respond(HttpResponse response) {
   return {.kind = LanApi::Screening::Kind::kRespond, .response = std::move(response)};
 }
 
+// A backup or a restore holds the boxes closed: the client is told to come
+// back, and nothing is read or written meanwhile.
+LanApi::Screening gateOpen() {
+  if (BoxGate::isClosed()) return respond(jsonError(503, BoxesClosedError().what()));
+  return {};
+}
+
 // The values of a box as the API serves them, in key order: every value but
 // the one under the hidden key.
 class ServedValues {
@@ -149,7 +156,8 @@ LanApi::Screening LanApi::screen(const HttpRequest& head) const {
 
   if (!lanKeysEqual(head.header("authorization").value_or(""), bearer_))
     return respond(jsonResponse(403, R"({"error":"Unauthorized"})"));
-  if (route == Route::kPing || route == Route::kBatch) return {};
+  if (route == Route::kPing) return {};
+  if (route == Route::kBatch) return gateOpen();
 
   if (!isServedBox(head.segments[1])) return respond(notFound());
   if (route == Route::kQuery && head.queryValue("action") != "query") {
@@ -161,10 +169,7 @@ LanApi::Screening LanApi::screen(const HttpRequest& head) const {
     if (key == kHiddenKey) return respond(notFound());
     if (!isValidKey(key)) return respond(jsonError(400, "invalid key"));
   }
-  // A backup or a restore holds the boxes closed: the client is told to
-  // come back, and nothing is read or written meanwhile.
-  if (BoxGate::isClosed()) return respond(jsonError(503, BoxesClosedError().what()));
-  return {};
+  return gateOpen();
 }
 
 LanApi::Result LanApi::handle(const HttpRequest& request) {
