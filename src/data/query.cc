@@ -85,7 +85,7 @@ QueryRun::QueryRun(const Query& query) : query_(query) {
     conditionTexts_.push_back(c.comparesTexts() && !c.whereIn && !c.whereNotIn);
   }
   for (const auto& s : query.contains()) {
-    needles_.push_back(lowerText(s.query));
+    needles_.emplace_back(lowerText(s.query));
     std::vector<size_t> fields;
     for (const auto& f : s.fields) {
       const size_t place = fieldIndex(f);
@@ -97,6 +97,7 @@ QueryRun::QueryRun(const Query& query) : query_(query) {
   decoded_.resize(fields_.size());
   texts_.resize(fields_.size());
   lowered_.resize(fields_.size());
+  asciiText_.resize(fields_.size());
 }
 
 // What one condition's test of one field needs, from the run's caches.
@@ -179,21 +180,24 @@ bool QueryRun::listHolds(const vorn::List& list, const vorn::Value& v) {
   return index->holds(v);
 }
 
-bool QueryRun::fieldContains(size_t field, std::string_view needle) {
+bool QueryRun::fieldContains(size_t field, const TextNeedle& needle) {
   const std::optional<vorn::ValueView>& v = found_[field];
   if (!v || v->isNull()) return needle.empty();
+  if (asciiText_[field]) return needle.inAscii(v->text());
   std::optional<std::string>& lowered = lowered_[field];
   if (!lowered) {
     if (v->isString()) {
       const std::string_view text = v->text();
-      if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; }))
-        return fieldTextContains(v, needle);
+      if (isAsciiText(text)) {
+        asciiText_[field] = true;
+        return needle.inAscii(text);
+      }
       lowered = lowerText(text);
     } else {
       lowered = lowerText(textForm(field));
     }
   }
-  return lowered->find(needle) != std::string::npos;
+  return needle.inLowered(*lowered);
 }
 
 bool QueryRun::matches(const vorn::ValueView& value) {
@@ -202,6 +206,7 @@ bool QueryRun::matches(const vorn::ValueView& value) {
   for (auto& d : decoded_) d.reset();
   for (auto& t : texts_) t.reset();
   for (auto& t : lowered_) t.reset();
+  std::fill(asciiText_.begin(), asciiText_.end(), false);
   const auto& conditions = query_.conditions();
   for (size_t i = 0; i < conditions.size(); ++i) {
     const size_t place = conditionField_[i];

@@ -149,8 +149,10 @@ class QueryRun {
   // Whether a whereIn or whereNotIn list holds v; indexed at its first use.
   bool listHolds(const vorn::List& list, const vorn::Value& v);
   // Whether the lower-cased text form of the offered value's field holds
-  // needle; lower-cased once unless it is ASCII text, searched in place.
-  bool fieldContains(size_t field, std::string_view needle);
+  // needle: ASCII text is searched in place, other text lower-cased once
+  // per value however many searches name the field; each search reads the
+  // text once.
+  bool fieldContains(size_t field, const TextNeedle& needle);
 
   const Query& query_;
   // The fields that conditions and searches read, each once, looked up in
@@ -159,13 +161,14 @@ class QueryRun {
   std::vector<size_t> conditionField_;  // per condition, its place in fields_
   std::vector<bool> conditionTexts_;    // per condition, tested on text in place
   std::vector<std::vector<size_t>> searchFields_;  // per search, distinct places
-  std::vector<std::string> needles_;  // the lower-cased search texts
+  std::vector<TextNeedle> needles_;  // the lower-cased search texts
   std::vector<std::optional<vorn::ValueView>> found_;
   // Per field, for the value being offered: decoded, its text form, and
   // that lower-cased.
   std::vector<std::optional<vorn::Value>> decoded_;
   std::vector<std::optional<std::string>> texts_;
   std::vector<std::optional<std::string>> lowered_;
+  std::vector<bool> asciiText_;  // the field is ASCII text, searched in place
   std::unordered_map<const vorn::Value*, std::string> boundTexts_;
   std::unordered_map<const vorn::List*, std::shared_ptr<const ListIndex>> lists_;
   std::vector<vorn::ValueView> kept_;

@@ -17,22 +17,49 @@ bool listHolds(const vorn::List& list, const vorn::Value& v) {
   return false;
 }
 
-// Whether the lower-cased form of text contains needle (already lower-case).
-// ASCII text is searched in place; other text is lower-cased first.
-bool containsLowered(std::string_view text, std::string_view needle) {
-  for (char ch : text) {
-    if (static_cast<uint8_t>(ch) >= 0x80) return lowerText(text).find(needle) != std::string::npos;
-  }
-  const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-  auto it = std::search(text.begin(), text.end(), needle.begin(), needle.end(),
-                        [&](char a, char b) { return lower(a) == b; });
-  return it != text.end() || needle.empty();
-}
-
 }  // namespace
 
-bool textContainsLowered(std::string_view text, std::string_view loweredQuery) {
-  return containsLowered(text, loweredQuery);
+TextNeedle::TextNeedle(std::string loweredQuery)
+    : needle_(std::move(loweredQuery)), border_(needle_.size(), 0) {
+  for (size_t i = 1, k = 0; i < needle_.size(); ++i) {
+    while (k > 0 && needle_[i] != needle_[k]) k = border_[k - 1];
+    if (needle_[i] == needle_[k]) ++k;
+    border_[i] = k;
+  }
+}
+
+template <typename Fold>
+bool TextNeedle::findIn(std::string_view text, Fold fold) const {
+  const size_t m = needle_.size();
+  if (m == 0) return true;
+  if (text.size() < m) return false;
+  // k: how much of the needle the text just read ends with. Each byte read
+  // raises k by at most one, and each step back lowers it: at most two
+  // steps per byte in all.
+  size_t k = 0;
+  for (const char raw : text) {
+    const char c = fold(raw);
+    while (k > 0 && c != needle_[k]) k = border_[k - 1];
+    if (c == needle_[k] && ++k == m) return true;
+  }
+  return false;
+}
+
+bool TextNeedle::inLowered(std::string_view lowered) const {
+  return findIn(lowered, [](char c) { return c; });
+}
+
+bool TextNeedle::inAscii(std::string_view ascii) const {
+  return findIn(ascii, [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; });
+}
+
+bool TextNeedle::inText(std::string_view text) const {
+  if (empty()) return true;
+  return isAsciiText(text) ? inAscii(text) : inLowered(lowerText(text));
+}
+
+bool isAsciiText(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
 }
 
 bool FieldFilter::matches(const vorn::Map& map) const {
@@ -99,23 +126,22 @@ bool FieldFilter::matchesView(const std::optional<vorn::ValueView>& v) const {
 }
 
 bool TextSearchFilter::matches(const vorn::Map& map) const {
-  const std::string needle = lowerText(query);
+  const TextNeedle needle(lowerText(query));
   for (const auto& name : fields) {
     if (fieldTextContains(map.find(std::string_view(name)), needle)) return true;
   }
   return false;
 }
 
-bool fieldTextContains(const vorn::Value* v, std::string_view needle) {
+bool fieldTextContains(const vorn::Value* v, const TextNeedle& needle) {
   if (v == nullptr || v->isNull()) return needle.empty();
-  return v->isString() ? containsLowered(v->asString(), needle)
-                       : containsLowered(valueText(*v), needle);
+  return v->isString() ? needle.inText(v->asString()) : needle.inText(valueText(*v));
 }
 
-bool fieldTextContains(const std::optional<vorn::ValueView>& v, std::string_view needle) {
+bool fieldTextContains(const std::optional<vorn::ValueView>& v, const TextNeedle& needle) {
   if (!v || v->isNull()) return needle.empty();
-  if (v->isString()) return containsLowered(v->text(), needle);
-  return containsLowered(valueText(v->decode()), needle);
+  if (v->isString()) return needle.inText(v->text());
+  return needle.inText(valueText(v->decode()));
 }
 
 }  // namespace sorvanta

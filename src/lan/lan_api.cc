@@ -10,6 +10,8 @@
 #include "data/offline_db.h"
 #include "data/query.h"
 #include "data/query_bounds.h"
+#include "data/record_error.h"
+#include "data/record_kinds.h"
 #include "lan/lan_key.h"
 #include "store/utf8.h"
 
@@ -277,6 +279,18 @@ LanApi::Result LanApi::get(const std::string& box, const std::string& key) {
   return {.response = jsonResponse(200, encodeJson(*v))};
 }
 
+std::optional<HttpResponse> LanApi::refusalOfRecord(const std::string& box, const vorn::Map& record) {
+  if (encodeJson(record).size() > kMaxRecordBytes) {
+    return jsonError(413, "a record holds at most " + std::to_string(kMaxRecordBytes) + " bytes of JSON");
+  }
+  try {
+    checkRecordOfBox(box, record);
+  } catch (const RecordTypeError& e) {
+    return jsonError(400, std::string("not a record of box \"") + box + "\": " + e.what());
+  }
+  return std::nullopt;
+}
+
 LanApi::Result LanApi::put(const std::string& box, const std::string& key,
                            const HttpRequest& request) {
   vorn::Map map;
@@ -285,6 +299,7 @@ LanApi::Result LanApi::put(const std::string& box, const std::string& key,
   } catch (const JsonError& e) {
     return {.response = jsonError(500, std::string("the body is not a JSON object: ") + e.what())};
   }
+  if (std::optional<HttpResponse> refusal = refusalOfRecord(box, map)) return {.response = std::move(*refusal)};
   opener_(box)->put(key, map);
   return {.response = jsonResponse(200, R"({"ok":true})"),
           .event = LanEvent{.event = LanEventType::put, .box = box, .key = key, .data = std::move(map)}};

@@ -8,6 +8,7 @@
 #include "data/offline_db.h"
 #include "data/record_access.h"
 #include "data/query.h"
+#include "data/query_filters.h"
 #include "data/sale_view.h"
 #include "data/sales_repositories.h"
 #include "data/value_order.h"
@@ -19,17 +20,6 @@ namespace {
 void newestFirst(std::vector<Sale>& sales) {
   std::stable_sort(sales.begin(), sales.end(),
                    [](const Sale& a, const Sale& b) { return a.createdAt > b.createdAt; });
-}
-
-// Whether a stored text, lower-cased, holds the needle.
-bool textHolds(std::string_view text, const std::string& needle) {
-  const bool ascii = std::all_of(text.begin(), text.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (!ascii) return lowerText(text).find(needle) != std::string::npos;
-  // ASCII text folded as it is compared, without a copy.
-  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return std::search(text.begin(), text.end(), needle.begin(), needle.end(),
-                     [&](char a, char b) { return fold(a) == b; }) != text.end();
 }
 
 // The fields of a sale that the walk below tests, found in one pass over
@@ -59,7 +49,7 @@ std::optional<std::vector<Sale>> newestMatches(const HistoryQuery& query, int64_
                                                int64_t limit, int64_t budget) {
   const std::shared_ptr<vorn::Box> box = OfflineDB::localBox(boxes::kSales);
   if (!box) return std::nullopt;
-  const std::string needle = lowerText(query.text);
+  const TextNeedle needle(lowerText(query.text));
   constexpr int64_t kProbe = 128;
   // The box is read back a run of kRun sales at a time, each run walked in
   // key order (the box's cheap direction), its sales' first bytes fetched
@@ -94,9 +84,9 @@ std::optional<std::vector<Sale>> newestMatches(const HistoryQuery& query, int64_
       }
       const std::optional<std::string_view> number =
           foundText(found[kSaleNumber], *value, kSaleNumber);
-      if (!(number && textHolds(*number, needle))) {
+      if (!(number && needle.inText(*number))) {
         const std::optional<std::string_view> name = foundText(found[kUserName], *value, kUserName);
-        if (!(name && textHolds(*name, needle))) continue;
+        if (!(name && needle.inText(*name))) continue;
       }
       ++matched;
       if (skipped < offset) {

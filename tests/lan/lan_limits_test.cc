@@ -299,8 +299,8 @@ TEST_F(LanLimitsTest, ARequestFollowedByAHalfCloseIsAnsweredBeforeTheClose) {
   const std::string auth = std::string("Authorization: Bearer ") + kTestKey + "\r\n";
   // Two requests at once, then the end of the client's sending side.
   RawPeer writer(port_);
-  ASSERT_TRUE(writer.send("POST /api/items/k1 HTTP/1.1\r\n" + auth + "Content-Length: 7\r\n\r\n{\"n\":1}" +
-                          "GET /api/items/k1 HTTP/1.1\r\n" + auth + "\r\n"));
+  ASSERT_TRUE(writer.send("POST /api/notifications/k1 HTTP/1.1\r\n" + auth + "Content-Length: 7\r\n\r\n{\"n\":1}" +
+                          "GET /api/notifications/k1 HTTP/1.1\r\n" + auth + "\r\n"));
   writer.shutdownSending();
   EXPECT_TRUE(writer.waitForEnd());
   EXPECT_EQ(writer.received().find("HTTP/1.1 200 OK"), 0u) << writer.received();

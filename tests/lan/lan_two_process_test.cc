@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "data/catalog_records.h"
 #include "data/json_codec.h"
 #include "data/local_query.h"
 #include "data/offline_db.h"
@@ -62,11 +63,13 @@ TEST_F(LanTwoProcessTest, AWriteLandsInTheBoxFileAndReachesEveryClient) {
     ASSERT_TRUE(clients.back()->connectAndWait());
   }
   LanClient& writer = clients[0]->client;  // the saving client hears its own write too
-  const Map item = decodeJsonMap(
-      R"({"id":"k1","name":"Café ☕","price":50.0,"stock":3,"tags":["a",1],"extra":{"x":null}})");
+  // A product as the pages store it, with fields of its own beside.
+  Map item = Item{.id = "k1", .storeId = "st", .name = "Café ☕", .price = 50.0, .stock = 3}.toJson();
+  item.append("tags", List{"a", 1});
+  item.append("extra", Map{{"x", nullptr}});
   awaitTask(writer.put("items", "k1", item));
-  awaitTask(writer.put("items", "k2", Map{{"n", 2}}));
-  awaitTask(writer.remove("items", "k2"));
+  awaitTask(writer.put("notifications", "k2", Map{{"n", 2}}));
+  awaitTask(writer.remove("notifications", "k2"));
   // A write of the server's own pages, through its data layer.
   EXPECT_EQ(server_->command(R"(put customers c1 {"name":"Ana"})"), "DONE\n");
 
@@ -75,7 +78,7 @@ TEST_F(LanTwoProcessTest, AWriteLandsInTheBoxFileAndReachesEveryClient) {
     ASSERT_EQ(c->events.size(), 4u);
     EXPECT_EQ(c->events[0], (LanEvent{.event = LanEventType::put, .box = "items", .key = "k1", .data = item}));
     EXPECT_TRUE(c->events[0].data->find(std::string_view("price"))->isDouble());
-    EXPECT_EQ(c->events[2], (LanEvent{.event = LanEventType::delete_, .box = "items", .key = "k2"}));
+    EXPECT_EQ(c->events[2], (LanEvent{.event = LanEventType::delete_, .box = "notifications", .key = "k2"}));
     EXPECT_EQ(c->events[3].box, "customers");
     EXPECT_EQ(c->events[3].data, (Map{{"name", "Ana"}}));
   }
@@ -84,11 +87,11 @@ TEST_F(LanTwoProcessTest, AWriteLandsInTheBoxFileAndReachesEveryClient) {
   const std::optional<Map> stored = storedValue("items", "k1");
   ASSERT_TRUE(stored);
   EXPECT_EQ(encodeJson(*stored), encodeJson(item));
-  EXPECT_FALSE(storedValue("items", "k2"));
+  EXPECT_FALSE(storedValue("notifications", "k2"));
 }
 
 // A box of sales with integers and reals, absent and null fields, texts
-// that sort differently from numbers, and times.
+// that sort differently from numbers, and times; each reads as a Sale.
 std::vector<std::pair<std::string, Map>> salesFixture() {
   std::vector<std::pair<std::string, Map>> out;
   const char* users[] = {"u1", "u2", "u3"};
@@ -108,6 +111,14 @@ std::vector<std::pair<std::string, Map>> salesFixture() {
     if (i % 4 == 0) m.append("customerId", nullptr);
     else if (i % 4 == 1) m.append("customerId", "c" + std::to_string(i % 3));
     m.append("createdAt", "2024-03-" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1) + "T10:00:00.000");
+    m.append("storeId", "st");
+    m.append("shiftId", "sh");
+    m.append("items", List{});
+    m.append("payments", List{});
+    m.append("subtotal", 0);
+    m.append("discountTotal", 0);
+    m.append("taxTotal", 0);
+    m.append("synced", false);
     out.emplace_back(key, std::move(m));
   }
   return out;
@@ -455,7 +466,7 @@ TEST_F(LanTwoProcessTest, AClientFindsItsServerAgainAndTellsThePagesToReload) {
   for (size_t i = 0; i < OfflineDB::boxNames().size(); ++i) {
     EXPECT_EQ(watcher.events[i], (LanEvent{.event = LanEventType::put, .box = OfflineDB::boxNames()[i]}));
   }
-  awaitTask(watcher.client.put("items", "after", Map{}));
+  awaitTask(watcher.client.put("notifications", "after", Map{}));
   ASSERT_TRUE(watcher.waitForEvents(OfflineDB::boxNames().size() + 1));
   EXPECT_EQ(watcher.events.back().key, "after");
 
