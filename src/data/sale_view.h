@@ -47,6 +47,8 @@ class StoredFields {
 
   // The value under key, or none when absent or null.
   std::optional<vorn::ValueView> find(std::string_view key) const;
+  // The map read.
+  const vorn::ValueView& value() const { return value_; }
 
  private:
   vorn::ValueView listOf(std::string_view key) const;
@@ -88,6 +90,11 @@ class SaleView {
  public:
   // Throws RecordTypeError when sale is not a map.
   explicit SaleView(const vorn::ValueView& sale) : fields_(sale, "Sale") {}
+
+  // Throws the RecordTypeError of the first read below, of the sale, its
+  // lines or its payments, that would fail: after it, none fails. One pass
+  // over the stored sale.
+  void check() const;
 
   std::string_view id() const { return fields_.text("id"); }
   std::string_view saleNumber() const { return fields_.text("saleNumber"); }

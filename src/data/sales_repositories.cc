@@ -5,6 +5,8 @@
 #include "data/box_names.h"
 #include "data/iso8601.h"
 #include "data/record_access.h"
+#include "data/record_error.h"
+#include "data/unreadable_records.h"
 
 namespace sorvanta {
 
@@ -84,7 +86,17 @@ QCoro::Task<std::vector<Sale>> SaleRepository::between(Instant from, Instant to)
 QCoro::Task<> SaleRepository::visitBetween(Instant from, Instant to,
                                            std::function<void(const SaleView&)> take) {
   const std::unique_ptr<Query> q = betweenQuery(from, to);
-  co_await q->visitStored([&take](const vorn::ValueView& sale) { take(SaleView(sale)); });
+  SkippedRecords unreadable(boxes::kSales);
+  co_await q->visitStored([&take, &unreadable](const vorn::ValueView& stored) {
+    try {
+      SaleView(stored).check();
+    } catch (const RecordTypeError& e) {
+      unreadable.add(stored, e);
+      return;
+    }
+    take(SaleView(stored));
+  });
+  unreadable.report();
 }
 
 QCoro::Task<std::vector<Sale>> SaleRepository::refundsOf(std::string saleNumber) {

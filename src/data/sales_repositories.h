@@ -35,7 +35,10 @@ class SaleRepository {
   static QCoro::Task<std::vector<Sale>> between(Instant from, Instant to);
   // The sales of between, in its order, each handed to `take` as stored
   // (sale_view.h) and read in place: a sum over a year of sales holds no
-  // decoded sale. `take` must not write to the box "sales".
+  // decoded sale. Only sales whose every SaleView read succeeds are handed
+  // over (SaleView::check); the others are passed over and reported
+  // (unreadable_records.h), so a figure never counts part of a sale.
+  // `take` must not write to the box "sales".
   static QCoro::Task<> visitBetween(Instant from, Instant to,
                                     std::function<void(const SaleView&)> take);
   // The refund records of a sale: the sales whose originalSaleNumber is

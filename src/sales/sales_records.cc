@@ -7,10 +7,12 @@
 #include "data/box_names.h"
 #include "data/offline_db.h"
 #include "data/record_access.h"
+#include "data/record_error.h"
 #include "data/query.h"
 #include "data/query_filters.h"
 #include "data/sale_view.h"
 #include "data/sales_repositories.h"
+#include "data/unreadable_records.h"
 #include "data/value_order.h"
 #include "store/box.h"
 
@@ -44,7 +46,7 @@ std::optional<std::string_view> foundText(const std::optional<vorn::ValueView>& 
 // page are decoded. Gives none when fewer than a sixteenth of the first
 // kProbe sales read hold the text (the indexes answer a rarer text faster),
 // when `budget` records were read before the window filled, or in client
-// mode.
+// mode. A sale that does not read as one is passed over and reported.
 std::optional<std::vector<Sale>> newestMatches(const HistoryQuery& query, int64_t offset,
                                                int64_t limit, int64_t budget) {
   const std::shared_ptr<vorn::Box> box = OfflineDB::localBox(boxes::kSales);
@@ -61,6 +63,7 @@ std::optional<std::vector<Sale>> newestMatches(const HistoryQuery& query, int64_
   std::vector<Sale> out;
   int64_t skipped = 0;
   int64_t read = 0;
+  SkippedRecords unreadable(boxes::kSales);
   std::array<std::optional<vorn::ValueView>, kWalkFields> found;
   for (int64_t end = static_cast<int64_t>(box->length()); end > 0;) {
     const int64_t begin = std::max<int64_t>(0, end - kRun);
@@ -76,24 +79,28 @@ std::optional<std::vector<Sale>> newestMatches(const HistoryQuery& query, int64_
       if (static_cast<int64_t>(out.size()) >= limit) return out;
       if (++read > budget) return std::nullopt;
       if (read == kProbe + 1 && matched * 16 < kProbe) return std::nullopt;
-      if (!value->isMap()) StoredFields(*value, "Sale");  // fails as a sale that is no map
-      value->findAll(kWalkFieldNames, found);
-      if (query.userId && foundText(found[kUserId], *value, kUserId) !=
-                              std::optional<std::string_view>(*query.userId)) {
-        continue;
+      try {
+        if (!value->isMap()) StoredFields(*value, "Sale");  // fails as a sale that is no map
+        value->findAll(kWalkFieldNames, found);
+        if (query.userId && foundText(found[kUserId], *value, kUserId) !=
+                                std::optional<std::string_view>(*query.userId)) {
+          continue;
+        }
+        const std::optional<std::string_view> number =
+            foundText(found[kSaleNumber], *value, kSaleNumber);
+        if (!(number && needle.inText(*number))) {
+          const std::optional<std::string_view> name = foundText(found[kUserName], *value, kUserName);
+          if (!(name && needle.inText(*name))) continue;
+        }
+        ++matched;
+        if (skipped < offset) {
+          ++skipped;
+          continue;
+        }
+        out.push_back(Sale::fromJson(toRecordMap(value->decode())));
+      } catch (const RecordTypeError& e) {
+        unreadable.add(*value, e);
       }
-      const std::optional<std::string_view> number =
-          foundText(found[kSaleNumber], *value, kSaleNumber);
-      if (!(number && needle.inText(*number))) {
-        const std::optional<std::string_view> name = foundText(found[kUserName], *value, kUserName);
-        if (!(name && needle.inText(*name))) continue;
-      }
-      ++matched;
-      if (skipped < offset) {
-        ++skipped;
-        continue;
-      }
-      out.push_back(Sale::fromJson(toRecordMap(value->decode())));
     }
   }
   return out;
