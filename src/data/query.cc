@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -262,7 +263,23 @@ std::vector<vorn::Map> QueryRun::finish() {
 }
 
 std::vector<vorn::ValueView> QueryRun::finishViews() {
-  std::vector<vorn::ValueView> order = std::move(kept_);
+  const std::vector<size_t> places = finishPlaces();
+  std::vector<vorn::ValueView> out;
+  out.reserve(places.size());
+  for (const size_t place : places) out.push_back(kept_[place]);
+  return out;
+}
+
+std::vector<vorn::BoxKey> QueryRun::finishKeys() {
+  const std::vector<size_t> places = finishPlaces();
+  std::vector<vorn::BoxKey> out;
+  out.reserve(places.size());
+  for (const size_t place : places) out.push_back(*keptKeys_[place]);
+  return out;
+}
+
+std::vector<size_t> QueryRun::finishPlaces() {
+  const std::vector<vorn::ValueView>& order = kept_;
   size_t begin = 0;
   if (query_.offsetCount() > 0)
     begin = std::min(order.size(), static_cast<size_t>(query_.offsetCount()));
@@ -270,6 +287,8 @@ std::vector<vorn::ValueView> QueryRun::finishViews() {
   if (const auto& limit = query_.limitCount())
     end = std::min(end, begin + static_cast<size_t>(*limit));
 
+  std::vector<size_t> places(order.size());
+  std::iota(places.begin(), places.end(), size_t{0});
   if (const auto& field = query_.orderByField(); field && begin < end) {
     std::vector<SortKey> keys(order.size());
     for (size_t i = 0; i < order.size(); ++i) {
@@ -303,14 +322,11 @@ std::vector<vorn::ValueView> QueryRun::finishViews() {
     } else {
       std::sort(keys.begin(), keys.end(), before);
     }
-    std::vector<vorn::ValueView> sorted;
-    sorted.reserve(end);
-    for (size_t i = 0; i < end; ++i) sorted.push_back(order[keys[i].index]);
-    order = std::move(sorted);
+    for (size_t i = 0; i < end; ++i) places[i] = keys[i].index;
   }
-  order.erase(order.begin() + static_cast<std::ptrdiff_t>(end), order.end());
-  order.erase(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(begin));
-  return order;
+  places.erase(places.begin() + static_cast<std::ptrdiff_t>(end), places.end());
+  places.erase(places.begin(), places.begin() + static_cast<std::ptrdiff_t>(begin));
+  return places;
 }
 
 vorn::Map copyRecordMap(const vorn::Map& map) {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "data/query_filters.h"
+#include "store/box_key.h"
 #include "store/value.h"
 #include "store/value_view.h"
 
@@ -123,9 +124,13 @@ class QueryRun {
   // Throws std::out_of_range for a negative limit.
   explicit QueryRun(const Query& query);
 
-  // Throws QueryTypeError when the value is not a map.
-  void offer(const vorn::ValueView& value) {
-    if (matches(value)) kept_.push_back(value);
+  // Throws QueryTypeError when the value is not a map. key, when given, is
+  // the value's key in its box, for finishKeys; it must live as long as
+  // the value's bytes.
+  void offer(const vorn::ValueView& value, const vorn::BoxKey* key = nullptr) {
+    if (!matches(value)) return;
+    kept_.push_back(value);
+    keptKeys_.push_back(key);
   }
   // Whether the value passes every condition and search, without keeping
   // it; throws as offer.
@@ -135,6 +140,9 @@ class QueryRun {
   std::vector<vorn::Map> finish();
   // The selected values as offered, in the query's order and window.
   std::vector<vorn::ValueView> finishViews();
+  // The keys of the selected values, in the query's order and window.
+  // Precondition: every value was offered with its key.
+  std::vector<vorn::BoxKey> finishKeys();
 
  private:
   class FieldCache;
@@ -171,7 +179,12 @@ class QueryRun {
   std::vector<bool> asciiText_;  // the field is ASCII text, searched in place
   std::unordered_map<const vorn::Value*, std::string> boundTexts_;
   std::unordered_map<const vorn::List*, std::shared_ptr<const ListIndex>> lists_;
+  // The places in kept_ of the selected values, in the query's order and
+  // window.
+  std::vector<size_t> finishPlaces();
+
   std::vector<vorn::ValueView> kept_;
+  std::vector<const vorn::BoxKey*> keptKeys_;  // beside kept_
 };
 
 // A copy of a stored value as a map with text keys; QueryTypeError when

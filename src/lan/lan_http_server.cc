@@ -32,6 +32,10 @@ constexpr size_t kReadAhead = 64 * 1024;
 // How many connections the pool reads from before it drops one of them
 // for a newcomer (a request already waiting may pass the key check).
 constexpr int kEvictionPolls = 8;
+// A body made piece by piece that ends within this many bytes goes out with
+// its length, as any other reply; a longer one is sent a piece at a time
+// whenever less than this waits unsent for the peer.
+constexpr size_t kInlineBodyBytes = 256 * 1024;
 
 // Whether an upgrade request carries what the handshake needs.
 bool isWebSocketHandshake(const HttpRequest& request) {
@@ -87,6 +91,7 @@ class LanHttpServer::Connection : public QObject {
 
   const QString& peer() const { return peer_; }
   bool authorised() const { return authorised_; }
+  size_t queued() const { return stream_ != nullptr ? stream_->queued() : 0; }
   // Refused, or ended: it only waits to go.
   bool finished() const { return closing_ || ended_; }
   // Nothing is left to do: the connection has ended or was handed over,
@@ -108,7 +113,13 @@ class LanHttpServer::Connection : public QObject {
     // A peer that has closed its side may still get the replies to what it
     // sent, but no longer holds one of its address's places.
     if (stream_ != nullptr && stream_->peerClosed()) leavePeerPlace();
-    while (stream_ != nullptr && !closing_ && !ended_) {
+    while (stream_ != nullptr && stream_->isOpen() && !closing_ && !ended_) {
+      // A reply still being sent comes before the next request.
+      if (streaming_) {
+        sendPieces();
+        if (streaming_) return;
+        continue;
+      }
       // A peer that sends requests without reading the replies waits for
       // them to drain (bytesSent).
       if (stream_->queued() > kMaxPendingReplyBytes) return;
@@ -169,12 +180,79 @@ class LanHttpServer::Connection : public QObject {
 
   void reply(const HttpRequest& request, HttpResponse response) {
     if (!request.keepAlive) response.closeConnection = true;
+    if (response.pieces) {
+      replyInPieces(request, std::move(response));
+      return;
+    }
     stream_->write(response.serialize());
-    if (server_.handlers_.log)
-      server_.handlers_.log(request.method.empty() ? "-" : request.method,
-                            loggablePath(request.rawPath), response.status);
+    logReply(request, response.status);
     idle_.start(server_.limits_.idleTimeoutMs);
     if (response.closeConnection) closeAfterReplies();
+  }
+
+  void logReply(const HttpRequest& request, int status) const {
+    if (server_.handlers_.log)
+      server_.handlers_.log(request.method.empty() ? "-" : request.method,
+                            loggablePath(request.rawPath), status);
+  }
+
+  // A reply whose body is made as it is sent. A body that ends within its
+  // first stretch goes out whole with its length; a longer one in chunks
+  // (or, to an HTTP/1.0 peer, to the end of the connection), a piece at a
+  // time as the peer takes them. A body that fails before anything is sent
+  // is answered 500.
+  void replyInPieces(const HttpRequest& request, HttpResponse response) {
+    BodyPieces pieces = std::move(response.pieces);
+    response.pieces = nullptr;
+    std::string body;
+    bool more = true;
+    try {
+      while (more && body.size() < kInlineBodyBytes) more = pieces(body);
+    } catch (const std::exception& e) {
+      reply(request, jsonError(500, e.what()));
+      return;
+    }
+    if (!more) {
+      response.body = std::move(body);
+      reply(request, std::move(response));
+      return;
+    }
+    const bool chunked = request.http11;
+    stream_->write(response.streamedHead(chunked));
+    stream_->write(chunked ? bodyChunk(body) : body);
+    logReply(request, response.status);
+    idle_.start(server_.limits_.idleTimeoutMs);
+    streaming_ = Streaming{.pieces = std::move(pieces),
+                           .chunked = chunked,
+                           .closeAfter = response.closeConnection || !chunked};
+    sendPieces();
+  }
+
+  // Sends the next pieces of the body being streamed while less than a
+  // stretch waits unsent; the last one ends the reply. A body that cannot
+  // be finished ends the connection: the peer sees it cut short.
+  void sendPieces() {
+    while (streaming_ && stream_->queued() < kInlineBodyBytes) {
+      std::string piece;
+      bool more = false;
+      try {
+        more = streaming_->pieces(piece);
+      } catch (const std::exception&) {
+        streaming_.reset();
+        stream_->abort();
+        return;
+      }
+      if (!stream_->write(streaming_->chunked ? bodyChunk(piece) : piece)) {
+        streaming_.reset();
+        return;
+      }
+      idle_.start(server_.limits_.idleTimeoutMs);
+      if (more) continue;
+      if (streaming_->chunked) stream_->write(kLastChunk);
+      const bool close = streaming_->closeAfter;
+      streaming_.reset();
+      if (close) closeAfterReplies();
+    }
   }
 
   // What is queued is sent, then the connection closes; a peer that does
@@ -238,6 +316,13 @@ class LanHttpServer::Connection : public QObject {
   bool closing_ = false;
   bool ended_ = false;
   bool holdsPeerPlace_ = true;  // counted in perPeer_
+  // The reply whose body is being sent piece by piece.
+  struct Streaming {
+    BodyPieces pieces;
+    bool chunked = true;
+    bool closeAfter = false;
+  };
+  std::optional<Streaming> streaming_;
 };
 
 LanHttpServer::LanHttpServer(Limits limits, Handlers handlers, QObject* parent)
@@ -322,6 +407,12 @@ void LanHttpServer::accept(qintptr descriptor) {
   open_.insert(connection);
   // A request that came with the connection is answered at once.
   connection->poll();
+}
+
+size_t LanHttpServer::queuedReplyBytes() const {
+  size_t total = 0;
+  for (const Connection* c : open_) total += c->queued();
+  return total;
 }
 
 int LanHttpServer::placesHeldBy(const QString& peer) const {

@@ -24,7 +24,10 @@
 // devices that connect again as soon as they are dropped cannot keep the
 // server from reading the connections it already holds. A connection that
 // has not completed a request within the idle time, a slow sender
-// included, is closed too. Every reply is logged through the request log
+// included, is closed too. A reply whose body is made piece by piece
+// (HttpResponse::pieces) is sent as the peer takes it: what waits unsent
+// for one connection stays within a few hundred kilobytes however long the
+// body, and a peer that stops reading is closed after the idle time. Every reply is logged through the request log
 // with the method, the path without its query, and the status.
 #ifndef SORVANTA_LAN_LAN_HTTP_SERVER_H_
 #define SORVANTA_LAN_LAN_HTTP_SERVER_H_
@@ -93,6 +96,8 @@ class LanHttpServer : public QObject {
   void close();
 
   int openConnections() const { return connections_; }
+  // Bytes of replies waiting unsent on all open connections.
+  size_t queuedReplyBytes() const;
 
  private:
   class Connection;
