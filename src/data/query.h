@@ -169,7 +169,7 @@ class QueryRun {
   std::vector<size_t> conditionField_;  // per condition, its place in fields_
   std::vector<bool> conditionTexts_;    // per condition, tested on text in place
   std::vector<std::vector<size_t>> searchFields_;  // per search, distinct places
-  std::vector<TextNeedle> needles_;  // the lower-cased search texts
+  std::vector<TextNeedle> needles_;                // the lower-cased search texts
   std::vector<std::optional<vorn::ValueView>> found_;
   // Per field, for the value being offered: decoded, its text form, and
   // that lower-cased.

@@ -50,7 +50,9 @@ bool TextNeedle::inLowered(std::string_view lowered) const {
 }
 
 bool TextNeedle::inAscii(std::string_view ascii) const {
-  return findIn(ascii, [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; });
+  return findIn(ascii, [](char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+  });
 }
 
 bool TextNeedle::inText(std::string_view text) const {
@@ -59,7 +61,8 @@ bool TextNeedle::inText(std::string_view text) const {
 }
 
 bool isAsciiText(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<uint8_t>(c) < 0x80; });
 }
 
 bool FieldFilter::matches(const vorn::Map& map) const {

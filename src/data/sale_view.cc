@@ -30,7 +30,16 @@ bool isNumber(const ValueView& v) {
 
 // What a field of a stored sale must hold for the reads of SaleView,
 // SaleLineView and PaymentView to succeed.
-enum class SaleRule : uint8_t { kText, kOptionalText, kNumber, kOptionalNumber, kInteger, kStatus, kLines, kPayments };
+enum class SaleRule : uint8_t {
+  kText,
+  kOptionalText,
+  kNumber,
+  kOptionalNumber,
+  kInteger,
+  kStatus,
+  kLines,
+  kPayments
+};
 
 struct SaleFieldRule {
   std::string_view key;
@@ -38,23 +47,39 @@ struct SaleFieldRule {
 };
 
 constexpr SaleFieldRule kSaleRules[] = {
-    {"id", SaleRule::kText},          {"saleNumber", SaleRule::kText},        {"originalSaleNumber", SaleRule::kOptionalText},
-    {"shiftId", SaleRule::kText},     {"userId", SaleRule::kText},            {"userName", SaleRule::kText},
-    {"customerId", SaleRule::kOptionalText}, {"customerName", SaleRule::kOptionalText},
-    {"posId", SaleRule::kOptionalText}, {"posName", SaleRule::kOptionalText}, {"status", SaleRule::kStatus},
-    {"subtotal", SaleRule::kNumber},  {"discountTotal", SaleRule::kNumber},   {"taxTotal", SaleRule::kNumber},
-    {"total", SaleRule::kNumber},     {"createdAt", SaleRule::kText},         {"items", SaleRule::kLines},
+    {"id", SaleRule::kText},
+    {"saleNumber", SaleRule::kText},
+    {"originalSaleNumber", SaleRule::kOptionalText},
+    {"shiftId", SaleRule::kText},
+    {"userId", SaleRule::kText},
+    {"userName", SaleRule::kText},
+    {"customerId", SaleRule::kOptionalText},
+    {"customerName", SaleRule::kOptionalText},
+    {"posId", SaleRule::kOptionalText},
+    {"posName", SaleRule::kOptionalText},
+    {"status", SaleRule::kStatus},
+    {"subtotal", SaleRule::kNumber},
+    {"discountTotal", SaleRule::kNumber},
+    {"taxTotal", SaleRule::kNumber},
+    {"total", SaleRule::kNumber},
+    {"createdAt", SaleRule::kText},
+    {"items", SaleRule::kLines},
     {"payments", SaleRule::kPayments},
 };
 constexpr SaleFieldRule kLineRules[] = {
-    {"productId", SaleRule::kText},      {"itemName", SaleRule::kText},   {"price", SaleRule::kNumber},
-    {"quantity", SaleRule::kInteger},    {"discountAmount", SaleRule::kNumber}, {"taxAmount", SaleRule::kNumber},
+    {"productId", SaleRule::kText},
+    {"itemName", SaleRule::kText},
+    {"price", SaleRule::kNumber},
+    {"quantity", SaleRule::kInteger},
+    {"discountAmount", SaleRule::kNumber},
+    {"taxAmount", SaleRule::kNumber},
     {"fractionQty", SaleRule::kOptionalNumber},
 };
 constexpr SaleFieldRule kPaymentRules[] = {
     {"type", SaleRule::kText}, {"name", SaleRule::kText}, {"amount", SaleRule::kNumber}};
 
-void checkSaleMap(const ValueView& map, std::string_view record, std::span<const SaleFieldRule> rules);
+void checkSaleMap(const ValueView& map, std::string_view record,
+                  std::span<const SaleFieldRule> rules);
 
 // Whether v (not none) holds what rule asks; the lists' items are checked
 // too.
@@ -74,8 +99,10 @@ bool saleFieldHolds(const ValueView& v, SaleRule rule) {
     case SaleRule::kPayments:
       if (!v.isList()) return false;
       v.forEachItem([rule](const ValueView& item) {
-        if (rule == SaleRule::kLines) checkSaleMap(item, "SaleItem", kLineRules);
-        else checkSaleMap(item, "PaymentSummary", kPaymentRules);
+        if (rule == SaleRule::kLines)
+          checkSaleMap(item, "SaleItem", kLineRules);
+        else
+          checkSaleMap(item, "PaymentSummary", kPaymentRules);
         return true;
       });
       return true;
@@ -86,21 +113,38 @@ bool saleFieldHolds(const ValueView& v, SaleRule rule) {
 // Throws the error of the read that rule's field of fields fails.
 [[noreturn]] void failSaleRead(const StoredFields& fields, const SaleFieldRule& rule) {
   switch (rule.rule) {
-    case SaleRule::kText: fields.text(rule.key); break;
-    case SaleRule::kOptionalText: fields.optionalText(rule.key); break;
-    case SaleRule::kNumber: fields.number(rule.key); break;
-    case SaleRule::kOptionalNumber: fields.optionalNumber(rule.key); break;
-    case SaleRule::kInteger: fields.integer(rule.key); break;
-    case SaleRule::kStatus: SaleView(fields.value()).status(); break;
-    case SaleRule::kLines: fields.forEachMap(rule.key, "SaleItem", [](const StoredFields&) {}); break;
-    case SaleRule::kPayments: fields.forEachMap(rule.key, "PaymentSummary", [](const StoredFields&) {}); break;
+    case SaleRule::kText:
+      fields.text(rule.key);
+      break;
+    case SaleRule::kOptionalText:
+      fields.optionalText(rule.key);
+      break;
+    case SaleRule::kNumber:
+      fields.number(rule.key);
+      break;
+    case SaleRule::kOptionalNumber:
+      fields.optionalNumber(rule.key);
+      break;
+    case SaleRule::kInteger:
+      fields.integer(rule.key);
+      break;
+    case SaleRule::kStatus:
+      SaleView(fields.value()).status();
+      break;
+    case SaleRule::kLines:
+      fields.forEachMap(rule.key, "SaleItem", [](const StoredFields&) {});
+      break;
+    case SaleRule::kPayments:
+      fields.forEachMap(rule.key, "PaymentSummary", [](const StoredFields&) {});
+      break;
   }
   throw RecordTypeError(std::string(rule.key) + " cannot be read");  // not reached
 }
 
 // Throws what the reads of map's fields would: one pass over its entries,
 // the first entry of each key counting, as the reads find it.
-void checkSaleMap(const ValueView& map, std::string_view record, std::span<const SaleFieldRule> rules) {
+void checkSaleMap(const ValueView& map, std::string_view record,
+                  std::span<const SaleFieldRule> rules) {
   const StoredFields fields(map, record);
   uint32_t seen = 0;     // rules whose key was met
   uint32_t present = 0;  // of those, the ones not none
@@ -120,7 +164,8 @@ void checkSaleMap(const ValueView& map, std::string_view record, std::span<const
     return true;
   });
   for (size_t i = 0; i < rules.size(); ++i) {
-    const bool optional = rules[i].rule == SaleRule::kOptionalText || rules[i].rule == SaleRule::kOptionalNumber;
+    const bool optional =
+        rules[i].rule == SaleRule::kOptionalText || rules[i].rule == SaleRule::kOptionalNumber;
     if (!optional && (present & (1u << i)) == 0) failSaleRead(fields, rules[i]);
   }
 }

@@ -101,7 +101,8 @@ struct Selection {
   size_t next = 0;
   JsonListPieces list{};
 
-  Selection(std::shared_ptr<vorn::Box> b, std::unique_ptr<LocalQuery> q, std::vector<vorn::BoxKey> k)
+  Selection(std::shared_ptr<vorn::Box> b, std::unique_ptr<LocalQuery> q,
+            std::vector<vorn::BoxKey> k)
       : box(std::move(b)), query(std::move(q)), keys(std::move(k)), again(*query) {}
 
   bool piece(std::string& out) {
@@ -122,10 +123,12 @@ BodyPieces valuesInKeyOrder(std::shared_ptr<vorn::Box> box, std::string hiddenKe
   return KeyOrderWalk{.box = std::move(box), .hidden = std::move(hiddenKey)};
 }
 
-BodyPieces valuesNewestFirst(std::shared_ptr<vorn::Box> box, std::string hiddenKey, vorn::BoxKey first,
-                             int64_t count) {
-  return NewestFirstWalk{
-      .box = std::move(box), .hidden = std::move(hiddenKey), .first = std::move(first), .left = count};
+BodyPieces valuesNewestFirst(std::shared_ptr<vorn::Box> box, std::string hiddenKey,
+                             vorn::BoxKey first, int64_t count) {
+  return NewestFirstWalk{.box = std::move(box),
+                         .hidden = std::move(hiddenKey),
+                         .first = std::move(first),
+                         .left = count};
 }
 
 BodyPieces selectedValues(std::shared_ptr<vorn::Box> box, std::unique_ptr<LocalQuery> query,

@@ -32,8 +32,8 @@ BodyPieces valuesInKeyOrder(std::shared_ptr<vorn::Box> box, std::string hiddenKe
 // `count` keys of box from `first` down, in key order from the last
 // (newest first); the hidden key is not counted, and values that are null
 // are left out.
-BodyPieces valuesNewestFirst(std::shared_ptr<vorn::Box> box, std::string hiddenKey, vorn::BoxKey first,
-                             int64_t count);
+BodyPieces valuesNewestFirst(std::shared_ptr<vorn::Box> box, std::string hiddenKey,
+                             vorn::BoxKey first, int64_t count);
 
 // The values under keys, in that order, as query selected them: each is
 // tested again when it is sent, and left out when it no longer passes.

@@ -252,7 +252,8 @@ LanApi::Result LanApi::query(const std::string& box, const HttpRequest& request)
   }
   query->hideKey(std::string(kHiddenKey));
   std::vector<vorn::BoxKey> keys = query->selectKeys();
-  return {.response = jsonListReply(selectedValues(opener_(box), std::move(query), std::move(keys)))};
+  return {.response =
+              jsonListReply(selectedValues(opener_(box), std::move(query), std::move(keys)))};
 }
 
 LanApi::Result LanApi::get(const std::string& box, const std::string& key) {
@@ -262,9 +263,11 @@ LanApi::Result LanApi::get(const std::string& box, const std::string& key) {
   return {.response = jsonResponse(200, encodeJson(*v))};
 }
 
-std::optional<HttpResponse> LanApi::refusalOfRecord(const std::string& box, const vorn::Map& record) {
+std::optional<HttpResponse> LanApi::refusalOfRecord(const std::string& box,
+                                                    const vorn::Map& record) {
   if (encodeJson(record).size() > kMaxRecordBytes) {
-    return jsonError(413, "a record holds at most " + std::to_string(kMaxRecordBytes) + " bytes of JSON");
+    return jsonError(
+        413, "a record holds at most " + std::to_string(kMaxRecordBytes) + " bytes of JSON");
   }
   try {
     checkRecordOfBox(box, record);
@@ -282,7 +285,8 @@ LanApi::Result LanApi::put(const std::string& box, const std::string& key,
   } catch (const JsonError& e) {
     return {.response = jsonError(500, std::string("the body is not a JSON object: ") + e.what())};
   }
-  if (std::optional<HttpResponse> refusal = refusalOfRecord(box, map)) return {.response = std::move(*refusal)};
+  if (std::optional<HttpResponse> refusal = refusalOfRecord(box, map))
+    return {.response = std::move(*refusal)};
   opener_(box)->put(key, map);
   return {.response = jsonResponse(200, R"({"ok":true})"),
           .event = LanEvent{.event = LanEventType::put, .box = box, .key = key, .data = std::move(map)}};

@@ -99,7 +99,8 @@ class LanApi {
 
   // The reply that refuses `record` as a write to `box` (413, 400), or none
   // when it may be stored.
-  static std::optional<HttpResponse> refusalOfRecord(const std::string& box, const vorn::Map& record);
+  static std::optional<HttpResponse> refusalOfRecord(const std::string& box,
+                                                     const vorn::Map& record);
 
  private:
   enum class Route { kNone, kPing, kSocket, kList, kQuery, kGet, kPut, kDelete, kBatch };

@@ -27,8 +27,8 @@
 // included, is closed too. A reply whose body is made piece by piece
 // (HttpResponse::pieces) is sent as the peer takes it: what waits unsent
 // for one connection stays within a few hundred kilobytes however long the
-// body, and a peer that stops reading is closed after the idle time. Every reply is logged through the request log
-// with the method, the path without its query, and the status.
+// body, and a peer that stops reading is closed after the idle time. Every reply is logged through
+// the request log with the method, the path without its query, and the status.
 #ifndef SORVANTA_LAN_LAN_HTTP_SERVER_H_
 #define SORVANTA_LAN_LAN_HTTP_SERVER_H_
 

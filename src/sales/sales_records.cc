@@ -6,10 +6,10 @@
 
 #include "data/box_names.h"
 #include "data/offline_db.h"
-#include "data/record_access.h"
-#include "data/record_error.h"
 #include "data/query.h"
 #include "data/query_filters.h"
+#include "data/record_access.h"
+#include "data/record_error.h"
 #include "data/sale_view.h"
 #include "data/sales_repositories.h"
 #include "data/unreadable_records.h"
@@ -89,7 +89,8 @@ std::optional<std::vector<Sale>> newestMatches(const HistoryQuery& query, int64_
         const std::optional<std::string_view> number =
             foundText(found[kSaleNumber], *value, kSaleNumber);
         if (!(number && needle.inText(*number))) {
-          const std::optional<std::string_view> name = foundText(found[kUserName], *value, kUserName);
+          const std::optional<std::string_view> name =
+              foundText(found[kUserName], *value, kUserName);
           if (!(name && needle.inText(*name))) continue;
         }
         ++matched;

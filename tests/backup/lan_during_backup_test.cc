@@ -9,6 +9,7 @@
 
 #include "backup/backup_archive.h"
 #include "backup/backup_test_support.h"
+#include "data/catalog_records.h"
 #include "lan/http_message.h"
 #include "lan/lan_api.h"
 #include "lan/lan_client.h"
@@ -38,21 +39,18 @@ TEST_F(LanDuringBackupTest, DataOperationsFailAtOnceWhileTheBoxesAreClosed) {
 TEST_F(LanDuringBackupTest, TheLanApiAnswers503ForEveryBoxRoute) {
   LanApi api(kKey, [](const std::string& name) { return OfflineDB::box(name); });
   const auto request = [](const std::string& method, const std::string& target, std::string body) {
-    HttpRequest r = parseRequestHead(method + " " + target + " HTTP/1.1\r\nAuthorization: Bearer " + kKey +
-                                         "\r\n\r\n",
-                                     {})
-                        .request;
+    HttpRequest r =
+        parseRequestHead(
+            method + " " + target + " HTTP/1.1\r\nAuthorization: Bearer " + kKey + "\r\n\r\n", {})
+            .request;
     r.body = std::move(body);
     return r;
   };
   const std::string batch = R"({"writes":[{"box":"items","key":"b1","delete":true}]})";
   const HttpRequest requests[] = {
-      request("GET", "/api/items", ""),
-      request("POST", "/api/items?action=query", "{}"),
-      request("GET", "/api/items/x", ""),
-      request("POST", "/api/items/b1", "{}"),
-      request("DELETE", "/api/items/x", ""),
-      request("POST", "/batch", batch),
+      request("GET", "/api/items", ""),      request("POST", "/api/items?action=query", "{}"),
+      request("GET", "/api/items/x", ""),    request("POST", "/api/items/b1", "{}"),
+      request("DELETE", "/api/items/x", ""), request("POST", "/batch", batch),
   };
   BoxGate::close();
   for (const HttpRequest& r : requests) {
@@ -96,7 +94,8 @@ TEST_F(LanDuringBackupTest, EveryAcknowledgedWriteIsInTheBackupOrAfterIt) {
   auto write = [&](int i) {
     const std::string key = "lan-" + std::to_string(1000 + i);
     try {
-      awaitTask(client.put("items", key, vorn::Map{{"n", i}}));
+      awaitTask(client.put(
+          "items", key, Item{.id = key, .storeId = "s", .name = "n" + std::to_string(i)}.toJson()));
       acknowledged.push_back(key);
     } catch (const std::exception& e) {
       EXPECT_NE(std::string(e.what()).find("503"), std::string::npos) << e.what();

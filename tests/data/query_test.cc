@@ -232,7 +232,8 @@ TEST(QueryTest, TextNeedleFindsEveryOccurrenceShape) {
   };
   for (const auto& c : cases) {
     const TextNeedle needle(lowerText(c.query));
-    EXPECT_EQ(needle.inText(c.text), c.found) << c.text.substr(0, 20) << " / " << c.query.substr(0, 20);
+    EXPECT_EQ(needle.inText(c.text), c.found)
+        << c.text.substr(0, 20) << " / " << c.query.substr(0, 20);
     EXPECT_EQ(fieldTextContains(std::optional<vorn::ValueView>(), needle), c.query.empty());
   }
 }

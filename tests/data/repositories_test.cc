@@ -364,7 +364,8 @@ TEST_F(RepositoriesTest, SettingsListsSaveAndDelete) {
 TEST_F(RepositoriesTest, ARecordThatDoesNotReadIsPassedOverAndReported) {
   UnreadableRecords::clear();
   std::vector<std::pair<std::string, size_t>> told;
-  UnreadableRecords::setListener([&](const std::string& box, size_t n) { told.emplace_back(box, n); });
+  UnreadableRecords::setListener(
+      [&](const std::string& box, size_t n) { told.emplace_back(box, n); });
   const auto plant = [](const std::string& box, const std::string& key, std::string json,
                         const std::string& from, const std::string& to) {
     json.replace(json.find(from), from.size(), to);
@@ -372,16 +373,24 @@ TEST_F(RepositoriesTest, ARecordThatDoesNotReadIsPassedOverAndReported) {
   };
   // Day 3: a sale whose numbers are texts, and one whose second line's
   // quantity is; a category without a name.
-  Sale sale{.id = idAt(at(3, 20, 0)), .saleNumber = "S-0098", .storeId = store_.id,
-            .shiftId = brunoDay3_.id, .userId = bruno_.id, .userName = bruno_.name,
-            .total = 7.0, .createdAt = at(3, 20, 0)};
+  Sale sale{.id = idAt(at(3, 20, 0)),
+            .saleNumber = "S-0098",
+            .storeId = store_.id,
+            .shiftId = brunoDay3_.id,
+            .userId = bruno_.id,
+            .userName = bruno_.name,
+            .total = 7.0,
+            .createdAt = at(3, 20, 0)};
   plant("sales", sale.id, encodeJson(sale.toJson()), R"("total":7.0)", R"("total":"7.0")");
   sale.id = idAt(at(3, 21, 0));
   sale.saleNumber = "S-0099";
   sale.createdAt = at(3, 21, 0);
   for (int64_t quantity : {1, 2}) {
-    sale.items.push_back(SaleItem{.id = idAt(at(3, 21, 0)), .productId = cola_.id,
-                                  .itemName = cola_.name, .price = 3.5, .quantity = quantity});
+    sale.items.push_back(SaleItem{.id = idAt(at(3, 21, 0)),
+                                  .productId = cola_.id,
+                                  .itemName = cola_.name,
+                                  .price = 3.5,
+                                  .quantity = quantity});
   }
   plant("sales", sale.id, encodeJson(sale.toJson()), R"("quantity":2)", R"("quantity":"2")");
   const std::string category = idAt(at(3, 22, 0));
@@ -394,7 +403,8 @@ TEST_F(RepositoriesTest, ARecordThatDoesNotReadIsPassedOverAndReported) {
               "S-0010,S-0009,S-0008,S-0007,S-0006,S-0005,S-0004,S-0003,S-0002,S-0001");
     EXPECT_EQ(idsOf(awaitTask(SaleRepository::between(at(3, 0, 0), at(3, 23, 0))), saleNo),
               "S-0010,S-0009");
-    EXPECT_EQ(idsOf(awaitTask(SaleRepository::byUser(bruno_.id)), saleNo).substr(0, 13), "S-0010,S-0009");
+    EXPECT_EQ(idsOf(awaitTask(SaleRepository::byUser(bruno_.id)), saleNo).substr(0, 13),
+              "S-0010,S-0009");
     double total = 0;
     int64_t units = 0;
     awaitTask(SaleRepository::visitBetween(at(3, 0, 0), at(3, 23, 0), [&](const SaleView& s) {
@@ -414,7 +424,8 @@ TEST_F(RepositoriesTest, ARecordThatDoesNotReadIsPassedOverAndReported) {
 
   EXPECT_EQ(UnreadableRecords::count("sales"), 2u);
   EXPECT_EQ(UnreadableRecords::count("categories"), 1u);
-  EXPECT_EQ(told, (std::vector<std::pair<std::string, size_t>>{{"sales", 2}, {"categories", 1}, {"items", 1}}));
+  EXPECT_EQ(told, (std::vector<std::pair<std::string, size_t>>{
+                      {"sales", 2}, {"categories", 1}, {"items", 1}}));
   UnreadableRecords::setListener({});
 }
 

@@ -167,7 +167,9 @@ std::string firstFailingRead(const vorn::ValueView& stored) {
 TEST_F(SalesRecordsTest, AStoredSaleIsCheckedAsItsViewsReadIt) {
   const vorn::Map s = sale().toJson();
   const vorn::Map line = beans().toJson();
-  const auto withLine = [&](vorn::Map changed) { return with(s, "items", vorn::List{line, changed}); };
+  const auto withLine = [&](vorn::Map changed) {
+    return with(s, "items", vorn::List{line, changed});
+  };
   const vorn::Map payment = sale().payments[0].toJson();
   const struct {
     const char* name;
@@ -176,11 +178,13 @@ TEST_F(SalesRecordsTest, AStoredSaleIsCheckedAsItsViewsReadIt) {
   } cases[] = {
       {"as stored", s, true},
       {"optional fields absent or null",
-       without(without(with(with(s, "customerId", nullptr), "originalSaleNumber", nullptr), "posId"),
-               "customerName"),
+       without(
+           without(with(with(s, "customerId", nullptr), "originalSaleNumber", nullptr), "posId"),
+           "customerName"),
        true},
       {"a line without a weight", withLine(without(line, "fractionQty")), true},
-      {"no lines and no payments", with(with(s, "items", vorn::List{}), "payments", vorn::List{}), true},
+      {"no lines and no payments", with(with(s, "items", vorn::List{}), "payments", vorn::List{}),
+       true},
       {"status unknown", with(s, "status", "Paid"), false},
       {"total as text", with(s, "total", "43.5"), false},
       {"id missing", without(s, "id"), false},

@@ -134,8 +134,9 @@ TEST(HttpMessageTest, ReplyWireForm) {
 
   // A body sent piece by piece: in chunks, or to the end of the connection.
   r = jsonResponse(200, "");
-  EXPECT_EQ(r.streamedHead(true),
-            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
+  EXPECT_EQ(
+      r.streamedHead(true),
+      "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
   EXPECT_EQ(r.streamedHead(false),
             "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n");
   EXPECT_EQ(bodyChunk(std::string(26, 'x')), "1a\r\n" + std::string(26, 'x') + "\r\n");

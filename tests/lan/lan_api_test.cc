@@ -8,8 +8,8 @@
 
 #include "data/app_boxes.h"
 #include "data/catalog_records.h"
-#include "data/sales_records.h"
 #include "data/json_codec.h"
+#include "data/sales_records.h"
 #include "store/vorn.h"
 
 namespace sorvanta {
@@ -49,7 +49,8 @@ class LanApiTest : public ::testing::Test {
   void fillNotes(int n) {
     for (int i = 0; i < n; ++i) {
       const std::string key = (i < 10 ? "s0" : "s") + std::to_string(i);
-      ASSERT_EQ(handled(request("POST", "/api/notifications/" + key, R"({"n":)" + std::to_string(i) + "}"))
+      ASSERT_EQ(handled(request("POST", "/api/notifications/" + key,
+                                R"({"n":)" + std::to_string(i) + "}"))
                     .response.status,
                 200);
     }
@@ -97,27 +98,33 @@ TEST_F(LanApiTest, PagesAreNewestFirst) {
       {"action=count", R"({"count":25})"},
   };
   for (const auto& c : cases) {
-    const HttpResponse r = handled(request("GET", std::string("/api/notifications?") + c.query)).response;
+    const HttpResponse r =
+        handled(request("GET", std::string("/api/notifications?") + c.query)).response;
     EXPECT_EQ(r.status, 200) << c.query;
     EXPECT_EQ(r.body, c.body) << c.query;
   }
   // A limit beyond the count keeps all 25, however large.
   for (const char* huge : {"9223372036854775807", "4611686018427387904"}) {
     const std::string body =
-        handled(request("GET", std::string("/api/notifications?action=paginate&page=1&limit=") + huge)).response.body;
+        handled(
+            request("GET", std::string("/api/notifications?action=paginate&page=1&limit=") + huge))
+            .response.body;
     EXPECT_EQ(decodeJson(body).asList().size(), 25u) << huge;
   }
   // A limit that is not a number is 100: every one of the 25, newest first.
-  const std::string all = handled(request("GET", "/api/notifications?action=paginate&limit=abc")).response.body;
+  const std::string all =
+      handled(request("GET", "/api/notifications?action=paginate&limit=abc")).response.body;
   EXPECT_EQ(decodeJson(all).asList().size(), 25u);
   EXPECT_EQ(all.substr(0, 9), R"([{"n":24})");
   // Any other action lists every value in key order.
-  EXPECT_EQ(handled(request("GET", "/api/notifications?action=other")).response.body.substr(0, 8), R"([{"n":0})");
+  EXPECT_EQ(handled(request("GET", "/api/notifications?action=other")).response.body.substr(0, 8),
+            R"([{"n":0})");
   for (const char* bad : {"action=paginate&page=0", "action=paginate&page=-1",
                           "action=paginate&page=2&limit=-1",
                           "action=paginate&page=2&limit=-9223372036854775808",
                           "action=paginate&page=-9223372036854775808&limit=-1"}) {
-    const HttpResponse r = handled(request("GET", std::string("/api/notifications?") + bad)).response;
+    const HttpResponse r =
+        handled(request("GET", std::string("/api/notifications?") + bad)).response;
     EXPECT_EQ(r.status, 500) << bad;
     EXPECT_EQ(r.contentType, "application/json") << bad;
   }
@@ -126,9 +133,9 @@ TEST_F(LanApiTest, PagesAreNewestFirst) {
 TEST_F(LanApiTest, AQueryLimitBeyond64BitsKeepsEverything) {
   fillNotes(3);
   for (const char* limit : {"1e300", "9.3e18", "9300000000000000000"}) {
-    const HttpResponse r =
-        handled(request("POST", "/api/notifications?action=query", std::string(R"({"limit":)") + limit + "}"))
-            .response;
+    const HttpResponse r = handled(request("POST", "/api/notifications?action=query",
+                                           std::string(R"({"limit":)") + limit + "}"))
+                               .response;
     EXPECT_EQ(r.status, 200) << limit;
     EXPECT_EQ(r.body, R"([{"n":0},{"n":1},{"n":2}])") << limit;
   }
@@ -162,7 +169,7 @@ TEST_F(LanApiTest, TheConfigurationKeyIsNeverServed) {
   }
   // A query that every map matches (the configuration lacks "name").
   const HttpResponse q = handled(request("POST", "/api/store?action=query",
-                                             R"({"conditions":[{"field":"name","isNull":false}]})"))
+                                         R"({"conditions":[{"field":"name","isNull":false}]})"))
                              .response;
   EXPECT_EQ(q.body, R"([{"name":"Shop"},{"name":"Later"}])");
   const HttpResponse all = handled(request("POST", "/api/store?action=query", "{}")).response;
@@ -209,15 +216,18 @@ TEST_F(LanApiTest, TheCallerIsCheckedFirstAndNothingIsOpenedForARefusedRequest) 
 }
 
 TEST_F(LanApiTest, WritesAnswerOkAndNameTheirEvent) {
-  const LanApi::Result put = handled(request("POST", "/api/notifications/k1", R"({"price":50.0,"n":1})"));
+  const LanApi::Result put =
+      handled(request("POST", "/api/notifications/k1", R"({"price":50.0,"n":1})"));
   EXPECT_EQ(put.response.body, R"({"ok":true})");
   ASSERT_TRUE(put.event);
   EXPECT_EQ(put.event->event, LanEventType::put);
   EXPECT_EQ(encodeJson(*put.event->data), R"({"price":50.0,"n":1})");
-  EXPECT_EQ(handled(request("GET", "/api/notifications/k1")).response.body, R"({"price":50.0,"n":1})");
+  EXPECT_EQ(handled(request("GET", "/api/notifications/k1")).response.body,
+            R"({"price":50.0,"n":1})");
 
   for (const char* gone : {"k1", "never-there"}) {
-    const LanApi::Result del = handled(request("DELETE", std::string("/api/notifications/") + gone));
+    const LanApi::Result del =
+        handled(request("DELETE", std::string("/api/notifications/") + gone));
     EXPECT_EQ(del.response.body, R"({"ok":true})");
     ASSERT_TRUE(del.event);
     EXPECT_EQ(del.event->event, LanEventType::delete_);
@@ -240,8 +250,15 @@ TEST_F(LanApiTest, WritesAnswerOkAndNameTheirEvent) {
 // A sale as the counter stores it, with n lines whose names are 100
 // characters long.
 Sale saleOfLines(const std::string& id, int n) {
-  Sale sale{.id = id, .saleNumber = "260316-K4Q", .storeId = "st", .shiftId = "sh", .userId = "u1",
-            .userName = "Ana", .payments = {{"cash", "Cash", 12.5}}, .subtotal = 12.5, .total = 12.5};
+  Sale sale{.id = id,
+            .saleNumber = "260316-K4Q",
+            .storeId = "st",
+            .shiftId = "sh",
+            .userId = "u1",
+            .userName = "Ana",
+            .payments = {{"cash", "Cash", 12.5}},
+            .subtotal = 12.5,
+            .total = 12.5};
   for (int i = 0; i < n; ++i) {
     sale.items.push_back(SaleItem{.id = "5f00000000000000000" + std::to_string(10000 + i),
                                   .productId = "5f0000000000000000000abc",
@@ -270,7 +287,8 @@ TEST_F(LanApiTest, OnlyRecordsThatThePagesCanReadAreStored) {
   EXPECT_LT(sale.size(), 8'000u);
   EXPECT_LT(largestSale.size(), LanApi::kMaxRecordBytes / 3);
 
-  const auto batchOf = [](const std::string& box, const std::string& key, const std::string& value) {
+  const auto batchOf = [](const std::string& box, const std::string& key,
+                          const std::string& value) {
     return R"({"writes":[{"box":"notifications","key":"n1","value":{}},{"box":")" + box +
            R"(","key":")" + key + R"(","value":)" + value + "}]}";
   };
@@ -282,22 +300,27 @@ TEST_F(LanApiTest, OnlyRecordsThatThePagesCanReadAreStored) {
   } cases[] = {
       {"a sale", request("POST", "/api/sales/s1", sale), 200, ""},
       {"a sale of 1,000 lines", request("POST", "/api/sales/s2", largestSale), 200, ""},
-      {"any map where no kind is kept", request("POST", "/api/notifications/n2", R"({"x":[1]})"), 200, ""},
-      {"a sale whose numbers are texts", request("POST", "/api/sales/s3", stringNumbers), 400, R"(\"total\" must be a number)"},
+      {"any map where no kind is kept", request("POST", "/api/notifications/n2", R"({"x":[1]})"),
+       200, ""},
+      {"a sale whose numbers are texts", request("POST", "/api/sales/s3", stringNumbers), 400,
+       R"(\"total\" must be a number)"},
       {"a sale in the products", request("POST", "/api/items/s3", sale), 400, "Item:"},
       {"an empty map", request("POST", "/api/customers/c0", "{}"), 400, R"(\"id\" is missing)"},
-      {"a customer over the cap", request("POST", "/api/customers/c1", bigCustomer), 413, "at most"},
+      {"a customer over the cap", request("POST", "/api/customers/c1", bigCustomer), 413,
+       "at most"},
       {"a batch with a sale whose numbers are texts",
-       request("POST", "/batch", batchOf("sales", "s3", stringNumbers)), 400, R"(\"total\" must be a number)"},
-      {"a batch with a customer over the cap", request("POST", "/batch", batchOf("customers", "c1", bigCustomer)),
-       413, "at most"},
+       request("POST", "/batch", batchOf("sales", "s3", stringNumbers)), 400,
+       R"(\"total\" must be a number)"},
+      {"a batch with a customer over the cap",
+       request("POST", "/batch", batchOf("customers", "c1", bigCustomer)), 413, "at most"},
   };
   size_t stored = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const LanApi::Result r = handled(c.request);
     EXPECT_EQ(r.response.status, c.status) << r.response.body.substr(0, 200);
-    EXPECT_NE(r.response.body.find(c.mentions), std::string::npos) << r.response.body.substr(0, 200);
+    EXPECT_NE(r.response.body.find(c.mentions), std::string::npos)
+        << r.response.body.substr(0, 200);
     if (c.status == 200) {
       ++stored;
       continue;
@@ -331,7 +354,8 @@ TEST_F(LanApiTest, AQueryBeyondItsBoundsIsRefusedBeforeItRuns) {
       {R"({"conditions":[{"field":"n","whereIn":[)" + repeat("1", 1001) + "]}]}", 400},
   };
   for (const auto& c : cases) {
-    const HttpResponse r = handled(request("POST", "/api/notifications?action=query", c.body)).response;
+    const HttpResponse r =
+        handled(request("POST", "/api/notifications?action=query", c.body)).response;
     EXPECT_EQ(r.status, c.status) << c.body.substr(0, 60);
     if (c.status == 400) {
       EXPECT_NE(r.body.find("Query too large"), std::string::npos) << r.body;
@@ -344,13 +368,17 @@ TEST_F(LanApiTest, ABatchIsStoredWholeOrRefusedWhole) {
   const std::string category = categoryJson("c1");
   const std::string batch =
       R"({"writes":[{"box":"notifications","key":"a","value":{"n":2},"expected":{"n":1}},)"
-      R"({"box":"categories","key":"c1","value":)" + category + R"(,"expected":null},)"
+      R"({"box":"categories","key":"c1","value":)" +
+      category +
+      R"(,"expected":null},)"
       R"({"box":"notifications","key":"zz","delete":true}]})";
   const LanApi::Result stored = handled(request("POST", "/batch", batch));
   EXPECT_EQ(stored.response.status, 200);
   EXPECT_EQ(stored.response.body, R"({"ok":true})");
   ASSERT_EQ(stored.batchEvents.size(), 3u);
-  EXPECT_EQ(stored.batchEvents[0], (LanEvent{.event = LanEventType::put, .box = "notifications", .key = "a",
+  EXPECT_EQ(stored.batchEvents[0], (LanEvent{.event = LanEventType::put,
+                                             .box = "notifications",
+                                             .key = "a",
                                              .data = vorn::Map{{"n", 2}}}));
   EXPECT_EQ(stored.batchEvents[2],
             (LanEvent{.event = LanEventType::delete_, .box = "notifications", .key = "zz"}));
@@ -359,21 +387,32 @@ TEST_F(LanApiTest, ABatchIsStoredWholeOrRefusedWhole) {
   // The same reads are stale now: 409 with the record stored, nothing written.
   const LanApi::Result stale = handled(request("POST", "/batch", batch));
   EXPECT_EQ(stale.response.status, 409);
-  EXPECT_EQ(stale.response.body, R"({"error":"conflict","box":"notifications","key":"a","stored":{"n":2}})");
+  EXPECT_EQ(stale.response.body,
+            R"({"error":"conflict","box":"notifications","key":"a","stored":{"n":2}})");
   EXPECT_TRUE(stale.batchEvents.empty());
 
   const struct {
     HttpRequest request;
     int status;
   } refused[] = {
-      {request("POST", "/batch", R"({"writes":[{"box":"notifications","key":"s2","value":{}}]})", "Bearer no"), 403},
-      {request("POST", "/batch", R"({"writes":[{"box":"notifications","key":"s2","value":{}},)"
-                                 R"({"box":"store","key":"_lan_config","value":{}}]})"), 404},
-      {request("POST", "/batch", R"({"writes":[{"box":"notifications","key":"s2","value":{}},)"
-                                 R"({"box":"settings","key":"k","value":{}}]})"), 404},
-      {request("POST", "/batch", R"({"writes":[{"box":"notifications","key":"s2","value":{},"delete":true}]})"), 400},
-      {request("POST", "/batch", R"({"writes":[{"box":"sales","key":")" + std::string(256, 'k') +
-                                 R"(","value":{}}]})"), 400},
+      {request("POST", "/batch", R"({"writes":[{"box":"notifications","key":"s2","value":{}}]})",
+               "Bearer no"),
+       403},
+      {request("POST", "/batch",
+               R"({"writes":[{"box":"notifications","key":"s2","value":{}},)"
+               R"({"box":"store","key":"_lan_config","value":{}}]})"),
+       404},
+      {request("POST", "/batch",
+               R"({"writes":[{"box":"notifications","key":"s2","value":{}},)"
+               R"({"box":"settings","key":"k","value":{}}]})"),
+       404},
+      {request("POST", "/batch",
+               R"({"writes":[{"box":"notifications","key":"s2","value":{},"delete":true}]})"),
+       400},
+      {request(
+           "POST", "/batch",
+           R"({"writes":[{"box":"sales","key":")" + std::string(256, 'k') + R"(","value":{}}]})"),
+       400},
       {request("POST", "/batch", R"({"writes":{}})"), 400},
       {request("POST", "/batch", "{oops"), 400},
   };

@@ -300,7 +300,8 @@ TEST_F(LanLimitsTest, ARequestFollowedByAHalfCloseIsAnsweredBeforeTheClose) {
   const std::string auth = std::string("Authorization: Bearer ") + kTestKey + "\r\n";
   // Two requests at once, then the end of the client's sending side.
   RawPeer writer(port_);
-  ASSERT_TRUE(writer.send("POST /api/notifications/k1 HTTP/1.1\r\n" + auth + "Content-Length: 7\r\n\r\n{\"n\":1}" +
+  ASSERT_TRUE(writer.send("POST /api/notifications/k1 HTTP/1.1\r\n" + auth +
+                          "Content-Length: 7\r\n\r\n{\"n\":1}" +
                           "GET /api/notifications/k1 HTTP/1.1\r\n" + auth + "\r\n"));
   writer.shutdownSending();
   EXPECT_TRUE(writer.waitForEnd());
@@ -337,7 +338,8 @@ TEST_F(LanLimitsTest, ALongListIsMadeAsThePeerReadsIt) {
   auto items = box("items");
   const auto key = [](int i) { return "v" + std::to_string(1000 + i); };
   for (int i = 0; i < 24; ++i) {
-    items->put(key(i), vorn::Map{{"n", i}, {"note", std::string(700'000, static_cast<char>('a' + i))}});
+    items->put(key(i),
+               vorn::Map{{"n", i}, {"note", std::string(700'000, static_cast<char>('a' + i))}});
   }
   const std::string query = R"({"conditions":[{"field":"n","isLessThan":200}]})";
   const struct {
@@ -345,14 +347,16 @@ TEST_F(LanLimitsTest, ALongListIsMadeAsThePeerReadsIt) {
     std::string request;
     std::vector<int64_t> numbers;
   } cases[] = {
-      {"every value", "GET /api/items HTTP/1.1\r\n" + auth + "\r\n",
+      {"every value",
+       "GET /api/items HTTP/1.1\r\n" + auth + "\r\n",
        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 500, 99, 100}},
       {"a query",
-       "POST /api/items?action=query HTTP/1.1\r\n" + auth + "Content-Length: " +
-           std::to_string(query.size()) + "\r\n\r\n" + query,
+       "POST /api/items?action=query HTTP/1.1\r\n" + auth +
+           "Content-Length: " + std::to_string(query.size()) + "\r\n\r\n" + query,
        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 99}},
       // No chunks for HTTP/1.0: the body runs to the end of the connection.
-      {"every value, to an HTTP/1.0 peer", "GET /api/items HTTP/1.0\r\n" + auth + "\r\n",
+      {"every value, to an HTTP/1.0 peer",
+       "GET /api/items HTTP/1.0\r\n" + auth + "\r\n",
        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 500, 99, 100}},
   };
   for (const auto& c : cases) {
@@ -389,7 +393,8 @@ TEST_F(LanLimitsTest, ALongListIsMadeAsThePeerReadsIt) {
     EXPECT_EQ(numbers, c.numbers);
     // The box as it was, for the next case.
     for (int i : {0, 21, 22, 23}) {
-      items->put(key(i), vorn::Map{{"n", i}, {"note", std::string(700'000, static_cast<char>('a' + i))}});
+      items->put(key(i),
+                 vorn::Map{{"n", i}, {"note", std::string(700'000, static_cast<char>('a' + i))}});
     }
     items->deleteKey(key(30));
   }

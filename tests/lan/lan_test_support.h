@@ -22,9 +22,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <optional>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>

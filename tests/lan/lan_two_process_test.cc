@@ -64,7 +64,8 @@ TEST_F(LanTwoProcessTest, AWriteLandsInTheBoxFileAndReachesEveryClient) {
   }
   LanClient& writer = clients[0]->client;  // the saving client hears its own write too
   // A product as the pages store it, with fields of its own beside.
-  Map item = Item{.id = "k1", .storeId = "st", .name = "Café ☕", .price = 50.0, .stock = 3}.toJson();
+  Map item =
+      Item{.id = "k1", .storeId = "st", .name = "Café ☕", .price = 50.0, .stock = 3}.toJson();
   item.append("tags", List{"a", 1});
   item.append("extra", Map{{"x", nullptr}});
   awaitTask(writer.put("items", "k1", item));
@@ -78,7 +79,8 @@ TEST_F(LanTwoProcessTest, AWriteLandsInTheBoxFileAndReachesEveryClient) {
     ASSERT_EQ(c->events.size(), 4u);
     EXPECT_EQ(c->events[0], (LanEvent{.event = LanEventType::put, .box = "items", .key = "k1", .data = item}));
     EXPECT_TRUE(c->events[0].data->find(std::string_view("price"))->isDouble());
-    EXPECT_EQ(c->events[2], (LanEvent{.event = LanEventType::delete_, .box = "notifications", .key = "k2"}));
+    EXPECT_EQ(c->events[2],
+              (LanEvent{.event = LanEventType::delete_, .box = "notifications", .key = "k2"}));
     EXPECT_EQ(c->events[3].box, "customers");
     EXPECT_EQ(c->events[3].data, (Map{{"name", "Ana"}}));
   }
@@ -399,7 +401,8 @@ int statusOnFreshConnection(int port, const std::string& request) {
   server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   int status = 0;
   if (::connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0 &&
-      ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+      ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+          static_cast<ssize_t>(request.size())) {
     std::string in;
     char chunk[4096];
     while (true) {
@@ -428,7 +431,8 @@ TEST_F(LanTwoProcessTest, BackToBackRequestsOnFreshConnectionsAreAllAnswered) {
   const std::string auth = "Authorization: Bearer " + std::string(kTestKey) + "\r\n";
   const std::string requests[] = {
       "GET /ping HTTP/1.1\r\nHost: 127.0.0.1\r\n" + auth + "\r\n",
-      "GET /api/items?action=count HTTP/1.1\r\nHost: 127.0.0.1\r\n" + auth + "Connection: close\r\n\r\n",
+      "GET /api/items?action=count HTTP/1.1\r\nHost: 127.0.0.1\r\n" + auth +
+          "Connection: close\r\n\r\n",
   };
   std::map<int, int> statuses;
   for (int i = 0; i < 3000; ++i) {

@@ -67,7 +67,8 @@ class HistoryPagesTest : public testing::TempDataFolder {
     const SalesRecords records = dataSalesRecords();
     std::vector<std::string> ids;
     while (true) {
-      const std::vector<Sale> page = awaitTask(records.history(q, static_cast<int64_t>(ids.size()), 50));
+      const std::vector<Sale> page =
+          awaitTask(records.history(q, static_cast<int64_t>(ids.size()), 50));
       for (const Sale& s : page) {
         if (std::find(ids.begin(), ids.end(), s.id) == ids.end()) ids.push_back(s.id);
       }
@@ -116,7 +117,8 @@ TEST_F(HistoryPagesTest, SalesThatDoNotReadAreLeftOutOfEveryPage) {
     awaitTask(OfflineDB::put("sales", s.id, broken));
   }
   const HistoryQuery cases[] = {
-      {.text = "2"}, {.text = "ana"}, {.text = "nobody"}, {.status = SaleStatus::paid}, {}, {.userId = "u9"}};
+      {.text = "2"},   {.text = "ana"}, {.text = "nobody"}, {.status = SaleStatus::paid}, {},
+      {.userId = "u9"}};
   for (const HistoryQuery& q : cases) {
     SCOPED_TRACE(q.text + (q.userId ? " user " + *q.userId : "") + (q.status ? " status" : ""));
     std::vector<std::string> want = expected(q);

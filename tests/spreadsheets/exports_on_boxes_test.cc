@@ -73,7 +73,8 @@ TEST_F(ExportsOnBoxes, EverySaleAndEveryShiftIsWritten) {
     awaitTask(OfflineDB::put("sales", key, broken));
   }
   std::string numbers;
-  for (const Sale& s : awaitTask(allRecordsInPages<Sale>("sales", 2))) numbers += s.saleNumber + ",";
+  for (const Sale& s : awaitTask(allRecordsInPages<Sale>("sales", 2)))
+    numbers += s.saleNumber + ",";
   EXPECT_EQ(numbers, "S0,S1,S2,S3,S4,S5,S6,");
 
   ASSERT_TRUE(awaitTask(SalesExportService::exportToFile(savingTo("sales.xlsx"))));
