@@ -33,8 +33,10 @@
 // it is not listed, counted, queried, read, written nor deleted. A request
 // that is refused writes nothing and produces no event.
 //
-// The box store completes a write before put returns, so every request is
-// answered at once. Used from the event loop thread only.
+// Lists (every value, a page, the maps a query selects) are made as the
+// peer reads them (box_replies.h): the reply's response carries their
+// pieces, not its body. The box store completes a write before put
+// returns, so every other request is answered at once. Used from the event loop thread only.
 #ifndef SORVANTA_LAN_LAN_API_H_
 #define SORVANTA_LAN_LAN_API_H_
 
