@@ -46,10 +46,12 @@
 #include <cerrno>
 #include <chrono>
 #include <memory>
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "data/app_boxes.h"
 #include "data/catalog_records.h"
 #include "data/json_codec.h"
 #include "lan/http_message.h"
@@ -255,6 +257,7 @@ BENCHMARK(BM_ServerMemoryWithPingingClient)->Arg(1)->Arg(0)->Iterations(1)->UseR
 class ShopApi {
  public:
   ShopApi() {
+    sorvanta::testing::useApplicationBoxes();
     shopdata::ShopOptions options;
     options.sales = 2000;
     options.products = 2000;
@@ -344,6 +347,7 @@ BENCHMARK(BM_QueryOverShopSales)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark
 // "a" ending in "b", over texts of "a"): a search that compares the query
 // at every place costs the texts' length times the query's.
 void BM_SearchOverOneLargeRecord(benchmark::State& state) {
+  sorvanta::testing::useApplicationBoxes();
   QTemporaryDir dir(lanbench::benchFolder());
   vorn::Vorn engine;
   engine.init(dir.path().toStdString());
@@ -402,8 +406,11 @@ TimedReply exchange(int port, const std::string& request) {
 
 // One GET of a box of 20 records of 4 MB each (written on the server PC),
 // read at once by a client, while another client pings: 0 the box's count
-// (the peer), 1 every value. Counters: the server's resident memory before
-// and at its peak (MB), the ping's time (ms), the reply's megabytes.
+// (the peer), 1 every value. Counters: the server's memory of its own
+// (resident, not mapped from files: the box file's pages that a read maps
+// count in its resident memory, not in this) before and at its highest,
+// sampled every 2 ms during the reply, and its peak resident memory with
+// the mapped file (MB); the ping's time (ms); the reply's megabytes.
 void BM_WholeBoxReply(benchmark::State& state) {
   for (auto _ : state) {
     lanbench::ServerProcess server;
@@ -412,23 +419,37 @@ void BM_WholeBoxReply(benchmark::State& state) {
       return;
     }
     for (int i = 0; i < 20; ++i) {
-      const std::string key = "r" + std::to_string(100 + i);
+      std::string key = "r";
+      key += std::to_string(100 + i);
       if (!server.command("put customers " + key + R"( {"id":")" + key + R"(","note":")" +
                           std::string(4'000'000, static_cast<char>('a' + i)) + "\"}")) {
         state.SkipWithError("the box was not filled");
         return;
       }
     }
-    const double before = server.memoryMb("VmRSS");
+    const double before = server.memoryMb("RssAnon");
     const std::string auth = std::string("Authorization: Bearer ") + kKey + "\r\nConnection: close\r\n\r\n";
     const std::string target = state.range(0) == 0 ? "/api/customers?action=count" : "/api/customers";
     TimedReply reply;
     TimedReply ping;
-    std::thread reader([&] { reply = exchange(server.port(), "GET " + target + " HTTP/1.1\r\n" + auth); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ping = exchange(server.port(), "GET /ping HTTP/1.1\r\n" + auth);
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+      reply = exchange(server.port(), "GET " + target + " HTTP/1.1\r\n" + auth);
+      done = true;
+    });
+    std::thread pinger([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      ping = exchange(server.port(), "GET /ping HTTP/1.1\r\n" + auth);
+    });
+    double highest = before;
+    while (!done) {
+      highest = std::max(highest, server.memoryMb("RssAnon"));
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     reader.join();
-    state.counters["rss_before_mb"] = before;
+    pinger.join();
+    state.counters["anon_before_mb"] = before;
+    state.counters["anon_highest_mb"] = highest;
     state.counters["rss_peak_mb"] = server.memoryMb("VmHWM");
     state.counters["ping_ms"] = ping.ms;
     state.counters["ping_ok"] = ping.statusLine == "HTTP/1.1 200 OK" ? 1 : 0;

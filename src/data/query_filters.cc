@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace sorvanta {
 namespace {
@@ -28,17 +29,23 @@ TextNeedle::TextNeedle(std::string loweredQuery)
   }
 }
 
-template <typename Fold>
-bool TextNeedle::findIn(std::string_view text, Fold fold) const {
+template <typename Fold, typename Skip>
+bool TextNeedle::findIn(std::string_view text, Fold fold, Skip toFirst) const {
   const size_t m = needle_.size();
+  const size_t n = text.size();
   if (m == 0) return true;
-  if (text.size() < m) return false;
-  // k: how much of the needle the text just read ends with. Each byte read
+  // k: how much of the needle the text read so far ends with. Each byte read
   // raises k by at most one, and each step back lowers it: at most two
-  // steps per byte in all.
+  // steps per byte in all. While k is 0, the bytes that cannot begin the
+  // needle are passed over at once (toFirst: the place of the next one that
+  // can, or n).
   size_t k = 0;
-  for (const char raw : text) {
-    const char c = fold(raw);
+  for (size_t i = 0; i < n; ++i) {
+    if (k == 0) {
+      i = toFirst(text, i);
+      if (i >= n || n - i < m) return false;
+    }
+    const char c = fold(text[i]);
     while (k > 0 && c != needle_[k]) k = border_[k - 1];
     if (c == needle_[k] && ++k == m) return true;
   }
@@ -46,13 +53,32 @@ bool TextNeedle::findIn(std::string_view text, Fold fold) const {
 }
 
 bool TextNeedle::inLowered(std::string_view lowered) const {
-  return findIn(lowered, [](char c) { return c; });
+  const char first = needle_.empty() ? '\0' : needle_.front();
+  return findIn(
+      lowered, [](char c) { return c; },
+      [first](std::string_view text, size_t from) {
+        const void* at = std::memchr(text.data() + from, first, text.size() - from);
+        return at == nullptr ? text.size()
+                             : static_cast<size_t>(static_cast<const char*>(at) - text.data());
+      });
 }
 
 bool TextNeedle::inAscii(std::string_view ascii) const {
-  return findIn(ascii, [](char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-  });
+  const char first = needle_.empty() ? '\0' : needle_.front();
+  const bool letter = first >= 'a' && first <= 'z';
+  return findIn(
+      ascii, [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; },
+      [first, letter](std::string_view text, size_t from) {
+        if (!letter) {
+          const void* at = std::memchr(text.data() + from, first, text.size() - from);
+          return at == nullptr ? text.size()
+                               : static_cast<size_t>(static_cast<const char*>(at) - text.data());
+        }
+        // The letter in either case: only its own two bytes give it with
+        // the case bit set.
+        while (from < text.size() && (text[from] | 0x20) != first) ++from;
+        return from;
+      });
 }
 
 bool TextNeedle::inText(std::string_view text) const {

@@ -90,8 +90,8 @@ class TextNeedle {
   bool inAscii(std::string_view ascii) const;
 
  private:
-  template <typename Fold>
-  bool findIn(std::string_view text, Fold fold) const;
+  template <typename Fold, typename Skip>
+  bool findIn(std::string_view text, Fold fold, Skip toFirst) const;
 
   std::string needle_;
   std::vector<size_t> border_;

@@ -34,7 +34,9 @@ std::string digestOf(const vorn::Map& record) {
   } catch (const std::exception&) {
     json = "?";
   }
-  return "#" + std::to_string(std::hash<std::string>()(json));
+  std::string digest = "#";
+  digest += std::to_string(std::hash<std::string>()(json));
+  return digest;
 }
 
 }  // namespace

@@ -185,11 +185,16 @@ void LanHttpServer::Connection::replyInPieces(const HttpRequest& request, HttpRe
   streaming_ = Streaming{.pieces = std::move(pieces),
                          .chunked = chunked,
                          .closeAfter = response.closeConnection || !chunked};
-  sendPieces();
+  sendLater();
 }
 
 void LanHttpServer::Connection::sendPieces() {
+  size_t made = 0;  // in this turn of the event loop
   while (streaming_ && stream_->queued() < kInlineBodyBytes) {
+    if (made >= kInlineBodyBytes) {
+      sendLater();
+      return;
+    }
     std::string piece;
     bool more = false;
     try {
@@ -199,6 +204,7 @@ void LanHttpServer::Connection::sendPieces() {
       stream_->abort();
       return;
     }
+    made += piece.size();
     if (!stream_->write(streaming_->chunked ? bodyChunk(piece) : piece)) {
       streaming_.reset();
       return;
@@ -210,6 +216,18 @@ void LanHttpServer::Connection::sendPieces() {
     streaming_.reset();
     if (close) closeAfterReplies();
   }
+}
+
+void LanHttpServer::Connection::sendLater() {
+  if (sendPending_) return;
+  sendPending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        sendPending_ = false;
+        process();
+      },
+      Qt::QueuedConnection);
 }
 
 void LanHttpServer::Connection::closeAfterReplies() {

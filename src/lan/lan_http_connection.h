@@ -57,9 +57,14 @@ class LanHttpServer::Connection : public QObject {
   void replyInPieces(const HttpRequest& request, HttpResponse response);
 
   // Sends the next pieces of the body being streamed while less than a
-  // stretch waits unsent; the last one ends the reply. A body that cannot
-  // be finished ends the connection: the peer sees it cut short.
+  // stretch waits unsent, a stretch at most in one turn of the event loop
+  // (other connections are answered in between); the last one ends the
+  // reply. A body that cannot be finished ends the connection: the peer
+  // sees it cut short.
   void sendPieces();
+  // sendPieces in a later turn of the event loop (once, however often
+  // asked meanwhile).
+  void sendLater();
 
   // What is queued is sent, then the connection closes; a peer that does
   // not take it is not waited for beyond the linger time.
@@ -89,6 +94,7 @@ class LanHttpServer::Connection : public QObject {
     bool closeAfter = false;
   };
   std::optional<Streaming> streaming_;
+  bool sendPending_ = false;  // sendLater
 };
 
 }  // namespace sorvanta

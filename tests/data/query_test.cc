@@ -205,8 +205,7 @@ TEST(QueryTest, TextSearchTable) {
 
 // The search of one text in another: case folded, found wherever it
 // starts, also where a partial match must be given up part way (the cases
-// a search that goes on after a mismatch must get right), and without
-// reading the searched text more than a fixed number of times.
+// a search that goes on after a mismatch must get right).
 TEST(QueryTest, TextNeedleFindsEveryOccurrenceShape) {
   const struct {
     std::string text;
@@ -226,6 +225,9 @@ TEST(QueryTest, TextNeedleFindsEveryOccurrenceShape) {
       {"ÂNIA ARAÚJO", "âni", true},
       {"ÂNIA ARAÚJO", "aÚJ", true},
       {"ÂNIA", "ania", false},
+      {"SKU-0042", "-004", true},
+      {"SKU-0042", "-0043", false},
+      {"Pão", "ÃO", true},
       {std::string(200'000, 'a') + "b", std::string(1000, 'A') + "B", true},
       {std::string(200'000, 'a'), std::string(1000, 'a') + "b", false},
       {"Ma" + std::string(50'000, 'a') + "Ção", "aaçã", true},
