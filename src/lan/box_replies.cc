@@ -93,28 +93,39 @@ struct NewestFirstWalk {
   }
 };
 
-struct Selection {
-  std::shared_ptr<vorn::Box> box;
-  std::unique_ptr<LocalQuery> query;
-  std::vector<vorn::BoxKey> keys;
-  QueryRun again;  // tests each value once more as it is sent
-  size_t next = 0;
-  JsonListPieces list{};
-
-  Selection(std::shared_ptr<vorn::Box> b, std::unique_ptr<LocalQuery> q,
-            std::vector<vorn::BoxKey> k)
-      : box(std::move(b)), query(std::move(q)), keys(std::move(k)), again(*query) {}
+class Selection {
+ public:
+  Selection(std::shared_ptr<vorn::Box> box, std::unique_ptr<LocalQuery> query,
+            std::vector<vorn::BoxKey> keys)
+      : box_(std::move(box)), query_(std::move(query)), keys_(std::move(keys)), again_(*query_) {
+    // Once the box is written to, each value is tested again as it is sent.
+    subscription_ = box_->changes().subscribe(
+        [written = written_](const vorn::BoxChangeEvent&) { *written = true; });
+  }
+  ~Selection() { box_->changes().unsubscribe(subscription_); }
+  Selection(const Selection&) = delete;
+  Selection& operator=(const Selection&) = delete;
 
   bool piece(std::string& out) {
-    const size_t start = list.begin(out);
-    while (next < keys.size()) {
+    const size_t start = list_.begin(out);
+    while (next_ < keys_.size()) {
       if (out.size() - start >= kReplyPieceBytes) return true;
-      const std::optional<vorn::ValueView> value = box->view(keys[next++]);
-      if (!value || !again.matches(*value)) continue;
-      list.add(out, encodeJson(toRecordMap(value->decode())));
+      const std::optional<vorn::ValueView> value = box_->view(keys_[next_++]);
+      if (!value || (*written_ && !again_.matches(*value))) continue;
+      list_.add(out, encodeJson(toRecordMap(value->decode())));
     }
     return JsonListPieces::end(out);
   }
+
+ private:
+  std::shared_ptr<vorn::Box> box_;
+  std::unique_ptr<LocalQuery> query_;
+  std::vector<vorn::BoxKey> keys_;
+  QueryRun again_;
+  std::shared_ptr<bool> written_ = std::make_shared<bool>(false);
+  vorn::BoxChangeNotifier::SubscriptionId subscription_ = 0;
+  size_t next_ = 0;
+  JsonListPieces list_{};
 };
 
 }  // namespace
