@@ -84,10 +84,23 @@ QCoro::Task<std::vector<Sale>> SaleRepository::between(Instant from, Instant to)
 }
 
 QCoro::Task<> SaleRepository::visitBetween(Instant from, Instant to,
-                                           std::function<void(const SaleView&)> take) {
+                                           std::function<void(const SaleView&)> take,
+                                           std::function<void()> restart) {
+  bool failed = false;
   const std::unique_ptr<Query> q = betweenQuery(from, to);
+  co_await q->visitStored([&take, &failed](const vorn::ValueView& stored) {
+    if (failed) return;
+    try {
+      take(SaleView(stored));
+    } catch (const RecordTypeError&) {
+      failed = true;
+    }
+  });
+  if (!failed) co_return;
+  restart();
   SkippedRecords unreadable(boxes::kSales);
-  co_await q->visitStored([&take, &unreadable](const vorn::ValueView& stored) {
+  const std::unique_ptr<Query> again = betweenQuery(from, to);
+  co_await again->visitStored([&take, &unreadable](const vorn::ValueView& stored) {
     try {
       SaleView(stored).check();
     } catch (const RecordTypeError& e) {

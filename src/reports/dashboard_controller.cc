@@ -32,9 +32,10 @@ struct TodayTally {
 QCoro::Task<TodayTally> readToday(ReportRecords records, ReportDays today) {
   TodayTally tally;
   std::function<void(const SaleView&)> take = [&tally](const SaleView& sale) { tally.add(sale); };
+  std::function<void()> restart = [&tally] { tally = TodayTally(); };
   const Instant from = rangeFirstInstant(today);
   const Instant to = rangeLastInstant(today);
-  co_await records.visitSales(from, to, std::move(take));
+  co_await records.visitSales(from, to, std::move(take), std::move(restart));
   co_return tally;
 }
 

@@ -13,9 +13,10 @@ QCoro::Task<ReportFigures> loadReportFigures(ReportRecords records, ReportDays r
   KnownCosts& known = *(knownCosts ? knownCosts : (knownCosts = std::make_shared<KnownCosts>()));
   SalesTally tally;
   std::function<void(const SaleView&)> take = [&tally](const SaleView& sale) { tally.add(sale); };
+  std::function<void()> restart = [&tally] { tally = SalesTally(); };
   const Instant from = rangeFirstInstant(range);
   const Instant to = rangeLastInstant(range);
-  co_await records.visitSales(from, to, std::move(take));
+  co_await records.visitSales(from, to, std::move(take), std::move(restart));
 
   std::unordered_map<std::string, std::optional<double>> costs;
   for (std::string& id : tally.soldProducts()) {

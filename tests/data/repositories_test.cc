@@ -407,10 +407,13 @@ TEST_F(RepositoriesTest, ARecordThatDoesNotReadIsPassedOverAndReported) {
               "S-0010,S-0009");
     double total = 0;
     int64_t units = 0;
-    awaitTask(SaleRepository::visitBetween(at(3, 0, 0), at(3, 23, 0), [&](const SaleView& s) {
-      total += s.total();
-      s.forEachLine([&](const SaleLineView& l) { units += l.quantity(); });
-    }));
+    awaitTask(SaleRepository::visitBetween(
+        at(3, 0, 0), at(3, 23, 0),
+        [&](const SaleView& s) {
+          total += s.total();
+          s.forEachLine([&](const SaleLineView& l) { units += l.quantity(); });
+        },
+        [&] { total = 0, units = 0; }));
     EXPECT_EQ(total, 20.0);
     EXPECT_EQ(units, 2);
     EXPECT_TRUE(awaitTask(CategoryRepository::getAll()).empty());
@@ -494,32 +497,43 @@ TEST_F(RepositoriesTest, SumsReadTheSalesOfAPeriodInPlace) {
     }
     for (const PaymentSummary& p : sale.payments) expected += line(p.type, p.name, p.amount);
   }
-  awaitTask(SaleRepository::visitBetween(from, to, [&](const SaleView& sale) {
-    read += line(sale.id(), sale.saleNumber(), text(sale.originalSaleNumber()), sale.shiftId(),
+  awaitTask(SaleRepository::visitBetween(
+      from, to,
+      [&](const SaleView& sale) {
+        read +=
+            line(sale.id(), sale.saleNumber(), text(sale.originalSaleNumber()), sale.shiftId(),
                  sale.userId(), sale.userName(), text(sale.customerId()), text(sale.customerName()),
                  sale.posId(), sale.posName(), enumName(sale.status()), sale.subtotal(),
                  sale.discountTotal(), sale.taxTotal(), sale.total(), sale.createdAt());
-    sale.forEachLine([&](const SaleLineView& l) {
-      read += line(l.productId(), l.itemName(), l.price(), l.quantity(), l.discountAmount(),
-                   l.taxAmount(), l.fractionQty() ? std::to_string(*l.fractionQty()) : "-");
-    });
-    sale.forEachPayment([&](const PaymentView& p) { read += line(p.type(), p.name(), p.amount()); });
-  }));
+        sale.forEachLine([&](const SaleLineView& l) {
+          read += line(l.productId(), l.itemName(), l.price(), l.quantity(), l.discountAmount(),
+                       l.taxAmount(), l.fractionQty() ? std::to_string(*l.fractionQty()) : "-");
+        });
+        sale.forEachPayment(
+            [&](const PaymentView& p) { read += line(p.type(), p.name(), p.amount()); });
+      },
+      [&] { read.clear(); }));
   EXPECT_EQ(read, expected);
   EXPECT_NE(read.find("S-0011|S-0007|"), std::string::npos);
   EXPECT_NE(read.find("|Queijo|16|1|0.5|0.25|0.250000|"), std::string::npos);
   std::string numbers;
-  awaitTask(SaleRepository::visitBetween(
-      from, to, [&](const SaleView& sale) { numbers += std::string(sale.saleNumber()) + ","; }));
+  // The number, then the total: a total that does not read comes after the
+  // number is counted.
+  const auto number = [&](const SaleView& sale) {
+    numbers += std::string(sale.saleNumber()) + ",";
+    static_cast<void>(sale.total());
+  };
+  const auto restart = [&] { numbers.clear(); };
+  awaitTask(SaleRepository::visitBetween(from, to, number, restart));
   EXPECT_EQ(numbers, "S-0008,S-0011,S-0007,S-0006,S-0005,S-0004,S-0003,");
 
-  // A sale with a field that Sale::fromJson would refuse is left out whole.
+  // A sale with a field that Sale::fromJson would refuse is left out whole,
+  // its number with it.
   vorn::Map broken = refund.toJson();
   broken.set("total", "ten");
   awaitTask(OfflineDB::put("sales", refund.id, broken));
   numbers.clear();
-  awaitTask(SaleRepository::visitBetween(
-      from, to, [&](const SaleView& sale) { numbers += std::string(sale.saleNumber()) + ","; }));
+  awaitTask(SaleRepository::visitBetween(from, to, number, restart));
   EXPECT_EQ(numbers, "S-0008,S-0007,S-0006,S-0005,S-0004,S-0003,");
 }
 

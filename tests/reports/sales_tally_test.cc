@@ -8,6 +8,7 @@
 
 #include <limits>
 
+#include "data/json_codec.h"
 #include "report_fixture.h"
 #include "reports/report_load.h"
 #include "reports/report_rows.h"
@@ -135,6 +136,23 @@ TEST_F(SalesTallyTest, SoldQuantitiesStopAtTheEndOfTheRange) {
   ASSERT_EQ(f.topProducts.size(), 2u);
   EXPECT_EQ(f.topProducts[0], (TopProduct{"Planted", kMax}));
   EXPECT_EQ(f.topProducts[1], (TopProduct{"Below", kMin}));
+}
+
+// A stored sale whose second line does not read counts nothing, not its
+// total and first line only; the other sales of the range still count.
+TEST_F(SalesTallyTest, ASaleThatDoesNotReadWholeCountsNothing) {
+  const Item rice = saveProduct("Rice", 3);
+  saveSale(localAt(2026, 12, 16, 9), 10, {{rice.id, "Rice", 5, 2}}, {{"Cash", 10}});
+  Sale broken = saveSale(localAt(2026, 12, 16, 10), 40,
+                         {{rice.id, "Rice", 5, 2}, {rice.id, "Rice", 5, 6}}, {{"Cash", 40}});
+  std::string json = encodeJson(broken.toJson());
+  json.replace(json.rfind(R"("quantity":6)"), 12, R"("quantity":"6")");
+  awaitTask(OfflineDB::put("sales", broken.id, decodeJsonMap(json)));
+  const ReportFigures f = figuresOf(dec(16, 16));
+  EXPECT_EQ(f.totalRevenue, 10);
+  EXPECT_EQ(f.salesCount, 1);
+  EXPECT_EQ(f.topProducts, (std::vector<TopProduct>{{"Rice", 2}}));
+  EXPECT_EQ(f.salesByPayment, (std::vector<PaymentTotal>{{"Cash", 10}}));
 }
 
 TEST(PaymentSharesTest, SharesAreWholeAndRoundedHalfAwayFromZero) {
