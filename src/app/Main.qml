@@ -25,7 +25,8 @@ ApplicationWindow {
 
     // One page per route on the router's stack, bottom first; only the top
     // one is shown and takes the keyboard. A page under a pushed route
-    // stays built, with its state, until every route is replaced.
+    // stays built, with its state, until every route is replaced or the
+    // pushed one goes back.
     FocusScope {
         id: pages
         objectName: "pages"
@@ -72,6 +73,8 @@ ApplicationWindow {
         // Built afresh on every replacement, also of the route already shown.
         function onRouteReplaced() { pages.open(true) }
         function onRoutePushed() { pages.open(false) }
+        // The pushed page goes while its controller still lives.
+        function onRoutePopping() { stack.remove(stack.count - 1) }
     }
 
     ConfirmDialog {

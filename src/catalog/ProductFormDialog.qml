@@ -41,7 +41,7 @@ FormDialog {
         property string prefix
         property string suffix
         property string inputName
-        property var pattern: /[0-9.]*/
+        property var pattern: /[0-9.,]*/
         spacing: 6
         Label {
             text: amount.label
@@ -249,6 +249,8 @@ FormDialog {
             Layout.alignment: Qt.AlignTop
             objectName: "priceField"
             inputName: "priceInput"
+            // A minus reaches the form, whose check refuses it.
+            pattern: /[-0-9.,]*/
             label: qsTr("product.price")
             hint: qsTr("product.price_hint")
             field: root.form ? root.form.price : null
@@ -291,6 +293,22 @@ FormDialog {
             onEdited: text => root.form.sku.text = text
         }
     }
+    // The other products that carry the typed barcode. Its line is kept
+    // while empty, so the fields below do not move when it comes or goes.
+    RowLayout {
+        objectName: "barcodeWarning"
+        Layout.fillWidth: true
+        spacing: 6
+        opacity: root.form && root.form.barcodeWarning !== "" ? 1 : 0
+        Icon { glyph: Icons.warning; size: 16; color: AppTheme.warning }
+        Label {
+            objectName: "barcodeWarningText"
+            Layout.fillWidth: true
+            text: root.form ? root.form.barcodeWarning : ""
+            font.pixelSize: AppTheme.bodySmallSize
+            elide: Text.ElideRight
+        }
+    }
 
     FormSectionHeader {
         Layout.fillWidth: true
@@ -321,7 +339,7 @@ FormDialog {
             hint: "0"
             field: root.form ? root.form.stock : null
             suffix: root.form ? root.form.stockSuffix : ""
-            pattern: root.form && root.form.fractional ? /^\d*\.?\d*/ : /[0-9]*/
+            pattern: root.form && root.form.fractional ? /^\d*[.,]?\d*/ : /[0-9]*/
         }
     }
 

@@ -97,7 +97,7 @@ FormDialog {
             error: root.form ? root.form.quantity.error : ""
             inputMethodHints: root.form && root.form.fractional ? Qt.ImhFormattedNumbersOnly : Qt.ImhDigitsOnly
             validator: RegularExpressionValidator {
-                regularExpression: root.form && root.form.fractional ? /[0-9]*\.?[0-9]*/ : /[0-9]*/
+                regularExpression: root.form && root.form.fractional ? /[0-9]*[.,]?[0-9]*/ : /[0-9]*/
             }
             onEdited: text => root.form.quantity.text = text
             trailing: Label {

@@ -107,7 +107,7 @@ FormDialog {
                     font.pixelSize: AppTheme.bodyLargeSize
                     font.family: AppTheme.fontFamily
                     inputMethodHints: Qt.ImhFormattedNumbersOnly
-                    validator: RegularExpressionValidator { regularExpression: /[0-9.]*/ }
+                    validator: RegularExpressionValidator { regularExpression: /[0-9.,]*/ }
                     text: root.form ? root.form.value.text : ""
                     onTextEdited: root.form.value.text = text
                 }

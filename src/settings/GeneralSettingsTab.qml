@@ -164,7 +164,7 @@ Flickable {
                     Layout.preferredWidth: 1
                     label: qsTr("settings.tax_rate")
                     inputMethodHints: Qt.ImhFormattedNumbersOnly
-                    validator: RegularExpressionValidator { regularExpression: /[0-9.]*/ }
+                    validator: RegularExpressionValidator { regularExpression: /[0-9.,]*/ }
                     text: (root.controller?.taxRate.text ?? "")
                     onEdited: text => root.controller.taxRate.text = text
                     trailing: Label {

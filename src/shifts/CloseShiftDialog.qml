@@ -35,6 +35,10 @@ ShiftDialogFrame {
         target: root.form
         function onIsOpenChanged() { if (!root.form.isOpen && root.visible) root.close() }
         function onFinished(closed) { root.done(closed) }
+        function onNoteRequired() {
+            note.input.forceActiveFocus()
+            root.reveal(note)
+        }
     }
 
     Rectangle {
@@ -132,10 +136,12 @@ ShiftDialogFrame {
     }
 
     NoteField {
+        id: note
         objectName: "closeNote"
         Layout.fillWidth: true
         label: qsTr("shift.difference_note")
         hint: qsTr("shift.difference_note_hint")
+        error: root.form ? root.form.noteError : ""
         value: root.form ? root.form.note : ""
         onEdited: text => root.form.note = text
     }

@@ -6,7 +6,8 @@
 // movements the details read, not the details' own summary, which leaves
 // refunded sales out. The difference shown is the counted amount (read
 // leniently: "." counts as 0) minus that expected cash, and is shown
-// while the counted field is not empty.
+// while the counted field is not empty. When the counted cash differs from
+// the expected (not isBalanced), the note must explain it.
 #ifndef SORVANTA_SHIFTS_CLOSE_SHIFT_FORM_H_
 #define SORVANTA_SHIFTS_CLOSE_SHIFT_FORM_H_
 
@@ -35,6 +36,7 @@ class CloseShiftForm : public sorvanta::FormState {
   Q_PROPERTY(QString counted READ counted WRITE setCounted NOTIFY changed)
   Q_PROPERTY(QString note READ note WRITE setNote NOTIFY changed)
   Q_PROPERTY(QString countedError READ countedError NOTIFY changed)
+  Q_PROPERTY(QString noteError READ noteError NOTIFY changed)
   Q_PROPERTY(bool showDifference READ showDifference NOTIFY changed)
   Q_PROPERTY(double difference READ difference NOTIFY changed)
   Q_PROPERTY(bool balanced READ balanced NOTIFY changed)
@@ -58,18 +60,21 @@ class CloseShiftForm : public sorvanta::FormState {
   const QString& counted() const { return counted_; }
   const QString& note() const { return note_; }
   const QString& countedError() const { return countedError_; }
+  const QString& noteError() const { return noteError_; }
   bool showDifference() const { return !counted_.isEmpty(); }
   double difference() const;
   bool balanced() const;
   QString differenceText() const;
   bool busy() const { return busy_; }
 
-  // Keeps the digits and the point only.
+  // Keeps the digits and the point only ("," becomes the point).
   void setCounted(const QString& text);
   void setNote(const QString& text);
 
-  // The counted amount must not be blank ("shift.actual_cash_hint"); the
-  // note has no check.
+  // The counted amount must not be blank ("shift.actual_cash_hint"); when
+  // it differs from the expected cash the note must not be blank either
+  // ("shift.validation.note_required"). An edit of a field clears the
+  // messages it answers.
   bool validate();
   // Validates and closes through the controller with the trimmed note
   // (none when empty). None when the check failed (the form stays open and
@@ -81,6 +86,9 @@ class CloseShiftForm : public sorvanta::FormState {
  signals:
   void changed();
   void finished(bool closed);
+  // A close was refused for want of the note: the dialog takes the
+  // keyboard to it.
+  void noteRequired();
 
  protected:
   void prepare() override;
@@ -99,6 +107,7 @@ class CloseShiftForm : public sorvanta::FormState {
   QString counted_;
   QString note_;
   QString countedError_;
+  QString noteError_;
   bool busy_ = false;
 };
 

@@ -51,7 +51,7 @@ class OpenShiftForm : public sorvanta::FormState {
   bool busy() const { return busy_; }
   const std::optional<std::string>& chosenId() const { return chosenId_; }
 
-  // Keeps the digits and the point only.
+  // Keeps the digits and the point only ("," becomes the point).
   void setAmount(const QString& text);
   // Row of `terminals`; outside the list chooses none.
   void choose(int row);

@@ -383,6 +383,26 @@ TEST(ShiftsJourney, TheOwnerClosesACashiersOpenShiftFromItsDetails) {
   EXPECT_EQ(h.textOf("differenceText"), close->differenceText());
   EXPECT_FALSE(close->balanced());
   h.shoot("close_shift_dialog_from_details");
+  // The count differs: the note is required and says why, in view on a
+  // small screen too, with the keyboard in the note.
+  h.resize(QSize(1024, 700));
+  h.click("closeShiftDialogConfirm");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !close->noteError().isEmpty(); }, kWaitMs));
+  EXPECT_TRUE(h.find("closeShiftDialogTitle")->isVisible());
+  EXPECT_TRUE(h.waitShown("closeNoteError"));
+  QQuickItem* body = h.find("closeShiftDialogBody");
+  QQuickItem* message = h.find("closeNoteError");
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return message->mapToScene(QPointF(0, message->height())).y() <=
+               body->mapToScene(QPointF(0, body->height())).y();
+      },
+      kWaitMs));
+  EXPECT_TRUE(h.find("closeNoteInput")->hasActiveFocus());
+  EXPECT_EQ(h.textOf("closeNoteError"), uiText(QStringLiteral("shift.validation.note_required")));
+  h.shoot("close_shift_dialog_note_required");
+  h.click("closeNoteInput");
+  h.window().typeText("Sangria sem registro");
   h.click("closeShiftDialogConfirm");
   ASSERT_TRUE(h.waitShown("closeShiftDialogTitle", false));
   ASSERT_TRUE(h.waitShown("shiftDetailsTitle", false)) << "the details go with the close";

@@ -98,7 +98,10 @@ class CustomersTest : public testing::TempDataFolder {
     form->phone()->setText(phone);
     form->email()->setText(email);
     const bool saved = awaitTask(form->submit());
-    EXPECT_FALSE(form->isOpen()) << "the editor closes after every save attempt";
+    const bool phoneTaken =
+        form->phone()->error().toStdString() == testing::text("customer.validation.phone_duplicate");
+    EXPECT_EQ(form->isOpen(), phoneTaken) << "the editor closes after a save attempt, "
+                                             "unless the phone is another customer's";
     return saved;
   }
 
@@ -168,23 +171,24 @@ TEST_F(CustomersTest, APhoneBelongsToOneCustomerOnly) {
   const Customer ana = stored("Ana", "84 000 0001");
   const Customer bia = stored("Bia", "84 000 0002");
   start();
-  const std::string duplicate = said("error", "customer.validation.phone_duplicate");
+  const std::string taken = testing::text("customer.validation.phone_duplicate");
 
   struct Case {
     const char* what;
     std::optional<Customer> editing;
     const char* phone;
     bool stored;
-    std::string message;
+    std::vector<std::string> shown;  // the notifications
+    std::string phoneMessage;        // under the phone field
   };
   const Case cases[] = {
-      {"a new customer with Ana's phone", std::nullopt, "84 000 0001", false, duplicate},
-      {"Ana's phone typed with blanks around", std::nullopt, "  84 000 0001 ", false, duplicate},
-      {"Bia given Ana's phone", bia, "84 000 0001", false, duplicate},
+      {"a new customer with Ana's phone", std::nullopt, "84 000 0001", false, {}, taken},
+      {"Ana's phone typed with blanks around", std::nullopt, "  84 000 0001 ", false, {}, taken},
+      {"Bia given Ana's phone", bia, "84 000 0001", false, {}, taken},
       {"Ana saved unchanged", ana, "84 000 0001", true,
-       said("success", "customer.updated.success")},
+       {said("success", "customer.updated.success")}, ""},
       {"the same digits spaced otherwise", std::nullopt, "840000001", true,
-       said("success", "customer.created.success")},
+       {said("success", "customer.created.success")}, ""},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -192,7 +196,13 @@ TEST_F(CustomersTest, APhoneBelongsToOneCustomerOnly) {
     const int64_t before = awaitTask(OfflineDB::count("customers"));
     const QString name = k.editing ? QString::fromStdString(k.editing->name) : QStringLiteral("Nova");
     EXPECT_EQ(saveThroughEditor(k.editing, name, QString::fromLatin1(k.phone)), k.stored);
-    EXPECT_EQ(feedback_.shown, std::vector<std::string>{k.message});
+    EXPECT_EQ(feedback_.shown, k.shown);
+    CustomerForm* form = controller_->form();
+    EXPECT_EQ(form->phone()->error().toStdString(), k.phoneMessage);
+    if (form->isOpen()) {
+      EXPECT_EQ(form->name()->text(), name) << "what was typed stays";
+      form->closeForm();
+    }
     const int64_t after = awaitTask(OfflineDB::count("customers"));
     EXPECT_EQ(after - before, k.stored && !k.editing ? 1 : 0);
   }
@@ -201,6 +211,22 @@ TEST_F(CustomersTest, APhoneBelongsToOneCustomerOnly) {
       awaitTask(CustomerRepository::findByPhone("84 000 0002"));
   ASSERT_TRUE(stillBia);
   EXPECT_EQ(stillBia->id, bia.id);
+
+  // A refused phone, edited to a free one, saves from the same editor.
+  CustomerForm* form = controller_->form();
+  form->openFor(std::nullopt);
+  form->name()->setText(QStringLiteral("Carla"));
+  form->phone()->setText(QStringLiteral("84 000 0002"));
+  form->email()->setText(QStringLiteral("carla@example.com"));
+  EXPECT_FALSE(awaitTask(form->submit()));
+  ASSERT_TRUE(form->isOpen());
+  form->phone()->setText(QStringLiteral("84 000 0003"));
+  EXPECT_TRUE(form->phone()->error().isEmpty()) << "the message goes with the edit";
+  EXPECT_TRUE(awaitTask(form->submit()));
+  EXPECT_FALSE(form->isOpen());
+  const std::optional<Customer> carla = awaitTask(CustomerRepository::findByPhone("84 000 0003"));
+  ASSERT_TRUE(carla);
+  EXPECT_EQ(carla->email, "carla@example.com");
 }
 
 TEST_F(CustomersTest, TheEditorRequiresNameAndPhoneAndStoresNoEmptyText) {

@@ -138,6 +138,7 @@ TEST_F(ShiftDetailsTest, WhoMayCloseAndByWhichPath) {
   EXPECT_TRUE(form.forSessionShift());
   shop_.failSales = false;
   form.setCounted("0");
+  form.setNote("Gaveta vazia");
   EXPECT_EQ(awaitTask(form.submit()), true);
   EXPECT_FALSE(session_.currentShift().has_value());
   EXPECT_FALSE(own.isSessionShift());

@@ -102,7 +102,7 @@ TEST_F(ShiftFormsTest, OpenDialogOffersActiveTerminalsAndReadsTheAmountLeniently
   session_.setCurrentShift(std::nullopt);
   form.open();
   EXPECT_EQ(form.chosenRow(), 1);  // the session's terminal starts chosen
-  form.setAmount("R$ 1,250.5");
+  form.setAmount("R$ 1250,5");  // a comma is the decimal point
   EXPECT_EQ(form.amount(), "1250.5");
   awaitTask(form.submit());
   EXPECT_EQ(session_.currentShift()->initialCash, 1250.5);
@@ -223,6 +223,30 @@ TEST_F(ShiftFormsTest, CloseDialogForTheSessionsShiftFollowsTheLiveFigures) {
   EXPECT_FALSE(session_.currentShift().has_value());
 }
 
+// The note is labelled as required when the count differs: without one,
+// such a close is refused, with the message under the note.
+TEST_F(ShiftFormsTest, ACountThatDiffersNeedsANote) {
+  openBiasShift();
+  CloseShiftForm form(shifts_.get());
+  form.openForSessionShift();
+  ASSERT_EQ(form.expectedCash(), 140.0);
+  form.setCounted("120,5");
+  EXPECT_EQ(form.counted(), "120.5") << "a comma is the decimal point";
+  form.setNote("  ");
+  EXPECT_EQ(awaitTask(form.submit()), std::nullopt);
+  EXPECT_EQ(form.noteError(), uiText("shift.validation.note_required"));
+  EXPECT_TRUE(form.isOpen());
+  EXPECT_EQ(shop_.shift("sh-bia")->status, ShiftStatus::open);
+
+  form.setNote("Troco dado a mais");
+  EXPECT_EQ(form.noteError(), "") << "the message goes with the edit";
+  EXPECT_EQ(awaitTask(form.submit()), true);
+  const CashRegister* closed = shop_.shift("sh-bia");
+  EXPECT_EQ(closed->status, ShiftStatus::closed);
+  EXPECT_EQ(closed->closeNote, std::optional<std::string>("Troco dado a mais"));
+  EXPECT_EQ(closed->actualCash, 120.5);
+}
+
 TEST_F(ShiftFormsTest, CloseDialogForAnotherShiftShowsWhatItsCloseWillStore) {
   openBiasShift();
   CashRegister caios = testing::openShiftOf("sh-caio", testing::caio(), testing::at(9, 0), 50.0);
@@ -253,6 +277,7 @@ TEST_F(ShiftFormsTest, CloseDialogForAnotherShiftShowsWhatItsCloseWillStore) {
   // Refused or failed closes give false.
   form.openFor(caios, closingFigures(caios.initialCash, sales, {}));
   form.setCounted("1");
+  form.setNote("Contagem parcial");
   EXPECT_EQ(awaitTask(form.submit()), false);  // closed already
   EXPECT_FALSE(form.isOpen());
 }

@@ -734,6 +734,9 @@ class OnePcJourney : public ::testing::Test {
     QTest::qWait(400);
     const std::string counted = QString::number(expected - 2, 'f', 2).toStdString();
     keys(close, counted.c_str());
+    // Two short: the note says why, as its label asks.
+    d.click("closeNoteInput");
+    d.type("Troco dado a mais");
     shoot("close_shift_dialog");
     d.click("closeShiftDialogConfirm");
     ASSERT_TRUE(wait([&] { return !h.session().currentShift().has_value(); }));
