@@ -136,7 +136,11 @@ Rectangle {
                                 anchors.centerIn: parent
                                 visible: !(page.lan && page.lan.scanning)
                                 focusPolicy: Qt.NoFocus
-                                contentItem: Icon { glyph: Icons.travelExplore; size: 20; color: AppTheme.primary }
+                                contentItem: Icon {
+                                    glyph: Icons.travelExplore
+                                    size: 20
+                                    color: AppTheme.accentInk
+                                }
                                 ToolTip.visible: hovered
                                 ToolTip.text: qsTr("lan.scan_tooltip")
                                 onClicked: page.lan.requestScan()
@@ -242,7 +246,11 @@ Rectangle {
                         ToolButton {
                             objectName: "copyKeyButton"
                             focusPolicy: Qt.NoFocus
-                            contentItem: Icon { glyph: Icons.contentCopy; size: 18; color: AppTheme.primary }
+                            contentItem: Icon {
+                                glyph: Icons.contentCopy
+                                size: 18
+                                color: AppTheme.accentInk
+                            }
                             onClicked: page.lan.copyServerKey()
                         }
                     }

@@ -77,6 +77,15 @@ ApplicationWindow {
         function onRoutePopping() { stack.remove(stack.count - 1) }
     }
 
+    // The style draws the shared tool tip dark in both themes; its text
+    // follows the window's text colour unless told otherwise, which is dark
+    // grey on dark grey in the light theme.
+    Binding {
+        target: pages.ToolTip.toolTip
+        property: "Material.foreground"
+        value: "white"
+    }
+
     ConfirmDialog {
         parent: Overlay.overlay
     }

@@ -43,11 +43,15 @@ FormDialog {
         property string inputName
         property var pattern: /[0-9.,]*/
         spacing: 6
+        FontMetrics {
+            id: amountErrorLine
+            font.pixelSize: AppTheme.bodySmallSize
+        }
         Label {
             text: amount.label
             font.pixelSize: AppTheme.bodySmallSize
             font.weight: Font.DemiBold
-            color: amountInput.activeFocus ? AppTheme.primary : AppTheme.grey
+            color: amountInput.activeFocus ? AppTheme.accentInk : AppTheme.grey
         }
         Rectangle {
             Layout.fillWidth: true
@@ -102,9 +106,11 @@ FormDialog {
             }
             TapHandler { onTapped: amountInput.forceActiveFocus() }
         }
+        // The message's line stays reserved while there is none, so the
+        // fields below keep their place.
         Label {
             Layout.fillWidth: true
-            visible: text !== ""
+            Layout.minimumHeight: amountErrorLine.height
             text: amount.field ? amount.field.error : ""
             color: AppTheme.error
             font.pixelSize: AppTheme.bodySmallSize
@@ -155,6 +161,7 @@ FormDialog {
         Layout.fillWidth: true
         label: qsTr("product.name")
         hint: qsTr("product.name_hint")
+        reserveErrorRoom: true
         text: root.form ? root.form.name.text : ""
         error: root.form ? root.form.name.error : ""
         onEdited: text => root.form.name.text = text
@@ -274,10 +281,11 @@ FormDialog {
     RowLayout {
         Layout.fillWidth: true
         spacing: 12
+        // The barcode's hint is the longer one: its box takes two thirds.
         LabeledTextField {
             objectName: "barcodeField"
             Layout.fillWidth: true
-            Layout.preferredWidth: 1
+            Layout.preferredWidth: 2
             label: qsTr("product.barcode")
             hint: qsTr("product.barcode_hint")
             text: root.form ? root.form.barcode.text : ""
@@ -325,7 +333,7 @@ FormDialog {
             switchName: "trackStockSwitch"
             label: qsTr("product.track_stock")
             glyph: "\ue8ef"
-            activeColor: AppTheme.primary
+            activeColor: AppTheme.accentInk
             checked: root.form ? root.form.trackStock : true
             onToggled: on => root.form.trackStock = on
         }
@@ -393,13 +401,13 @@ FormDialog {
                         anchors.horizontalCenter: parent.horizontalCenter
                         glyph: "\ue3f4"
                         size: 26
-                        color: root.form && root.form.hasColor ? "white" : AppTheme.primary
+                        color: root.form && root.form.hasColor ? "white" : AppTheme.accentInk
                     }
                     Label {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: qsTr("product.image")
                         font.pixelSize: 11
-                        color: root.form && root.form.hasColor ? "white" : AppTheme.primary
+                        color: root.form && root.form.hasColor ? "white" : AppTheme.accentInk
                     }
                 }
                 Rectangle {
@@ -451,7 +459,7 @@ FormDialog {
             text: qsTr("product.description")
             font.pixelSize: AppTheme.bodySmallSize
             font.weight: Font.DemiBold
-            color: descriptionInput.activeFocus ? AppTheme.primary : AppTheme.grey
+            color: descriptionInput.activeFocus ? AppTheme.accentInk : AppTheme.grey
         }
         TextArea {
             id: descriptionInput

@@ -20,10 +20,9 @@ CategoriesController::CategoriesController(SessionController* session, CategoryR
       form_(new CategoryForm(this, this)) {
   watchForm(form_);
   WorkbookActions::Setup setup;
+  // Every workbook failure of the categories says "common.error_occurred"
+  // (the Setup's default).
   setup.entityKey = QStringLiteral("category");
-  setup.exportErrorKey = QStringLiteral("category.export.error");
-  setup.importErrorKey = QStringLiteral("category.import.error");
-  setup.templateErrorKey = QStringLiteral("category.template.error");
   setup.count = [this]() -> QCoro::Task<int64_t> {
     // What an export writes: every stored category.
     const std::vector<Category> all = co_await records_.getAll();

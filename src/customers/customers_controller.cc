@@ -26,7 +26,7 @@ CustomersController::CustomersController(SessionController* session, CustomerAcc
   WorkbookActions::Setup setup;
   setup.entityKey = QStringLiteral("customer");
   setup.exportErrorKey = QStringLiteral("customer.export.error");
-  setup.importErrorKey = QStringLiteral("customer.import.error");
+  setup.importErrorKey = QStringLiteral("customer.import.invalid_file");
   setup.templateErrorKey = QStringLiteral("customer.template.error");
   setup.count = [this] { return access_.count(); };
   setup.storeId = [this]() -> std::optional<std::string> {

@@ -145,7 +145,7 @@ FormDialog {
         text: qsTr("inventory.reason")
         font.pixelSize: AppTheme.bodySmallSize
         font.weight: Font.DemiBold
-        color: reasons.activeFocus ? AppTheme.primary : AppTheme.grey
+        color: reasons.activeFocus ? AppTheme.accentInk : AppTheme.grey
     }
     ComboBox {
         id: reasons
@@ -185,7 +185,7 @@ FormDialog {
         text: qsTr("inventory.notes")
         font.pixelSize: AppTheme.bodySmallSize
         font.weight: Font.DemiBold
-        color: notesArea.activeFocus ? AppTheme.primary : AppTheme.grey
+        color: notesArea.activeFocus ? AppTheme.accentInk : AppTheme.grey
     }
     Rectangle {
         Layout.fillWidth: true

@@ -36,7 +36,7 @@ CounterDialog {
                     anchors.centerIn: parent
                     glyph: "\ueb58"  // percent
                     size: 20
-                    color: AppTheme.primary
+                    color: AppTheme.accentInk
                 }
             }
             Label {

@@ -26,7 +26,7 @@ CounterDialog {
             Icon {
                 glyph: "\ue146"  // add box
                 size: 24
-                color: AppTheme.primary
+                color: AppTheme.accentInk
             }
             Label {
                 Layout.fillWidth: true

@@ -179,7 +179,7 @@ Item {
                     contentItem: Icon {
                         glyph: "\ue146"  // add box
                         size: 22
-                        color: AppTheme.primary
+                        color: AppTheme.accentInk
                     }
                     background: Rectangle {
                         radius: 8

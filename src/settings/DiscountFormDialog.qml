@@ -72,7 +72,7 @@ FormDialog {
             text: qsTr("discount.value")
             font.pixelSize: AppTheme.bodySmallSize
             font.weight: Font.DemiBold
-            color: valueInput.activeFocus ? AppTheme.primary : AppTheme.grey
+            color: valueInput.activeFocus ? AppTheme.accentInk : AppTheme.grey
         }
         Rectangle {
             Layout.fillWidth: true

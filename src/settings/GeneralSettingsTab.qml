@@ -109,8 +109,13 @@ Flickable {
                 onAccepted: headerField.input.forceActiveFocus()
             }
 
-            RowLayout {
-                spacing: 12
+            // The receipt's header and footer side by side; on a narrow card
+            // one under the other, so their hints show whole.
+            GridLayout {
+                Layout.fillWidth: true
+                columns: width < 520 ? 1 : 2
+                columnSpacing: 12
+                rowSpacing: 14
                 LabeledTextField {
                     id: headerField
                     objectName: "receiptHeaderField"

@@ -31,7 +31,7 @@ ColumnLayout {
         visible: text !== ""
         font.pixelSize: AppTheme.bodySmallSize
         font.weight: Font.DemiBold
-        color: input.activeFocus ? AppTheme.primary : AppTheme.grey
+        color: input.activeFocus ? AppTheme.accentInk : AppTheme.grey
     }
 
     Rectangle {

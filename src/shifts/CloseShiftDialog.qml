@@ -62,6 +62,29 @@ ShiftDialogFrame {
                 text: root.form ? UiFormat.money(root.form.totalSales) : ""
                 font.weight: Font.Bold
             }
+            Label {
+                Layout.fillWidth: true
+                visible: root.form ? root.form.showRefunds : false
+                text: qsTr("shift.total_refunds")
+            }
+            Label {
+                objectName: "closingRefunds"
+                visible: root.form ? root.form.showRefunds : false
+                text: root.form ? UiFormat.money(root.form.refundsTotal) : ""
+                font.weight: Font.Bold
+                color: AppTheme.error
+            }
+            Label {
+                Layout.fillWidth: true
+                visible: root.form ? root.form.showRefunds : false
+                text: qsTr("shift.net_sales")
+            }
+            Label {
+                objectName: "closingNetSales"
+                visible: root.form ? root.form.showRefunds : false
+                text: root.form ? UiFormat.money(root.form.netSales) : ""
+                font.weight: Font.Bold
+            }
             Label { Layout.fillWidth: true; text: qsTr("shift.expected_cash") }
             Label {
                 objectName: "closingExpectedCash"

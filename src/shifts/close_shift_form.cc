@@ -27,7 +27,7 @@ void CloseShiftForm::openForSessionShift() {
   shifts_->reload();
 }
 
-void CloseShiftForm::openFor(CashRegister shift, ShiftFigures figures) {
+void CloseShiftForm::openFor(CashRegister shift, ShiftSummary figures) {
   pending_ = Target{std::move(shift), std::move(figures)};
   openForm();
 }
@@ -59,16 +59,8 @@ void CloseShiftForm::release() {
   emit changed();
 }
 
-double CloseShiftForm::totalSales() const {
-  return forSessionShift() ? shifts_->totalSales() : figures_.totalSales;
-}
-
-double CloseShiftForm::expectedCash() const {
-  return forSessionShift() ? shifts_->expectedCash() : figures_.expectedCash;
-}
-
-int CloseShiftForm::salesCount() const {
-  return forSessionShift() ? shifts_->salesCount() : static_cast<int>(figures_.salesCount);
+const ShiftSummary& CloseShiftForm::figures() const {
+  return forSessionShift() ? shifts_->figures() : figures_;
 }
 
 double CloseShiftForm::difference() const {

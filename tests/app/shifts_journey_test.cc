@@ -202,18 +202,14 @@ TEST(ShiftsJourney, ACashiersShiftFromOpeningToItsPrintedReport) {
   EXPECT_FALSE(h.find("closeShiftButton")->isVisible());
   h.shoot("shifts_page_empty");
 
-  // Open: the terminal from the drop-down, 150 on the keypad.
+  // Open: the only terminal starts chosen; 150 on the keypad takes the
+  // place of the "0" the field starts with.
   h.click("openShiftButton");
   ASSERT_TRUE(h.waitShown("openShiftDialogTitle"));
   OpenShiftForm* open = shifts->openShiftForm();
   ASSERT_TRUE(QTest::qWaitFor([&] { return open->terminalsModel()->count() == 1; }, kWaitMs));
-  h.click("openShiftDialogConfirm");  // no terminal chosen: refused
-  ASSERT_TRUE(h.waitShown("terminalError"));
-  EXPECT_FALSE(session.currentShift().has_value());
-  h.click("terminalChoice");
-  h.click("terminal_0");
   ASSERT_TRUE(QTest::qWaitFor([&] { return open->chosenRow() == 0; }, kWaitMs));
-  h.clickIn("openShiftDialogBody", "keyBackspace");
+  EXPECT_EQ(h.textOf("terminalChoiceText"), "Terminal 1");
   h.keys("openShiftDialogBody", "150");
   EXPECT_EQ(open->amount(), "150");
   EXPECT_EQ(h.textOf("openingCashInput"), "150");

@@ -286,7 +286,7 @@ TEST_F(CustomersTest, WithoutAStoreNothingIsSaved) {
   EXPECT_EQ(c.count(), 0);
 }
 
-TEST_F(CustomersTest, TheDetailsListEverySaleOfTheCustomerAndSumTheirTotals) {
+TEST_F(CustomersTest, TheDetailsListEverySaleOfTheCustomerAndWhatTheyKept) {
   Customer rita = stored("Rita", "84 1");
   rita.address = "Rua B, 2";
   rita.city = "Recife";
@@ -294,9 +294,12 @@ TEST_F(CustomersTest, TheDetailsListEverySaleOfTheCustomerAndSumTheirTotals) {
   const Customer other = stored("Caio", "84 2");
   sale("260101-AAA", 10.5, rita);
   sale("260101-BBB", 99, other);
-  sale("260102-CCC", 20.25, rita, SaleStatus::refunded);
-  sale("260102-DDD", -5, std::nullopt, SaleStatus::refunded);  // a partial refund's record
+  sale("260102-CCC", 20.25, rita, SaleStatus::refunded);  // given back whole
   sale("260103-EEE", 4, rita, SaleStatus::partialRefunded);
+  // A partial refund's record names no customer, only the sale it gives back.
+  Sale record = sale("260103-DDD", 1.5, std::nullopt, SaleStatus::refunded);
+  record.originalSaleNumber = "260103-EEE";
+  awaitTask(SaleRepository::save(record));
   CustomersController& c = start();
 
   awaitTask(c.loadPurchaseHistory(rita));
@@ -305,13 +308,16 @@ TEST_F(CustomersTest, TheDetailsListEverySaleOfTheCustomerAndSumTheirTotals) {
   EXPECT_EQ(d->name(), QStringLiteral("Rita"));
   EXPECT_EQ(d->addressLine(), QStringLiteral("Rua B, 2, Recife"));
   EXPECT_EQ(d->purchaseCount(), 3);
-  EXPECT_DOUBLE_EQ(d->totalSpent(), 34.75);
-  EXPECT_EQ(d->totalSpentText(), QStringLiteral("R$34.75"));
+  EXPECT_EQ(d->totalSpent(), 10.5 + 0 + (4 - 1.5));
+  EXPECT_EQ(d->totalSpentText(), QStringLiteral("R$13.00"));
   ASSERT_EQ(d->sales()->count(), 3);
   std::vector<QString> numbers;
   for (int i = 0; i < 3; ++i) numbers.push_back(d->sales()->value(i, "numberText").toString());
   EXPECT_EQ(numbers, (std::vector<QString>{"#260103-EEE", "#260102-CCC", "#260101-AAA"}));
   EXPECT_EQ(d->sales()->value(0, "totalText").toString(), QStringLiteral("R$4.00"));
+  EXPECT_EQ(d->sales()->value(0, "statusKey").toString(),
+            QStringLiteral("sale.status_partial_refund"));
+  EXPECT_EQ(d->sales()->value(2, "statusKey").toString(), QStringLiteral("sale.status_paid"));
 
   // Deleting the customer leaves the sales as they were.
   feedback_.answer = true;
@@ -322,16 +328,20 @@ TEST_F(CustomersTest, TheDetailsListEverySaleOfTheCustomerAndSumTheirTotals) {
   EXPECT_EQ(kept.front().customerName, std::optional<std::string>("Rita"));
 }
 
-TEST_F(CustomersTest, TotalSpentAddsEveryTotalFromZero) {
+TEST_F(CustomersTest, TotalSpentIsWhatTheSalesKeptSummedExactly) {
   struct Case {
     std::vector<double> totals;
-    double sum;
+    double kept;
   };
   const Case cases[] = {{{}, 0}, {{12.5}, 12.5}, {{0.1, 0.2, 0.3}, 0.6}, {{50, -20}, 30}};
   for (const Case& k : cases) {
     std::vector<Sale> sales;
-    for (double t : k.totals) sales.push_back(Sale{.total = t});
-    EXPECT_NEAR(sumSaleTotals(sales), k.sum, 1e-9);
+    int n = 0;
+    for (double t : k.totals) {
+      sales.push_back(Sale{.id = std::to_string(n), .saleNumber = std::to_string(n), .total = t});
+      ++n;
+    }
+    EXPECT_EQ(keptSalesTotal(sales), k.kept);
   }
 }
 
