@@ -64,6 +64,43 @@ std::optional<KeySnapshot> KeySnapshot::read(FileSystem& fs, const std::string& 
   }
 }
 
+int64_t KeySnapshot::framesPastEnd(FileSystem& fs, const std::string& boxPath, File& box) {
+  try {
+    const std::string path = pathFor(boxPath);
+    if (!fs.exists(path)) return -1;
+    std::unique_ptr<File> file = fs.open(path);
+    // The header says whether the snapshot describes more of this file;
+    // only then is the whole snapshot read and checked.
+    uint8_t header[kHeader];
+    if (file->readAt(header, kHeader, 0) != kHeader) return -1;
+    const FileIdentity identity = box.identity();
+    const int64_t size = box.size();
+    if (std::memcmp(header, kSnapshotMagic, sizeof kSnapshotMagic) != 0 ||
+        load64(header + 8) != identity.device || load64(header + 16) != identity.inode ||
+        static_cast<int64_t>(load64(header + 24)) <= size) {
+      return -1;
+    }
+    std::vector<uint8_t> all(static_cast<size_t>(file->size()));
+    if (all.size() < kHeader + 4 || file->readAt(all.data(), all.size(), 0) != all.size()) return -1;
+    const uint8_t* p = all.data();
+    const size_t body = all.size() - 4;
+    if (std::memcmp(p, header, kHeader) != 0 || crc32(p, body) != load32(p + body)) return -1;
+    // Entries: offset (8), length (4), then the key as a frame holds it.
+    int64_t past = 0;
+    const uint64_t count = load64(p + 48);
+    size_t at = kHeader;
+    for (uint64_t i = 0; i < count && at + 14 <= body; ++i) {
+      const int64_t end = static_cast<int64_t>(load64(p + at)) + load32(p + at + 8);
+      at += 12;
+      at += p[at] == 0 ? 5 : 2 + size_t{p[at + 1]};
+      if (end > size) ++past;
+    }
+    return past;
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
 bool KeySnapshot::readEntries() {
   try {
     std::vector<uint8_t> all(static_cast<size_t>(size_));

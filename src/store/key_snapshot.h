@@ -58,6 +58,13 @@ class KeySnapshot {
   static void write(FileSystem& fs, const std::string& boxPath, File& box, const KeyIndex& index,
                     int64_t covered, bool damaged);
 
+  // When the snapshot beside the box file was written for box (the same
+  // file) and describes more bytes than box now holds, the file was cut
+  // short: gives how many of the frames it lists end past box's end.
+  // Otherwise (no snapshot, another file, nothing missing, a snapshot that
+  // cannot be read) gives -1. Never fails.
+  static int64_t framesPastEnd(FileSystem& fs, const std::string& boxPath, File& box);
+
   // The length of the box file the snapshot describes.
   int64_t covered() const { return covered_; }
   // Whether the box file holds damaged frames to compact out.

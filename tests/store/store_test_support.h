@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "store/byte_writer.h"
+#include "store/damage_report.h"
 #include "store/file_system.h"
 #include "store/frame.h"
 #include "store/stored_frame.h"
@@ -115,7 +116,8 @@ inline std::vector<std::string> filesStartingWith(const std::string& folder,
   return found;
 }
 
-// An engine over a folder that records its diagnostic lines.
+// An engine over a folder that records its diagnostic lines and damage
+// reports.
 struct LoggedEngine {
   explicit LoggedEngine(const std::string& folder, FileSystem* fileSystem = nullptr,
                         bool syncWrites = true) {
@@ -123,6 +125,7 @@ struct LoggedEngine {
     options.fileSystem = fileSystem;
     options.syncWrites = syncWrites;
     options.log = [this](const std::string& line) { log.push_back(line); };
+    options.damage = [this](const DamageReport& report) { damage.push_back(report); };
     vorn = std::make_unique<Vorn>(options);
     vorn->init(folder);
   }
@@ -134,6 +137,8 @@ struct LoggedEngine {
     return false;
   }
   std::vector<std::string> log;
+  // The damage reports, in order.
+  std::vector<DamageReport> damage;
   std::unique_ptr<Vorn> vorn;
 };
 
