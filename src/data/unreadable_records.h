@@ -4,7 +4,8 @@
 // belongs to. What is passed over is never silent: each record is counted
 // once per process by its box, and a box whose count grows is logged
 // ("<n> records of box "<box>" could not be read", under "sorvanta.data")
-// and told to the listener, where the notice to the shop's owner hooks in.
+// and told to the listener: OfflineDB::init makes it the notice shown at
+// the owner's next sign-in (DamageNotices::addSkipped).
 //
 // Event loop thread only.
 #ifndef SORVANTA_DATA_UNREADABLE_RECORDS_H_
@@ -28,10 +29,8 @@ class UnreadableRecords {
   // How many distinct records of box were passed over so far (at most
   // 100,000 are told apart).
   static size_t count(std::string_view box);
-  // Called with the box and its new count whenever that count grows: the
-  // hook of the damage notice shown at the owner's next sign-in ("<n>
-  // records of box <box> could not be read"). Replaces the listener
-  // before; an empty function removes it.
+  // Called with the box and its new count whenever that count grows.
+  // Replaces the listener before; an empty function removes it.
   using Listener = std::function<void(const std::string& box, size_t count)>;
   static void setListener(Listener listener);
   // Forgets every count (the data folder was replaced).

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "data/catalog_repositories.h"
+#include "data/damage_notices.h"
 #include "data/iso8601.h"
 #include "data/json_codec.h"
 #include "data/record_error.h"
@@ -430,6 +431,42 @@ TEST_F(RepositoriesTest, ARecordThatDoesNotReadIsPassedOverAndReported) {
   EXPECT_EQ(told, (std::vector<std::pair<std::string, size_t>>{
                       {"sales", 2}, {"categories", 1}, {"items", 1}}));
   UnreadableRecords::setListener({});
+}
+
+// What reads pass over waits for the owner's next sign-in: one notice per
+// box, with the number of records met so far.
+TEST_F(RepositoriesTest, RecordsPassedOverWaitForTheOwnersNotice) {
+  const auto plantCategory = [this](int minute) {
+    const std::string id = idAt(at(4, 9, minute));
+    std::string json =
+        encodeJson(Category{.id = id, .storeId = store_.id, .name = "Bebidas"}.toJson());
+    json.replace(json.find(R"("name":"Bebidas")"), 16, R"("name":null)");
+    awaitTask(OfflineDB::put("categories", id, decodeJsonMap(json)));
+  };
+  plantCategory(1);
+  EXPECT_TRUE(awaitTask(CategoryRepository::getAll()).empty());
+  plantCategory(2);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_TRUE(awaitTask(CategoryRepository::getAll()).empty());
+  }
+  const std::string saleId = idAt(at(4, 10, 0));
+  std::string sale = encodeJson(Sale{.id = saleId,
+                                     .saleNumber = "S-0100",
+                                     .storeId = store_.id,
+                                     .shiftId = brunoDay3_.id,
+                                     .userId = bruno_.id,
+                                     .total = 7.0,
+                                     .createdAt = at(4, 10, 0)}
+                                    .toJson());
+  sale.replace(sale.find(R"("total":7.0)"), 11, R"("total":"7")");
+  awaitTask(OfflineDB::put("sales", saleId, decodeJsonMap(sale)));
+  awaitTask(SaleRepository::latest());
+
+  using Kind = DamageNotice::Kind;
+  EXPECT_EQ(DamageNotices::pending(),
+            (std::vector<DamageNotice>{
+                {.kind = Kind::skipped, .box = "categories", .records = 2, .where = {}},
+                {.kind = Kind::skipped, .box = "sales", .records = 1, .where = {}}}));
 }
 
 TEST_F(RepositoriesTest, DeletingAProductsImageFolder) {
