@@ -53,7 +53,7 @@ void offerRange(QueryRun& selection, vorn::Box::Views::iterator begin,
   for (int i = 0; i < kAhead && ahead != end; ++i, ++ahead) fetch(ahead);
   for (; begin != end; ++begin) {
     if (ahead != end) fetch(ahead++);
-    if (&begin.key() != hidden) selection.offer(*begin);
+    if (&begin.key() != hidden) selection.offer(*begin, &begin.key());
   }
 }
 
@@ -65,7 +65,7 @@ void offerKeyRange(QueryRun& selection, const vorn::Box& box, const KeyRange& ra
   const auto& others = box.nonRecordIdKeys();
   auto other = others.begin();
   const auto offerKey = [&](const vorn::BoxKey& key) {
-    if (hidden == nullptr || key != *hidden) selection.offer(*box.view(key));
+    if (hidden == nullptr || key != *hidden) selection.offer(*box.view(key), &key);
   };
   for (; other != others.end() && vorn::compareBoxKeys(*other, range.from) < 0; ++other) {
     offerKey(*other);
@@ -146,12 +146,12 @@ void offerNodes(QueryRun& selection, const vorn::Box& box, std::span<const Node*
     const vorn::BoxKey& start = nodes[first - 1]->key();
     for (const vorn::BoxKey& key : box.nonRecordIdKeys()) {
       if (vorn::compareBoxKeys(key, start) > 0) break;
-      if (hidden == nullptr || key != *hidden) selection.offer(*box.view(key));
+      if (hidden == nullptr || key != *hidden) selection.offer(*box.view(key), &key);
     }
   }
   for (size_t i = first; i < nodes.size(); ++i) {
     const vorn::StoredFrame& frame = nodes[i]->value();
-    if (&frame.key != hidden) selection.offer(frame.value.view(box.adapters()));
+    if (&frame.key != hidden) selection.offer(frame.value.view(box.adapters()), &frame.key);
   }
 }
 
@@ -193,6 +193,12 @@ std::vector<vorn::Map> LocalQuery::run() const {
   QueryRun selection(*this);
   const std::shared_ptr<vorn::Box> box = select(selection);
   return selection.finish();
+}
+
+std::vector<vorn::BoxKey> LocalQuery::selectKeys() const {
+  QueryRun selection(*this);
+  const std::shared_ptr<vorn::Box> box = select(selection);
+  return selection.finishKeys();
 }
 
 QCoro::Task<> LocalQuery::visit(std::function<void(const vorn::Map&)> take) {

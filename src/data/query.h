@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "data/query_filters.h"
+#include "store/box_key.h"
 #include "store/value.h"
 #include "store/value_view.h"
 
@@ -123,9 +124,13 @@ class QueryRun {
   // Throws std::out_of_range for a negative limit.
   explicit QueryRun(const Query& query);
 
-  // Throws QueryTypeError when the value is not a map.
-  void offer(const vorn::ValueView& value) {
-    if (matches(value)) kept_.push_back(value);
+  // Throws QueryTypeError when the value is not a map. key, when given, is
+  // the value's key in its box, for finishKeys; it must live as long as
+  // the value's bytes.
+  void offer(const vorn::ValueView& value, const vorn::BoxKey* key = nullptr) {
+    if (!matches(value)) return;
+    kept_.push_back(value);
+    keptKeys_.push_back(key);
   }
   // Whether the value passes every condition and search, without keeping
   // it; throws as offer.
@@ -135,6 +140,9 @@ class QueryRun {
   std::vector<vorn::Map> finish();
   // The selected values as offered, in the query's order and window.
   std::vector<vorn::ValueView> finishViews();
+  // The keys of the selected values, in the query's order and window.
+  // Precondition: every value was offered with its key.
+  std::vector<vorn::BoxKey> finishKeys();
 
  private:
   class FieldCache;
@@ -149,8 +157,10 @@ class QueryRun {
   // Whether a whereIn or whereNotIn list holds v; indexed at its first use.
   bool listHolds(const vorn::List& list, const vorn::Value& v);
   // Whether the lower-cased text form of the offered value's field holds
-  // needle; lower-cased once unless it is ASCII text, searched in place.
-  bool fieldContains(size_t field, std::string_view needle);
+  // needle: ASCII text is searched in place, other text lower-cased once
+  // per value however many searches name the field; each search reads the
+  // text once.
+  bool fieldContains(size_t field, const TextNeedle& needle);
 
   const Query& query_;
   // The fields that conditions and searches read, each once, looked up in
@@ -159,16 +169,22 @@ class QueryRun {
   std::vector<size_t> conditionField_;  // per condition, its place in fields_
   std::vector<bool> conditionTexts_;    // per condition, tested on text in place
   std::vector<std::vector<size_t>> searchFields_;  // per search, distinct places
-  std::vector<std::string> needles_;  // the lower-cased search texts
+  std::vector<TextNeedle> needles_;                // the lower-cased search texts
   std::vector<std::optional<vorn::ValueView>> found_;
   // Per field, for the value being offered: decoded, its text form, and
   // that lower-cased.
   std::vector<std::optional<vorn::Value>> decoded_;
   std::vector<std::optional<std::string>> texts_;
   std::vector<std::optional<std::string>> lowered_;
+  std::vector<bool> asciiText_;  // the field is ASCII text, searched in place
   std::unordered_map<const vorn::Value*, std::string> boundTexts_;
   std::unordered_map<const vorn::List*, std::shared_ptr<const ListIndex>> lists_;
+  // The places in kept_ of the selected values, in the query's order and
+  // window.
+  std::vector<size_t> finishPlaces();
+
   std::vector<vorn::ValueView> kept_;
+  std::vector<const vorn::BoxKey*> keptKeys_;  // beside kept_
 };
 
 // A copy of a stored value as a map with text keys; QueryTypeError when

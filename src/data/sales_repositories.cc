@@ -6,7 +6,9 @@
 #include "data/box_names.h"
 #include "data/iso8601.h"
 #include "data/record_access.h"
+#include "data/record_error.h"
 #include "data/sales_money.h"
+#include "data/unreadable_records.h"
 
 namespace sorvanta {
 
@@ -95,9 +97,39 @@ QCoro::Task<std::vector<Sale>> SaleRepository::between(Instant from, Instant to)
 }
 
 QCoro::Task<> SaleRepository::visitBetween(Instant from, Instant to,
-                                           std::function<void(const SaleView&)> take) {
-  const std::unique_ptr<Query> q = betweenQuery(from, to);
-  co_await q->visitStored([&take](const vorn::ValueView& sale) { take(SaleView(sale)); });
+                                           std::function<void(const SaleView&)> take,
+                                           std::function<void()> restart) {
+  co_await visitReadableSales([from, to] { return betweenQuery(from, to); }, std::move(take),
+                              std::move(restart));
+}
+
+QCoro::Task<> visitReadableSales(std::function<std::unique_ptr<Query>()> makeQuery,
+                                 std::function<void(const SaleView&)> take,
+                                 std::function<void()> restart) {
+  bool failed = false;
+  const std::unique_ptr<Query> q = makeQuery();
+  co_await q->visitStored([&take, &failed](const vorn::ValueView& stored) {
+    if (failed) return;
+    try {
+      take(SaleView(stored));
+    } catch (const RecordTypeError&) {
+      failed = true;
+    }
+  });
+  if (!failed) co_return;
+  restart();
+  SkippedRecords unreadable(boxes::kSales);
+  const std::unique_ptr<Query> again = makeQuery();
+  co_await again->visitStored([&take, &unreadable](const vorn::ValueView& stored) {
+    try {
+      SaleView(stored).check();
+    } catch (const RecordTypeError& e) {
+      unreadable.add(stored, e);
+      return;
+    }
+    take(SaleView(stored));
+  });
+  unreadable.report();
 }
 
 QCoro::Task<std::vector<Sale>> SaleRepository::refundsOf(std::string saleNumber) {

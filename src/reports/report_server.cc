@@ -44,10 +44,14 @@ std::optional<local_days> dayOf(std::string_view text) {
 }
 
 QCoro::Task<> visitSalesIn(BoxOpener opener, Instant from, Instant to,
-                           std::function<void(const SaleView&)> take) {
-  LocalQuery query(boxes::kSales, std::move(opener));
-  selectSalesBetween(query, from, to);
-  co_await query.visitStored([&take](const vorn::ValueView& sale) { take(SaleView(sale)); });
+                           std::function<void(const SaleView&)> take,
+                           std::function<void()> restart) {
+  auto between = [opener, from, to]() -> std::unique_ptr<Query> {
+    auto query = std::make_unique<LocalQuery>(boxes::kSales, opener);
+    selectSalesBetween(*query, from, to);
+    return query;
+  };
+  co_await visitReadableSales(std::move(between), std::move(take), std::move(restart));
 }
 
 QCoro::Task<std::vector<Sale>> refundsIn(BoxOpener opener, std::string saleNumber) {
@@ -143,8 +147,9 @@ ReportFigures figuresFromMap(const vorn::Map& map) {
 
 ReportRecords boxReportRecords(BoxOpener opener) {
   ReportRecords records;
-  records.visitSales = [opener](Instant from, Instant to, std::function<void(const SaleView&)> take) {
-    return visitSalesIn(opener, from, to, std::move(take));
+  records.visitSales = [opener](Instant from, Instant to, std::function<void(const SaleView&)> take,
+                                std::function<void()> restart) {
+    return visitSalesIn(opener, from, to, std::move(take), std::move(restart));
   };
   records.refundsOf = [opener](std::string number) { return refundsIn(opener, std::move(number)); };
   records.productCosts = [opener](std::vector<std::string> ids) {

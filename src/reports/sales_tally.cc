@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "data/refunded_lines.h"
+#include "data/saturating.h"
 
 namespace sorvanta {
 
@@ -96,7 +97,7 @@ void SalesTally::addLine(std::string_view productId, std::optional<std::string_v
   // Sales come newest first: the last name written is the oldest sale's.
   if (name) product.name.assign(*name);
   const double units = static_cast<double>(quantity);
-  product.quantity += quantity;
+  product.quantity = saturatingAdd(product.quantity, quantity);
   product.value += ExactAmount::of(price * units);
   product.amount += units * fractionQty.value_or(1.0);
 }

@@ -49,9 +49,10 @@ TEST_F(ReportsControllerTest, PeriodsMoveTheRangeAndReload) {
   saveSale(localAt(2026, 11, 30, 9), 80, {}, {{"Card", 80}});
   ReportRecords counted = dataReportRecords();
   int reads = 0;
-  counted.visitSales = [&reads](Instant from, Instant to, std::function<void(const SaleView&)> take) {
+  counted.visitSales = [&reads](Instant from, Instant to, std::function<void(const SaleView&)> take,
+                                 std::function<void()> restart) {
     ++reads;
-    return SaleRepository::visitBetween(from, to, std::move(take));
+    return SaleRepository::visitBetween(from, to, std::move(take), std::move(restart));
   };
   auto c = make(counted);
   // Its start (the main layout's, at sign-in) reads nothing: the page is
@@ -158,8 +159,8 @@ TEST_F(ReportsControllerTest, TheNewestLoadWinsAndAFailedReadEmptiesTheFigures) 
   ReportRecords slow = dataReportRecords();
   int reads = 0;
   bool fail = false;
-  slow.visitSales = [&](Instant from, Instant to,
-                        std::function<void(const SaleView&)> take) -> QCoro::Task<> {
+  slow.visitSales = [&](Instant from, Instant to, std::function<void(const SaleView&)> take,
+                        std::function<void()> restart) -> QCoro::Task<> {
     const bool first = reads++ == 0;
     if (fail) throw std::runtime_error("box unreadable");
     if (first) {
@@ -168,7 +169,7 @@ TEST_F(ReportsControllerTest, TheNewestLoadWinsAndAFailedReadEmptiesTheFigures) 
       wait.start(30);
       co_await wait;
     }
-    co_await SaleRepository::visitBetween(from, to, std::move(take));
+    co_await SaleRepository::visitBetween(from, to, std::move(take), std::move(restart));
   };
   auto c = make(slow);
   QSignalSpy loading(c.get(), &ReportsController::loadingChanged);
