@@ -17,6 +17,8 @@
 #include <system_error>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "store/byte_writer.h"
 #include "store/damage_report.h"
 #include "store/file_system.h"
@@ -25,6 +27,7 @@
 #include "store/type_adapters.h"
 #include "store/value.h"
 #include "store/vorn.h"
+#include "store/vorn_error.h"
 
 namespace vorn::testing {
 
@@ -238,6 +241,16 @@ class FaultyFileSystem : public FileSystem {
     if (fault) fault(operation, path);
   }
 };
+
+// Expects `read` to fail as a read of damaged bytes.
+inline void expectUnreadable(const std::function<void()>& read) {
+  try {
+    read();
+    ADD_FAILURE() << "the read did not fail";
+  } catch (const VornError& e) {
+    EXPECT_STREQ(e.what(), StoredFrame::kUnreadableMessage);
+  }
+}
 
 }  // namespace vorn::testing
 
