@@ -37,7 +37,7 @@ Box::~Box() = default;
 void Box::ensureOpen() const {
   if (!open_) throw VornError("Box has already been closed.");
   // A Box is never defined const, so the reload below is allowed here.
-  if (MappingGuard::totalFaults() != faultsSeen_)
+  if (MappingGuard::totalFaults() != faultsSeen_ || index_.baseBroken())
     const_cast<Box*>(this)->reloadIfChangedOutside(false);
 }
 

@@ -68,15 +68,17 @@ void FileBoxStorage::load(KeyIndex& index) {
   // is read and checked here.
   const bool lazy = !options_.cipher && options_.recoverCorruption;
   std::optional<KeySnapshot> snapshot;
-  if (lazy) snapshot = KeySnapshot::read(fs_, path_, *file_);
+  // A snapshot found damaged after the box was opened is not used again.
+  if (lazy && index.defaultOrder() && !snapshotBroken_) snapshot = KeySnapshot::read(fs_, path_, *file_);
   // Pages of the file are read in at once only when the whole file is walked.
   map_ = file_->map(mappingSizeFor(size), !snapshot);
   if (snapshot && snapshot->covered() == size) {
-    // Nothing was appended since the snapshot: its keys are filled in at
-    // the first use of the box, so that the open does no work per key.
+    // Nothing was appended since the snapshot: its keys are taken up at
+    // the first use of the box, so that the open does no work per key. A
+    // snapshot in the format written before is written anew at the close.
     writeOffset_ = size;
     faultsSeen_ = map_->faults();
-    snapshotFits_ = size > 0;
+    snapshotFits_ = size > 0 && !snapshot->oldFormat();
     loaded_ = true;
     auto held = std::make_shared<KeySnapshot>(std::move(*snapshot));
     index.deferLoad([this, held] { loadDeferred(*held); });
@@ -91,6 +93,7 @@ void FileBoxStorage::load(KeyIndex& index) {
   // A process that ends without closing its boxes leaves no snapshot: one
   // written now spares the next open most of this walk.
   if (lazy && size - covered > kSnapshotAfterWalking) writeSnapshot();
+  index_->setMapped(map_->data());
 }
 
 void FileBoxStorage::walkFrom(int64_t covered, int64_t size) {
@@ -158,6 +161,7 @@ void FileBoxStorage::remap(int64_t fileSize) {
       frame.value.owner.reset();
     }
   });
+  index_->setMapped(next->data());
   retire(std::exchange(map_, std::move(next)));
   faultsSeen_ = map_->faults();
 }
@@ -202,14 +206,21 @@ void FileBoxStorage::settle(StoredFrame& frame) {
 bool FileBoxStorage::changedOutside(bool checkLength) {
   if (closed_ || !map_) return false;
   if (map_->faults() != faultsSeen_) return true;
+  if (index_ != nullptr && index_->baseBroken()) return true;
   // Committed bytes still waiting to be written again (kept_) are not a cut.
   return checkLength && file_ && file_->size() < (kept_.empty() ? writeOffset_ : keptOffset_);
 }
 
 void FileBoxStorage::reload(KeyIndex& index) {
-  writeLog(options_.log, "The box file " + path_ +
-                             " changed while the box was open (cut short, or not readable): "
-                             "the box is loaded from it again.");
+  if (index.baseBroken()) {
+    snapshotBroken_ = true;
+    writeLog(options_.log, "The keys kept beside " + path_ +
+                               " are damaged: the box is loaded from its file again.");
+  } else {
+    writeLog(options_.log, "The box file " + path_ +
+                               " changed while the box was open (cut short, or not readable): "
+                               "the box is loaded from it again.");
+  }
   compaction_.reset();
   cutPending_ = false;
   index.clear();
@@ -402,6 +413,8 @@ bool FileBoxStorage::compact(KeyIndex& index, size_t budget) {
           frames.push_back({frame.offset, static_cast<int64_t>(*frame.length)});
         }
       });
+      index.forEachUnmadeFrame(
+          [&frames](int64_t offset, int64_t length) { frames.push_back({offset, length}); });
       compaction_ =
           std::make_unique<Compaction>(fs_, path_, *file_, std::move(frames), writeOffset_,
                                        options_.cipher ? options_.cipher->keyChecksum() : 0);
@@ -442,6 +455,11 @@ void FileBoxStorage::switchToCompacted(KeyIndex& index) {
                              std::to_string(frame.offset));
     }
   });
+  index.forEachUnmadeFrame([&](int64_t offset, int64_t) {
+    if (compaction->newOffset(offset) < 0 && !compaction->wasDropped(offset)) {
+      throw std::logic_error("compaction missed the frame at offset " + std::to_string(offset));
+    }
+  });
   if (!compaction->dropped().empty()) {
     writeLog(options_.log, "Recovering corrupted box.");
     for (const Compaction::Span& span : compaction->dropped())
@@ -465,6 +483,8 @@ void FileBoxStorage::switchToCompacted(KeyIndex& index) {
     frame->offset = offset;
   }
   for (const auto& [key, offset] : damaged) index.dropFrameAt(key, offset, false);
+  index.moveUnmadeFrames([&](int64_t offset) { return compaction->newOffset(offset); });
+  index.setMapped(newMap->data());
   retire(std::exchange(map_, std::move(newMap)));
   faultsSeen_ = map_->faults();
   writeOffset_ = compaction->length();
@@ -483,7 +503,7 @@ void FileBoxStorage::writeSnapshot() noexcept {
   // Only a box loaded whole, whose file holds what the index says.
   if (!loaded_ || snapshotFits_ || options_.cipher || !options_.recoverCorruption || !file_ ||
       !map_ || cutPending_ || index_ == nullptr || index_->pendingWrites() > 0 ||
-      map_->faults() != faultsSeen_) {
+      map_->faults() != faultsSeen_ || !index_->defaultOrder() || index_->baseBroken()) {
     return;
   }
   try {
@@ -492,6 +512,7 @@ void FileBoxStorage::writeSnapshot() noexcept {
     if (!options_.syncWrites || unsynced_) file_->sync();
     KeySnapshot::write(fs_, path_, *file_, *index_, writeOffset_, damageInFile_);
     snapshotFits_ = true;
+    snapshotBroken_ = false;
   } catch (const std::exception& e) {
     try {
       writeLog(options_.log, "Could not keep the keys of " + path_ + " for the next open: " + e.what());

@@ -218,6 +218,9 @@ class FileBoxStorage : public BoxStorage {
   bool loaded_ = false;
   // The key snapshot on disk describes the file and the index as they are.
   bool snapshotFits_ = false;
+  // A check of the key snapshot failed after the open: loads walk the file
+  // until a new snapshot is written.
+  bool snapshotBroken_ = false;
   bool remapFailureLogged_ = false;
   int64_t writeOffset_ = 0;
   std::unique_ptr<Compaction> compaction_;

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "store/crc32.h"
 #include "store/vorn.h"
 #include "store_test_support.h"
 
@@ -94,19 +93,19 @@ TEST(KeySnapshotTest, TheNextOpenTakesTheKeysFromTheSnapshot) {
   EXPECT_TRUE(engine.recovered());
 }
 
-// An open whose keys all come from the snapshot reads only its header: the
-// entries are read at the box's first use, so the open costs the same for
-// any number of keys.
+// An open whose keys all come from the snapshot reads only its header, and
+// the box's first use reads its keys in place (the snapshot is mapped, not
+// read into memory): the open and the first use cost the same for any
+// number of keys.
 TEST(KeySnapshotTest, TheOpenReadsOnlyTheSnapshotsHeader) {
   const Shop shop;
-  const size_t keysBytes = static_cast<size_t>(fs::file_size(shop.keys()));
   testing::FaultyFileSystem files;
   testing::LoggedEngine engine(shop.dir.path(), &files, false);
   auto box = engine.vorn->openBox("items");
   EXPECT_LT(files.bytesRead[shop.keys()], 100u);
   EXPECT_LT(files.bytesRead[shop.box()], 5000u) << "the box file was walked";
   EXPECT_EQ(box->get("key104"), shop.contents.at("key104"));
-  EXPECT_EQ(files.bytesRead[shop.keys()], keysBytes + 56);
+  EXPECT_LT(files.bytesRead[shop.keys()], 100u);
   EXPECT_EQ(snapshotContentsOf(*box), shop.contents);
   EXPECT_EQ(box->deletedCount(), shop.deleted);
 }
@@ -210,8 +209,7 @@ TEST(KeySnapshotTest, AListedKeyTheFrameDoesNotHoldIsNotServed) {
   ASSERT_NE(at, keys.end());
   const std::string other = "key099";
   std::copy(other.begin(), other.end(), at);
-  const uint32_t crc = crc32(keys.data(), keys.size() - 4);
-  for (int i = 0; i < 4; ++i) keys[keys.size() - 4 + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (8 * i));
+  testing::resealKeySnapshot(keys);
   writeFile(shop.keys(), keys);
   SnapshotEngine engine(shop.dir.path());
   auto box = engine.vorn->openBox("items");

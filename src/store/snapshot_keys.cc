@@ -1,0 +1,194 @@
+#include "store/snapshot_keys.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "store/crc32.h"
+#include "store/file_system.h"
+#include "store/key_index.h"
+#include "store/key_order.h"
+#include "store/little_endian.h"
+#include "store/utf8.h"
+#include "store/vorn_error.h"
+
+namespace vorn {
+namespace {
+
+constexpr size_t kEntrySize = 16;
+constexpr size_t kPiece = 4096;
+constexpr size_t kBlock = 256;  // entries checked together
+
+// The bytes a key takes as a frame holds it, or 0 when they cannot be read
+// from the n bytes at p.
+uint32_t keySizeAt(const uint8_t* p, uint64_t n) {
+  if (n >= 5 && p[0] == 0) return 5;
+  if (n >= 2 && p[0] == 1 && n - 2 >= p[1]) return 2u + p[1];
+  return 0;
+}
+
+// compareBoxKeys of a stored key and key.
+int compareStored(const uint8_t* stored, const BoxKey& key) {
+  if (stored[0] == 0) {
+    if (!key.isInt()) return -1;
+    const int64_t a = load32(stored + 1), b = key.asInt();
+    return a < b ? -1 : (a > b ? 1 : 0);
+  }
+  if (key.isInt()) return 1;
+  return compareUtf16Order(std::string_view(reinterpret_cast<const char*>(stored + 2), stored[1]),
+                           key.asString());
+}
+
+BoxKey keyOfStored(const uint8_t* stored) {
+  if (stored[0] == 0) return BoxKey(load32(stored + 1));
+  return BoxKey(std::string_view(reinterpret_cast<const char*>(stored + 2), stored[1]));
+}
+
+// compareBoxKeys of two stored keys.
+int compareStoredKeys(const uint8_t* a, const uint8_t* b) {
+  if (a[0] != b[0]) return a[0] == 0 ? -1 : 1;
+  if (a[0] == 0) {
+    const uint32_t x = load32(a + 1), y = load32(b + 1);
+    return x < y ? -1 : (x > y ? 1 : 0);
+  }
+  return compareUtf16Order(std::string_view(reinterpret_cast<const char*>(a + 2), a[1]),
+                           std::string_view(reinterpret_cast<const char*>(b + 2), b[1]));
+}
+
+}  // namespace
+
+bool SnapshotKeys::isRecordId(const uint8_t* stored) {
+  if (stored[0] != 1 || stored[1] != 24) return false;
+  for (int i = 0; i < 24; ++i) {
+    const uint8_t c = stored[2 + i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+SnapshotKeys::SnapshotKeys(std::unique_ptr<FileMapping> map, size_t size, size_t headerSize,
+                           uint64_t count, uint64_t keyBytes, uint32_t otherKeys, int64_t covered)
+    : map_(std::move(map)), count_(0), keyBytes_(keyBytes), covered_(covered) {
+  // The sizes must add up to the file's: header, entries, keys, other
+  // keys, one checksum per piece, and the checksum of the last two.
+  if (count > (size_t{1} << 32) || keyBytes > (uint64_t{1} << 32) || map_->size() < size) fail();
+  const uint64_t region = count * kEntrySize + keyBytes;
+  const uint64_t pieces = (region + kPiece - 1) / kPiece;
+  if (uint64_t{headerSize} + region + 4 * uint64_t{otherKeys} + 4 * pieces + 4 != size) fail();
+  count_ = static_cast<size_t>(count);
+  entries_ = map_->data() + headerSize;
+  keys_ = entries_ + count * kEntrySize;
+  const uint8_t* tail = entries_ + region;
+  const size_t tailSize = 4 * (size_t{otherKeys} + static_cast<size_t>(pieces));
+  if (crc32(tail, tailSize) != load32(tail + tailSize)) fail();
+  otherKeys_.resize(otherKeys);
+  for (uint32_t i = 0; i < otherKeys; ++i) {
+    otherKeys_[i] = load32(tail + 4 * i);
+    if (otherKeys_[i] >= count || (i > 0 && otherKeys_[i] <= otherKeys_[i - 1])) fail();
+  }
+  pieceCrcs_.resize(static_cast<size_t>(pieces));
+  for (size_t i = 0; i < pieceCrcs_.size(); ++i) pieceCrcs_[i] = load32(tail + 4 * (otherKeys + i));
+  pieceChecked_.assign(pieceCrcs_.size(), 0);
+  blockChecked_.assign((count_ + kBlock - 1) / kBlock, 0);
+  if (size <= kCheckWholeBytes) {
+    for (size_t i = 0; i < count_; i += kBlock) checkBlockOf(i);
+  }
+}
+
+SnapshotKeys::~SnapshotKeys() = default;
+
+void SnapshotKeys::fail() const {
+  broken_ = true;
+  throw VornError(kDamagedMessage);
+}
+
+SnapshotKeys::Entry SnapshotKeys::raw(size_t i) const {
+  const uint8_t* p = entries_ + i * kEntrySize;
+  const uint32_t keyAt = load32(p + 12);
+  Entry e{static_cast<int64_t>(load64(p)), load32(p + 8), keys_ + keyAt, 0};
+  if (keyAt < keyBytes_) e.keySize = keySizeAt(e.key, keyBytes_ - keyAt);
+  return e;
+}
+
+void SnapshotKeys::checkPieces(uint64_t from, uint64_t to) const {
+  for (uint64_t piece = from / kPiece; piece * kPiece < to; ++piece) {
+    if (pieceChecked_[piece]) continue;
+    const uint64_t start = piece * kPiece;
+    const uint64_t region = count_ * kEntrySize + keyBytes_;
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(kPiece, region - start));
+    if (crc32(entries_ + start, n) != pieceCrcs_[piece]) fail();
+    pieceChecked_[piece] = 1;
+  }
+}
+
+void SnapshotKeys::checkBlockOf(size_t i) const {
+  const size_t block = i / kBlock;
+  if (blockChecked_[block]) return;
+  if (broken_) fail();
+  const size_t first = block * kBlock;
+  const size_t last = std::min(count_, first + kBlock);
+  // The entry before the block too: the first key is checked against it.
+  const size_t from = first > 0 ? first - 1 : first;
+  checkPieces(from * kEntrySize, last * kEntrySize);
+  const Entry start = raw(from);
+  const Entry end = raw(last - 1);
+  if (start.keySize == 0 || end.keySize == 0 || end.key < start.key) fail();
+  const uint64_t keysFrom = static_cast<uint64_t>(start.key - keys_);
+  checkPieces(count_ * kEntrySize + keysFrom,
+              count_ * kEntrySize + static_cast<uint64_t>(end.key - keys_) + end.keySize);
+  const uint8_t* previous = nullptr;
+  const uint8_t* expected = start.key;
+  for (size_t k = from; k < last; ++k) {
+    const Entry e = raw(k);
+    // Keys follow one another in the key area, each after the last.
+    if (e.key != expected || e.keySize == 0) fail();
+    expected = e.key + e.keySize;
+    if (e.key[0] == 1 &&
+        !isValidUtf8(std::string_view(reinterpret_cast<const char*>(e.key + 2), e.key[1]))) {
+      fail();
+    }
+    if (previous != nullptr && compareStoredKeys(previous, e.key) >= 0) fail();
+    previous = e.key;
+    if (k < first) continue;
+    // A live frame: length, key, a value of at least its type byte, CRC.
+    if (e.offset < 0 || e.length < 9 + e.keySize ||
+        static_cast<uint64_t>(e.offset) + e.length > static_cast<uint64_t>(covered_)) {
+      fail();
+    }
+    const bool listed =
+        std::binary_search(otherKeys_.begin(), otherKeys_.end(), static_cast<uint32_t>(k));
+    if (listed == isRecordId(e.key)) fail();
+  }
+  blockChecked_[block] = 1;
+}
+
+SnapshotKeys::Entry SnapshotKeys::entry(size_t i) const {
+  checkBlockOf(i);
+  return raw(i);
+}
+
+BoxKey SnapshotKeys::key(size_t i) const { return keyOfStored(entry(i).key); }
+
+int SnapshotKeys::compare(size_t i, const BoxKey& key) const {
+  return compareStored(entry(i).key, key);
+}
+
+size_t SnapshotKeys::lowerBound(const BoxKey& key) const {
+  size_t low = 0, high = count_;
+  while (low < high) {
+    const size_t mid = low + (high - low) / 2;
+    if (compare(mid, key) < 0) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  return low;
+}
+
+std::optional<size_t> SnapshotKeys::find(const BoxKey& key) const {
+  const size_t at = lowerBound(key);
+  if (at < count_ && compare(at, key) == 0) return at;
+  return std::nullopt;
+}
+
+}  // namespace vorn

@@ -1,0 +1,113 @@
+// SnapshotKeys: the keys of a key snapshot (key_snapshot.h) read in place
+// from the mapped snapshot file: a sorted array of fixed-size entries (a
+// frame's offset and length, and where its key lies) beside the keys
+// themselves. A box's key index stands on it (FrameList), so that the
+// box's first use costs the same for a thousand keys as for a million and
+// allocates nothing per key.
+//
+// Nothing is trusted before it is checked, and nothing is checked before it
+// is reached: the entries and keys are checked in blocks of 256 entries (the
+// checksums of the 4,096-byte pieces that hold them, and that the keys are
+// well formed, in strictly ascending order and name frames that lie within
+// the part of the box file the snapshot describes) the first time one of
+// the block's entries is read. A snapshot of at most kCheckWholeBytes is
+// checked whole when it is taken up. A check that fails marks the snapshot
+// broken() and throws VornError kDamagedMessage; the caller then loads the
+// box from its file instead.
+//
+// Only for boxes in the default key order: the search compares keys as
+// compareBoxKeys does, on their stored bytes.
+#ifndef SORVANTA_STORE_SNAPSHOT_KEYS_H_
+#define SORVANTA_STORE_SNAPSHOT_KEYS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "store/box_key.h"
+
+namespace vorn {
+
+class FileMapping;
+
+class SnapshotKeys {
+ public:
+  // The failure of a check.
+  static constexpr const char* kDamagedMessage =
+      "The key snapshot beside the box file is damaged. The box is loaded from its file again.";
+  // Snapshots up to this size are checked whole when taken up.
+  static constexpr size_t kCheckWholeBytes = size_t{1} << 20;
+
+  // One entry as stored: the frame's offset and length in the box file,
+  // and its key as a frame holds it (kind byte 0 and 4 bytes, or kind byte
+  // 1, a count byte and the UTF-8 bytes).
+  struct Entry {
+    int64_t offset;
+    uint32_t length;
+    const uint8_t* key;
+    uint32_t keySize;
+  };
+
+  // Takes up the entries of a snapshot whose whole bytes are mapped at map
+  // (the header at the start). count entries, keyBytes bytes of keys and
+  // otherKeys entry numbers follow the header of headerSize bytes; the
+  // frames lie within the first covered bytes of the box file. Checks the
+  // layout's sizes and the checksum of the list of other keys and block
+  // checksums (and, for a small snapshot, every block): fails with
+  // VornError kDamagedMessage when they do not hold.
+  SnapshotKeys(std::unique_ptr<FileMapping> map, size_t size, size_t headerSize, uint64_t count,
+               uint64_t keyBytes, uint32_t otherKeys, int64_t covered);
+  ~SnapshotKeys();
+  SnapshotKeys(const SnapshotKeys&) = delete;
+  SnapshotKeys& operator=(const SnapshotKeys&) = delete;
+
+  size_t size() const { return count_; }
+  // Entry i, checked first. Precondition: i < size().
+  Entry entry(size_t i) const;
+  // The key of entry i.
+  BoxKey key(size_t i) const;
+  // The order of entry i's key against key: -1, 0 or 1 (compareBoxKeys).
+  int compare(size_t i, const BoxKey& key) const;
+  // The number of entries whose keys sort before key.
+  size_t lowerBound(const BoxKey& key) const;
+  // The entry of key, or nothing.
+  std::optional<size_t> find(const BoxKey& key) const;
+  // The entries whose keys are no record ids (isRecordIdKey), ascending.
+  std::span<const uint32_t> otherKeys() const { return otherKeys_; }
+
+  // Whether the key stored at key (as a frame holds it) is a record id
+  // (isRecordIdKey).
+  static bool isRecordId(const uint8_t* key);
+
+  // Whether a check has failed.
+  bool broken() const { return broken_; }
+
+ private:
+  // Checks the block of 256 entries that holds entry i, once.
+  void checkBlockOf(size_t i) const;
+  // Checks the checksums of the 4,096-byte pieces from region byte `from`
+  // to `to`, once each.
+  void checkPieces(uint64_t from, uint64_t to) const;
+  // The entry as stored, unchecked.
+  Entry raw(size_t i) const;
+  [[noreturn]] void fail() const;
+
+  std::unique_ptr<FileMapping> map_;
+  const uint8_t* entries_;  // the region: entries, then keys
+  const uint8_t* keys_;
+  size_t count_;
+  uint64_t keyBytes_;
+  int64_t covered_;
+  std::vector<uint32_t> otherKeys_;
+  std::vector<uint32_t> pieceCrcs_;
+  mutable std::vector<uint8_t> pieceChecked_;
+  mutable std::vector<uint8_t> blockChecked_;
+  mutable bool broken_ = false;
+};
+
+}  // namespace vorn
+
+#endif  // SORVANTA_STORE_SNAPSHOT_KEYS_H_
