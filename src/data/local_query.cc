@@ -1,5 +1,6 @@
 #include "data/local_query.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <queue>
@@ -38,12 +39,42 @@ using Node = vorn::FrameList::Node;
 // none.
 constexpr size_t kMakeIndexReads = 8192;
 
+// Lets a long pass over the values of a box hold a stretch of the box
+// file in memory at a time, not all it reads: once the values read since
+// the last release span kReleaseStretch bytes, the box may drop those
+// pages (Box::releasePages); values read again later come from the file.
+class ReadStretch {
+ public:
+  explicit ReadStretch(const vorn::Box& box) : box_(box) {}
+  void read(const vorn::ValueView& value) {
+    const uint8_t* from = value.data();
+    const uint8_t* to = from + value.bufferSize();
+    if (from_ == nullptr) {
+      from_ = from;
+      to_ = to;
+      return;
+    }
+    from_ = std::min(from_, from);
+    to_ = std::max(to_, to);
+    if (static_cast<size_t>(to_ - from_) < kReleaseStretch) return;
+    box_.releasePages(from_, to_);
+    from_ = to_ = nullptr;
+  }
+
+ private:
+  static constexpr size_t kReleaseStretch = size_t{8} << 20;
+  const vorn::Box& box_;
+  const uint8_t* from_ = nullptr;
+  const uint8_t* to_ = nullptr;
+};
+
 // Offers the values of [begin, end) but the hidden one. The values lie
 // apart in the mapped box file, and a filter reads a few fields near the
 // start of each: fetching the first bytes of the values some places ahead
 // keeps it from waiting on memory at every one.
-void offerRange(QueryRun& selection, vorn::Box::Views::iterator begin,
+void offerRange(QueryRun& selection, const vorn::Box& box, vorn::Box::Views::iterator begin,
                 vorn::Box::Views::iterator end, const vorn::BoxKey* hidden) {
+  ReadStretch stretch(box);
   constexpr int kAhead = 8;
   const auto fetch = [](vorn::Box::Views::iterator it) {
     const std::span<const uint8_t> bytes = it.storedBytes();
@@ -53,7 +84,11 @@ void offerRange(QueryRun& selection, vorn::Box::Views::iterator begin,
   for (int i = 0; i < kAhead && ahead != end; ++i, ++ahead) fetch(ahead);
   for (; begin != end; ++begin) {
     if (ahead != end) fetch(ahead++);
-    if (&begin.key() != hidden) selection.offer(*begin);
+    if (hidden == nullptr || begin.key() != *hidden) {
+      const vorn::ValueView value = *begin;
+      selection.offer(value);
+      stretch.read(value);
+    }
   }
 }
 
@@ -71,7 +106,7 @@ void offerKeyRange(QueryRun& selection, const vorn::Box& box, const KeyRange& ra
     offerKey(*other);
   }
   const vorn::Box::Views inRange = box.views(first, last);
-  offerRange(selection, inRange.begin(), inRange.end(), hidden);
+  offerRange(selection, box, inRange.begin(), inRange.end(), hidden);
   if (range.to.empty()) return;  // the range reached the last key
   while (other != others.end() && vorn::compareBoxKeys(*other, range.to) < 0) ++other;
   for (; other != others.end(); ++other) offerKey(*other);
@@ -149,9 +184,13 @@ void offerNodes(QueryRun& selection, const vorn::Box& box, std::span<const Node*
       if (hidden == nullptr || key != *hidden) selection.offer(*box.view(key));
     }
   }
+  ReadStretch stretch(box);
   for (size_t i = first; i < nodes.size(); ++i) {
     const vorn::StoredFrame& frame = nodes[i]->value();
-    if (&frame.key != hidden) selection.offer(frame.value.view(box.adapters()));
+    if (&frame.key == hidden) continue;
+    const vorn::ValueView value = frame.value.view(box.adapters());
+    selection.offer(value);
+    stretch.read(value);
   }
 }
 
@@ -184,7 +223,7 @@ std::shared_ptr<vorn::Box> LocalQuery::select(QueryRun& selection) const {
     offerKeyRange(selection, *box, *range, first, last, hidden);
   } else {
     const vorn::Box::Views all = box->views();
-    offerRange(selection, all.begin(), all.end(), hidden);
+    offerRange(selection, *box, all.begin(), all.end(), hidden);
   }
   return box;
 }
@@ -198,14 +237,22 @@ std::vector<vorn::Map> LocalQuery::run() const {
 QCoro::Task<> LocalQuery::visit(std::function<void(const vorn::Map&)> take) {
   QueryRun selection(*this);
   const std::shared_ptr<vorn::Box> box = select(selection);
-  for (const vorn::ValueView& value : selection.finishViews()) take(toRecordMap(value.decode()));
+  ReadStretch stretch(*box);
+  for (const vorn::ValueView& value : selection.finishViews()) {
+    take(toRecordMap(value.decode()));
+    stretch.read(value);
+  }
   co_return;
 }
 
 QCoro::Task<> LocalQuery::visitStored(std::function<void(const vorn::ValueView&)> take) {
   QueryRun selection(*this);
   const std::shared_ptr<vorn::Box> box = select(selection);
-  for (const vorn::ValueView& value : selection.finishViews()) take(value);
+  ReadStretch stretch(*box);
+  for (const vorn::ValueView& value : selection.finishViews()) {
+    take(value);
+    stretch.read(value);
+  }
   co_return;
 }
 

@@ -93,6 +93,8 @@ QueryRun::QueryRun(const Query& query) : query_(query) {
     }
     searchFields_.push_back(std::move(fields));
   }
+  // The order field is found in the same walk over each map.
+  if (const auto& order = query.orderByField()) orderField_ = fieldIndex(*order);
   found_.resize(fields_.size());
   decoded_.resize(fields_.size());
   texts_.resize(fields_.size());
@@ -227,18 +229,38 @@ bool QueryRun::matches(const vorn::ValueView& value) {
   return true;
 }
 
+void QueryRun::keep(const vorn::ValueView& value) {
+  kept_.push_back(value);
+  if (!orderField_) return;
+  OrderValue& order = order_.emplace_back();
+  // Found by matches(), which passed value just now.
+  const std::optional<vorn::ValueView>& v = found_[*orderField_];
+  if (!v || v->isNull()) return;
+  order.present = true;
+  if (v->isString()) {
+    const std::string_view text = v->text();
+    order.isText = true;
+    order.at = orderTexts_.size();
+    order.size = static_cast<uint32_t>(text.size());
+    orderTexts_.append(text);
+  } else {
+    order.at = orderValues_.size();
+    orderValues_.push_back(v->decode());
+  }
+}
+
 namespace {
 
-// A map's value under the order field: its text in place when it is one,
-// else decoded; none when absent or null.
+// A kept map's value under the order field (QueryRun::OrderValue), with
+// its place among the kept maps, which settles ties.
 struct SortKey {
   bool present = false;
   bool isText = false;
   std::string_view text;
-  vorn::Value value;
-  size_t index = 0;  // place among the selected maps, which settles ties
+  const vorn::Value* value = nullptr;
+  size_t index = 0;
 
-  vorn::Value asValue() const { return isText ? vorn::Value(text) : value; }
+  vorn::Value asValue() const { return isText ? vorn::Value(text) : *value; }
 };
 
 int compareKeys(const SortKey& a, const SortKey& b) {
@@ -269,15 +291,15 @@ std::vector<vorn::ValueView> QueryRun::finishViews() {
     std::vector<SortKey> keys(order.size());
     for (size_t i = 0; i < order.size(); ++i) {
       SortKey& key = keys[i];
+      const OrderValue& kept = order_[i];
       key.index = i;
-      const std::optional<vorn::ValueView> v = order[i].find(*field);
-      if (!v || v->isNull()) continue;
-      key.present = true;
-      if (v->isString()) {
-        key.isText = true;
-        key.text = v->text();
+      key.present = kept.present;
+      key.isText = kept.isText;
+      if (!kept.present) continue;
+      if (kept.isText) {
+        key.text = std::string_view(orderTexts_).substr(kept.at, kept.size);
       } else {
-        key.value = v->decode();
+        key.value = &orderValues_[kept.at];
       }
     }
     const bool desc = query_.isDescending();

@@ -125,7 +125,7 @@ class QueryRun {
 
   // Throws QueryTypeError when the value is not a map.
   void offer(const vorn::ValueView& value) {
-    if (matches(value)) kept_.push_back(value);
+    if (matches(value)) keep(value);
   }
   // Whether the value passes every condition and search, without keeping
   // it; throws as offer.
@@ -151,6 +151,19 @@ class QueryRun {
   // Whether the lower-cased text form of the offered value's field holds
   // needle; lower-cased once unless it is ASCII text, searched in place.
   bool fieldContains(size_t field, std::string_view needle);
+  // Keeps a value that passed, with its value under the order field,
+  // copied while its bytes are at hand: the order is then found without
+  // reading the kept values again.
+  void keep(const vorn::ValueView& value);
+
+  // A kept value's value under the order field: a text in orderTexts_, or
+  // decoded in orderValues_; none when absent or null.
+  struct OrderValue {
+    size_t at = 0;
+    uint32_t size = 0;
+    bool present = false;
+    bool isText = false;
+  };
 
   const Query& query_;
   // The fields that conditions and searches read, each once, looked up in
@@ -161,6 +174,8 @@ class QueryRun {
   std::vector<std::vector<size_t>> searchFields_;  // per search, distinct places
   std::vector<std::string> needles_;  // the lower-cased search texts
   std::vector<std::optional<vorn::ValueView>> found_;
+  // The order field's place in fields_, when the query has one.
+  std::optional<size_t> orderField_;
   // Per field, for the value being offered: decoded, its text form, and
   // that lower-cased.
   std::vector<std::optional<vorn::Value>> decoded_;
@@ -169,6 +184,9 @@ class QueryRun {
   std::unordered_map<const vorn::Value*, std::string> boundTexts_;
   std::unordered_map<const vorn::List*, std::shared_ptr<const ListIndex>> lists_;
   std::vector<vorn::ValueView> kept_;
+  std::vector<OrderValue> order_;  // beside kept_, with an order field
+  std::string orderTexts_;
+  std::vector<vorn::Value> orderValues_;
 };
 
 // A copy of a stored value as a map with text keys; QueryTypeError when

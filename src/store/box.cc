@@ -162,6 +162,11 @@ int64_t Box::lowerBound(const BoxKey& key) const {
   return index_.lowerBound(key);
 }
 
+void Box::releasePages(const void* from, const void* to) const {
+  if (!open_) return;
+  storage_->releasePages(static_cast<const uint8_t*>(from), static_cast<const uint8_t*>(to));
+}
+
 bool Box::hasDefaultKeyOrder() const { return index_.defaultOrder(); }
 
 const std::set<BoxKey, KeyLess>& Box::nonRecordIdKeys() const {

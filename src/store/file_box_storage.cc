@@ -203,6 +203,13 @@ void FileBoxStorage::settle(StoredFrame& frame) {
   frame.value.owner.reset();
 }
 
+void FileBoxStorage::releasePages(const uint8_t* from, const uint8_t* to) {
+  if (!map_ || map_->data() == nullptr || from >= to) return;
+  const uint8_t* base = map_->data();
+  if (from < base || to > base + map_->size()) return;
+  map_->release(static_cast<size_t>(from - base), static_cast<size_t>(to - from));
+}
+
 bool FileBoxStorage::changedOutside(bool checkLength) {
   if (closed_ || !map_) return false;
   if (map_->faults() != faultsSeen_) return true;

@@ -121,6 +121,9 @@ class FileBoxStorage : public BoxStorage {
   void appendBatch(const ByteWriter& encoded) override;
   void settle(StoredFrame& frame) override;
   void keepDamaged(const StoredFrame& frame) override;
+  // Lets the mapping drop the pages (FileMapping::release) when the bytes
+  // lie in it.
+  void releasePages(const uint8_t* from, const uint8_t* to) override;
   bool changedOutside(bool checkLength) override;
   void reload(KeyIndex& index) override;
   bool supportsCompaction() const override { return true; }

@@ -1,5 +1,6 @@
 #include "store/frame_list.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <new>
@@ -9,10 +10,17 @@
 namespace vorn {
 namespace {
 
-// The state of a base entry.
-constexpr uint8_t kMade = 1;     // its node is constructed
-constexpr uint8_t kRemoved = 2;  // its key is not in the box now
-constexpr uint8_t kChecked = 4;  // its frame's checksum was checked (by a compaction's copy)
+// The state of a base entry: whether its node is constructed, whether its
+// key is out of the box now, and, until its node is made, what reads found
+// out about its frame (FrameCheck and ValueFacts).
+constexpr uint8_t kMade = 1;
+constexpr uint8_t kRemoved = 2;
+constexpr uint8_t kHeld = 4;
+constexpr uint8_t kFailed = 8;
+constexpr uint8_t kFactsChecked = 16;
+constexpr uint8_t kDistinctKeys = 32;
+constexpr uint8_t kAllDistinct = 64;
+constexpr uint8_t kFindings = kHeld | kFailed | kFactsChecked | kDistinctKeys | kAllDistinct;
 
 // Zeroed memory for n elements of T; the system gives its pages as they
 // are first written, so that room for every key costs nothing up front.
@@ -77,19 +85,46 @@ FrameList::BaseFrame FrameList::baseFrame(size_t i) const {
   return BaseFrame{offsets_.empty() ? e.offset : offsets_[i], e.length, {e.key, e.keySize}};
 }
 
-FrameNode* FrameList::made(size_t i) const {
-  FrameNode* node = slot(i);
-  if (states_[i] & kMade) return node;
+StoredFrame FrameList::frameOf(size_t i) const {
   const SnapshotKeys::Entry e = base_->entry(i);
   const int64_t offset = offsets_.empty() ? e.offset : offsets_[i];
+  const uint8_t state = states_[i];
   StoredFrame frame;
   frame.key = base_->key(i);
   frame.length = e.length;
   frame.offset = offset;
-  frame.value = EncodedValue{mapped_ + offset + 4 + e.keySize, e.length - 8 - e.keySize, {},
-                             (states_[i] & kChecked) ? FrameCheck::kHeld : FrameCheck::kPending,
+  frame.value = EncodedValue{mapped_ + offset + 4 + e.keySize,
+                             e.length - 8 - e.keySize,
+                             {},
+                             (state & kFailed)  ? FrameCheck::kFailed
+                             : (state & kHeld) ? FrameCheck::kHeld
+                                               : FrameCheck::kPending,
                              nullptr};
-  madeList_.reserve(madeList_.size() + 1);
+  if (state & kFactsChecked) {
+    frame.value.facts = ValueFacts{true, (state & kDistinctKeys) != 0, (state & kAllDistinct) != 0};
+  }
+  return frame;
+}
+
+void FrameList::keepFindings(size_t i, const StoredFrame& frame) const {
+  uint8_t found = 0;
+  if (frame.value.frameCheck == FrameCheck::kHeld) found |= kHeld;
+  if (frame.value.frameCheck == FrameCheck::kFailed) found |= kFailed;
+  const ValueFacts& facts = frame.value.facts;
+  if (facts.checked) {
+    found |= kFactsChecked;
+    if (facts.distinctTextKeys) found |= kDistinctKeys;
+    if (facts.allMapsDistinct) found |= kAllDistinct;
+  }
+  states_[i] = static_cast<uint8_t>((states_[i] & ~kFindings) | found);
+}
+
+FrameNode* FrameList::made(size_t i) const {
+  FrameNode* node = slot(i);
+  if (states_[i] & kMade) return node;
+  StoredFrame frame = frameOf(i);
+  // Room first, so that the list cannot fail once the node is made.
+  if (madeList_.size() == madeList_.capacity()) madeList_.reserve(std::max<size_t>(64, 2 * madeList_.capacity()));
   new (node) FrameNode(std::move(frame));
   madeList_.push_back(static_cast<uint32_t>(i));
   states_[i] |= kMade;
@@ -312,7 +347,7 @@ void FrameList::moveUnmadeFrames(const std::function<int64_t(int64_t)>& newOffse
     if (offsets[i] < 0) {
       dropped.push_back(i);
     } else {
-      states_[i] |= kChecked;
+      states_[i] = static_cast<uint8_t>((states_[i] & ~kFailed) | kHeld);
     }
   }
   offsets_ = std::move(offsets);
@@ -337,7 +372,23 @@ void FrameList::const_iterator::settle() {
 }
 
 const FrameNode& FrameList::const_iterator::node() const {
-  return onBase_ ? *list_->made(base_) : over_->value();
+  if (!onBase_) return over_->value();
+  keepFindings();
+  return *list_->made(base_);
+}
+
+const StoredFrame& FrameList::const_iterator::frame() const {
+  if (!onBase_) return over_->value().value();
+  if (held_) return *held_;
+  if (list_->states_[base_] & kMade) return list_->slot(base_)->value();
+  held_.emplace(list_->frameOf(base_));
+  return *held_;
+}
+
+void FrameList::const_iterator::keepFindings() const {
+  if (!held_) return;
+  list_->keepFindings(base_, *held_);
+  held_.reset();
 }
 
 bool FrameList::const_iterator::onUnmadeBase() const {
@@ -345,6 +396,7 @@ bool FrameList::const_iterator::onUnmadeBase() const {
 }
 
 FrameList::const_iterator& FrameList::const_iterator::operator++() {
+  keepFindings();
   if (onBase_) {
     base_ = list_->nextLive(base_ + 1);
   } else {

@@ -70,8 +70,11 @@ class FrameList {
   static constexpr size_t kNone = SIZE_MAX;
 
  public:
-  // Walks the keys in order, giving each one's frame. A base key's node is
-  // made when the walk reaches it (see above).
+  // Walks the keys in order, giving each one's frame. A base key that has
+  // no node is given as a frame held by the iterator itself, valid until
+  // the iterator moves; what reading it finds out (its checksum, the facts
+  // of its value) is kept for the key when the iterator moves on. node()
+  // makes the key's node.
   class const_iterator {
    public:
     using iterator_category = std::forward_iterator_tag;
@@ -81,8 +84,8 @@ class FrameList {
     using reference = const StoredFrame&;
 
     const_iterator() = default;
-    reference operator*() const { return node().value(); }
-    pointer operator->() const { return &node().value(); }
+    reference operator*() const { return frame(); }
+    pointer operator->() const { return &frame(); }
     const Node& node() const;
     // Whether the key here is a base entry whose node is not made, and
     // which one: what a reader that needs no node can take from the
@@ -104,11 +107,16 @@ class FrameList {
     const_iterator(const FrameList* list, size_t base, const Overlay::Node* over);
     // Settles on the smaller of the two next keys.
     void settle();
+    const StoredFrame& frame() const;
+    // Keeps what reading the frame held here found out.
+    void keepFindings() const;
 
     const FrameList* list_ = nullptr;
     size_t base_ = kNone;  // the next live base entry, or kNone
     const Overlay::Node* over_ = nullptr;
     bool onBase_ = false;
+    // The frame of an unmade base key, once asked for.
+    mutable std::optional<StoredFrame> held_;
   };
 
   // A base entry's frame as the snapshot gives it (offset moved by any
@@ -193,6 +201,10 @@ class FrameList {
 
   // The node of base entry i, made now if it was not.
   Node* made(size_t i) const;
+  // The frame of base entry i as the snapshot and the entry's state give it.
+  StoredFrame frameOf(size_t i) const;
+  // Keeps in the entry's state what reading frame (base entry i's) found.
+  void keepFindings(size_t i, const StoredFrame& frame) const;
   bool isRemoved(size_t i) const;
   // The first live base entry at or after i, or kNone.
   size_t nextLive(size_t i) const;
@@ -218,7 +230,7 @@ class FrameList {
   const uint8_t* mapped_ = nullptr;
   size_t baseCount_ = 0;
   size_t removed_ = 0;
-  // Per base entry: kMade, kRemoved, kChecked bits (see the .cc).
+  // Per base entry: its state bits (see the .cc).
   std::unique_ptr<uint8_t[], FreeDeleter> states_;
   // Room for a node per base entry; only made ones are constructed.
   std::unique_ptr<unsigned char[], FreeDeleter> slab_;

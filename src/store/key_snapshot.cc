@@ -17,10 +17,11 @@ namespace {
 
 constexpr char kMagic[8] = {'V', 'O', 'R', 'N', 'K', 'E', 'Y', '2'};
 constexpr char kOldMagic[8] = {'V', 'O', 'R', 'N', 'K', 'E', 'Y', '1'};
-constexpr size_t kHeader = 72;
+constexpr size_t kHeader = 76;
+constexpr size_t kFenceEvery = 256;  // entries per fence key
 constexpr size_t kOldHeader = 56;
 constexpr int64_t kWindow = 4096;
-constexpr size_t kPiece = 4096;
+constexpr size_t kWrittenPiece = 4096;
 
 // The CRC-32 of the up to kWindow bytes of box before end, or nothing when
 // they cannot all be read.
@@ -102,6 +103,7 @@ std::optional<KeySnapshot> KeySnapshot::read(FileSystem& fs, const std::string& 
     } else {
       snapshot.keyBytes_ = load64(p + 56);
       snapshot.otherKeys_ = load32(p + 64);
+      snapshot.fenceBytes_ = load32(p + 68);
       // Each entry takes 16 bytes and its key at least 2.
       if (snapshot.count_ > body / 18 || snapshot.keyBytes_ > body) return std::nullopt;
     }
@@ -123,8 +125,9 @@ bool KeySnapshot::loadInto(KeyIndex& index, const uint8_t* mapped) {
     file_.reset();
     // The header read at the open must still be the one on disk.
     if (map->size() < kHeader || std::memcmp(map->data(), header_.data(), kHeader) != 0) return false;
-    auto keys = std::make_shared<SnapshotKeys>(std::move(map), static_cast<size_t>(size_), kHeader,
-                                               count_, keyBytes_, otherKeys_, covered_);
+    auto keys = std::make_shared<SnapshotKeys>(
+        std::move(map), static_cast<size_t>(size_),
+        SnapshotKeys::Layout{kHeader, count_, keyBytes_, otherKeys_, fenceBytes_, covered_});
     if (keys->size() > 0) index.setBase(std::move(keys), mapped);
     index.addDeleted(deleted_);
     return true;
@@ -210,6 +213,7 @@ void KeySnapshot::write(FileSystem& fs, const std::string& boxPath, File& box,
   std::vector<uint8_t> keys;
   keys.reserve(frames.length() * 26);
   std::vector<uint32_t> others;
+  std::vector<uint8_t> fence;
   uint32_t flags = damaged ? 1 : 0;
   uint64_t count = 0;
   for (auto it = frames.begin(); it != frames.end(); ++it) {
@@ -234,6 +238,7 @@ void KeySnapshot::write(FileSystem& fs, const std::string& boxPath, File& box,
       putKey(keys, frame.key);
     }
     if (!SnapshotKeys::isRecordId(&keys[keyAt])) others.push_back(static_cast<uint32_t>(count));
+    if (count % kFenceEvery == 0) fence.insert(fence.end(), keys.begin() + static_cast<std::ptrdiff_t>(keyAt), keys.end());
     put64(out, static_cast<uint64_t>(offset));
     put32(out, length);
     put32(out, static_cast<uint32_t>(keyAt));
@@ -244,13 +249,15 @@ void KeySnapshot::write(FileSystem& fs, const std::string& boxPath, File& box,
   set64(out, 48, count);
   set64(out, 56, keys.size());
   set32(out, 64, static_cast<uint32_t>(others.size()));
-  set32(out, 68, crc32(out.data(), kHeader - 4));
+  set32(out, 68, static_cast<uint32_t>(fence.size()));
+  set32(out, 72, crc32(out.data(), kHeader - 4));
   out.insert(out.end(), keys.begin(), keys.end());
   keys = std::vector<uint8_t>();
   const size_t tailAt = out.size();
   for (uint32_t entry : others) put32(out, entry);
-  for (size_t at = kHeader; at < tailAt; at += kPiece) {
-    put32(out, crc32(out.data() + at, std::min(kPiece, tailAt - at)));
+  out.insert(out.end(), fence.begin(), fence.end());
+  for (size_t at = kHeader; at < tailAt; at += kWrittenPiece) {
+    put32(out, crc32(out.data() + at, std::min(kWrittenPiece, tailAt - at)));
   }
   put32(out, crc32(out.data() + tailAt, out.size() - tailAt));
 

@@ -22,14 +22,16 @@
 // before that length (4); flags (4: bit 0 set when the box file holds
 // damaged frames to compact out); the box's deleted-entry count (8); the
 // number of entries N (8); the bytes of keys K (8); the number of keys
-// that are no record ids R (4); the CRC-32 of the 68 bytes before (4).
-// Then N entries of 16 bytes in key order (the frame's offset (8), its
-// length (4), where its key begins among the keys (4)); the K bytes of
-// keys, each as a frame holds it (kind byte 0 and 4 bytes, or kind byte 1,
-// a length byte and the UTF-8 bytes), in entry order; the R entry numbers
-// of the keys that are no record ids (4 each, ascending); the CRC-32 of
-// each 4,096 bytes of entries and keys together (the last piece shorter);
-// last, the CRC-32 of the entry numbers and piece checksums (4).
+// that are no record ids R (4); the bytes of the fence F (4); the CRC-32 of
+// the 72 bytes before (4). Then N entries of 16 bytes in key order (the
+// frame's offset (8), its length (4), where its key begins among the keys
+// (4)); the K bytes of keys, each as a frame holds it (kind byte 0 and 4
+// bytes, or kind byte 1, a length byte and the UTF-8 bytes), in entry
+// order; the R entry numbers of the keys that are no record ids (4 each,
+// ascending); the fence, F bytes: the key of every 256th entry from the
+// first, as above; the CRC-32 of each 4,096 bytes of entries and keys
+// together (the last piece shorter); last, the CRC-32 of the entry
+// numbers, the fence and the piece checksums (4).
 //
 // "VORNKEY1", written before, is still read (once, into memory: its keys
 // follow one another in one stream, each after its frame's offset (8) and
@@ -107,6 +109,7 @@ class KeySnapshot {
   uint64_t count_ = 0;
   uint64_t keyBytes_ = 0;
   uint32_t otherKeys_ = 0;
+  uint32_t fenceBytes_ = 0;
   bool damaged_ = false;
 };
 

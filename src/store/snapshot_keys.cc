@@ -14,9 +14,9 @@
 namespace vorn {
 namespace {
 
-constexpr size_t kEntrySize = 16;
-constexpr size_t kPiece = 4096;
-constexpr size_t kBlock = 256;  // entries checked together
+constexpr size_t kSnapshotEntrySize = 16;
+constexpr size_t kSnapshotPiece = 4096;
+constexpr size_t kSnapshotBlock = 256;  // entries checked together
 
 // The bytes a key takes as a frame holds it, or 0 when they cannot be read
 // from the n bytes at p.
@@ -65,32 +65,45 @@ bool SnapshotKeys::isRecordId(const uint8_t* stored) {
   return true;
 }
 
-SnapshotKeys::SnapshotKeys(std::unique_ptr<FileMapping> map, size_t size, size_t headerSize,
-                           uint64_t count, uint64_t keyBytes, uint32_t otherKeys, int64_t covered)
-    : map_(std::move(map)), count_(0), keyBytes_(keyBytes), covered_(covered) {
+SnapshotKeys::SnapshotKeys(std::unique_ptr<FileMapping> map, size_t size, const Layout& layout)
+    : map_(std::move(map)), count_(0), keyBytes_(layout.keyBytes), covered_(layout.covered) {
   // The sizes must add up to the file's: header, entries, keys, other
-  // keys, one checksum per piece, and the checksum of the last two.
-  if (count > (size_t{1} << 32) || keyBytes > (uint64_t{1} << 32) || map_->size() < size) fail();
-  const uint64_t region = count * kEntrySize + keyBytes;
-  const uint64_t pieces = (region + kPiece - 1) / kPiece;
-  if (uint64_t{headerSize} + region + 4 * uint64_t{otherKeys} + 4 * pieces + 4 != size) fail();
+  // keys, fence, one checksum per piece, and the checksum of the last three.
+  const uint64_t count = layout.count;
+  if (count > (size_t{1} << 32) || keyBytes_ > (uint64_t{1} << 32) || map_->size() < size) fail();
+  const uint64_t region = count * kSnapshotEntrySize + keyBytes_;
+  const uint64_t pieces = (region + kSnapshotPiece - 1) / kSnapshotPiece;
+  const uint64_t tailSize = 4 * uint64_t{layout.otherKeys} + layout.fenceBytes + 4 * pieces;
+  if (uint64_t{layout.headerSize} + region + tailSize + 4 != size) fail();
   count_ = static_cast<size_t>(count);
-  entries_ = map_->data() + headerSize;
-  keys_ = entries_ + count * kEntrySize;
+  entries_ = map_->data() + layout.headerSize;
+  keys_ = entries_ + count * kSnapshotEntrySize;
   const uint8_t* tail = entries_ + region;
-  const size_t tailSize = 4 * (size_t{otherKeys} + static_cast<size_t>(pieces));
-  if (crc32(tail, tailSize) != load32(tail + tailSize)) fail();
-  otherKeys_.resize(otherKeys);
-  for (uint32_t i = 0; i < otherKeys; ++i) {
+  if (crc32(tail, static_cast<size_t>(tailSize)) != load32(tail + tailSize)) fail();
+  otherKeys_.resize(layout.otherKeys);
+  for (uint32_t i = 0; i < layout.otherKeys; ++i) {
     otherKeys_[i] = load32(tail + 4 * i);
     if (otherKeys_[i] >= count || (i > 0 && otherKeys_[i] <= otherKeys_[i - 1])) fail();
   }
+  // One key per block, in strictly ascending order.
+  fence_ = tail + 4 * size_t{layout.otherKeys};
+  const size_t blocks = (count_ + kSnapshotBlock - 1) / kSnapshotBlock;
+  fenceAt_.reserve(blocks);
+  for (uint32_t at = 0; at < layout.fenceBytes;) {
+    const uint32_t n = keySizeAt(fence_ + at, layout.fenceBytes - at);
+    if (n == 0 || fenceAt_.size() == blocks) fail();
+    if (!fenceAt_.empty() && compareStoredKeys(fence(fenceAt_.size() - 1), fence_ + at) >= 0) fail();
+    fenceAt_.push_back(at);
+    at += n;
+  }
+  if (fenceAt_.size() != blocks) fail();
+  const uint8_t* crcs = fence_ + layout.fenceBytes;
   pieceCrcs_.resize(static_cast<size_t>(pieces));
-  for (size_t i = 0; i < pieceCrcs_.size(); ++i) pieceCrcs_[i] = load32(tail + 4 * (otherKeys + i));
+  for (size_t i = 0; i < pieceCrcs_.size(); ++i) pieceCrcs_[i] = load32(crcs + 4 * i);
   pieceChecked_.assign(pieceCrcs_.size(), 0);
-  blockChecked_.assign((count_ + kBlock - 1) / kBlock, 0);
+  blockChecked_.assign(blocks, 0);
   if (size <= kCheckWholeBytes) {
-    for (size_t i = 0; i < count_; i += kBlock) checkBlockOf(i);
+    for (size_t i = 0; i < count_; i += kSnapshotBlock) checkBlockOf(i);
   }
 }
 
@@ -102,7 +115,7 @@ void SnapshotKeys::fail() const {
 }
 
 SnapshotKeys::Entry SnapshotKeys::raw(size_t i) const {
-  const uint8_t* p = entries_ + i * kEntrySize;
+  const uint8_t* p = entries_ + i * kSnapshotEntrySize;
   const uint32_t keyAt = load32(p + 12);
   Entry e{static_cast<int64_t>(load64(p)), load32(p + 8), keys_ + keyAt, 0};
   if (keyAt < keyBytes_) e.keySize = keySizeAt(e.key, keyBytes_ - keyAt);
@@ -110,31 +123,31 @@ SnapshotKeys::Entry SnapshotKeys::raw(size_t i) const {
 }
 
 void SnapshotKeys::checkPieces(uint64_t from, uint64_t to) const {
-  for (uint64_t piece = from / kPiece; piece * kPiece < to; ++piece) {
+  for (uint64_t piece = from / kSnapshotPiece; piece * kSnapshotPiece < to; ++piece) {
     if (pieceChecked_[piece]) continue;
-    const uint64_t start = piece * kPiece;
-    const uint64_t region = count_ * kEntrySize + keyBytes_;
-    const size_t n = static_cast<size_t>(std::min<uint64_t>(kPiece, region - start));
+    const uint64_t start = piece * kSnapshotPiece;
+    const uint64_t region = count_ * kSnapshotEntrySize + keyBytes_;
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(kSnapshotPiece, region - start));
     if (crc32(entries_ + start, n) != pieceCrcs_[piece]) fail();
     pieceChecked_[piece] = 1;
   }
 }
 
 void SnapshotKeys::checkBlockOf(size_t i) const {
-  const size_t block = i / kBlock;
+  const size_t block = i / kSnapshotBlock;
   if (blockChecked_[block]) return;
   if (broken_) fail();
-  const size_t first = block * kBlock;
-  const size_t last = std::min(count_, first + kBlock);
+  const size_t first = block * kSnapshotBlock;
+  const size_t last = std::min(count_, first + kSnapshotBlock);
   // The entry before the block too: the first key is checked against it.
   const size_t from = first > 0 ? first - 1 : first;
-  checkPieces(from * kEntrySize, last * kEntrySize);
+  checkPieces(from * kSnapshotEntrySize, last * kSnapshotEntrySize);
   const Entry start = raw(from);
   const Entry end = raw(last - 1);
   if (start.keySize == 0 || end.keySize == 0 || end.key < start.key) fail();
   const uint64_t keysFrom = static_cast<uint64_t>(start.key - keys_);
-  checkPieces(count_ * kEntrySize + keysFrom,
-              count_ * kEntrySize + static_cast<uint64_t>(end.key - keys_) + end.keySize);
+  checkPieces(count_ * kSnapshotEntrySize + keysFrom,
+              count_ * kSnapshotEntrySize + static_cast<uint64_t>(end.key - keys_) + end.keySize);
   const uint8_t* previous = nullptr;
   const uint8_t* expected = start.key;
   for (size_t k = from; k < last; ++k) {
@@ -149,6 +162,7 @@ void SnapshotKeys::checkBlockOf(size_t i) const {
     if (previous != nullptr && compareStoredKeys(previous, e.key) >= 0) fail();
     previous = e.key;
     if (k < first) continue;
+    if (k == first && compareStoredKeys(e.key, fence(block)) != 0) fail();
     // A live frame: length, key, a value of at least its type byte, CRC.
     if (e.offset < 0 || e.length < 9 + e.keySize ||
         static_cast<uint64_t>(e.offset) + e.length > static_cast<uint64_t>(covered_)) {
@@ -173,7 +187,20 @@ int SnapshotKeys::compare(size_t i, const BoxKey& key) const {
 }
 
 size_t SnapshotKeys::lowerBound(const BoxKey& key) const {
-  size_t low = 0, high = count_;
+  // The fence leads to the last block whose first key is not after key;
+  // the entries before key end within it.
+  size_t low = 0, high = fenceAt_.size();
+  while (low < high) {
+    const size_t mid = low + (high - low) / 2;
+    if (compareStored(fence(mid), key) <= 0) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  if (low == 0) return 0;
+  low = (low - 1) * kSnapshotBlock;
+  high = std::min(count_, low + kSnapshotBlock);
   while (low < high) {
     const size_t mid = low + (high - low) / 2;
     if (compare(mid, key) < 0) {

@@ -8,9 +8,12 @@
 // Nothing is trusted before it is checked, and nothing is checked before it
 // is reached: the entries and keys are checked in blocks of 256 entries (the
 // checksums of the 4,096-byte pieces that hold them, and that the keys are
-// well formed, in strictly ascending order and name frames that lie within
-// the part of the box file the snapshot describes) the first time one of
-// the block's entries is read. A snapshot of at most kCheckWholeBytes is
+// well formed, in strictly ascending order, begin with the block's key in
+// the fence and name frames that lie within the part of the box file the
+// snapshot describes) the first time one of the block's entries is read.
+// The fence (the first key of each block, checked whole when the snapshot
+// is taken up) leads a search by key to its block, so that a search reads
+// one block of the snapshot. A snapshot of at most kCheckWholeBytes is
 // checked whole when it is taken up. A check that fails marks the snapshot
 // broken() and throws VornError kDamagedMessage; the caller then loads the
 // box from its file instead.
@@ -51,15 +54,25 @@ class SnapshotKeys {
     uint32_t keySize;
   };
 
-  // Takes up the entries of a snapshot whose whole bytes are mapped at map
-  // (the header at the start). count entries, keyBytes bytes of keys and
-  // otherKeys entry numbers follow the header of headerSize bytes; the
-  // frames lie within the first covered bytes of the box file. Checks the
-  // layout's sizes and the checksum of the list of other keys and block
-  // checksums (and, for a small snapshot, every block): fails with
-  // VornError kDamagedMessage when they do not hold.
-  SnapshotKeys(std::unique_ptr<FileMapping> map, size_t size, size_t headerSize, uint64_t count,
-               uint64_t keyBytes, uint32_t otherKeys, int64_t covered);
+  // The layout of a snapshot's entries (key_snapshot.h): count entries,
+  // keyBytes bytes of keys, otherKeys entry numbers and fenceBytes bytes of
+  // fence follow a header of headerSize bytes; the frames lie within the
+  // first covered bytes of the box file.
+  struct Layout {
+    size_t headerSize;
+    uint64_t count;
+    uint64_t keyBytes;
+    uint32_t otherKeys;
+    uint32_t fenceBytes;
+    int64_t covered;
+  };
+
+  // Takes up the entries of a snapshot of size bytes, all mapped at map
+  // (the header at the start). Checks the layout's sizes, the checksum of
+  // the other keys, the fence and the piece checksums, and the fence's
+  // order (and, for a small snapshot, every block): fails with VornError
+  // kDamagedMessage when they do not hold.
+  SnapshotKeys(std::unique_ptr<FileMapping> map, size_t size, const Layout& layout);
   ~SnapshotKeys();
   SnapshotKeys(const SnapshotKeys&) = delete;
   SnapshotKeys& operator=(const SnapshotKeys&) = delete;
@@ -93,6 +106,8 @@ class SnapshotKeys {
   void checkPieces(uint64_t from, uint64_t to) const;
   // The entry as stored, unchecked.
   Entry raw(size_t i) const;
+  // The first key of block b, as a frame holds it.
+  const uint8_t* fence(size_t b) const { return fence_ + fenceAt_[b]; }
   [[noreturn]] void fail() const;
 
   std::unique_ptr<FileMapping> map_;
@@ -102,6 +117,8 @@ class SnapshotKeys {
   uint64_t keyBytes_;
   int64_t covered_;
   std::vector<uint32_t> otherKeys_;
+  const uint8_t* fence_ = nullptr;
+  std::vector<uint32_t> fenceAt_;
   std::vector<uint32_t> pieceCrcs_;
   mutable std::vector<uint8_t> pieceChecked_;
   mutable std::vector<uint8_t> blockChecked_;

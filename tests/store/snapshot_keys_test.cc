@@ -247,7 +247,7 @@ TEST(SnapshotKeysTest, ADamagedPartOfALargeSnapshotFailsOnlyTheReadThatReachesIt
   Bytes keys = readFile(dir.file("records.keys"));
   ASSERT_GT(keys.size(), SnapshotKeys::kCheckWholeBytes);
   // An entry near the end of the entries: its frame's offset.
-  const size_t entry = 72 + 16 * static_cast<size_t>(kKeys - 100);
+  const size_t entry = 76 + 16 * static_cast<size_t>(kKeys - 100);
   keys[entry + 1] ^= 0x40;
   writeFile(dir.file("records.keys"), keys);
 

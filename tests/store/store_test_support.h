@@ -115,12 +115,13 @@ inline void resealKeySnapshot(Bytes& keys) {
   const auto store = [&](size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) keys[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
   };
-  constexpr size_t kHeader = 72, kPiece = 4096;
-  store(68, crc32(keys.data(), 68));
+  constexpr size_t kHeader = 76, kPiece = 4096;
+  store(72, crc32(keys.data(), 72));
   const size_t region = static_cast<size_t>(load(48, 8) * 16 + load(56, 8));
   const size_t others = static_cast<size_t>(load(64, 4));
+  const size_t fence = static_cast<size_t>(load(68, 4));
   const size_t tail = kHeader + region;
-  size_t at = tail + 4 * others;
+  size_t at = tail + 4 * others + fence;
   for (size_t piece = 0; piece < region; piece += kPiece, at += 4) {
     store(at, crc32(keys.data() + kHeader + piece, std::min(kPiece, region - piece)));
   }
