@@ -43,29 +43,42 @@ constexpr size_t kMakeIndexReads = 8192;
 // file in memory at a time, not all it reads: once the values read since
 // the last release span kReleaseStretch bytes, the box may drop those
 // pages (Box::releasePages); values read again later come from the file.
+// The pages ahead are asked for a kFetch at a time (Box::fetchPages), on
+// the side the pass is moving to.
 class ReadStretch {
  public:
   explicit ReadStretch(const vorn::Box& box) : box_(box) {}
-  void read(const vorn::ValueView& value) {
-    const uint8_t* from = value.data();
-    const uint8_t* to = from + value.bufferSize();
-    if (from_ == nullptr) {
+  // Before the value at bytes is read.
+  void reading(std::span<const uint8_t> bytes) {
+    const auto from = reinterpret_cast<uintptr_t>(bytes.data());
+    const uintptr_t to = from + bytes.size();
+    if (from < fetchedFrom_ || to > fetchedTo_) {
+      const bool down = previous_ != 0 && from < previous_;
+      fetchedFrom_ = down ? (to > kFetch ? to - kFetch : 0) : from;
+      fetchedTo_ = down ? to : from + kFetch;
+      box_.fetchPages(reinterpret_cast<const void*>(fetchedFrom_), reinterpret_cast<const void*>(fetchedTo_));
+    }
+    previous_ = from;
+    if (from_ == 0) {
       from_ = from;
       to_ = to;
       return;
     }
     from_ = std::min(from_, from);
     to_ = std::max(to_, to);
-    if (static_cast<size_t>(to_ - from_) < kReleaseStretch) return;
-    box_.releasePages(from_, to_);
-    from_ = to_ = nullptr;
+    if (to_ - from_ < kReleaseStretch) return;
+    box_.releasePages(reinterpret_cast<const void*>(from_), reinterpret_cast<const void*>(to_));
+    from_ = to_ = 0;
   }
+  void reading(const vorn::ValueView& value) { reading({value.data(), value.bufferSize()}); }
 
  private:
-  static constexpr size_t kReleaseStretch = size_t{8} << 20;
+  static constexpr uintptr_t kReleaseStretch = uintptr_t{4} << 20;
+  static constexpr uintptr_t kFetch = uintptr_t{1} << 20;
   const vorn::Box& box_;
-  const uint8_t* from_ = nullptr;
-  const uint8_t* to_ = nullptr;
+  uintptr_t from_ = 0, to_ = 0;
+  uintptr_t previous_ = 0;
+  uintptr_t fetchedFrom_ = 0, fetchedTo_ = 0;
 };
 
 // Offers the values of [begin, end) but the hidden one. The values lie
@@ -85,9 +98,8 @@ void offerRange(QueryRun& selection, const vorn::Box& box, vorn::Box::Views::ite
   for (; begin != end; ++begin) {
     if (ahead != end) fetch(ahead++);
     if (hidden == nullptr || begin.key() != *hidden) {
-      const vorn::ValueView value = *begin;
-      selection.offer(value);
-      stretch.read(value);
+      stretch.reading(begin.storedBytes());
+      selection.offer(*begin);
     }
   }
 }
@@ -188,9 +200,8 @@ void offerNodes(QueryRun& selection, const vorn::Box& box, std::span<const Node*
   for (size_t i = first; i < nodes.size(); ++i) {
     const vorn::StoredFrame& frame = nodes[i]->value();
     if (&frame.key == hidden) continue;
-    const vorn::ValueView value = frame.value.view(box.adapters());
-    selection.offer(value);
-    stretch.read(value);
+    stretch.reading(frame.value.bytes());
+    selection.offer(frame.value.view(box.adapters()));
   }
 }
 
@@ -239,8 +250,8 @@ QCoro::Task<> LocalQuery::visit(std::function<void(const vorn::Map&)> take) {
   const std::shared_ptr<vorn::Box> box = select(selection);
   ReadStretch stretch(*box);
   for (const vorn::ValueView& value : selection.finishViews()) {
+    stretch.reading(value);
     take(toRecordMap(value.decode()));
-    stretch.read(value);
   }
   co_return;
 }
@@ -250,8 +261,8 @@ QCoro::Task<> LocalQuery::visitStored(std::function<void(const vorn::ValueView&)
   const std::shared_ptr<vorn::Box> box = select(selection);
   ReadStretch stretch(*box);
   for (const vorn::ValueView& value : selection.finishViews()) {
+    stretch.reading(value);
     take(value);
-    stretch.read(value);
   }
   co_return;
 }

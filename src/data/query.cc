@@ -249,27 +249,6 @@ void QueryRun::keep(const vorn::ValueView& value) {
   }
 }
 
-namespace {
-
-// A kept map's value under the order field (QueryRun::OrderValue), with
-// its place among the kept maps, which settles ties.
-struct SortKey {
-  bool present = false;
-  bool isText = false;
-  std::string_view text;
-  const vorn::Value* value = nullptr;
-  size_t index = 0;
-
-  vorn::Value asValue() const { return isText ? vorn::Value(text) : *value; }
-};
-
-int compareKeys(const SortKey& a, const SortKey& b) {
-  if (a.isText && b.isText) return vorn::compareUtf16Order(a.text, b.text);
-  return compareValues(a.asValue(), b.asValue());
-}
-
-}  // namespace
-
 std::vector<vorn::Map> QueryRun::finish() {
   const std::vector<vorn::ValueView> views = finishViews();
   std::vector<vorn::Map> out;
@@ -287,42 +266,38 @@ std::vector<vorn::ValueView> QueryRun::finishViews() {
   if (const auto& limit = query_.limitCount())
     end = std::min(end, begin + static_cast<size_t>(*limit));
 
-  if (const auto& field = query_.orderByField(); field && begin < end) {
-    std::vector<SortKey> keys(order.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-      SortKey& key = keys[i];
-      const OrderValue& kept = order_[i];
-      key.index = i;
-      key.present = kept.present;
-      key.isText = kept.isText;
-      if (!kept.present) continue;
-      if (kept.isText) {
-        key.text = std::string_view(orderTexts_).substr(kept.at, kept.size);
-      } else {
-        key.value = &orderValues_[kept.at];
-      }
-    }
+  if (orderField_ && begin < end) {
+    // Places among the kept maps, sorted by their values under the order
+    // field; equal values keep their key order (their places).
+    std::vector<uint32_t> places(order.size());
+    for (size_t i = 0; i < places.size(); ++i) places[i] = static_cast<uint32_t>(i);
+    const auto valueOf = [this](const OrderValue& v) {
+      return v.isText ? vorn::Value(std::string_view(orderTexts_).substr(v.at, v.size)) : orderValues_[v.at];
+    };
     const bool desc = query_.isDescending();
-    // Null and absent values first when ascending, last when descending;
-    // equal values keep their key order.
-    const auto before = [desc](const SortKey& a, const SortKey& b) {
+    // Null and absent values first when ascending, last when descending.
+    const auto before = [&](uint32_t i, uint32_t j) {
+      const OrderValue& a = order_[i];
+      const OrderValue& b = order_[j];
       if (!a.present || !b.present) {
-        if (a.present == b.present) return a.index < b.index;
+        if (a.present == b.present) return i < j;
         return desc ? !b.present : !a.present;
       }
-      const int c = compareKeys(a, b);
+      const int c = a.isText && b.isText
+                        ? vorn::compareUtf16Order(std::string_view(orderTexts_).substr(a.at, a.size),
+                                                  std::string_view(orderTexts_).substr(b.at, b.size))
+                        : compareValues(valueOf(a), valueOf(b));
       if (c != 0) return desc ? c > 0 : c < 0;
-      return a.index < b.index;
+      return i < j;
     };
-    if (end < keys.size()) {
-      std::partial_sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(end), keys.end(),
-                        before);
+    if (end < places.size()) {
+      std::partial_sort(places.begin(), places.begin() + static_cast<std::ptrdiff_t>(end), places.end(), before);
     } else {
-      std::sort(keys.begin(), keys.end(), before);
+      std::sort(places.begin(), places.end(), before);
     }
     std::vector<vorn::ValueView> sorted;
     sorted.reserve(end);
-    for (size_t i = 0; i < end; ++i) sorted.push_back(order[keys[i].index]);
+    for (size_t i = 0; i < end; ++i) sorted.push_back(order[places[i]]);
     order = std::move(sorted);
   }
   order.erase(order.begin() + static_cast<std::ptrdiff_t>(end), order.end());

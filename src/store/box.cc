@@ -167,6 +167,11 @@ void Box::releasePages(const void* from, const void* to) const {
   storage_->releasePages(static_cast<const uint8_t*>(from), static_cast<const uint8_t*>(to));
 }
 
+void Box::fetchPages(const void* from, const void* to) const {
+  if (!open_) return;
+  storage_->fetchPages(static_cast<const uint8_t*>(from), static_cast<const uint8_t*>(to));
+}
+
 bool Box::hasDefaultKeyOrder() const { return index_.defaultOrder(); }
 
 const std::set<BoxKey, KeyLess>& Box::nonRecordIdKeys() const {

@@ -234,6 +234,9 @@ class Box {
   // (as a first read does, with its errors when the file was cut short
   // meanwhile). Bytes that are not the box's are passed over.
   void releasePages(const void* from, const void* to) const;
+  // A hint from a reader about to read the values between from and to: a
+  // box kept in a mapped file lets the system map those bytes in one go.
+  void fetchPages(const void* from, const void* to) const;
   // The adapters through which values are decoded.
   const AdapterRegistry& adapters() const { return registry_; }
   // The live frames in key order, for secondary indexes and their readers.

@@ -210,6 +210,15 @@ void FileBoxStorage::releasePages(const uint8_t* from, const uint8_t* to) {
   map_->release(static_cast<size_t>(from - base), static_cast<size_t>(to - from));
 }
 
+void FileBoxStorage::fetchPages(const uint8_t* from, const uint8_t* to) {
+  if (!map_ || map_->data() == nullptr) return;
+  // Only bytes the file holds: a page beyond its end cannot be mapped.
+  const uint8_t* base = map_->data();
+  from = std::max(from, base);
+  to = std::min(to, base + writeOffset_);
+  if (from < to) map_->fetch(static_cast<size_t>(from - base), static_cast<size_t>(to - from));
+}
+
 bool FileBoxStorage::changedOutside(bool checkLength) {
   if (closed_ || !map_) return false;
   if (map_->faults() != faultsSeen_) return true;

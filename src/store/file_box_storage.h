@@ -124,6 +124,7 @@ class FileBoxStorage : public BoxStorage {
   // Lets the mapping drop the pages (FileMapping::release) when the bytes
   // lie in it.
   void releasePages(const uint8_t* from, const uint8_t* to) override;
+  void fetchPages(const uint8_t* from, const uint8_t* to) override;
   bool changedOutside(bool checkLength) override;
   void reload(KeyIndex& index) override;
   bool supportsCompaction() const override { return true; }

@@ -46,6 +46,12 @@ class PosixMapping : public FileMapping {
     // A shared mapping of the file: the pages are read from it again.
     if (data_ != nullptr && from < end) ::madvise(const_cast<uint8_t*>(data_) + from, end - from, MADV_DONTNEED);
   }
+  void fetch(size_t offset, size_t length) override {
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    const size_t from = offset / page * page;
+    const size_t end = std::min(size_, offset + length);
+    if (data_ != nullptr && from < end) ::madvise(const_cast<uint8_t*>(data_) + from, end - from, MADV_POPULATE_READ);
+  }
 
  private:
   const uint8_t* data_;

@@ -3,13 +3,15 @@
 // and the next open agree with a plain model; a snapshot written by the
 // format before is read and written anew; a damaged part of a large
 // snapshot fails only the read that reaches it, and the box then loads
-// from its file.
+// from its file. Pages of the box file a long pass has read can be let go
+// of, and are read from the file again.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <string>
@@ -271,6 +273,41 @@ TEST(SnapshotKeysTest, ADamagedPartOfALargeSnapshotFailsOnlyTheReadThatReachesIt
   }
   EXPECT_EQ(n, kKeys);
   EXPECT_FALSE(again.logged("The keys kept beside"));
+}
+
+// The resident pages of files mapped by the process, in kB.
+long residentFilePages() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("RssFile:", 0) == 0) return std::stol(line.substr(8));
+  }
+  return -1;
+}
+
+TEST(SnapshotKeysTest, ReleasedPagesAreReadFromTheFileAgain) {
+  TempDir dir;
+  testing::LoggedEngine engine(dir.path(), nullptr, false);
+  auto box = engine.vorn->openBox("records");
+  std::vector<std::pair<BoxKey, Value>> entries;
+  for (int64_t n = 0; n < 2000; ++n) entries.emplace_back(baseRecordId(static_cast<uint64_t>(n)), Value(std::string(8000, static_cast<char>('a' + n % 26))));
+  box->putAll(std::move(entries));
+  std::vector<ValueView> views;
+  for (const ValueView& v : box->views()) views.push_back(v);
+  const auto readAll = [&] {
+    for (size_t n = 0; n < views.size(); ++n) {
+      ASSERT_EQ(views[n].text(), std::string(8000, static_cast<char>('a' + n % 26))) << n;
+    }
+  };
+  box->fetchPages(views.front().data(), views.back().data() + 8000);
+  readAll();
+  const long before = residentFilePages();
+  box->releasePages(views.front().data(), views.back().data() + 8000);
+  EXPECT_LT(residentFilePages(), before - 8000) << "16 MB of the box file stayed mapped";
+  readAll();
+  // Bytes that are not the box's are passed over.
+  const std::string other(100000, 'x');
+  box->releasePages(other.data(), other.data() + other.size());
+  EXPECT_EQ(other, std::string(100000, 'x'));
 }
 
 }  // namespace
