@@ -1,7 +1,6 @@
 #include "store/frame_list.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
@@ -50,6 +49,7 @@ FrameList::~FrameList() { clear(); }
 void FrameList::setBase(std::shared_ptr<const SnapshotKeys> keys, const uint8_t* mapped) {
   if (length() != 0 || !hashed_) throw std::logic_error("FrameList: a base needs an empty list in the default order");
   baseCount_ = keys->size();
+  live_ = LivePositions(baseCount_);
   states_.reset(zeroed<uint8_t>(baseCount_));
   slab_.reset(reinterpret_cast<unsigned char*>(zeroed<FrameNode>(baseCount_)));
   base_ = std::move(keys);
@@ -62,13 +62,12 @@ void FrameList::clear() {
   madeList_.shrink_to_fit();
   states_.reset();
   slab_.reset();
-  removedTree_.reset();
   offsets_.clear();
   offsets_.shrink_to_fit();
   base_.reset();
   mapped_ = nullptr;
   baseCount_ = 0;
-  removed_ = 0;
+  live_ = LivePositions();
   if (tableMade_) table_ = KeyHashTable<FrameNode>();
   tableMade_ = false;
   overlay_.clear();
@@ -135,46 +134,21 @@ FrameNode* FrameList::made(size_t i) const {
 bool FrameList::isRemoved(size_t i) const { return (states_[i] & kRemoved) != 0; }
 
 size_t FrameList::nextLive(size_t i) const {
-  if (removed_ == 0) return i < baseCount_ ? i : kNone;
+  if (live_.takenOut() == 0) return i < baseCount_ ? i : kNone;
   for (; i < baseCount_; ++i) {
     if (!isRemoved(i)) return i;
   }
   return kNone;
 }
 
-size_t FrameList::liveBefore(size_t i) const {
-  if (removed_ == 0) return i;
-  size_t dead = 0;
-  for (size_t k = i; k > 0; k &= k - 1) dead += removedTree_[k];
-  return i - dead;
-}
-
-size_t FrameList::kthLive(size_t k) const {
-  if (k >= baseCount_ - removed_) return kNone;
-  if (removed_ == 0) return k;
-  // Fenwick descent over the live counts (a node's range less its removed).
-  size_t at = 0;
-  for (size_t step = std::bit_floor(baseCount_); step > 0; step >>= 1) {
-    const size_t next = at + step;
-    if (next <= baseCount_ && step - removedTree_[next] <= k) {
-      k -= step - removedTree_[next];
-      at = next;
-    }
-  }
-  return at;
-}
-
 void FrameList::markRemoved(size_t i) {
-  if (!removedTree_) removedTree_.reset(zeroed<uint32_t>(baseCount_ + 1));
   states_[i] |= kRemoved;
-  for (size_t k = i + 1; k <= baseCount_; k += k & (~k + 1)) ++removedTree_[k];
-  ++removed_;
+  live_.takeOut(i);
 }
 
 void FrameList::markLive(size_t i) {
   states_[i] &= static_cast<uint8_t>(~kRemoved);
-  for (size_t k = i + 1; k <= baseCount_; k += k & (~k + 1)) --removedTree_[k];
-  --removed_;
+  live_.putBack(i);
 }
 
 // ---- reads -------------------------------------------------------------
@@ -229,13 +203,13 @@ bool FrameList::contains(const BoxKey& key) const {
 }
 
 size_t FrameList::rank(const BoxKey& key) const {
-  const size_t inBase = base_ ? liveBefore(base_->lowerBound(key)) : 0;
+  const size_t inBase = base_ ? live_.liveBefore(base_->lowerBound(key)) : 0;
   return inBase + overlay_.rank(key);
 }
 
 std::pair<size_t, size_t> FrameList::locate(size_t index) const {
   const size_t m = overlay_.length();
-  if (m == 0) return {0, kthLive(index)};
+  if (m == 0) return {0, live_.kthLive(index)};
   if (base_ == nullptr) return {index, kNone};
   // The overlay nodes before position index: the first overlay node j
   // whose position (j plus the live base keys before it) is index or more.
@@ -243,13 +217,13 @@ std::pair<size_t, size_t> FrameList::locate(size_t index) const {
   while (low < high) {
     const size_t mid = low + (high - low) / 2;
     const BoxKey& key = overlay_.nodeAt(static_cast<int64_t>(mid))->key();
-    if (mid + liveBefore(base_->lowerBound(key)) < index) {
+    if (mid + live_.liveBefore(base_->lowerBound(key)) < index) {
       low = mid + 1;
     } else {
       high = mid;
     }
   }
-  return {low, index >= low ? kthLive(index - low) : kNone};
+  return {low, index >= low ? live_.kthLive(index - low) : kNone};
 }
 
 FrameList::const_iterator FrameList::from(size_t index) const {

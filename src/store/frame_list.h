@@ -36,6 +36,7 @@
 #include "store/indexed_skip_list.h"
 #include "store/key_hash_table.h"
 #include "store/key_order.h"
+#include "store/live_positions.h"
 #include "store/snapshot_keys.h"
 #include "store/stored_frame.h"
 
@@ -134,7 +135,7 @@ class FrameList {
   FrameList& operator=(const FrameList&) = delete;
 
   const KeyOrder& compare() const { return overlay_.compare(); }
-  size_t length() const { return baseCount_ - removed_ + overlay_.length(); }
+  size_t length() const { return live_.live() + overlay_.length(); }
 
   // Stands the list on keys, whose frames lie in the box file mapped at
   // mapped. Precondition: the list is empty, in the default order.
@@ -208,10 +209,6 @@ class FrameList {
   bool isRemoved(size_t i) const;
   // The first live base entry at or after i, or kNone.
   size_t nextLive(size_t i) const;
-  // The live base entries before entry i.
-  size_t liveBefore(size_t i) const;
-  // The base entry that k live entries come before, or kNone.
-  size_t kthLive(size_t k) const;
   // Where position index lies: the overlay nodes before it, and the base
   // entry that holds it or comes next.
   std::pair<size_t, size_t> locate(size_t index) const;
@@ -229,14 +226,13 @@ class FrameList {
   std::shared_ptr<const SnapshotKeys> base_;
   const uint8_t* mapped_ = nullptr;
   size_t baseCount_ = 0;
-  size_t removed_ = 0;
   // Per base entry: its state bits (see the .cc).
   std::unique_ptr<uint8_t[], FreeDeleter> states_;
   // Room for a node per base entry; only made ones are constructed.
   std::unique_ptr<unsigned char[], FreeDeleter> slab_;
   mutable std::vector<uint32_t> madeList_;
-  // Removed base entries, counted in a Fenwick tree (made at the first).
-  std::unique_ptr<uint32_t[], FreeDeleter> removedTree_;
+  // Which base entries are live (not removed).
+  LivePositions live_;
   // Offsets of the base frames after a compaction; empty before one.
   std::vector<int64_t> offsets_;
 };

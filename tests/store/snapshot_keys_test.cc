@@ -19,6 +19,7 @@
 
 #include "store/crc32.h"
 #include "store/key_order.h"
+#include "store/live_positions.h"
 #include "store/snapshot_keys.h"
 #include "store/vorn.h"
 #include "store/vorn_error.h"
@@ -273,6 +274,35 @@ TEST(SnapshotKeysTest, ADamagedPartOfALargeSnapshotFailsOnlyTheReadThatReachesIt
   }
   EXPECT_EQ(n, kKeys);
   EXPECT_FALSE(again.logged("The keys kept beside"));
+}
+
+// Positions among entries taken out and put back at random agree with a
+// plain count, for sizes around the powers of two the tree is made of.
+TEST(SnapshotKeysTest, LivePositionsCountTheEntriesLeft) {
+  std::mt19937 random(7);
+  for (const size_t n : {size_t{1}, size_t{5}, size_t{64}, size_t{1000}}) {
+    SCOPED_TRACE(n);
+    LivePositions live(n);
+    std::vector<bool> out(n, false);
+    for (int step = 0; step < 600; ++step) {
+      const size_t i = random() % n;
+      if (out[i]) {
+        live.putBack(i);
+      } else {
+        live.takeOut(i);
+      }
+      out[i] = !out[i];
+      std::vector<size_t> left;
+      for (size_t k = 0; k < n; ++k) {
+        if (!out[k]) left.push_back(k);
+      }
+      ASSERT_EQ(live.live(), left.size());
+      const size_t at = random() % (n + 1);
+      ASSERT_EQ(live.liveBefore(at), static_cast<size_t>(std::lower_bound(left.begin(), left.end(), at) - left.begin()));
+      for (size_t k = 0; k < left.size(); k += 1 + left.size() / 8) ASSERT_EQ(live.kthLive(k), left[k]);
+      ASSERT_EQ(live.kthLive(left.size()), LivePositions::kNone);
+    }
+  }
 }
 
 // The resident pages of files mapped by the process, in kB.
