@@ -22,9 +22,11 @@
 //   above.
 //
 // Each figure is the child's time for the use alone and how much its peak
-// resident memory (VmHWM) rose above its resident memory before the use.
-// Three rounds; in each, every row runs on both shops and both engines,
-// taking turns. The table gives medians.
+// resident memory (VmHWM) rose above its resident memory before the use
+// (and, of the resident memory at the end, the rise in anonymous memory
+// and in mapped file pages). Three rounds (FIRST_USE_ROUNDS); in each,
+// every row runs on both shops and both engines, taking turns. The table
+// gives medians; FIRST_USE_ROWS=latest,dashboard,... picks rows.
 //
 //   cmake --build build-bench -j4 --target first_use_bench make_shop_data
 //   SHOP_DOCUMENTS=<100k documents>,<500k documents> build-bench/bench/data/first_use_bench
@@ -471,7 +473,8 @@ int main(int argc, char** argv) {
   // seconds and growth by row, shop and engine.
   std::map<std::string, std::map<size_t, std::map<std::string, std::vector<Result>>>> results;
   const std::string only = std::getenv("FIRST_USE_ROWS") ? std::getenv("FIRST_USE_ROWS") : "";
-  for (int round = 0; round < 3; ++round) {
+  const int rounds = std::getenv("FIRST_USE_ROUNDS") ? std::atoi(std::getenv("FIRST_USE_ROUNDS")) : 3;
+  for (int round = 0; round < rounds; ++round) {
     for (const char* row : kRows) {
       if (!only.empty() && ("," + only + ",").find("," + std::string(row) + ",") == std::string::npos) continue;
       for (size_t s = 0; s < shops.size(); ++s) {
