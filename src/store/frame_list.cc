@@ -21,15 +21,6 @@ constexpr uint8_t kDistinctKeys = 32;
 constexpr uint8_t kAllDistinct = 64;
 constexpr uint8_t kFindings = kHeld | kFailed | kFactsChecked | kDistinctKeys | kAllDistinct;
 
-// Zeroed memory for n elements of T; the system gives its pages as they
-// are first written, so that room for every key costs nothing up front.
-template <typename T>
-T* zeroed(size_t n) {
-  void* p = std::calloc(n == 0 ? 1 : n, sizeof(T));
-  if (p == nullptr) throw std::bad_alloc();
-  return static_cast<T*>(p);
-}
-
 }  // namespace
 
 bool isRecordIdKey(const BoxKey& key) {
@@ -40,8 +31,6 @@ bool isRecordIdKey(const BoxKey& key) {
   return true;
 }
 
-void FrameList::FreeDeleter::operator()(void* p) const { std::free(p); }
-
 FrameList::FrameList(KeyOrder order) : overlay_(std::move(order)), hashed_(overlay_.compare().isDefault()) {}
 
 FrameList::~FrameList() { clear(); }
@@ -50,18 +39,16 @@ void FrameList::setBase(std::shared_ptr<const SnapshotKeys> keys, const uint8_t*
   if (length() != 0 || !hashed_) throw std::logic_error("FrameList: a base needs an empty list in the default order");
   baseCount_ = keys->size();
   live_ = LivePositions(baseCount_);
-  states_.reset(zeroed<uint8_t>(baseCount_));
-  slab_.reset(reinterpret_cast<unsigned char*>(zeroed<FrameNode>(baseCount_)));
+  slots_.reset(baseCount_);
   base_ = std::move(keys);
   mapped_ = mapped;
 }
 
 void FrameList::clear() {
-  for (uint32_t i : madeList_) slot(i)->~FrameNode();
+  for (uint32_t i : madeList_) slots_.made(i)->~FrameNode();
   madeList_.clear();
   madeList_.shrink_to_fit();
-  states_.reset();
-  slab_.reset();
+  slots_.reset(0);
   offsets_.clear();
   offsets_.shrink_to_fit();
   base_.reset();
@@ -87,7 +74,7 @@ FrameList::BaseFrame FrameList::baseFrame(size_t i) const {
 StoredFrame FrameList::frameOf(size_t i) const {
   const SnapshotKeys::Entry e = base_->entry(i);
   const int64_t offset = offsets_.empty() ? e.offset : offsets_[i];
-  const uint8_t state = states_[i];
+  const uint8_t state = slots_.state(i);
   StoredFrame frame;
   frame.key = base_->key(i);
   frame.length = e.length;
@@ -115,23 +102,23 @@ void FrameList::keepFindings(size_t i, const StoredFrame& frame) const {
     if (facts.distinctTextKeys) found |= kDistinctKeys;
     if (facts.allMapsDistinct) found |= kAllDistinct;
   }
-  states_[i] = static_cast<uint8_t>((states_[i] & ~kFindings) | found);
+  slots_.setState(i, static_cast<uint8_t>((slots_.state(i) & ~kFindings) | found));
 }
 
 FrameNode* FrameList::made(size_t i) const {
-  FrameNode* node = slot(i);
-  if (states_[i] & kMade) return node;
+  if (slots_.state(i) & kMade) return slots_.made(i);
+  FrameNode* node = slots_.room(i);
   StoredFrame frame = frameOf(i);
   // Room first, so that the list cannot fail once the node is made.
   if (madeList_.size() == madeList_.capacity()) madeList_.reserve(std::max<size_t>(64, 2 * madeList_.capacity()));
   new (node) FrameNode(std::move(frame));
   madeList_.push_back(static_cast<uint32_t>(i));
-  states_[i] |= kMade;
-  if (tableMade_ && !(states_[i] & kRemoved)) table_.insert(node);
+  slots_.setState(i, static_cast<uint8_t>(slots_.state(i) | kMade));
+  if (tableMade_ && !isRemoved(i)) table_.insert(node);
   return node;
 }
 
-bool FrameList::isRemoved(size_t i) const { return (states_[i] & kRemoved) != 0; }
+bool FrameList::isRemoved(size_t i) const { return (slots_.state(i) & kRemoved) != 0; }
 
 size_t FrameList::nextLive(size_t i) const {
   if (live_.takenOut() == 0) return i < baseCount_ ? i : kNone;
@@ -142,12 +129,12 @@ size_t FrameList::nextLive(size_t i) const {
 }
 
 void FrameList::markRemoved(size_t i) {
-  states_[i] |= kRemoved;
+  slots_.setState(i, static_cast<uint8_t>(slots_.state(i) | kRemoved));
   live_.takeOut(i);
 }
 
 void FrameList::markLive(size_t i) {
-  states_[i] &= static_cast<uint8_t>(~kRemoved);
+  slots_.setState(i, slots_.state(i) & static_cast<uint8_t>(~kRemoved));
   live_.putBack(i);
 }
 
@@ -159,7 +146,7 @@ void FrameList::makeTable() const {
     table_.insert(const_cast<FrameNode*>(&n->value()));
   }
   for (uint32_t i : madeList_) {
-    if (!isRemoved(i)) table_.insert(slot(i));
+    if (!isRemoved(i)) table_.insert(slots_.made(i));
   }
   tableMade_ = true;
 }
@@ -300,13 +287,13 @@ void FrameList::forEachOtherKey(const std::function<void(const BoxKey&)>& visit)
 void FrameList::forEachNode(const std::function<void(StoredFrame&)>& visit) {
   for (Overlay::Node* n = overlay_.first(); n != nullptr; n = n->next(0)) visit(n->value().value());
   for (uint32_t i : madeList_) {
-    if (!isRemoved(i)) visit(slot(i)->value());
+    if (!isRemoved(i)) visit(slots_.made(i)->value());
   }
 }
 
 void FrameList::forEachUnmadeFrame(const std::function<void(int64_t, int64_t)>& visit) const {
   for (size_t i = 0; i < baseCount_; ++i) {
-    if (states_[i] & (kMade | kRemoved)) continue;
+    if (slots_.state(i) & (kMade | kRemoved)) continue;
     visit(offsetOf(i), base_->entry(i).length);
   }
 }
@@ -316,12 +303,12 @@ void FrameList::moveUnmadeFrames(const std::function<int64_t(int64_t)>& newOffse
   std::vector<int64_t> offsets(baseCount_, -1);
   std::vector<size_t> dropped;
   for (size_t i = 0; i < baseCount_; ++i) {
-    if (states_[i] & (kMade | kRemoved)) continue;
+    if (slots_.state(i) & (kMade | kRemoved)) continue;
     offsets[i] = newOffset(offsetOf(i));
     if (offsets[i] < 0) {
       dropped.push_back(i);
     } else {
-      states_[i] = static_cast<uint8_t>((states_[i] & ~kFailed) | kHeld);
+      slots_.setState(i, static_cast<uint8_t>((slots_.state(i) & ~kFailed) | kHeld));
     }
   }
   offsets_ = std::move(offsets);
@@ -354,7 +341,7 @@ const FrameNode& FrameList::const_iterator::node() const {
 const StoredFrame& FrameList::const_iterator::frame() const {
   if (!onBase_) return over_->value().value();
   if (held_) return *held_;
-  if (list_->states_[base_] & kMade) return list_->slot(base_)->value();
+  if (list_->slots_.state(base_) & kMade) return list_->slots_.made(base_)->value();
   held_.emplace(list_->frameOf(base_));
   return *held_;
 }
@@ -366,7 +353,7 @@ void FrameList::const_iterator::keepFindings() const {
 }
 
 bool FrameList::const_iterator::onUnmadeBase() const {
-  return onBase_ && !(list_->states_[base_] & kMade);
+  return onBase_ && !(list_->slots_.state(base_) & kMade);
 }
 
 FrameList::const_iterator& FrameList::const_iterator::operator++() {

@@ -3,11 +3,11 @@
 //
 // Keys come from two places. The base is a key snapshot read in place
 // (SnapshotKeys): its entries are not copied, and a key of it is made into
-// a node (FrameNode) only when a caller asks for that key's node or frame,
-// in memory set aside for all of them at once whose pages the system
-// provides only as they are first written. Everything else (the keys
-// written since the snapshot, or every key of a box loaded without one)
-// is held in an IndexedSkipList of nodes, the overlay. A key is in one of
+// a node (FrameNode) only when a caller asks for that key's node, in
+// memory set aside a chunk of keys at a time (EntrySlots); a walk gives a
+// key's frame without making its node. Everything else (the keys written
+// since the snapshot, or every key of a box loaded without one) is held in
+// an IndexedSkipList of nodes, the overlay. A key is in one of
 // the two, never in both: a base key written again or deleted keeps its
 // place in the base (its node holds the new frame, or it is marked
 // removed). Positions merge the two orders.
@@ -35,6 +35,7 @@
 
 #include "store/indexed_skip_list.h"
 #include "store/key_hash_table.h"
+#include "store/entry_slots.h"
 #include "store/key_order.h"
 #include "store/live_positions.h"
 #include "store/snapshot_keys.h"
@@ -196,9 +197,6 @@ class FrameList {
 
  private:
   friend class const_iterator;
-  struct FreeDeleter {
-    void operator()(void* p) const;
-  };
 
   // The node of base entry i, made now if it was not.
   Node* made(size_t i) const;
@@ -215,7 +213,6 @@ class FrameList {
   void markRemoved(size_t i);
   void markLive(size_t i);
   int64_t offsetOf(size_t i) const;
-  FrameNode* slot(size_t i) const { return reinterpret_cast<FrameNode*>(slab_.get()) + i; }
   void makeTable() const;
 
   Overlay overlay_;
@@ -226,10 +223,9 @@ class FrameList {
   std::shared_ptr<const SnapshotKeys> base_;
   const uint8_t* mapped_ = nullptr;
   size_t baseCount_ = 0;
-  // Per base entry: its state bits (see the .cc).
-  std::unique_ptr<uint8_t[], FreeDeleter> states_;
-  // Room for a node per base entry; only made ones are constructed.
-  std::unique_ptr<unsigned char[], FreeDeleter> slab_;
+  // Per base entry: its state bits (see the .cc), and room for its node,
+  // constructed when made.
+  mutable EntrySlots<FrameNode> slots_;
   mutable std::vector<uint32_t> madeList_;
   // Which base entries are live (not removed).
   LivePositions live_;

@@ -121,12 +121,13 @@ bool KeySnapshot::loadInto(KeyIndex& index, const uint8_t* mapped) {
     return loaded;
   }
   try {
-    std::unique_ptr<FileMapping> map = file_->map(static_cast<size_t>(size_), false);
-    file_.reset();
     // The header read at the open must still be the one on disk.
-    if (map->size() < kHeader || std::memcmp(map->data(), header_.data(), kHeader) != 0) return false;
+    uint8_t header[kHeader];
+    if (file_->readAt(header, kHeader, 0) != kHeader || std::memcmp(header, header_.data(), kHeader) != 0) {
+      return false;
+    }
     auto keys = std::make_shared<SnapshotKeys>(
-        std::move(map), static_cast<size_t>(size_),
+        std::move(file_), static_cast<size_t>(size_),
         SnapshotKeys::Layout{kHeader, count_, keyBytes_, otherKeys_, fenceBytes_, covered_});
     if (keys->size() > 0) index.setBase(std::move(keys), mapped);
     index.addDeleted(deleted_);

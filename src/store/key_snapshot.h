@@ -3,8 +3,8 @@
 // takes the keys from it instead of walking every frame of the box file
 // (which reads the whole file: at five years of sales, more than a
 // gigabyte) and walks only the frames appended since. The keys are read in
-// place from the mapped snapshot (SnapshotKeys), a part at a time as reads
-// reach them.
+// place from the snapshot file (SnapshotKeys), a block of them at a time as
+// reads reach them.
 //
 // The box file stays the only record of the box: the snapshot is a cache.
 // It is used only when it fits the box file exactly: the same file (device
@@ -86,12 +86,15 @@ class KeySnapshot {
   // Whether the snapshot is in the format written before ("VORNKEY1").
   bool oldFormat() const { return oldFormat_; }
 
-  // Fills index (empty when called, in the default key order) with the
-  // listed keys without change events, their values pointing into mapped
-  // (the box file's mapping, at least covered() bytes), not yet checked,
-  // and adds the snapshot's deleted-entry count. Gives false, with index
-  // emptied again, when the snapshot turns out unusable (its checksums or
-  // header no longer fit, an entry does not fit).
+  // Gives index (empty when called, in the default key order) the listed
+  // keys without change events: stands it on them (KeyIndex::setBase; a
+  // snapshot in the format written before is read into it whole), their
+  // values pointing into mapped (the box file's mapping, at least
+  // covered() bytes), not yet checked; and adds the snapshot's
+  // deleted-entry count. Once only. Gives false, with index emptied again,
+  // when the snapshot turns out unusable (its header, its checksums or, for
+  // a snapshot checked whole, an entry does not fit); a block found
+  // unusable later fails the read that reaches it (SnapshotKeys).
   bool loadInto(KeyIndex& index, const uint8_t* mapped);
 
  private:

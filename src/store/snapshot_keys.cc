@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <system_error>
 
 #include "store/crc32.h"
 #include "store/file_system.h"
@@ -65,45 +66,46 @@ bool SnapshotKeys::isRecordId(const uint8_t* stored) {
   return true;
 }
 
-SnapshotKeys::SnapshotKeys(std::unique_ptr<FileMapping> map, size_t size, const Layout& layout)
-    : map_(std::move(map)), count_(0), keyBytes_(layout.keyBytes), covered_(layout.covered) {
+SnapshotKeys::SnapshotKeys(std::unique_ptr<File> file, size_t size, const Layout& layout)
+    : file_(std::move(file)), keyBytes_(layout.keyBytes), covered_(layout.covered) {
   // The sizes must add up to the file's: header, entries, keys, other
   // keys, fence, one checksum per piece, and the checksum of the last three.
   const uint64_t count = layout.count;
-  if (count > (size_t{1} << 32) || keyBytes_ > (uint64_t{1} << 32) || map_->size() < size) fail();
+  if (count > (size_t{1} << 32) || keyBytes_ > (uint64_t{1} << 32)) fail();
   const uint64_t region = count * kSnapshotEntrySize + keyBytes_;
   const uint64_t pieces = (region + kSnapshotPiece - 1) / kSnapshotPiece;
   const uint64_t tailSize = 4 * uint64_t{layout.otherKeys} + layout.fenceBytes + 4 * pieces;
   if (uint64_t{layout.headerSize} + region + tailSize + 4 != size) fail();
   count_ = static_cast<size_t>(count);
-  entries_ = map_->data() + layout.headerSize;
-  keys_ = entries_ + count * kSnapshotEntrySize;
-  const uint8_t* tail = entries_ + region;
-  if (crc32(tail, static_cast<size_t>(tailSize)) != load32(tail + tailSize)) fail();
+  regionAt_ = layout.headerSize;
+  try {
+    tail_.resize(static_cast<size_t>(tailSize) + 4);
+    if (file_->readAt(tail_.data(), tail_.size(), static_cast<int64_t>(regionAt_ + region)) != tail_.size()) fail();
+  } catch (const std::system_error&) {
+    fail();
+  }
+  if (crc32(tail_.data(), static_cast<size_t>(tailSize)) != load32(tail_.data() + tailSize)) fail();
   otherKeys_.resize(layout.otherKeys);
   for (uint32_t i = 0; i < layout.otherKeys; ++i) {
-    otherKeys_[i] = load32(tail + 4 * i);
+    otherKeys_[i] = load32(tail_.data() + 4 * i);
     if (otherKeys_[i] >= count || (i > 0 && otherKeys_[i] <= otherKeys_[i - 1])) fail();
   }
   // One key per block, in strictly ascending order.
-  fence_ = tail + 4 * size_t{layout.otherKeys};
+  fenceFrom_ = 4 * size_t{layout.otherKeys};
   const size_t blocks = (count_ + kSnapshotBlock - 1) / kSnapshotBlock;
   fenceAt_.reserve(blocks);
   for (uint32_t at = 0; at < layout.fenceBytes;) {
-    const uint32_t n = keySizeAt(fence_ + at, layout.fenceBytes - at);
+    const uint32_t n = keySizeAt(tail_.data() + fenceFrom_ + at, layout.fenceBytes - at);
     if (n == 0 || fenceAt_.size() == blocks) fail();
-    if (!fenceAt_.empty() && compareStoredKeys(fence(fenceAt_.size() - 1), fence_ + at) >= 0) fail();
     fenceAt_.push_back(at);
+    if (fenceAt_.size() > 1 && compareStoredKeys(fence(fenceAt_.size() - 2), fence(fenceAt_.size() - 1)) >= 0) fail();
     at += n;
   }
   if (fenceAt_.size() != blocks) fail();
-  const uint8_t* crcs = fence_ + layout.fenceBytes;
-  pieceCrcs_.resize(static_cast<size_t>(pieces));
-  for (size_t i = 0; i < pieceCrcs_.size(); ++i) pieceCrcs_[i] = load32(crcs + 4 * i);
-  pieceChecked_.assign(pieceCrcs_.size(), 0);
-  blockChecked_.assign(blocks, 0);
+  crcsFrom_ = fenceFrom_ + layout.fenceBytes;
+  blocks_.resize(blocks);
   if (size <= kCheckWholeBytes) {
-    for (size_t i = 0; i < count_; i += kSnapshotBlock) checkBlockOf(i);
+    for (size_t i = 0; i < count_; i += kSnapshotBlock) blockOf(i);
   }
 }
 
@@ -114,44 +116,58 @@ void SnapshotKeys::fail() const {
   throw VornError(kDamagedMessage);
 }
 
-SnapshotKeys::Entry SnapshotKeys::raw(size_t i) const {
-  const uint8_t* p = entries_ + i * kSnapshotEntrySize;
+std::vector<uint8_t> SnapshotKeys::readPieces(uint64_t from, uint64_t to, uint64_t* start) const {
+  const uint64_t region = count_ * kSnapshotEntrySize + keyBytes_;
+  to = std::min(to, region);
+  const uint64_t first = from / kSnapshotPiece;
+  *start = first * kSnapshotPiece;
+  const uint64_t end = std::min(region, (to + kSnapshotPiece - 1) / kSnapshotPiece * kSnapshotPiece);
+  std::vector<uint8_t> bytes(static_cast<size_t>(end - *start));
+  try {
+    if (file_->readAt(bytes.data(), bytes.size(), static_cast<int64_t>(regionAt_ + *start)) != bytes.size()) fail();
+  } catch (const std::system_error&) {
+    fail();
+  }
+  for (uint64_t at = 0, piece = first; at < bytes.size(); at += kSnapshotPiece, ++piece) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(kSnapshotPiece, bytes.size() - at));
+    if (crc32(bytes.data() + at, n) != load32(tail_.data() + crcsFrom_ + 4 * piece)) fail();
+  }
+  return bytes;
+}
+
+SnapshotKeys::Entry SnapshotKeys::raw(const Block& block, size_t b, size_t i) const {
+  const uint8_t* p = block.entries.data() + (i - b * kSnapshotBlock) * kSnapshotEntrySize;
   const uint32_t keyAt = load32(p + 12);
-  Entry e{static_cast<int64_t>(load64(p)), load32(p + 8), keys_ + keyAt, 0};
-  if (keyAt < keyBytes_) e.keySize = keySizeAt(e.key, keyBytes_ - keyAt);
+  Entry e{static_cast<int64_t>(load64(p)), load32(p + 8), nullptr, 0};
+  if (keyAt >= block.keysFrom && keyAt - block.keysFrom < block.keys.size()) {
+    e.key = block.keys.data() + (keyAt - block.keysFrom);
+    e.keySize = keySizeAt(e.key, block.keys.size() - (keyAt - block.keysFrom));
+  }
   return e;
 }
 
-void SnapshotKeys::checkPieces(uint64_t from, uint64_t to) const {
-  for (uint64_t piece = from / kSnapshotPiece; piece * kSnapshotPiece < to; ++piece) {
-    if (pieceChecked_[piece]) continue;
-    const uint64_t start = piece * kSnapshotPiece;
-    const uint64_t region = count_ * kSnapshotEntrySize + keyBytes_;
-    const size_t n = static_cast<size_t>(std::min<uint64_t>(kSnapshotPiece, region - start));
-    if (crc32(entries_ + start, n) != pieceCrcs_[piece]) fail();
-    pieceChecked_[piece] = 1;
-  }
-}
-
-void SnapshotKeys::checkBlockOf(size_t i) const {
-  const size_t block = i / kSnapshotBlock;
-  if (blockChecked_[block]) return;
-  if (broken_) fail();
-  const size_t first = block * kSnapshotBlock;
+SnapshotKeys::Block SnapshotKeys::readBlock(size_t b) const {
+  const size_t first = b * kSnapshotBlock;
   const size_t last = std::min(count_, first + kSnapshotBlock);
-  // The entry before the block too: the first key is checked against it.
-  const size_t from = first > 0 ? first - 1 : first;
-  checkPieces(from * kSnapshotEntrySize, last * kSnapshotEntrySize);
-  const Entry start = raw(from);
-  const Entry end = raw(last - 1);
-  if (start.keySize == 0 || end.keySize == 0 || end.key < start.key) fail();
-  const uint64_t keysFrom = static_cast<uint64_t>(start.key - keys_);
-  checkPieces(count_ * kSnapshotEntrySize + keysFrom,
-              count_ * kSnapshotEntrySize + static_cast<uint64_t>(end.key - keys_) + end.keySize);
+  Block block;
+  uint64_t start = 0;
+  block.entries = readPieces(first * kSnapshotEntrySize, last * kSnapshotEntrySize, &start);
+  block.entries.resize((last - first) * kSnapshotEntrySize);
+  // The keys, from the first entry's to past the last's (a key takes at
+  // most 257 bytes).
+  const uint32_t keysFirst = load32(block.entries.data() + 12);
+  const uint32_t keysLast = load32(block.entries.data() + block.entries.size() - 4);
+  if (keysFirst > keysLast || keysLast >= keyBytes_) fail();
+  const uint64_t keysAt = count_ * kSnapshotEntrySize;
+  std::vector<uint8_t> keys = readPieces(keysAt + keysFirst, keysAt + keysLast + 257, &start);
+  const uint64_t skip = keysAt + keysFirst - start;
+  block.keysFrom = keysFirst;
+  block.keys.assign(keys.begin() + static_cast<std::ptrdiff_t>(skip),
+                    keys.begin() + static_cast<std::ptrdiff_t>(std::min<uint64_t>(keys.size(), skip + keyBytes_ - keysFirst)));
   const uint8_t* previous = nullptr;
-  const uint8_t* expected = start.key;
-  for (size_t k = from; k < last; ++k) {
-    const Entry e = raw(k);
+  const uint8_t* expected = block.keys.data();
+  for (size_t k = first; k < last; ++k) {
+    const Entry e = raw(block, b, k);
     // Keys follow one another in the key area, each after the last.
     if (e.key != expected || e.keySize == 0) fail();
     expected = e.key + e.keySize;
@@ -159,10 +175,12 @@ void SnapshotKeys::checkBlockOf(size_t i) const {
         !isValidUtf8(std::string_view(reinterpret_cast<const char*>(e.key + 2), e.key[1]))) {
       fail();
     }
-    if (previous != nullptr && compareStoredKeys(previous, e.key) >= 0) fail();
+    // In order: the first key is the block's in the fence, the last comes
+    // before the next block's.
+    if (previous != nullptr ? compareStoredKeys(previous, e.key) >= 0 : compareStoredKeys(e.key, fence(b)) != 0) {
+      fail();
+    }
     previous = e.key;
-    if (k < first) continue;
-    if (k == first && compareStoredKeys(e.key, fence(block)) != 0) fail();
     // A live frame: length, key, a value of at least its type byte, CRC.
     if (e.offset < 0 || e.length < 9 + e.keySize ||
         static_cast<uint64_t>(e.offset) + e.length > static_cast<uint64_t>(covered_)) {
@@ -172,12 +190,23 @@ void SnapshotKeys::checkBlockOf(size_t i) const {
         std::binary_search(otherKeys_.begin(), otherKeys_.end(), static_cast<uint32_t>(k));
     if (listed == isRecordId(e.key)) fail();
   }
-  blockChecked_[block] = 1;
+  if (b + 1 < fenceAt_.size() && compareStoredKeys(previous, fence(b + 1)) >= 0) fail();
+  block.keys.resize(static_cast<size_t>(expected - block.keys.data()));
+  return block;
+}
+
+const SnapshotKeys::Block& SnapshotKeys::blockOf(size_t i) const {
+  std::unique_ptr<Block>& block = blocks_[i / kSnapshotBlock];
+  if (!block) {
+    if (broken_) fail();
+    block = std::make_unique<Block>(readBlock(i / kSnapshotBlock));
+  }
+  return *block;
 }
 
 SnapshotKeys::Entry SnapshotKeys::entry(size_t i) const {
-  checkBlockOf(i);
-  return raw(i);
+  const size_t b = i / kSnapshotBlock;
+  return raw(blockOf(i), b, i);
 }
 
 BoxKey SnapshotKeys::key(size_t i) const { return keyOfStored(entry(i).key); }

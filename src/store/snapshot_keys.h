@@ -1,22 +1,24 @@
 // SnapshotKeys: the keys of a key snapshot (key_snapshot.h) read in place
-// from the mapped snapshot file: a sorted array of fixed-size entries (a
-// frame's offset and length, and where its key lies) beside the keys
-// themselves. A box's key index stands on it (FrameList), so that the
-// box's first use costs the same for a thousand keys as for a million and
-// allocates nothing per key.
+// from the snapshot file: a sorted array of fixed-size entries (a frame's
+// offset and length, and where its key lies) beside the keys themselves,
+// read a block of 256 entries and their keys at a time, when a read first
+// reaches the block, and kept. A box's key index stands on it (FrameList),
+// so that the box's first use costs the same for a thousand keys as for a
+// million and allocates nothing per key.
 //
 // Nothing is trusted before it is checked, and nothing is checked before it
 // is reached: the entries and keys are checked in blocks of 256 entries (the
 // checksums of the 4,096-byte pieces that hold them, and that the keys are
 // well formed, in strictly ascending order, begin with the block's key in
-// the fence and name frames that lie within the part of the box file the
-// snapshot describes) the first time one of the block's entries is read.
+// the fence and end before the next block's, and name frames that lie
+// within the part of the box file the snapshot describes) when the block
+// is read.
 // The fence (the first key of each block, checked whole when the snapshot
 // is taken up) leads a search by key to its block, so that a search reads
 // one block of the snapshot. A snapshot of at most kCheckWholeBytes is
-// checked whole when it is taken up. A check that fails marks the snapshot
-// broken() and throws VornError kDamagedMessage; the caller then loads the
-// box from its file instead.
+// checked whole when it is taken up. A check that fails (a read of the
+// file that fails too) marks the snapshot broken() and throws VornError
+// kDamagedMessage; the caller then loads the box from its file instead.
 //
 // Only for boxes in the default key order: the search compares keys as
 // compareBoxKeys does, on their stored bytes.
@@ -34,7 +36,7 @@
 
 namespace vorn {
 
-class FileMapping;
+class File;
 
 class SnapshotKeys {
  public:
@@ -67,18 +69,20 @@ class SnapshotKeys {
     int64_t covered;
   };
 
-  // Takes up the entries of a snapshot of size bytes, all mapped at map
-  // (the header at the start). Checks the layout's sizes, the checksum of
-  // the other keys, the fence and the piece checksums, and the fence's
-  // order (and, for a small snapshot, every block): fails with VornError
-  // kDamagedMessage when they do not hold.
-  SnapshotKeys(std::unique_ptr<FileMapping> map, size_t size, const Layout& layout);
+  // Takes up the entries of the snapshot file of size bytes (the header at
+  // its start), read through file from now on. Reads and checks the
+  // layout's sizes, the checksum of the other keys, the fence and the
+  // piece checksums, and the fence's order (and, for a small snapshot,
+  // every block): fails with VornError kDamagedMessage when they do not
+  // hold.
+  SnapshotKeys(std::unique_ptr<File> file, size_t size, const Layout& layout);
   ~SnapshotKeys();
   SnapshotKeys(const SnapshotKeys&) = delete;
   SnapshotKeys& operator=(const SnapshotKeys&) = delete;
 
   size_t size() const { return count_; }
-  // Entry i, checked first. Precondition: i < size().
+  // Entry i, its block read and checked first. Its key stays valid as long
+  // as the snapshot. Precondition: i < size().
   Entry entry(size_t i) const;
   // The key of entry i.
   BoxKey key(size_t i) const;
@@ -99,29 +103,37 @@ class SnapshotKeys {
   bool broken() const { return broken_; }
 
  private:
-  // Checks the block of 256 entries that holds entry i, once.
-  void checkBlockOf(size_t i) const;
-  // Checks the checksums of the 4,096-byte pieces from region byte `from`
-  // to `to`, once each.
-  void checkPieces(uint64_t from, uint64_t to) const;
-  // The entry as stored, unchecked.
-  Entry raw(size_t i) const;
+  // One block of entries with its keys, as read and checked.
+  struct Block {
+    std::vector<uint8_t> entries;
+    uint64_t keysFrom = 0;  // where keys begins in the key area
+    std::vector<uint8_t> keys;
+  };
+
+  // The block of entry i, read and checked at its first use.
+  const Block& blockOf(size_t i) const;
+  Block readBlock(size_t b) const;
+  // The bytes of the whole pieces of the region from `from` to `to`, each
+  // piece's checksum checked; *start becomes the region offset of the first.
+  std::vector<uint8_t> readPieces(uint64_t from, uint64_t to, uint64_t* start) const;
+  // The entry at i of block b, as stored, unchecked.
+  Entry raw(const Block& block, size_t b, size_t i) const;
   // The first key of block b, as a frame holds it.
-  const uint8_t* fence(size_t b) const { return fence_ + fenceAt_[b]; }
+  const uint8_t* fence(size_t b) const { return tail_.data() + fenceFrom_ + fenceAt_[b]; }
   [[noreturn]] void fail() const;
 
-  std::unique_ptr<FileMapping> map_;
-  const uint8_t* entries_;  // the region: entries, then keys
-  const uint8_t* keys_;
-  size_t count_;
+  std::unique_ptr<File> file_;
+  uint64_t regionAt_ = 0;  // where the entries begin in the file
+  size_t count_ = 0;
   uint64_t keyBytes_;
   int64_t covered_;
+  // Other keys, fence and piece checksums, as read.
+  std::vector<uint8_t> tail_;
   std::vector<uint32_t> otherKeys_;
-  const uint8_t* fence_ = nullptr;
+  size_t fenceFrom_ = 0;
   std::vector<uint32_t> fenceAt_;
-  std::vector<uint32_t> pieceCrcs_;
-  mutable std::vector<uint8_t> pieceChecked_;
-  mutable std::vector<uint8_t> blockChecked_;
+  size_t crcsFrom_ = 0;
+  mutable std::vector<std::unique_ptr<Block>> blocks_;
   mutable bool broken_ = false;
 };
 

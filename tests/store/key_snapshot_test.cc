@@ -93,10 +93,9 @@ TEST(KeySnapshotTest, TheNextOpenTakesTheKeysFromTheSnapshot) {
   EXPECT_TRUE(engine.recovered());
 }
 
-// An open whose keys all come from the snapshot reads only its header, and
-// the box's first use reads its keys in place (the snapshot is mapped, not
-// read into memory): the open and the first use cost the same for any
-// number of keys.
+// An open whose keys all come from the snapshot reads only its header: the
+// open costs the same for any number of keys (the first use reads what it
+// reaches, SnapshotKeysTest).
 TEST(KeySnapshotTest, TheOpenReadsOnlyTheSnapshotsHeader) {
   const Shop shop;
   testing::FaultyFileSystem files;
@@ -105,7 +104,6 @@ TEST(KeySnapshotTest, TheOpenReadsOnlyTheSnapshotsHeader) {
   EXPECT_LT(files.bytesRead[shop.keys()], 100u);
   EXPECT_LT(files.bytesRead[shop.box()], 5000u) << "the box file was walked";
   EXPECT_EQ(box->get("key104"), shop.contents.at("key104"));
-  EXPECT_LT(files.bytesRead[shop.keys()], 100u);
   EXPECT_EQ(snapshotContentsOf(*box), shop.contents);
   EXPECT_EQ(box->deletedCount(), shop.deleted);
 }

@@ -3,8 +3,9 @@
 // and the next open agree with a plain model; a snapshot written by the
 // format before is read and written anew; a damaged part of a large
 // snapshot fails only the read that reaches it, and the box then loads
-// from its file. Pages of the box file a long pass has read can be let go
-// of, and are read from the file again.
+// from its file; the first reads of a large snapshot read only what they
+// reach. Pages of the box file a long pass has read can be let go of, and
+// are read from the file again.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -232,21 +233,42 @@ TEST(SnapshotKeysTest, ASnapshotInTheFormerFormatIsReadAndWrittenAnewAtTheClose)
   EXPECT_FALSE(engine.logged("Recovering corrupted box."));
 }
 
-// 40,000 keys: a snapshot too large to be checked whole when the box is
-// first used. Damage in one part of it is found by the read that reaches
+// A box of 40,000 keys, closed: a snapshot too large to be checked whole
+// when the box is first used.
+constexpr int64_t kLargeBoxKeys = 40000;
+
+void writeLargeBox(const std::string& folder) {
+  testing::LoggedEngine engine(folder, nullptr, false);
+  auto box = engine.vorn->openBox("records");
+  std::vector<std::pair<BoxKey, Value>> entries;
+  for (int64_t n = 0; n < kLargeBoxKeys; ++n) entries.emplace_back(baseRecordId(static_cast<uint64_t>(n)), Value(n));
+  box->putAll(std::move(entries));
+  engine.vorn->close();
+}
+
+// The first reads by key and by position read the snapshot's fence and the
+// blocks of keys they reach, not the whole snapshot.
+TEST(SnapshotKeysTest, TheFirstReadsOfALargeSnapshotReadOnlyWhatTheyReach) {
+  TempDir dir;
+  writeLargeBox(dir.path());
+  const std::string keys = dir.file("records.keys");
+  ASSERT_GT(fs::file_size(keys), SnapshotKeys::kCheckWholeBytes);
+  testing::FaultyFileSystem files;
+  testing::LoggedEngine engine(dir.path(), &files, false);
+  auto box = engine.vorn->openBox("records");
+  EXPECT_EQ(box->get(baseRecordId(20000)), Value(int64_t{20000}));
+  EXPECT_EQ(box->getAt(kLargeBoxKeys - 1), Value(kLargeBoxKeys - 1));
+  EXPECT_EQ(box->lowerBound(baseRecordId(30000)), 30000);
+  EXPECT_LT(files.bytesRead[keys], 64u * 1024) << "of " << fs::file_size(keys);
+}
+
+// Damage in one part of a large snapshot is found by the read that reaches
 // that part; the reads before it are served, and the box's next use loads
 // it from its file, with every key.
 TEST(SnapshotKeysTest, ADamagedPartOfALargeSnapshotFailsOnlyTheReadThatReachesIt) {
   TempDir dir;
-  constexpr int64_t kKeys = 40000;
-  {
-    testing::LoggedEngine engine(dir.path(), nullptr, false);
-    auto box = engine.vorn->openBox("records");
-    std::vector<std::pair<BoxKey, Value>> entries;
-    for (int64_t n = 0; n < kKeys; ++n) entries.emplace_back(baseRecordId(static_cast<uint64_t>(n)), Value(n));
-    box->putAll(std::move(entries));
-    engine.vorn->close();
-  }
+  constexpr int64_t kKeys = kLargeBoxKeys;
+  writeLargeBox(dir.path());
   Bytes keys = readFile(dir.file("records.keys"));
   ASSERT_GT(keys.size(), SnapshotKeys::kCheckWholeBytes);
   // An entry near the end of the entries: its frame's offset.
