@@ -41,10 +41,12 @@ constexpr size_t kMakeIndexReads = 8192;
 
 // Lets a long pass over the values of a box hold a stretch of the box
 // file in memory at a time, not all it reads: once the values read since
-// the last release span kReleaseStretch bytes, the box may drop those
-// pages (Box::releasePages); values read again later come from the file.
-// The pages ahead are asked for a kFetch at a time (Box::fetchPages), on
-// the side the pass is moving to.
+// the last release have touched kReleaseStretch bytes, the box may drop
+// the pages they lie in (Box::releasePages); values read again later come
+// from the file. A pass that has moved through kDenseRun values lying
+// close together asks for the pages ahead a kFetch at a time
+// (Box::fetchPages), on the side it is moving to. Values far apart (the
+// records an index gives) are read where they lie: each counts a page.
 class ReadStretch {
  public:
   explicit ReadStretch(const vorn::Box& box) : box_(box) {}
@@ -52,32 +54,41 @@ class ReadStretch {
   void reading(std::span<const uint8_t> bytes) {
     const auto from = reinterpret_cast<uintptr_t>(bytes.data());
     const uintptr_t to = from + bytes.size();
-    if (from < fetchedFrom_ || to > fetchedTo_) {
-      const bool down = previous_ != 0 && from < previous_;
+    const bool near = previous_ != 0 && (from > previous_ ? from - previous_ : previous_ - from) < kNear;
+    run_ = near ? run_ + 1 : 0;
+    if (run_ >= kDenseRun && (from < fetchedFrom_ || to > fetchedTo_)) {
+      const bool down = from < previous_;
       fetchedFrom_ = down ? (to > kFetch ? to - kFetch : 0) : from;
       fetchedTo_ = down ? to : from + kFetch;
       box_.fetchPages(reinterpret_cast<const void*>(fetchedFrom_), reinterpret_cast<const void*>(fetchedTo_));
     }
     previous_ = from;
+    touched_ += near ? bytes.size() : std::max<uintptr_t>(bytes.size(), kPage);
     if (from_ == 0) {
       from_ = from;
       to_ = to;
-      return;
+    } else {
+      from_ = std::min(from_, from);
+      to_ = std::max(to_, to);
     }
-    from_ = std::min(from_, from);
-    to_ = std::max(to_, to);
-    if (to_ - from_ < kReleaseStretch) return;
+    if (touched_ < kReleaseStretch) return;
     box_.releasePages(reinterpret_cast<const void*>(from_), reinterpret_cast<const void*>(to_));
     from_ = to_ = 0;
+    touched_ = 0;
   }
   void reading(const vorn::ValueView& value) { reading({value.data(), value.bufferSize()}); }
 
  private:
   static constexpr uintptr_t kReleaseStretch = uintptr_t{4} << 20;
   static constexpr uintptr_t kFetch = uintptr_t{1} << 20;
+  static constexpr uintptr_t kNear = uintptr_t{32} << 10;
+  static constexpr uintptr_t kPage = 4096;
+  static constexpr size_t kDenseRun = 64;
   const vorn::Box& box_;
   uintptr_t from_ = 0, to_ = 0;
+  uintptr_t touched_ = 0;
   uintptr_t previous_ = 0;
+  size_t run_ = 0;
   uintptr_t fetchedFrom_ = 0, fetchedTo_ = 0;
 };
 
