@@ -40,13 +40,14 @@ using Node = vorn::FrameList::Node;
 constexpr size_t kMakeIndexReads = 8192;
 
 // Lets a long pass over the values of a box hold a stretch of the box
-// file in memory at a time, not all it reads: once the values read since
-// the last release have touched kReleaseStretch bytes, the box may drop
-// the pages they lie in (Box::releasePages); values read again later come
-// from the file. A pass that has moved through kDenseRun values lying
-// close together asks for the pages ahead a kFetch at a time
-// (Box::fetchPages), on the side it is moving to. Values far apart (the
-// records an index gives) are read where they lie: each counts a page.
+// file in memory at a time, not all it reads: once the values read one
+// close to the other since the last release add up to kReleaseStretch
+// bytes, the box may drop the pages they lie in (Box::releasePages);
+// values read again later come from the file. A pass that has moved
+// through kDenseRun such values asks for the pages ahead a kFetch at a
+// time (Box::fetchPages), on the side it is moving to. Values far apart
+// (the records an index gives) are read where they lie and kept mapped,
+// as the pages of a few records each.
 class ReadStretch {
  public:
   explicit ReadStretch(const vorn::Box& box) : box_(box) {}
@@ -63,7 +64,8 @@ class ReadStretch {
       box_.fetchPages(reinterpret_cast<const void*>(fetchedFrom_), reinterpret_cast<const void*>(fetchedTo_));
     }
     previous_ = from;
-    touched_ += near ? bytes.size() : std::max<uintptr_t>(bytes.size(), kPage);
+    if (!near) from_ = to_ = touched_ = 0;
+    touched_ += bytes.size();
     if (from_ == 0) {
       from_ = from;
       to_ = to;
@@ -82,7 +84,6 @@ class ReadStretch {
   static constexpr uintptr_t kReleaseStretch = uintptr_t{4} << 20;
   static constexpr uintptr_t kFetch = uintptr_t{1} << 20;
   static constexpr uintptr_t kNear = uintptr_t{32} << 10;
-  static constexpr uintptr_t kPage = 4096;
   static constexpr size_t kDenseRun = 64;
   const vorn::Box& box_;
   uintptr_t from_ = 0, to_ = 0;
