@@ -68,7 +68,8 @@ int64_t FrameList::offsetOf(size_t i) const {
 
 FrameList::BaseFrame FrameList::baseFrame(size_t i) const {
   const SnapshotKeys::Entry e = base_->entry(i);
-  return BaseFrame{offsets_.empty() ? e.offset : offsets_[i], e.length, {e.key, e.keySize}};
+  return BaseFrame{offsets_.empty() ? e.offset : offsets_[i], e.length, {e.key, e.keySize},
+                   (slots_.state(i) & kFailed) != 0};
 }
 
 StoredFrame FrameList::frameOf(size_t i) const {

@@ -128,6 +128,7 @@ class FrameList {
     int64_t offset;
     uint32_t length;
     std::span<const uint8_t> key;  // as a frame holds it
+    bool failed;                   // a read found its checksum wrong
   };
 
   explicit FrameList(KeyOrder order = KeyOrder());

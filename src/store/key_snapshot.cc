@@ -224,6 +224,11 @@ void KeySnapshot::write(FileSystem& fs, const std::string& boxPath, File& box,
     if (it.onUnmadeBase()) {
       // Taken from the snapshot under the index, without making its node.
       const FrameList::BaseFrame base = frames.baseFrame(it.baseIndex());
+      if (base.failed) {
+        ++deleted;  // as a damaged frame with a node, below
+        flags |= 1;
+        continue;
+      }
       offset = base.offset;
       length = base.length;
       keys.insert(keys.end(), base.key.begin(), base.key.end());

@@ -194,6 +194,28 @@ TEST(KeySnapshotTest, ASnapshotThatDoesNotFitIsNotUsed) {
   }
 }
 
+// A frame that a walk over the snapshot's keys found damaged is not listed
+// in the snapshot written at the close: the next open does not meet the
+// damage again.
+TEST(KeySnapshotTest, AFrameFoundDamagedIsLeftOutOfTheNextSnapshot) {
+  const Shop shop;
+  shop.breakMiddleFrame();
+  {
+    SnapshotEngine engine(shop.dir.path());
+    auto box = engine.vorn->openBox("items");
+    EXPECT_FALSE(snapshotContentsOf(*box).count("key103"));
+    EXPECT_TRUE(engine.recovered());
+    engine.vorn->close();
+  }
+  SnapshotEngine again(shop.dir.path());
+  auto box = again.vorn->openBox("items");
+  EXPECT_EQ(box->length(), shop.contents.size() - 1);
+  const Contents got = snapshotContentsOf(*box);
+  EXPECT_FALSE(got.count("key103"));
+  EXPECT_EQ(got.at("key104"), shop.contents.at("key104"));
+  EXPECT_FALSE(again.recovered()) << "the damaged frame was listed again";
+}
+
 // A snapshot that lists a key at a frame that holds another key (written
 // by hand here: its identity and checksums fit) never serves that frame's
 // value under the listed key.
