@@ -84,7 +84,7 @@ class ReadStretch {
   static constexpr uintptr_t kReleaseStretch = uintptr_t{4} << 20;
   static constexpr uintptr_t kFetch = uintptr_t{1} << 20;
   static constexpr uintptr_t kNear = uintptr_t{32} << 10;
-  static constexpr size_t kDenseRun = 64;
+  static constexpr size_t kDenseRun = 1024;
   const vorn::Box& box_;
   uintptr_t from_ = 0, to_ = 0;
   uintptr_t touched_ = 0;
