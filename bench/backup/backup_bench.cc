@@ -24,6 +24,7 @@
 
 #include "backup/backup_archive.h"
 #include "backup/backup_reader.h"
+#include "backup/restore_swap.h"
 #include "shop_data.h"
 #include "store/file_system.h"
 
@@ -105,9 +106,8 @@ void restore() {
   vorn::FileSystem& disk = vorn::FileSystem::local();
   sorvanta::BackupReader reader(archivePath(), "Sorvanta");
   reader.extract(target + "/Sorvanta.restoring", disk, uint64_t{1} << 40);
-  sorvanta::swapIntoPlace(disk, target + "/Sorvanta", target + "/Sorvanta.restoring",
-                          target + "/Sorvanta.replaced");
-  fs::remove_all(target + "/Sorvanta.replaced");
+  sorvanta::swapIntoPlace(disk, sorvanta::FolderOps::local(),
+                          sorvanta::RestorePaths::beside(target + "/Sorvanta"));
 }
 
 // The floor: every file copied through the same file layer and synced.

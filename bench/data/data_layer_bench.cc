@@ -471,15 +471,18 @@ ReportDays daysOf(Instant from, Instant to) {
 
 // The reports page's load of the days of from .. to.
 ReportFigures pageReport(Instant from, Instant to) {
-  return awaitTask(loadReportFigures(dataReportRecords(), daysOf(from, to), nullptr));
+  return awaitTask(loadReportFigures(dataReportRecords(), daysOf(from, to), nullptr, to, 2));
 }
+
+// Ours is rounded once to the cent; theirs is a sum of doubles.
+bool sameCents(double ours, double theirs) { return std::abs(ours - theirs) <= 0.0051; }
 
 // The same figures, to the cent; the profit's sums may differ in order.
 bool sameFigures(const ReportFigures& ours, const bench::ReportFigures& theirs) {
   if (ours.salesCount != theirs.count || ours.topProducts.size() != theirs.top.size() ||
       ours.salesByPayment.size() != theirs.payments.size() ||
-      std::abs(ours.totalRevenue - theirs.revenue) > 0.005 ||
-      std::abs(ours.estimatedProfit - theirs.profit) > 0.005) {
+      !sameCents(ours.totalRevenue, theirs.revenue) ||
+      !sameCents(ours.estimatedProfit, theirs.profit)) {
     return false;
   }
   for (size_t i = 0; i < ours.topProducts.size(); ++i) {
@@ -490,7 +493,7 @@ bool sameFigures(const ReportFigures& ours, const bench::ReportFigures& theirs) 
   }
   for (size_t i = 0; i < ours.salesByPayment.size(); ++i) {
     if (ours.salesByPayment[i].name != theirs.payments[i].first ||
-        std::abs(ours.salesByPayment[i].amount - theirs.payments[i].second) > 0.005) {
+        !sameCents(ours.salesByPayment[i].amount, theirs.payments[i].second)) {
       return false;
     }
   }
@@ -530,7 +533,7 @@ void report(benchmark::State& state, const char* row, bool year) {
   Timing& t = timing(row, shop.sales);
   t.box = boxSeconds / static_cast<double>(runs);
   t.sqlite = anchorSeconds / static_cast<double>(runs);
-  t.note = std::to_string(ours.salesCount) + " paid sales, " +
+  t.note = std::to_string(ours.salesCount) + " sales, " +
            std::to_string(shop.costs.size()) + " products";
   state.counters["box_ms"] = t.box * 1e3;
   state.counters["sqlite_ms"] = t.sqlite * 1e3;
@@ -566,7 +569,11 @@ DashboardAnswer sqliteDashboard(const Shop& s, Instant today) {
            "SELECT data FROM sales WHERE createdAt >= ?1 AND createdAt <= ?2 ORDER BY createdAt DESC",
            {formatIso8601(rangeFirstInstant(day)), formatIso8601(rangeLastInstant(day))},
            [&](Sale sale) {
-             if (sale.status == SaleStatus::paid) answer.todaySales += sale.total;
+             // What the day's sales kept (the shop's sales have no refund
+             // records: a refunded one kept nothing).
+             if (!sale.originalSaleNumber && sale.status != SaleStatus::refunded) {
+               answer.todaySales += sale.total;
+             }
              if (newest.size() < 5) newest.push_back(std::move(sale));
            });
   sqlite3_stmt* q = nullptr;
@@ -603,7 +610,7 @@ void BM_Dashboard(benchmark::State& state) {
     anchorSeconds += std::chrono::duration<double>(Clock::now() - start).count();
     ++runs;
   }
-  if (std::abs(ours.todaySales - theirs.todaySales) > 0.005 ||
+  if (!sameCents(ours.todaySales, theirs.todaySales) ||
       ours.productCount != theirs.productCount || ours.lowStockCount != theirs.lowStockCount) {
     state.SkipWithError("the two dashboards differ");
   }
@@ -664,7 +671,8 @@ void BM_YearReportMemory(benchmark::State& state) {
       Timing& t = timing(row, shop.sales);
       t.box = seconds;
       char note[160];
-      std::snprintf(note, sizeof note, "+%.1f MB peak RSS, %lld paid sales", static_cast<double>(riseKb) / 1024,
+      std::snprintf(note, sizeof note, "+%.1f MB peak RSS, %lld sales",
+                    static_cast<double>(riseKb) / 1024,
                     count);
       t.note = note;
       state.counters[std::string(way) + "_rise_mb"] = static_cast<double>(riseKb) / 1024;

@@ -1,15 +1,21 @@
 // The figures of a sales report as a report page sums them, for the
-// benchmark: over the paid sales of a period, newest first, the revenue, the
-// count, the estimated profit (line price less the product's cost from a
-// list of products, 30 % of the line's value for a product not in it), the
-// ten products sold most (by quantity, ties in the order first met, named
-// by the last line met) and the total per payment name (in the order first
-// met). Fed either with SaleView (read in place) or with Sale records.
+// benchmark: over the sales of a period, newest first, by the money rule
+// (data/sales_money.h) as it reads the shop's sales, which have no refund
+// records: every sale counts, a sale refunded in full keeps nothing and a
+// sale refunded in part (without a record) keeps everything. The revenue
+// is what the sales kept, the count every sale, the estimated profit (line
+// price less the product's cost per unit times the amount, from a list of
+// products; 30 % of the line's value for a product not in it), the ten
+// products kept most (by quantity, ties in the order first met, named by
+// the last line met) and the total per payment name, net of what it handed
+// back (in the order first met). Fed either with SaleView (read in place)
+// or with Sale records.
 #ifndef SORVANTA_BENCH_DATA_REPORT_FIGURES_H_
 #define SORVANTA_BENCH_DATA_REPORT_FIGURES_H_
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,19 +45,24 @@ struct ReportFigures {
   std::vector<std::pair<std::string, double>> payments;
 
   void add(const sorvanta::SaleView& sale) {
-    if (sale.status() != sorvanta::SaleStatus::paid) return;
-    paidSale(sale.total());
+    if (sale.originalSaleNumber()) return;
+    const bool kept = sale.status() != sorvanta::SaleStatus::refunded;
+    oneSale(kept ? sale.total() : 0.0);
     sale.forEachLine([&](const sorvanta::SaleLineView& l) {
-      line(l.productId(), l.itemName(), l.price(), l.quantity());
+      line(l.productId(), l.itemName(), l.price(), kept ? l.quantity() : 0, l.fractionQty());
     });
-    sale.forEachPayment([&](const sorvanta::PaymentView& p) { payment(p.name(), p.amount()); });
+    sale.forEachPayment(
+        [&](const sorvanta::PaymentView& p) { payment(p.name(), kept ? p.amount() : 0.0); });
   }
 
   void add(const sorvanta::Sale& sale) {
-    if (sale.status != sorvanta::SaleStatus::paid) return;
-    paidSale(sale.total);
-    for (const auto& l : sale.items) line(l.productId, l.itemName, l.price, l.quantity);
-    for (const auto& p : sale.payments) payment(p.name, p.amount);
+    if (sale.originalSaleNumber) return;
+    const bool kept = sale.status != sorvanta::SaleStatus::refunded;
+    oneSale(kept ? sale.total : 0.0);
+    for (const auto& l : sale.items) {
+      line(l.productId, l.itemName, l.price, kept ? l.quantity : 0, l.fractionQty);
+    }
+    for (const auto& p : sale.payments) payment(p.name, kept ? p.amount : 0.0);
   }
 
   void finish() {
@@ -76,14 +87,16 @@ struct ReportFigures {
     int64_t count = 0;
   };
 
-  void paidSale(double total) {
-    revenue += total;
+  void oneSale(double kept) {
+    revenue += kept;
     ++count;
   }
-  void line(std::string_view productId, std::string_view name, double price, int64_t quantity) {
+  void line(std::string_view productId, std::string_view name, double price, int64_t quantity,
+            std::optional<double> fraction) {
     const auto cost = costs_->find(productId);
-    profit += cost != costs_->end() ? (price - cost->second) * static_cast<double>(quantity)
-                                    : price * static_cast<double>(quantity) * 0.3;
+    const double units = static_cast<double>(quantity);
+    profit += cost != costs_->end() ? price * units - cost->second * units * fraction.value_or(1.0)
+                                    : price * units * 0.3;
     auto at = productIndex_.find(productId);
     if (at == productIndex_.end()) {
       at = productIndex_.emplace(std::string(productId), products_.size()).first;

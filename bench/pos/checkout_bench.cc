@@ -11,14 +11,17 @@
 // BEGIN ... COMMIT; its syncs are counted the same way.
 //
 // The stores live under $POS_BENCH_DIR (default /var/tmp), which must be on
-// a real disk. The later rows run the same checkouts after a year of sales
-// (100,000, about 274 a day) has been put into the box "sales", where the
-// sale number's look-up searches.
+// a real disk. $POS_BENCH_PRODUCTS sets the catalogue's size (5,000): a
+// small catalogue's products are written over at nearly every sale. The
+// later rows run the same checkouts after a year of sales (100,000, about
+// 274 a day) has been put into the box "sales", where the sale number's
+// look-up searches.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -48,9 +51,15 @@ namespace {
 using namespace std::chrono;
 using testing::awaitTask;
 
-// A shop's catalogue; carts take their lines from the first kCartProducts.
-constexpr int kProducts = 5000;
-constexpr int kCartProducts = 200;
+// A shop's catalogue ($POS_BENCH_PRODUCTS products, 5,000 when unset); carts
+// take their lines from the first 200 of them (all of a smaller one).
+int catalogueSize() {
+  const char* size = std::getenv("POS_BENCH_PRODUCTS");
+  const int n = size ? std::atoi(size) : 0;
+  return n > 0 ? n : 5000;
+}
+const int kProducts = catalogueSize();
+const int kCartProducts = std::min(kProducts, 200);
 // 10:00 local time (UTC-3) on 7 March 2026.
 const Instant kNow = Instant(sys_days(year(2026) / March / 7) + hours(13));
 

@@ -6,8 +6,10 @@ import Sorvanta.Shell
 import Sorvanta.Ui
 
 // "/server-setup": chooses whether this PC works alone, serves the shop's
-// data or uses another PC's. All state is in the route's controller; there
-// is deliberately no back button, a save is the only way out.
+// data or uses another PC's. All state is in the route's controller.
+// Opened on top of another page (the settings' "Reconfigure"), a back
+// button returns to it; opened in place of every page (a client that
+// cannot reach its server), a save is the only way out.
 Rectangle {
     id: page
     objectName: "lanSetupPage"
@@ -134,7 +136,11 @@ Rectangle {
                                 anchors.centerIn: parent
                                 visible: !(page.lan && page.lan.scanning)
                                 focusPolicy: Qt.NoFocus
-                                contentItem: Icon { glyph: Icons.travelExplore; size: 20; color: AppTheme.primary }
+                                contentItem: Icon {
+                                    glyph: Icons.travelExplore
+                                    size: 20
+                                    color: AppTheme.accentInk
+                                }
                                 ToolTip.visible: hovered
                                 ToolTip.text: qsTr("lan.scan_tooltip")
                                 onClicked: page.lan.requestScan()
@@ -240,7 +246,11 @@ Rectangle {
                         ToolButton {
                             objectName: "copyKeyButton"
                             focusPolicy: Qt.NoFocus
-                            contentItem: Icon { glyph: Icons.contentCopy; size: 18; color: AppTheme.primary }
+                            contentItem: Icon {
+                                glyph: Icons.contentCopy
+                                size: 18
+                                color: AppTheme.accentInk
+                            }
                             onClicked: page.lan.copyServerKey()
                         }
                     }
@@ -311,6 +321,19 @@ Rectangle {
                 }
             }
         }
+    }
+
+    ToolButton {
+        objectName: "lanBackButton"
+        visible: page.lan ? page.lan.canGoBack : false
+        enabled: !(page.lan && page.lan.saving)
+        x: 16
+        y: 16
+        focusPolicy: Qt.NoFocus
+        contentItem: Icon { glyph: Icons.arrowBack; size: 24; color: AppTheme.text }
+        ToolTip.visible: hovered
+        ToolTip.text: qsTr("common.back")
+        onClicked: page.lan.goBack()
     }
 
     ScanPickDialog {

@@ -25,7 +25,8 @@ ApplicationWindow {
 
     // One page per route on the router's stack, bottom first; only the top
     // one is shown and takes the keyboard. A page under a pushed route
-    // stays built, with its state, until every route is replaced.
+    // stays built, with its state, until every route is replaced or the
+    // pushed one goes back.
     FocusScope {
         id: pages
         objectName: "pages"
@@ -72,6 +73,17 @@ ApplicationWindow {
         // Built afresh on every replacement, also of the route already shown.
         function onRouteReplaced() { pages.open(true) }
         function onRoutePushed() { pages.open(false) }
+        // The pushed page goes while its controller still lives.
+        function onRoutePopping() { stack.remove(stack.count - 1) }
+    }
+
+    // The style draws the shared tool tip dark in both themes; its text
+    // follows the window's text colour unless told otherwise, which is dark
+    // grey on dark grey in the light theme.
+    Binding {
+        target: pages.ToolTip.toolTip
+        property: "Material.foreground"
+        value: "white"
     }
 
     ConfirmDialog {

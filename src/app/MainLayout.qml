@@ -6,7 +6,8 @@ import Sorvanta.Shell
 // The route "/home": the sidebar and, beside it, the page of the page table
 // chosen by the shell controller's page index. A change of the index makes
 // the page afresh. Dialogs that pages ask for by name (SharedDialogs) are
-// built here, with their controller, and destroyed once closed.
+// built here, with their controller, and destroyed once closed. The owner's
+// damage notice opens over the page when the shell controller holds one.
 Rectangle {
     id: root
     objectName: "mainLayout"
@@ -74,5 +75,11 @@ Rectangle {
     Connections {
         target: root.controller
         function onDialogRequested(component, controller, name) { root.showDialog(component, controller, name) }
+    }
+
+    // Damaged records found since the owner last signed in.
+    DamageNoticeDialog {
+        message: root.controller ? root.controller.damageNotice : ""
+        onAcknowledged: if (root.controller) root.controller.acknowledgeDamageNotice()
     }
 }

@@ -9,7 +9,10 @@ ItemDelegate {
     property string glyph
     property string label
     property bool selected: false
-    readonly property color tint: selected ? "#0A5AFF" : "#94A3B8"
+    // The sidebar is navy in both themes: the selected entry takes the
+    // accent as the dark theme draws text (AppTheme.accentInk there), which
+    // reads on the navy where the primary blue does not.
+    readonly property color tint: selected ? "#6C9CFF" : "#94A3B8"
 
     leftInset: 8
     rightInset: 8

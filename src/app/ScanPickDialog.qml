@@ -50,7 +50,7 @@ Dialog {
             height: 40
             contentItem: RowLayout {
                 spacing: 12
-                Icon { glyph: Icons.dns; size: 18; color: AppTheme.primary }
+                Icon { glyph: Icons.dns; size: 18; color: AppTheme.accentInk }
                 Label { Layout.fillWidth: true; text: host.modelData }
             }
             onClicked: {

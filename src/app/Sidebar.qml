@@ -46,8 +46,10 @@ Rectangle {
                 font.pixelSize: 16
                 font.weight: Font.Bold
                 color: "#E2E8F0"
+                // A long name takes a second line before it is cut.
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
-                maximumLineCount: 1
             }
         }
         Rectangle { Layout.fillWidth: true; height: 1; color: root.lineColor }

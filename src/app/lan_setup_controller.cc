@@ -37,6 +37,17 @@ LanSetupActions withDefaults(LanSetupActions a) {
       if (Router* router = Router::instance()) router->replaceAll(route);
     };
   }
+  if (!a.openedOnTop) {
+    a.openedOnTop = [] {
+      const Router* router = Router::instance();
+      return router && router->depth() > 1;
+    };
+  }
+  if (!a.back) {
+    a.back = [] {
+      if (Router* router = Router::instance()) router->back();
+    };
+  }
   if (!a.newKey) a.newKey = [] { return generateLanKey(); };
   if (!a.localAddresses) a.localAddresses = [] { return localIpv4Addresses(); };
   if (!a.scanSubnets) {
@@ -78,6 +89,8 @@ LanSetupController::LanSetupController(LanSetupActions actions, QObject* parent)
 
 void LanSetupController::onStart() { loadCurrent(); }
 
+bool LanSetupController::canGoBack() const { return !stopped_ && actions_.openedOnTop(); }
+
 void LanSetupController::onStop() {
   stopped_ = true;
   serverIp_.clear();
@@ -88,14 +101,37 @@ void LanSetupController::onStop() {
 
 void LanSetupController::loadCurrent() {
   const std::optional<LanConfig> config = actions_.currentConfig();
-  if (!config) return;
+  if (!config) {
+    opened_ = pageConfig();
+    return;
+  }
   mode_ = config->mode;
   serverIp_ = QString::fromStdString(config->serverIp);
   port_ = QString::number(config->port);
   if (config->mode == LanMode::server) serverKey_ = config->lanKey;
   if (config->mode == LanMode::client) lanKey_ = QString::fromStdString(config->lanKey);
+  opened_ = pageConfig();
   emit modeChanged();
   emit fieldsChanged();
+}
+
+LanConfig LanSetupController::pageConfig() const {
+  // A port that is not one (only possible in standalone mode, where the
+  // field is hidden) falls back to the default rather than failing the save.
+  const std::optional<long long> parsed = parsePortText(port_.trimmed());
+  LanConfig config;
+  config.mode = mode_;
+  config.serverIp = serverIp_.trimmed().toStdString();
+  config.port = isPort(parsed) ? static_cast<int>(*parsed) : kDefaultLanPort;
+  if (mode_ == LanMode::client) config.lanKey = normalizedLanKey(lanKey_);
+  if (mode_ == LanMode::server) config.lanKey = serverKey_;
+  // Standalone: no key given, so the key in force is kept for a later role.
+  return config;
+}
+
+void LanSetupController::goBack() {
+  if (!canGoBack() || saving_) return;
+  actions_.back();
 }
 
 QString LanSetupController::serverKeyText() const {
@@ -194,6 +230,11 @@ void LanSetupController::setBusy(bool& flag, bool value) {
 
 QCoro::Task<void> LanSetupController::save() {
   if (saving_) co_return;
+  if (canGoBack() && pageConfig() == opened_) {
+    // Nothing to apply: the role in force goes on as it is.
+    goBack();
+    co_return;
+  }
   if (!validate()) {
     emit invalid();
     co_return;
@@ -210,18 +251,8 @@ QCoro::Task<void> LanSetupController::save() {
   }
   setBusy(saving_, true);
   QPointer<LanSetupController> self(this);
-  // A port that is not one (only possible in standalone mode, where the
-  // field is hidden) falls back to the default rather than failing the save.
-  const std::optional<long long> parsed = parsePortText(portText);
-  const int port = isPort(parsed) ? static_cast<int>(*parsed) : kDefaultLanPort;
-
-  LanConfig config;
-  config.mode = mode_;
-  config.serverIp = address.toStdString();
-  config.port = port;
-  if (mode_ == LanMode::client) config.lanKey = normalizedLanKey(lanKey_);
-  if (mode_ == LanMode::server) config.lanKey = serverKey_;
-  // Standalone: no key given, so the key in force is kept for a later role.
+  const LanConfig config = pageConfig();
+  const int port = config.port;
 
   if (mode_ == LanMode::client) {
     LanProbe probe = LanProbe::unreachable;

@@ -11,9 +11,12 @@
 // with its test and its save; a server that answers but refuses the key is
 // told apart ("lan.key_refused") from one that cannot be reached.
 //
-// Nothing is stored until save() applies the configuration. The controller
-// belongs to the route "/server-setup"; work that finishes after the page
-// has gone changes nothing.
+// Nothing is stored until save() applies the configuration. Opened on top
+// of another page (the network settings' "Reconfigure"), the page offers a
+// way back to it, and a save that would apply the configuration it opened
+// with only goes back: the role in force keeps running and nobody is
+// signed out. The controller belongs to the route "/server-setup"; work
+// that finishes after the page has gone changes nothing.
 #ifndef SORVANTA_APP_LAN_SETUP_CONTROLLER_H_
 #define SORVANTA_APP_LAN_SETUP_CONTROLLER_H_
 
@@ -34,7 +37,8 @@ namespace sorvanta {
 
 // What the page does outside itself; each empty one falls back to the
 // application's: LanService::config, LanRole::probeConnection with the
-// typed key, LanRole::apply, the router, generateLanKey, and a scan of the
+// typed key, LanRole::apply, the router (its replaceAll, whether the page
+// was pushed on another, its back), generateLanKey, and a scan of the
 // networks of this PC's own addresses.
 struct LanSetupActions {
   std::function<std::optional<LanConfig>()> currentConfig;
@@ -42,6 +46,9 @@ struct LanSetupActions {
   std::function<QCoro::Task<LanProbe>(std::string host, int port, std::string key)> probe;
   std::function<QCoro::Task<void>(LanConfig config)> apply;
   std::function<void(QString route)> replaceRoutes;
+  // Whether the page was opened on top of another, which back() shows.
+  std::function<bool()> openedOnTop;
+  std::function<void()> back;
   std::function<std::string()> newKey;
   std::function<QStringList()> localAddresses;
   // The scan itself; by default scanSubnets over localAddresses().
@@ -68,6 +75,10 @@ class LanSetupController : public sorvanta::Controller {
   Q_PROPERTY(QString lanKeyError READ lanKeyError NOTIFY errorsChanged)
   // Hosts of the last scan to pick from (two or more), else empty.
   Q_PROPERTY(QStringList scanChoices READ scanChoices NOTIFY scanChoicesChanged)
+  // The page was opened on top of another and may go back to it (asked of
+  // the router when read: the page's route is pushed once its controller
+  // has started).
+  Q_PROPERTY(bool canGoBack READ canGoBack CONSTANT)
 
  public:
   explicit LanSetupController(LanSetupActions actions = {}, QObject* parent = nullptr);
@@ -97,6 +108,7 @@ class LanSetupController : public sorvanta::Controller {
   // The translation keys behind the three messages, in that order.
   QStringList errorKeys() const;
   const QStringList& scanChoices() const { return scanChoices_; }
+  bool canGoBack() const;
 
   void setServerIp(const QString& text);
   void setPort(const QString& text);
@@ -112,7 +124,8 @@ class LanSetupController : public sorvanta::Controller {
   Q_INVOKABLE void chooseScannedHost(const QString& host);
 
   // The page's actions; each reports its outcome with a notification at
-  // the top of the window.
+  // the top of the window. A save of the configuration the page opened
+  // with, on a page that can go back, goes back and applies nothing.
   QCoro::Task<void> save();
   QCoro::Task<void> test();
   QCoro::Task<void> scan();
@@ -121,6 +134,9 @@ class LanSetupController : public sorvanta::Controller {
   Q_INVOKABLE void requestScan() { scan(); }
   // Puts the server's key on the clipboard.
   Q_INVOKABLE void copyServerKey() const;
+  // Back to the page below, when there is one and no save runs; nothing
+  // is applied.
+  Q_INVOKABLE void goBack();
 
  signals:
   void modeChanged();
@@ -134,6 +150,8 @@ class LanSetupController : public sorvanta::Controller {
 
  private:
   bool validate();
+  // The configuration a save of the page as it stands would apply.
+  LanConfig pageConfig() const;
   void clearError(QString& errorKey);
   void setBusy(bool& flag, bool value);
 
@@ -149,6 +167,7 @@ class LanSetupController : public sorvanta::Controller {
   std::string serverKey_;  // the key this PC serves with, or ""
   QString serverIpErrorKey_, portErrorKey_, lanKeyErrorKey_;
   QStringList scanChoices_;
+  LanConfig opened_;  // pageConfig() as loadCurrent() left the page
 };
 
 // The port field's rule: the trimmed text as a decimal integer (an

@@ -2,13 +2,16 @@
 
 #include <utility>
 
+#include "app/core/app_settings_controller.h"
 #include "app/core/controller_registry.h"
 #include "app/core/sync_events.h"
 #include "app/core/session_controller.h"
 #include "app/core/shared_dialogs.h"
 #include "app/core/ui_text.h"
+#include "app/damage_notice_text.h"
 #include "app/shell_log.h"
 #include "data/box_names.h"
+#include "data/damage_notices.h"
 
 namespace sorvanta {
 
@@ -42,6 +45,23 @@ void ShellController::onStart() {
   } else {
     refreshPage(kDashboardPage);
   }
+  if (session_ && session_->currentUser() && session_->currentUser()->role == UserRole::owner) {
+    noticesShown_ = DamageNotices::pending();
+    damageNotice_ = damageNoticeText(noticesShown_);
+    if (!damageNotice_.isEmpty()) {
+      qCWarning(lcShell).noquote() << "ShellController.onStart() -> damage notice for the owner:"
+                                   << noticesShown_.size() << "notice(s)";
+      // The notice follows the interface language while it is shown.
+      if (const AppSettingsController* settings = AppSettingsController::instance()) {
+        languageChanges_ = connect(settings, &AppSettingsController::localeChanged, this, [this] {
+          if (damageNotice_.isEmpty()) return;
+          damageNotice_ = damageNoticeText(noticesShown_);
+          emit damageNoticeChanged();
+        });
+      }
+      emit damageNoticeChanged();
+    }
+  }
   lanClient_ = inLanClientMode();
   for (const PageDescriptor& page : table_.pages) {
     if (page.reloadBoxes.empty() || !page.reload) continue;
@@ -71,6 +91,17 @@ void ShellController::onStop() {
   eventRefreshes_.clear();
   disconnect(dialogRequests_);
   disconnect(pageRequests_);
+  disconnect(languageChanges_);
+}
+
+void ShellController::acknowledgeDamageNotice() {
+  if (damageNotice_.isEmpty()) return;
+  // Notices added while it was on screen wait for the next sign-in.
+  DamageNotices::seen(noticesShown_.size());
+  damageNotice_.clear();
+  noticesShown_.clear();
+  disconnect(languageChanges_);
+  emit damageNoticeChanged();
 }
 
 bool ShellController::openDialog(const QString& name) {

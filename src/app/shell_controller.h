@@ -10,6 +10,10 @@
 // the events of kEventReloadMs after the first one that finds a page idle
 // make one reload of that page.
 //
+// When the owner signs in and damaged records were found since the owner
+// last looked (DamageNotices), it holds the damage notice's text until the
+// owner acknowledges it; other roles never see it.
+//
 // While the layout is open it answers the requests for named dialogs
 // (SharedDialogs): for a dialog its table holds, it asks the layout to show
 // the dialog's component with the dialog's controller (dialogRequested);
@@ -30,6 +34,7 @@
 #include "app/core/controller.h"
 #include "app/core/row_list_model.h"
 #include "app/shell_pages.h"
+#include "data/damage_notices.h"
 
 namespace sorvanta {
 
@@ -57,6 +62,9 @@ class ShellController : public sorvanta::Controller {
   Q_PROPERTY(QString userName READ userName NOTIFY navEntriesChanged)
   Q_PROPERTY(QString userInitial READ userInitial NOTIFY navEntriesChanged)
   Q_PROPERTY(QString roleName READ roleName NOTIFY navEntriesChanged)
+  // The damage notice for the owner, one paragraph per notice; empty when
+  // there is none to show.
+  Q_PROPERTY(QString damageNotice READ damageNotice NOTIFY damageNoticeChanged)
 
  public:
   // How long change events for one page are gathered into one reload.
@@ -97,10 +105,14 @@ class ShellController : public sorvanta::Controller {
   Q_INVOKABLE bool allowed(const QString& key) const;
   // The role line rule: first character upper-cased, the rest lower-cased.
   Q_INVOKABLE QString capitalize(const QString& text) const;
+  const QString& damageNotice() const { return damageNotice_; }
+  // The owner has read the damage notice: its notices are not shown again.
+  Q_INVOKABLE void acknowledgeDamageNotice();
 
  signals:
   void pageIndexChanged();
   void navEntriesChanged();
+  void damageNoticeChanged();
   // The layout should build `component` (a Popup) with `controller` as its
   // `controller` (none when null), open it, destroy it once closed, and
   // then tell SharedDialogs that the dialog `name` closed.
@@ -125,6 +137,10 @@ class ShellController : public sorvanta::Controller {
   std::vector<std::unique_ptr<SyncSubscription>> subscriptions_;
   RowListModel* navEntries_;
   std::set<int> eventRefreshes_;  // pages whose gathered events wait
+  QString damageNotice_;
+  // The pending notices damageNotice_ shows, oldest first.
+  std::vector<DamageNotice> noticesShown_;
+  QMetaObject::Connection languageChanges_;
   QTimer eventTimer_;
 };
 

@@ -5,7 +5,10 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "store/file_system.h"
 
@@ -60,6 +63,34 @@ bool prepareTarget(const std::string& path) {
   return true;
 }
 
+// The files of the data folder in the order the recursive listing yields
+// them, each with its entry name; throws when a restore within `limits`
+// would refuse an archive of them and the manifest.
+std::vector<std::pair<fs::path, std::string>> filesToBackUp(const fs::path& root,
+                                                            const std::string& documents,
+                                                            const std::string& manifest,
+                                                            const RestoreLimits& limits) {
+  // A central directory entry: 46 bytes, the name, and room for the extra
+  // fields the writer may add (ZIP64 sizes, times).
+  constexpr uint64_t kDirectoryEntryBytes = 46 + 64;
+  std::vector<std::pair<fs::path, std::string>> files;
+  uint64_t directory = kDirectoryEntryBytes + std::string_view(kManifestEntry).size();
+  uint64_t total = manifest.size();
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file() || entry.is_symlink()) continue;
+    std::string name = entry.path().lexically_relative(documents).generic_string();
+    const uint64_t size = entry.file_size();
+    directory += kDirectoryEntryBytes + name.size();
+    total += size;
+    if (indexBytes(files.size() + 2, directory) > limits.maxIndexBytes)
+      throw std::runtime_error(kBackupTooManyFiles);
+    if (size > limits.maxEntryBytes) throw std::runtime_error(kBackupFileTooLarge);
+    if (total > limits.maxTotalBytes) throw std::runtime_error(kBackupFolderTooLarge);
+    files.emplace_back(entry.path(), std::move(name));
+  }
+  return files;
+}
+
 }  // namespace
 
 std::string backupManifest(const std::string& backedUpAt) {
@@ -70,10 +101,13 @@ std::string backupManifest(const std::string& backedUpAt) {
 }
 
 void writeBackupArchive(const std::string& archivePath, const std::string& documents,
-                        const std::string& folderName, const std::string& manifest) {
+                        const std::string& folderName, const std::string& manifest,
+                        const RestoreLimits& limits) {
   const fs::path root = fs::path(documents) / folderName;
   std::error_code status;
   if (!fs::is_directory(root, status)) throw std::runtime_error("App data directory not found.");
+  const std::vector<std::pair<fs::path, std::string>> files =
+      filesToBackUp(root, documents, manifest, limits);
 
   const bool created = prepareTarget(archivePath);
   try {
@@ -90,11 +124,8 @@ void writeBackupArchive(const std::string& archivePath, const std::string& docum
     // The manifest's bytes must outlive the archive until it is written.
     addEntry(archive.get(), kManifestEntry,
              zip_source_buffer(archive.get(), manifest.data(), manifest.size(), 0));
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-      if (!entry.is_regular_file() || entry.is_symlink()) continue;
-      const std::string name = entry.path().lexically_relative(documents).generic_string();
-      addEntry(archive.get(), name, zip_source_file(archive.get(), entry.path().c_str(), 0, -1));
-    }
+    for (const auto& [path, name] : files)
+      addEntry(archive.get(), name, zip_source_file(archive.get(), path.c_str(), 0, -1));
     // Every file is read here, in chunks, into the temporary file beside
     // the target that libzip then renames over it.
     if (zip_close(archive.get()) != 0) fail("Could not write " + archivePath, archive.get());

@@ -50,31 +50,40 @@ std::string readSpan(std::ifstream& in, uint64_t offset, uint64_t length) {
   return bytes;
 }
 
-// libzip hands names over with every NUL turned into a blank, so the
-// names are looked at again in the central directory's own bytes. Whether
-// one holds a NUL; a directory that cannot be found as the format places
-// it is refused as unreadable.
-bool anyNameHoldsNul(const std::string& path, uint64_t maxDirectoryBytes) {
-  std::ifstream in(path, std::ios::binary);
-  const uint64_t size = fs::file_size(path);
+// Where the central directory lies and how many entries it lists, as the
+// end records of the archive say; an archive whose end records cannot be
+// found as the format places them is refused as unreadable.
+struct Directory {
+  uint64_t at = 0;
+  uint64_t size = 0;
+  uint64_t entries = 0;
+};
+
+Directory findDirectory(std::ifstream& in, uint64_t size) {
   const uint64_t tailLength = std::min<uint64_t>(size, 22 + 0xFFFF);
   const std::string tail = readSpan(in, size - tailLength, tailLength);
   const size_t end = tail.rfind(std::string("PK\x05\x06", 4));
   if (end == std::string::npos || end + 22 > tail.size()) refuse(kBackupUnreadable);
-  uint64_t directorySize = readLittle(tail, end + 12, 4);
-  uint64_t directoryAt = readLittle(tail, end + 16, 4);
-  if (directorySize == 0xFFFFFFFF || directoryAt == 0xFFFFFFFF) {
+  Directory d{readLittle(tail, end + 16, 4), readLittle(tail, end + 12, 4),
+              readLittle(tail, end + 10, 2)};
+  if (d.size == 0xFFFFFFFF || d.at == 0xFFFFFFFF || d.entries == 0xFFFF) {
+    if (size - tailLength + end < 20) refuse(kBackupUnreadable);
     const uint64_t locatorAt = size - tailLength + end - 20;
     const std::string locator = readSpan(in, locatorAt, 20);
     if (locator.compare(0, 4, "PK\x06\x07") != 0) refuse(kBackupUnreadable);
     const std::string record = readSpan(in, readLittle(locator, 8, 8), 56);
     if (record.compare(0, 4, "PK\x06\x06") != 0) refuse(kBackupUnreadable);
-    directorySize = readLittle(record, 40, 8);
-    directoryAt = readLittle(record, 48, 8);
+    d = {readLittle(record, 48, 8), readLittle(record, 40, 8), readLittle(record, 32, 8)};
   }
-  if (directorySize > maxDirectoryBytes || directoryAt + directorySize > size)
-    refuse(kBackupUnreadable);
-  const std::string directory = readSpan(in, directoryAt, directorySize);
+  if (d.at > size || d.size > size - d.at) refuse(kBackupUnreadable);
+  return d;
+}
+
+// libzip hands names over with every NUL turned into a blank, so the
+// names are looked at again in the central directory's own bytes. Whether
+// one holds a NUL.
+bool anyNameHoldsNul(std::ifstream& in, const Directory& d) {
+  const std::string directory = readSpan(in, d.at, d.size);
   for (size_t at = 0; at + 46 <= directory.size();) {
     if (directory.compare(at, 4, "PK\x01\x02") != 0) refuse(kBackupUnreadable);
     const size_t nameLength = readLittle(directory, at + 28, 2);
@@ -111,13 +120,21 @@ BackupReader::BackupReader(const std::string& path, std::string folderName, Rest
     : folderName_(std::move(folderName)), limits_(limits) {
   std::error_code status;
   if (!fs::is_regular_file(path, status)) refuse(kBackupNotFound);
+  std::ifstream in(path, std::ios::binary);
+  const uint64_t size = fs::file_size(path, status);
+  if (!in || status) refuse(kBackupUnreadable);
+  // Before libzip reads the index into memory.
+  const Directory directory = findDirectory(in, size);
+  // A central directory entry takes at least 46 bytes.
+  if (directory.entries > directory.size / 46) refuse(kBackupUnreadable);
+  if (indexBytes(directory.entries, directory.size) > limits_.maxIndexBytes)
+    refuse(kBackupTooManyEntries);
   int code = 0;
   archive_ = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
   if (archive_ == nullptr) refuse(kBackupUnreadable);
   try {
     check();
-    // A central directory entry takes at least 46 bytes and a name at most 65,535.
-    if (anyNameHoldsNul(path, limits_.maxEntries * (46 + 3 * 0xFFFF))) refuse(kBackupUnsafeEntry);
+    if (anyNameHoldsNul(in, directory)) refuse(kBackupUnsafeEntry);
   } catch (...) {
     zip_discard(archive_);
     throw;
@@ -132,7 +149,6 @@ void BackupReader::check() {
   if (zip_name_locate(archive_, kManifestEntry, ZIP_FL_ENC_RAW) < 0) refuse(kBackupNoManifest);
   const zip_int64_t count = zip_get_num_entries(archive_, 0);
   if (count < 0) refuse(kBackupUnreadable);
-  if (static_cast<uint64_t>(count) > limits_.maxEntries) refuse(kBackupTooManyEntries);
 
   const std::string prefix = folderName_ + "/";
   std::set<std::string> names;
@@ -196,29 +212,6 @@ void BackupReader::extract(const std::string& staging, vorn::FileSystem& disk, u
     out->sync();
   }
   for (const std::string& folder : folders) disk.syncDirectory(folder);
-}
-
-void swapIntoPlace(vorn::FileSystem& disk, const std::string& data, const std::string& staging,
-                   const std::string& aside) {
-  const std::string parent = fs::path(data).parent_path().string();
-  const bool hadData = disk.exists(data);
-  if (hadData) disk.rename(data, aside);
-  bool placed = false;
-  try {
-    disk.rename(staging, data);
-    placed = true;
-    disk.syncDirectory(parent);
-  } catch (...) {
-    // Back to the folders as they were; a failure here leaves the old data
-    // under `aside`, which the error below still reports.
-    try {
-      if (placed) disk.rename(data, staging);
-      if (hadData) disk.rename(aside, data);
-      disk.syncDirectory(parent);
-    } catch (...) {
-    }
-    throw;
-  }
 }
 
 }  // namespace sorvanta

@@ -5,8 +5,8 @@
 // entry is checked: its name must lie under the data folder's name
 // ("Sorvanta/...") with "/" between non-empty segments, none of them "."
 // or "..", and hold no "\", ":" or NUL; it must be a plain file or a
-// folder (links and other kinds are refused); the entries must be fewer
-// than the limit. While extracting, the bytes are counted as they come,
+// folder (links and other kinds are refused); the archive's index must
+// fit the memory the limits give it. While extracting, the bytes are counted as they come,
 // in chunks, against the per-entry and total limits and the disk's free
 // space, whatever sizes the archive states.
 //
@@ -18,6 +18,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "backup/backup_archive.h"
 
 struct zip;
 
@@ -38,21 +40,14 @@ inline constexpr const char* kBackupTooManyEntries = "Invalid backup file — to
 inline constexpr const char* kBackupTooLarge = "Invalid backup file — archive too large.";
 inline constexpr const char* kBackupNoSpace = "Not enough free disk space to restore the backup.";
 
-struct RestoreLimits {
-  uint64_t maxEntries = 50000;
-  uint64_t maxEntryBytes = uint64_t{16} << 30;  // one file, uncompressed
-  uint64_t maxTotalBytes = uint64_t{64} << 30;  // every file, uncompressed
-  // Left free on the disk after the restore.
-  uint64_t spareBytes = uint64_t{64} << 20;
-};
-
 class BackupReader {
  public:
   // Opens and checks the archive at path, for a data folder named
-  // folderName. Throws std::runtime_error with kBackupNotFound,
-  // kBackupUnreadable, kBackupNoManifest (in that order of checks), then
-  // kBackupTooManyEntries, kBackupUnsafeEntry or kBackupTooLarge (the
-  // stated sizes already beyond a limit).
+  // folderName. Throws std::runtime_error with kBackupNotFound, then
+  // kBackupUnreadable or kBackupTooManyEntries (an index beyond
+  // maxIndexBytes, found from the central directory's size and count before
+  // the index is read), then kBackupNoManifest, then kBackupUnsafeEntry or
+  // kBackupTooLarge (the stated sizes already beyond a limit).
   BackupReader(const std::string& path, std::string folderName, RestoreLimits limits = {});
   ~BackupReader();
   BackupReader(const BackupReader&) = delete;
@@ -89,13 +84,6 @@ class BackupReader {
 // "..", without "\", ":" or NUL. A trailing "/" marks a folder and is
 // allowed.
 bool isSafeEntryName(const std::string& name, const std::string& folderName);
-
-// Puts the extracted `staging` folder in place of `data`: renames `data`
-// (when it exists) to `aside`, `staging` to `data`, and syncs their parent
-// folder. When a step fails the renames done are undone, so `data` is
-// as it was, and the error is thrown. The caller deletes `aside` after.
-void swapIntoPlace(vorn::FileSystem& disk, const std::string& data, const std::string& staging,
-                   const std::string& aside);
 
 }  // namespace sorvanta
 

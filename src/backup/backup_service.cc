@@ -16,6 +16,7 @@
 #include "app/core/worker.h"
 #include "backup/backup_archive.h"
 #include "backup/backup_log.h"
+#include "backup/restore_swap.h"
 #include "data/box_gate.h"
 #include "data/storage_service.h"
 #include "store/file_system.h"
@@ -27,13 +28,13 @@ std::string local(const QString& path) { return QDir::toNativeSeparators(path).t
 
 // Removes a folder with everything in it; a failure is only logged (what
 // stays is never read again).
-void removeTree(const std::string& path) {
-  std::error_code status;
-  std::filesystem::remove_all(path, status);
-  if (status)
-    qCWarning(lcBackup).noquote() << "BackupService: could not remove"
-                                  << QString::fromStdString(path) << "->"
-                                  << QString::fromStdString(status.message());
+void removeQuietly(vorn::FileSystem& disk, FolderOps& folders, const std::string& path) {
+  try {
+    removeTree(disk, folders, path);
+  } catch (const std::exception& e) {
+    qCWarning(lcBackup).noquote() << "BackupService: could not remove" << QString::fromStdString(path)
+                                  << "->" << e.what();
+  }
 }
 
 // The archive work's threads: libzip draws random temporary names through
@@ -87,8 +88,16 @@ BackupEnvironment BackupEnvironment::app(Restarter restarter) {
 }
 
 BackupService::BackupService(BackupEnvironment environment) : env_(std::move(environment)) {
-  if (!env_.writeArchive) env_.writeArchive = &writeBackupArchive;
+  if (!env_.writeArchive) {
+    env_.writeArchive = [limits = env_.limits](const std::string& archivePath,
+                                               const std::string& documents,
+                                               const std::string& folderName,
+                                               const std::string& manifest) {
+      writeBackupArchive(archivePath, documents, folderName, manifest, limits);
+    };
+  }
   if (!env_.disk) env_.disk = &vorn::FileSystem::local();
+  if (!env_.folders) env_.folders = &FolderOps::local();
 }
 
 QString BackupService::backupFileName(const QDate& date) {
@@ -141,9 +150,7 @@ QCoro::Task<bool> BackupService::restoreFromFile() {
   if (!path || path->isEmpty()) co_return false;
 
   const QString dataFolder = env_.dataFolder();
-  const std::string data = local(dataFolder);
-  const std::string staging = local(stagingFolder(dataFolder));
-  const std::string aside = local(asideFolder(dataFolder));
+  const RestorePaths paths = RestorePaths::beside(local(dataFolder));
   const std::string folderName = QFileInfo(dataFolder).fileName().toStdString();
   const uint64_t freeBytes = env_.freeSpace(QFileInfo(dataFolder).absolutePath());
 
@@ -153,35 +160,55 @@ QCoro::Task<bool> BackupService::restoreFromFile() {
   try {
     QCoro::Task<> extracting =
         onWorker(archiveThreads(), [source = local(*path), folderName, limits = env_.limits,
-                                    disk = env_.disk, staging, freeBytes] {
+                                    disk = env_.disk, folders = env_.folders, paths, freeBytes] {
           BackupReader reader(source, folderName, limits);
-          removeTree(staging);
-          reader.extract(staging, *disk, freeBytes);
+          removeTree(*disk, *folders, paths.staging);
+          reader.extract(paths.staging, *disk, freeBytes);
         });
     co_await std::move(extracting);
   } catch (...) {
     failure = std::current_exception();
   }
   if (failure) {
-    removeTree(staging);
+    removeQuietly(*env_.disk, *env_.folders, paths.staging);
     std::rethrow_exception(failure);
   }
 
+  // From the swap on, the data folder is the old one or the restored one
+  // whenever the process stops; see restore_swap.h.
+  bool placed = false;
+  std::string leftOver;
   try {
     env_.closeBoxes();
-    // A folder left aside by an earlier restore that ended before deleting it.
-    if (env_.disk->exists(data)) removeTree(aside);
-    swapIntoPlace(*env_.disk, data, staging, aside);
   } catch (...) {
     failure = std::current_exception();
   }
   if (failure) {
-    removeTree(staging);
+    removeQuietly(*env_.disk, *env_.folders, paths.staging);
     env_.reopenBoxes();
     std::rethrow_exception(failure);
   }
-  QCoro::Task<> removing = onWorker(archiveThreads(), [aside] { removeTree(aside); });
-  co_await std::move(removing);
+  try {
+    QCoro::Task<> swapping =
+        onWorker(archiveThreads(), [disk = env_.disk, folders = env_.folders, paths, &leftOver] {
+          swapIntoPlace(*disk, *folders, paths, &leftOver);
+        });
+    co_await std::move(swapping);
+    placed = true;
+  } catch (const RestoreNotPlaced&) {
+    failure = std::current_exception();
+  } catch (...) {
+    // Neither in place nor surely back: the boxes stay closed, and the
+    // next start finishes or undoes the restore.
+    qCWarning(lcBackup).noquote() << "BackupService: the restore is settled at the next start";
+    throw;
+  }
+  if (!placed) {
+    removeQuietly(*env_.disk, *env_.folders, paths.staging);
+    env_.reopenBoxes();
+    std::rethrow_exception(failure);
+  }
+  if (!leftOver.empty()) qCWarning(lcBackup).noquote() << "BackupService:" << QString::fromStdString(leftOver);
   co_return true;
 }
 

@@ -5,11 +5,11 @@
 // reopens them whatever happened. A restore checks and extracts the whole
 // archive into a staging folder beside the data folder while the boxes are
 // still open; only a complete, durable copy is swapped in: the boxes are
-// closed, the data folder renamed aside, the staging folder renamed into
-// its place and the parent folder synced, then the old folder deleted. Any
-// failure before the swap removes the staging folder, leaves the data
-// folder as it was and reopens the boxes. After a successful restore the
-// boxes stay closed until restartApp.
+// closed and the copy put in place of the data folder (restore_swap.h), so
+// that whenever the process stops the data folder is the old data or the
+// restored data. A failure before the copy is in place removes the staging
+// folder, leaves the data folder as it was and reopens the boxes. After a
+// successful restore the boxes stay closed until restartApp.
 //
 // While the boxes are closed the data layer refuses every operation at once
 // and the LAN server answers 503 (data/box_gate.h).
@@ -29,6 +29,7 @@
 #include <string>
 
 #include "backup/backup_reader.h"
+#include "backup/restore_swap.h"
 
 namespace vorn {
 class FileSystem;
@@ -67,8 +68,11 @@ struct BackupEnvironment {
   // The free bytes of the disk holding a folder.
   std::function<uint64_t(const QString& folder)> freeSpace;
   vorn::FileSystem* disk = nullptr;  // null: the real one
+  FolderOps* folders = nullptr;      // null: the real ones
+  // What a restore accepts; a backup beyond them is not written.
   RestoreLimits limits;
-  // Writes the archive (writeBackupArchive), on a worker thread.
+  // Writes the archive (writeBackupArchive within `limits`), on a worker
+  // thread.
   std::function<void(const std::string& archivePath, const std::string& documents,
                      const std::string& folderName, const std::string& manifest)>
       writeArchive;
@@ -93,7 +97,9 @@ class BackupService {
   QCoro::Task<std::optional<QString>> createBackup();
   // true when the data folder was replaced (boxes left closed); false when
   // the open dialog was cancelled. Throws when the file is refused or the
-  // restore failed, the data folder then as it was and the boxes open.
+  // restore failed, the data folder then as it was and the boxes open;
+  // except when the swap failed with neither folder surely in place: the
+  // boxes then stay closed and the next start settles the restore.
   QCoro::Task<bool> restoreFromFile();
   // Stops the LAN server, starts the program again and ends this one. When
   // the start fails: reopens the boxes, starts the LAN server again and

@@ -6,8 +6,9 @@ import Sorvanta.Ui
 import Sorvanta.Catalog
 
 // One category of the categories page: its colour as a tinted square with
-// the category icon, its name, and the edit and delete buttons the user's
-// keys allow. The reorder grid sets `index`.
+// the category icon, its name (on two lines when it needs them), and the
+// edit and delete buttons the user's keys allow, one above the other. The
+// reorder grid sets `index`.
 Rectangle {
     id: card
     property int index: -1
@@ -40,7 +41,9 @@ Rectangle {
                 anchors.centerIn: parent
                 glyph: Icons.category
                 size: 22
-                color: card.tone
+                // The category's colour, standing out from its tinted square
+                // as a graphic must (3:1).
+                color: AppTheme.readableInk(card.tone, Qt.tint(card.color, parent.color), 3)
             }
         }
         Label {
@@ -48,34 +51,39 @@ Rectangle {
             Layout.fillWidth: true
             Layout.leftMargin: 6
             text: card.name
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
             elide: Text.ElideRight
-            maximumLineCount: 1
             font.pixelSize: AppTheme.bodyLargeSize
             font.weight: Font.DemiBold
         }
-        ToolButton {
-            objectName: "editCategoryButton"
-            visible: card.controller && card.controller.allowed("categories.update")
-            focusPolicy: Qt.NoFocus
-            implicitWidth: 34
-            implicitHeight: 34
-            padding: 4
-            contentItem: Icon { glyph: "\ue3c9"; size: 20; color: AppTheme.primary }
-            ToolTip.visible: hovered
-            ToolTip.text: qsTr("common.edit")
-            onClicked: card.controller.openEdit(card.index)
-        }
-        ToolButton {
-            objectName: "deleteCategoryButton"
-            visible: card.controller && card.controller.allowed("categories.delete")
-            focusPolicy: Qt.NoFocus
-            implicitWidth: 34
-            implicitHeight: 34
-            padding: 4
-            contentItem: Icon { glyph: "\ue872"; size: 20; color: AppTheme.error }
-            ToolTip.visible: hovered
-            ToolTip.text: qsTr("common.delete")
-            onClicked: card.controller.requestDelete(card.index)
+        // Edit over delete, so the name keeps the width of the card.
+        ColumnLayout {
+            spacing: 0
+            ToolButton {
+                objectName: "editCategoryButton"
+                visible: card.controller && card.controller.allowed("categories.update")
+                focusPolicy: Qt.NoFocus
+                implicitWidth: 34
+                implicitHeight: 34
+                padding: 4
+                contentItem: Icon { glyph: "\ue3c9"; size: 20; color: AppTheme.accentInk }
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("common.edit")
+                onClicked: card.controller.openEdit(card.index)
+            }
+            ToolButton {
+                objectName: "deleteCategoryButton"
+                visible: card.controller && card.controller.allowed("categories.delete")
+                focusPolicy: Qt.NoFocus
+                implicitWidth: 34
+                implicitHeight: 34
+                padding: 4
+                contentItem: Icon { glyph: "\ue872"; size: 20; color: AppTheme.error }
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("common.delete")
+                onClicked: card.controller.requestDelete(card.index)
+            }
         }
     }
 }

@@ -41,13 +41,17 @@ FormDialog {
         property string prefix
         property string suffix
         property string inputName
-        property var pattern: /[0-9.]*/
+        property var pattern: /[0-9.,]*/
         spacing: 6
+        FontMetrics {
+            id: amountErrorLine
+            font.pixelSize: AppTheme.bodySmallSize
+        }
         Label {
             text: amount.label
             font.pixelSize: AppTheme.bodySmallSize
             font.weight: Font.DemiBold
-            color: amountInput.activeFocus ? AppTheme.primary : AppTheme.grey
+            color: amountInput.activeFocus ? AppTheme.accentInk : AppTheme.grey
         }
         Rectangle {
             Layout.fillWidth: true
@@ -102,9 +106,11 @@ FormDialog {
             }
             TapHandler { onTapped: amountInput.forceActiveFocus() }
         }
+        // The message's line stays reserved while there is none, so the
+        // fields below keep their place.
         Label {
             Layout.fillWidth: true
-            visible: text !== ""
+            Layout.minimumHeight: amountErrorLine.height
             text: amount.field ? amount.field.error : ""
             color: AppTheme.error
             font.pixelSize: AppTheme.bodySmallSize
@@ -155,6 +161,7 @@ FormDialog {
         Layout.fillWidth: true
         label: qsTr("product.name")
         hint: qsTr("product.name_hint")
+        reserveErrorRoom: true
         text: root.form ? root.form.name.text : ""
         error: root.form ? root.form.name.error : ""
         onEdited: text => root.form.name.text = text
@@ -249,6 +256,8 @@ FormDialog {
             Layout.alignment: Qt.AlignTop
             objectName: "priceField"
             inputName: "priceInput"
+            // A minus reaches the form, whose check refuses it.
+            pattern: /[-0-9.,]*/
             label: qsTr("product.price")
             hint: qsTr("product.price_hint")
             field: root.form ? root.form.price : null
@@ -272,10 +281,11 @@ FormDialog {
     RowLayout {
         Layout.fillWidth: true
         spacing: 12
+        // The barcode's hint is the longer one: its box takes two thirds.
         LabeledTextField {
             objectName: "barcodeField"
             Layout.fillWidth: true
-            Layout.preferredWidth: 1
+            Layout.preferredWidth: 2
             label: qsTr("product.barcode")
             hint: qsTr("product.barcode_hint")
             text: root.form ? root.form.barcode.text : ""
@@ -289,6 +299,22 @@ FormDialog {
             hint: qsTr("product.sku_hint")
             text: root.form ? root.form.sku.text : ""
             onEdited: text => root.form.sku.text = text
+        }
+    }
+    // The other products that carry the typed barcode. Its line is kept
+    // while empty, so the fields below do not move when it comes or goes.
+    RowLayout {
+        objectName: "barcodeWarning"
+        Layout.fillWidth: true
+        spacing: 6
+        opacity: root.form && root.form.barcodeWarning !== "" ? 1 : 0
+        Icon { glyph: Icons.warning; size: 16; color: AppTheme.warning }
+        Label {
+            objectName: "barcodeWarningText"
+            Layout.fillWidth: true
+            text: root.form ? root.form.barcodeWarning : ""
+            font.pixelSize: AppTheme.bodySmallSize
+            elide: Text.ElideRight
         }
     }
 
@@ -307,7 +333,7 @@ FormDialog {
             switchName: "trackStockSwitch"
             label: qsTr("product.track_stock")
             glyph: "\ue8ef"
-            activeColor: AppTheme.primary
+            activeColor: AppTheme.accentInk
             checked: root.form ? root.form.trackStock : true
             onToggled: on => root.form.trackStock = on
         }
@@ -321,7 +347,7 @@ FormDialog {
             hint: "0"
             field: root.form ? root.form.stock : null
             suffix: root.form ? root.form.stockSuffix : ""
-            pattern: root.form && root.form.fractional ? /^\d*\.?\d*/ : /[0-9]*/
+            pattern: root.form && root.form.fractional ? /^\d*[.,]?\d*/ : /[0-9]*/
         }
     }
 
@@ -375,13 +401,13 @@ FormDialog {
                         anchors.horizontalCenter: parent.horizontalCenter
                         glyph: "\ue3f4"
                         size: 26
-                        color: root.form && root.form.hasColor ? "white" : AppTheme.primary
+                        color: root.form && root.form.hasColor ? "white" : AppTheme.accentInk
                     }
                     Label {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: qsTr("product.image")
                         font.pixelSize: 11
-                        color: root.form && root.form.hasColor ? "white" : AppTheme.primary
+                        color: root.form && root.form.hasColor ? "white" : AppTheme.accentInk
                     }
                 }
                 Rectangle {
@@ -433,7 +459,7 @@ FormDialog {
             text: qsTr("product.description")
             font.pixelSize: AppTheme.bodySmallSize
             font.weight: Font.DemiBold
-            color: descriptionInput.activeFocus ? AppTheme.primary : AppTheme.grey
+            color: descriptionInput.activeFocus ? AppTheme.accentInk : AppTheme.grey
         }
         TextArea {
             id: descriptionInput

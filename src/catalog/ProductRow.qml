@@ -22,20 +22,32 @@ Item {
     required property string imageUrl
     property ProductsController products
     property var columnWidths: []
+    property real actionsWidth: 88
 
     objectName: "productRow_" + index
-    implicitHeight: 52
+    // Taller when the name takes a third line.
+    implicitHeight: Math.max(52, productName.implicitHeight + 16)
 
-    readonly property real inner: width - 32
+    // The width the data columns share.
+    readonly property real inner: width - 32 - actionsWidth
 
+    // A cell of words (the category) wraps to a second line; amounts and
+    // codes are set a little smaller when their column is narrow.
     component Cell: Label {
         height: parent ? parent.height : 0
         rightPadding: 8
         verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
         elide: Text.ElideRight
         font.pixelSize: AppTheme.bodyMediumSize
     }
-    component Code: Cell {
+    component Figure: Cell {
+        wrapMode: Text.NoWrap
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 11
+    }
+    component Code: Figure {
         id: code
         property string value
         text: code.value !== "" ? code.value : "--"
@@ -64,6 +76,7 @@ Item {
                 productColor: row.color
             }
             Label {
+                id: productName
                 objectName: "productName"
                 anchors.left: thumbnail.right
                 anchors.leftMargin: 10
@@ -71,13 +84,15 @@ Item {
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.name
+                wrapMode: Text.Wrap
+                maximumLineCount: 3
                 elide: Text.ElideRight
                 font.weight: Font.DemiBold
                 font.pixelSize: AppTheme.bodyMediumSize
             }
         }
-        Cell { width: row.inner * row.columnWidths[1]; text: row.price }
-        Cell { width: row.inner * row.columnWidths[2]; text: row.cost }
+        Figure { width: row.inner * row.columnWidths[1]; text: row.price }
+        Figure { width: row.inner * row.columnWidths[2]; text: row.cost }
         Item {
             width: row.inner * row.columnWidths[3]
             height: row.height
@@ -90,14 +105,14 @@ Item {
         Code { width: row.inner * row.columnWidths[5]; value: row.barcode }
         Cell { width: row.inner * row.columnWidths[6]; text: row.category }
         Row {
-            width: row.inner * row.columnWidths[7]
+            width: row.actionsWidth
             height: row.height
             ToolButton {
                 objectName: "editProductButton"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: row.products && row.products.allowed("items.update")
                 focusPolicy: Qt.NoFocus
-                contentItem: Icon { glyph: "\ue3c9"; size: 20; color: AppTheme.primary }
+                contentItem: Icon { glyph: "\ue3c9"; size: 20; color: AppTheme.accentInk }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("common.edit")
                 onClicked: row.products.openEdit(row.index)

@@ -16,7 +16,10 @@ Item {
     // Registered by the main layout; this page shows it.
     required property ProductsController controller
     readonly property ProductsController products: controller
-    readonly property var columnWidths: [0.24, 0.11, 0.11, 0.1, 0.11, 0.13, 0.12, 0.08]
+    // Shares of the width left beside the actions, which keep their own
+    // width at the right end of each row.
+    readonly property var columnWidths: [0.24, 0.11, 0.11, 0.1, 0.11, 0.2, 0.13]
+    readonly property real actionsWidth: 88
     readonly property var columnKeys: ["product.name", "product.price", "product.cost",
         "product.stock", "product.sku", "product.barcode", "product.category", "common.actions"]
 
@@ -97,12 +100,14 @@ Item {
                 border.color: root.hexAlpha(AppTheme.grey, 0.3)
                 clip: true
 
-                // The columns keep a readable width; narrower windows scroll sideways.
+                // The columns keep a readable width: every column, the
+                // actions included, fits from a 1024 px window on; only a
+                // narrower one scrolls sideways.
                 Flickable {
                     id: across
                     anchors.fill: parent
                     anchors.margins: 1
-                    contentWidth: Math.max(width, 1000)
+                    contentWidth: Math.max(width, 700)
                     contentHeight: height
                     flickableDirection: Flickable.HorizontalFlick
                     boundsBehavior: Flickable.StopAtBounds
@@ -124,7 +129,10 @@ Item {
                                 Label {
                                     required property int index
                                     required property string modelData
-                                    width: (header.width - 32) * root.columnWidths[index]
+                                    width: index < root.columnWidths.length
+                                           ? (header.width - 32 - root.actionsWidth)
+                                             * root.columnWidths[index]
+                                           : root.actionsWidth
                                     height: header.height
                                     verticalAlignment: Text.AlignVCenter
                                     text: qsTr(modelData)
@@ -151,6 +159,7 @@ Item {
                             width: rows.width
                             products: root.products
                             columnWidths: root.columnWidths
+                            actionsWidth: root.actionsWidth
                         }
                     }
                 }

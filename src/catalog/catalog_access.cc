@@ -14,6 +14,12 @@ CategoryRecords dataCategoryRecords() {
   CategoryRecords r;
   r.getAll = [] { return CategoryRepository::getAll(); };
   r.save = [](Category c) { return CategoryRepository::save(std::move(c)); };
+  r.saveAll = [](std::vector<Category> categories) {
+    std::vector<std::pair<std::string, vorn::Map>> entries;
+    entries.reserve(categories.size());
+    for (const Category& c : categories) entries.emplace_back(c.id, c.toJson());
+    return OfflineDB::putAll("categories", std::move(entries));
+  };
   r.remove = [](std::string id) { return CategoryRepository::remove(std::move(id)); };
   return r;
 }
@@ -27,12 +33,24 @@ QCoro::Task<std::unique_ptr<ProductSource>> searchInPages(std::string text) {
   co_return std::make_unique<ListProductSource>(co_await ItemRepository::search(std::move(text)));
 }
 
+// Through the field index of "barcode" (locally), or on the LAN server.
+QCoro::Task<std::vector<Item>> productsWithBarcode(std::string barcode) {
+  auto query = OfflineDB::collection("items");
+  query->where({.field = "barcode", .isEqualTo = std::move(barcode)});
+  const std::vector<vorn::Map> maps = co_await query->get();
+  std::vector<Item> items;
+  items.reserve(maps.size());
+  for (const vorn::Map& map : maps) items.push_back(Item::fromJson(map));
+  co_return items;
+}
+
 }  // namespace
 
 ProductRecords dataProductRecords() {
   ProductRecords r;
   r.latest = [](int64_t n) { return ItemRepository::latest(n); };
   r.search = searchInPages;
+  r.withBarcode = productsWithBarcode;
   r.read = [](std::string id) { return OfflineDB::get("items", std::move(id)); };
   r.count = [] { return ItemRepository::count(); };
   r.write = [](std::vector<RecordWrite> writes) { return OfflineDB::write(std::move(writes)); };

@@ -29,6 +29,8 @@ struct CategoryRecords {
   std::function<QCoro::Task<std::vector<Category>>()> getAll;
   // Stores the category under its id, replacing one with the same id.
   std::function<QCoro::Task<void>(Category category)> save;
+  // Stores every category of the batch under its id, all or nothing.
+  std::function<QCoro::Task<void>(std::vector<Category> categories)> saveAll;
   std::function<QCoro::Task<void>(std::string id)> remove;
 };
 
@@ -39,6 +41,8 @@ struct ProductRecords {
   // Every product whose name, SKU or barcode contains the text (case
   // folded), in key order, without limit, handed out a page at a time.
   std::function<QCoro::Task<std::unique_ptr<ProductSource>>(std::string text)> search;
+  // Every product whose barcode is exactly the text, in key order.
+  std::function<QCoro::Task<std::vector<Item>>(std::string barcode)> withBarcode;
   // The product's map as stored under the id, or none.
   std::function<QCoro::Task<std::optional<vorn::Map>>(std::string id)> read;
   std::function<QCoro::Task<int64_t>()> count;

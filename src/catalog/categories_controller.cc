@@ -20,10 +20,9 @@ CategoriesController::CategoriesController(SessionController* session, CategoryR
       form_(new CategoryForm(this, this)) {
   watchForm(form_);
   WorkbookActions::Setup setup;
+  // Every workbook failure of the categories says "common.error_occurred"
+  // (the Setup's default).
   setup.entityKey = QStringLiteral("category");
-  setup.exportErrorKey = QStringLiteral("category.export.error");
-  setup.importErrorKey = QStringLiteral("category.import.error");
-  setup.templateErrorKey = QStringLiteral("category.template.error");
   setup.count = [this]() -> QCoro::Task<int64_t> {
     // What an export writes: every stored category.
     const std::vector<Category> all = co_await records_.getAll();
@@ -52,7 +51,7 @@ void CategoriesController::show(std::vector<Category> categories) {
 QCoro::Task<void> CategoriesController::load() {
   std::optional<std::vector<Category>> stored = co_await read("load", records_.getAll());
   if (!stored) co_return;
-  if (reorders_ > 0) {
+  if (storingOrders_) {
     loadSetAside_ = true;
     co_return;
   }
@@ -83,23 +82,38 @@ QCoro::Task<bool> CategoriesController::saveCategory(int64_t colorInt,
 QCoro::Task<void> CategoriesController::reorder(int from, int to) {
   const int n = count();
   if (from < 0 || from >= n || to < 0 || to >= n) co_return;
-  QPointer<CategoriesController> self(this);
   Renumbering plan = renumberCategories(movedCategory(categories(), from, to), now());
   show(plan.categories);
-  ++reorders_;
+  if (plan.changed.empty()) co_return;
+  std::vector<Category> batch;
+  batch.reserve(plan.changed.size());
+  for (size_t j : plan.changed) batch.push_back(plan.categories[j]);
+  pendingOrders_.push_back(std::move(batch));
+  // A drop made while orders are stored waits in the queue.
+  if (storingOrders_) co_return;
+  co_await storeOrders();
+}
+
+QCoro::Task<void> CategoriesController::storeOrders() {
+  QPointer<CategoriesController> self(this);
+  storingOrders_ = true;
   bool failed = false;
-  for (size_t j : plan.changed) {
+  while (!pendingOrders_.empty()) {
+    std::vector<Category> batch = std::move(pendingOrders_.front());
+    pendingOrders_.pop_front();
     const GuardedResult<void> stored = co_await guarded(
-        this, [this] { return stopped(); }, log(), "reorder", records_.save(plan.categories[j]));
+        this, [this] { return stopped(); }, log(), "reorder", records_.saveAll(std::move(batch)));
     if (!self || stopped()) co_return;
     if (!stored) {
+      // The drops after it renumbered an order that is not stored.
       failed = true;
+      pendingOrders_.clear();
       break;
     }
   }
-  --reorders_;
+  storingOrders_ = false;
   if (failed) notifyError();
-  if (failed || (reorders_ == 0 && std::exchange(loadSetAside_, false))) co_await load();
+  if (failed || std::exchange(loadSetAside_, false)) co_await load();
 }
 
 QCoro::Task<void> CategoriesController::confirmDelete(std::string id) {

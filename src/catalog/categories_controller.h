@@ -5,10 +5,14 @@
 // and when its page is shown, and in LAN client mode for every change event
 // of the box "categories" (the page table's reloadBoxes).
 //
-// A reorder renumbers a copy of the list and writes, one at a time, only
-// the categories whose sortOrder changed; a load that ends while it runs
-// is set aside and a fresh load follows the reorder, so the page never
-// shows a half-written order.
+// A reorder renumbers a copy of the list and stores the categories whose
+// sortOrder changed as one batch, all or nothing, so the box holds one
+// drop's order or the one before, never a mix. A drop made while an
+// earlier one is being stored waits for it (its order builds on the
+// earlier one's), and the batches are stored one after the other in the
+// order of the drops. A load that ends while orders are being stored is
+// set aside and a fresh load follows them, so the page never shows a
+// half-stored order.
 #ifndef SORVANTA_CATALOG_CATEGORIES_CONTROLLER_H_
 #define SORVANTA_CATALOG_CATEGORIES_CONTROLLER_H_
 
@@ -17,6 +21,7 @@
 
 #include <QCoroTask>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,9 +76,12 @@ class CategoriesController : public sorvanta::ListController {
                                  QString name);
 
   // Moves the category at `from` to `to` (its index after the move), shows
-  // the new order at once and stores the renumbered entries in turn. A
-  // failed write reports "common.error_occurred" and reloads; the writes
-  // before it stay. Indexes out of range do nothing.
+  // the new order at once and stores the renumbered entries as one batch
+  // once the drops before it are stored; the task of the drop that found
+  // none waiting ends when every queued batch is stored. A failed batch
+  // reports "common.error_occurred", drops the batches queued after it
+  // and reloads; the batches before it stay. Indexes out of range do
+  // nothing.
   QCoro::Task<void> reorder(int from, int to);
 
   // Asks with "category.delete_confirm"; deletes only on confirmation.
@@ -93,14 +101,18 @@ class CategoriesController : public sorvanta::ListController {
 
  private:
   void show(std::vector<Category> categories);
+  // Stores the queued batches of reorder() in turn.
+  QCoro::Task<void> storeOrders();
 
   SessionController* session_;
   CategoryRecords records_;
   CategoryCardModel* cards_;
   CategoryForm* form_;
   WorkbookActions* workbook_;
-  int reorders_ = 0;             // reorders running
-  bool loadSetAside_ = false;    // a load ended while one ran
+  // The renumbered categories of drops not stored yet, oldest first.
+  std::deque<std::vector<Category>> pendingOrders_;
+  bool storingOrders_ = false;   // storeOrders() runs
+  bool loadSetAside_ = false;    // a load ended while it ran
 };
 
 }  // namespace sorvanta

@@ -1,7 +1,12 @@
 #include "catalog/product_form.h"
 
+#include <QPointer>
+#include <QStringList>
+
 #include <cmath>
 
+#include "app/core/ui_text.h"
+#include "catalog/catalog_log.h"
 #include "catalog/products_controller.h"
 #include "data/storage_service.h"
 #include "ui/amount_text.h"
@@ -15,19 +20,18 @@ QString amountCharacters(const QString& text) {
   return QString::fromStdString(keepAmountCharacters(text.toStdString()));
 }
 
-// Digits with at most one ".": what a fractional amount field lets through.
-QString decimalAmount(const QString& text) {
-  QString out;
-  bool point = false;
-  for (QChar c : text) {
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-      out += c;
-    } else if (c == QLatin1Char('.') && !point) {
-      point = true;
-      out += c;
+// keepAmountCharacters keeping a minus sign too, so that "-3.50" is
+// refused with the price's message rather than taken as 3.50.
+QString priceCharacters(const QString& text) {
+  QString kept;
+  for (const QChar c : text) {
+    if (c == u'-' || (c >= u'0' && c <= u'9')) {
+      kept += c;
+    } else if (c.unicode() < 0x80 && isDecimalSeparator(static_cast<char>(c.unicode()))) {
+      kept += u'.';
     }
   }
-  return out;
+  return kept;
 }
 
 std::optional<std::string> trimmedOrNone(const FormField* field) {
@@ -36,7 +40,9 @@ std::optional<std::string> trimmedOrNone(const FormField* field) {
   return text.toStdString();
 }
 
-QString twoDecimals(double amount) { return QString::number(amount, 'f', 2); }
+// Rounded as money texts are (ui/money.h), so the editor shows what the
+// product list shows: 2.675 -> "2.68", 1.005 -> "1.01".
+QString twoDecimals(double amount) { return QString::fromStdString(fixedDecimalsText(amount, 2)); }
 
 }  // namespace
 
@@ -61,9 +67,12 @@ ProductForm::ProductForm(ProductsController* controller, QObject* parent)
            {int(UnitDisplay::liter), QString::fromUtf8(unitDisplayLabelKey(UnitDisplay::liter))},
            {int(UnitDisplay::unit), QString::fromUtf8(unitDisplayLabelKey(UnitDisplay::unit))}},
           this)) {
+  barcodeCheck_ = new Debouncer([this](const QString&) { checkBarcode(); }, nullptr, this);
+  connect(barcode_, &FormField::textChanged, this,
+          [this] { barcodeCheck_->changed(barcode_->text()); });
   name_->setValidator(validateName);
   price_->setValidator(validatePrice);
-  price_->setFilter(amountCharacters);
+  price_->setFilter(priceCharacters);
   cost_->setFilter(amountCharacters);
   applyStockFilter();
 }
@@ -85,11 +94,10 @@ QString ProductForm::validatePrice(const QString& text) {
 }
 
 void ProductForm::applyStockFilter() {
-  if (fractional()) {
-    stock_->setFilter(decimalAmount);
-  } else {
-    stock_->setFilter(digitsOnly);
-  }
+  const bool decimal = fractional();
+  stock_->setFilter([decimal](const QString& text) {
+    return QString::fromStdString(keepQuantityText(text.toStdString(), decimal));
+  });
 }
 
 void ProductForm::prepare() {
@@ -100,8 +108,10 @@ void ProductForm::prepare() {
   unit_ = p && p->unitDisplay ? *p->unitDisplay : UnitDisplay::kg;
   applyStockFilter();
   name_->reset(p ? QString::fromStdString(p->name) : QString());
-  price_->reset(p ? twoDecimals(p->price) : QString());
-  cost_->reset(p ? twoDecimals(p->cost) : QString());
+  openedPrice_ = p ? twoDecimals(p->price) : QString();
+  openedCost_ = p ? twoDecimals(p->cost) : QString();
+  price_->reset(openedPrice_);
+  cost_->reset(openedCost_);
   QString stockText;
   if (p) {
     stockText = isFractional(*p)
@@ -123,7 +133,11 @@ void ProductForm::prepare() {
                                  : std::nullopt;
   imageRemoved_ = false;
   saving_ = false;
+  barcodeCheck_->cancel();
+  ++barcodeChecks_;
+  barcodeWarning_.clear();
   emit changed();
+  if (!barcode_->trimmed().isEmpty()) checkBarcode();
 }
 
 void ProductForm::release() {
@@ -131,6 +145,37 @@ void ProductForm::release() {
   for (FormField* f : {name_, price_, cost_, stock_, barcode_, sku_, description_}) f->reset();
   imagePath_.reset();
   saving_ = false;
+  barcodeCheck_->cancel();
+  ++barcodeChecks_;
+  barcodeWarning_.clear();
+  emit changed();
+}
+
+QCoro::Task<void> ProductForm::checkBarcode() {
+  QPointer<ProductForm> self(this);
+  const quint64 check = ++barcodeChecks_;
+  const std::string code = barcode_->trimmed().toStdString();
+  const std::string own = product_ ? product_->id : std::string();
+  const auto lookUp = controller_->records().withBarcode;
+  QStringList holders;
+  if (!code.empty() && lookUp) {
+    try {
+      const std::vector<Item> found = co_await lookUp(code);
+      for (const Item& item : found) {
+        if (item.id != own) holders.append(QString::fromStdString(item.name));
+      }
+    } catch (const std::exception& e) {
+      qCDebug(lcCatalog).noquote() << "ProductForm.checkBarcode() -> error:" << e.what();
+    }
+  }
+  if (!self || check != barcodeChecks_) co_return;
+  const QString warning =
+      holders.isEmpty()
+          ? QString()
+          : uiTextWith(QStringLiteral("product.barcode_in_use"),
+                       {{QStringLiteral("names"), holders.join(QStringLiteral(", "))}});
+  if (warning == barcodeWarning_) co_return;
+  barcodeWarning_ = warning;
   emit changed();
 }
 
@@ -224,8 +269,12 @@ void ProductForm::removeImage() {
 ProductValues ProductForm::values() const {
   ProductValues v;
   v.name = name_->trimmed().toStdString();
-  v.price = amountOrZero(price_->text().toStdString());
-  v.cost = amountOrZero(cost_->text().toStdString());
+  // A price or cost the user left as it opened keeps the stored value,
+  // which may hold more decimals than the two shown.
+  v.price = product_ && price_->text() == openedPrice_ ? product_->price
+                                                        : amountOrZero(price_->text().toStdString());
+  v.cost = product_ && cost_->text() == openedCost_ ? product_->cost
+                                                     : amountOrZero(cost_->text().toStdString());
   v.stock = fractional() ? toBaseUnits(stock_->text().toStdString(), unit_)
                          : parseWholeQuantity(stock_->text().toStdString());
   v.barcode = trimmedOrNone(barcode_);

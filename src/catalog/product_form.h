@@ -3,14 +3,23 @@
 // and the saving flag. The field messages show after a refused save and
 // follow every edit from then on.
 //
-// Amounts are typed with "." as the decimal point in every language: the
-// price and cost fields keep only digits and "."; the opening stock keeps
-// digits and one "." for a product sold by fraction, digits only
-// otherwise. values() reads the form as the save stores it.
+// Amounts take "." or "," as the decimal point in every language and show
+// it as ".": the price and cost fields keep only digits and separators
+// (the price a minus sign too, which its check refuses); the opening stock
+// keeps digits and one separator for a product sold by fraction, digits
+// only otherwise, at most kMaxQuantityLength characters so that it fits
+// the stock's range. values() reads the form as the save stores it; an
+// edited product's price and cost, shown with two decimals, keep their
+// stored value unless their text was changed.
 //
 // The colour and the picture change only when the user picks another, so
 // an off-palette colour and an untouched picture are saved back as they
 // are.
+//
+// A barcode that other products already carry is named under the field
+// (barcodeWarning) once the text has rested for 300 ms, and when the
+// editor opens on a product that has one; saving stays possible, as a code
+// may be shared.
 #ifndef SORVANTA_CATALOG_PRODUCT_FORM_H_
 #define SORVANTA_CATALOG_PRODUCT_FORM_H_
 
@@ -22,6 +31,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/core/debounce.h"
 #include "app/core/form_field.h"
 #include "app/core/form_state.h"
 #include "catalog/color_palette.h"
@@ -70,6 +80,8 @@ class ProductForm : public sorvanta::FormState {
   Q_PROPERTY(bool showsStock READ showsStock NOTIFY changed)
   Q_PROPERTY(QString stockSuffix READ stockSuffix NOTIFY changed)
   Q_PROPERTY(bool saving READ saving NOTIFY changed)
+  // "" or "product.barcode_in_use" naming the other products with the code.
+  Q_PROPERTY(QString barcodeWarning READ barcodeWarning NOTIFY changed)
   Q_PROPERTY(sorvanta::ChoiceListModel* soldByChoices READ soldByChoices CONSTANT)
   Q_PROPERTY(sorvanta::ChoiceListModel* unitChoices READ unitChoices CONSTANT)
 
@@ -112,6 +124,7 @@ class ProductForm : public sorvanta::FormState {
   bool showsStock() const { return !editing() && trackStock_; }
   QString stockSuffix() const;
   bool saving() const { return saving_; }
+  const QString& barcodeWarning() const { return barcodeWarning_; }
   ChoiceListModel* soldByChoices() const { return soldByChoices_; }
   ChoiceListModel* unitChoices() const { return unitChoices_; }
 
@@ -134,6 +147,11 @@ class ProductForm : public sorvanta::FormState {
   // numbers (0 when unreadable), the stock in base units of the chosen
   // unit, the unit only when sold by fraction.
   ProductValues values() const;
+
+  // Looks the trimmed barcode up among the stored products and sets
+  // barcodeWarning from those other than the one edited; an empty code or
+  // a failed look-up warns of nothing. Only the latest check counts.
+  QCoro::Task<void> checkBarcode();
 
   // Sets the name and price messages; true when both pass.
   bool validate();
@@ -165,6 +183,8 @@ class ProductForm : public sorvanta::FormState {
   ChoiceListModel* unitChoices_;
   std::optional<Item> product_;
   std::optional<Item> pending_;
+  QString openedPrice_;  // the texts the price and cost opened with
+  QString openedCost_;
   QString categoryId_;
   bool trackStock_ = true;
   SoldBy soldBy_ = SoldBy::each;
@@ -175,6 +195,9 @@ class ProductForm : public sorvanta::FormState {
   std::optional<QString> imagePath_;
   bool imageRemoved_ = false;
   bool saving_ = false;
+  Debouncer* barcodeCheck_;
+  QString barcodeWarning_;
+  quint64 barcodeChecks_ = 0;  // checks started; only the latest sets the warning
 };
 
 }  // namespace sorvanta

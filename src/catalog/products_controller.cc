@@ -32,7 +32,7 @@ ProductsController::ProductsController(SessionController* session, ProductRecord
   WorkbookActions::Setup setup;
   setup.entityKey = QStringLiteral("product");
   setup.exportErrorKey = QStringLiteral("product.export.error");
-  setup.importErrorKey = QStringLiteral("product.import.error");
+  setup.importErrorKey = QStringLiteral("product.import.invalid_file");
   setup.templateErrorKey = QStringLiteral("product.template.error");
   setup.count = [this] { return records_.count(); };
   setup.storeId = [this]() -> std::optional<std::string> {

@@ -75,6 +75,7 @@ class ProductsController : public sorvanta::ListController {
   const QString& searchText() const { return searchText_; }
   // The session store's currency (empty without a store).
   CurrencyFormat currency() const;
+  const ProductRecords& records() const { return records_; }
 
   Q_INVOKABLE bool allowed(const QString& key) const;
 

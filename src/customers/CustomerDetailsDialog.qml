@@ -220,6 +220,7 @@ Dialog {
                     required property string numberText
                     required property string dateText
                     required property string totalText
+                    required property string statusKey
                     objectName: "purchaseRow_" + index
                     width: list.width - 12
                     implicitHeight: 56
@@ -242,7 +243,7 @@ Dialog {
                                 anchors.centerIn: parent
                                 glyph: Icons.receipt
                                 size: 18
-                                color: AppTheme.primary
+                                color: AppTheme.accentInk
                             }
                         }
                         ColumnLayout {
@@ -256,9 +257,13 @@ Dialog {
                                 font.weight: Font.DemiBold
                             }
                             Label {
+                                objectName: "purchaseDate"
                                 Layout.fillWidth: true
                                 elide: Text.ElideRight
-                                text: sale.dateText
+                                // A refunded sale says so beside its date.
+                                text: sale.statusKey === "sale.status_paid"
+                                      ? sale.dateText
+                                      : sale.dateText + "  ·  " + qsTr(sale.statusKey)
                                 color: AppTheme.grey
                                 font.pixelSize: AppTheme.bodySmallSize
                             }

@@ -89,7 +89,7 @@ FormDialog {
             text: qsTr("customer.notes")
             font.pixelSize: AppTheme.bodySmallSize
             font.weight: Font.DemiBold
-            color: notesInput.activeFocus ? AppTheme.primary : AppTheme.grey
+            color: notesInput.activeFocus ? AppTheme.accentInk : AppTheme.grey
         }
         TextArea {
             id: notesInput

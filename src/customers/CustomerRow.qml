@@ -30,6 +30,9 @@ Item {
         height: parent ? parent.height : 0
         rightPadding: 8
         verticalAlignment: Text.AlignVCenter
+        // Set a little smaller in a narrow column rather than cut.
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 11
         elide: Text.ElideRight
         font.pixelSize: AppTheme.bodyMediumSize
         text: cell.value !== "" ? cell.value : "--"
@@ -38,7 +41,7 @@ Item {
     component RowButton: ToolButton {
         id: button
         property string glyph
-        property color tone: AppTheme.primary
+        property color tone: AppTheme.accentInk
         property string tip
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         implicitWidth: 40
@@ -73,7 +76,8 @@ Item {
                 Label {
                     anchors.centerIn: parent
                     text: row.initial
-                    color: AppTheme.primary
+                    color: AppTheme.readableInk(AppTheme.accentInk,
+                                                Qt.tint(AppTheme.card, avatar.color))
                     font.weight: Font.Bold
                 }
             }
@@ -85,8 +89,9 @@ Item {
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.name
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
-                maximumLineCount: 1
                 font.weight: Font.DemiBold
                 font.pixelSize: AppTheme.bodyMediumSize
             }

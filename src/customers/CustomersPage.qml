@@ -16,7 +16,7 @@ Item {
     // Registered by the main layout; this page shows it.
     required property CustomersController controller
     readonly property CustomersController customers: controller
-    readonly property var columnWidths: [0.28, 0.25, 0.15, 0.14, 0.18]
+    readonly property var columnWidths: [0.26, 0.24, 0.21, 0.12, 0.17]
     readonly property var columnKeys: ["customer.name", "customer.email", "customer.phone",
         "customer.city", "common.actions"]
 

@@ -31,7 +31,9 @@ struct CustomerAccess {
   std::function<QCoro::Task<void>(std::string id)> remove;
   // Every stored customer (what an export writes).
   std::function<QCoro::Task<int64_t>()> count;
-  // Every sale whose customerId is the id, newest first, no limit.
+  // Every sale whose customerId is the id, newest first, no limit, with
+  // the refund records of those of them that were refunded (which name no
+  // customer themselves).
   std::function<QCoro::Task<std::vector<Sale>>(std::string customerId)> salesOf;
 };
 

@@ -4,6 +4,7 @@
 
 #include "app/core/ui_text.h"
 #include "customers/customer_values.h"
+#include "data/sales_money.h"
 #include "data/time_zone.h"
 #include "ui/customer_list_model.h"
 #include "ui/formatting.h"
@@ -11,8 +12,21 @@
 namespace sorvanta {
 namespace {
 
+// The translation key of a status's label.
+const char* purchaseStatusKey(SaleStatus status) {
+  switch (status) {
+    case SaleStatus::paid:
+      return "sale.status_paid";
+    case SaleStatus::refunded:
+      return "sale.status_refunded";
+    case SaleStatus::partialRefunded:
+      return "sale.status_partial_refund";
+  }
+  return "sale.status_paid";
+}
+
 // The sale's time as the shop's clock read it, in the interface language.
-QString saleDateText(Instant at) {
+QString customerSaleDateText(Instant at) {
   using namespace std::chrono;
   const LocalTime local = localTimeZone().toLocal(at);
   const qint64 ms = duration_cast<milliseconds>(local.time_since_epoch()).count();
@@ -21,10 +35,11 @@ QString saleDateText(Instant at) {
 
 }  // namespace
 
-double sumSaleTotals(const std::vector<Sale>& sales) {
-  double sum = 0;
-  for (const Sale& s : sales) sum += s.total;
-  return sum;
+double keptSalesTotal(const std::vector<Sale>& history) {
+  MoneyTally tally;
+  addSalesWithRefunds(tally, history);
+  // Held to the millionth: the money text rounds it once to the currency.
+  return tally.net().rounded(6);
 }
 
 QString customerAddressLine(const Customer& customer) {
@@ -35,7 +50,7 @@ QString customerAddressLine(const Customer& customer) {
 }
 
 PurchaseListModel::PurchaseListModel(QObject* parent)
-    : RowListModel({"saleId", "numberText", "dateText", "totalText"}, parent) {}
+    : RowListModel({"saleId", "numberText", "dateText", "totalText", "statusKey"}, parent) {}
 
 void PurchaseListModel::setSales(const std::vector<Sale>& sales,
                                  const std::function<QString(double)>& money) {
@@ -43,9 +58,11 @@ void PurchaseListModel::setSales(const std::vector<Sale>& sales,
   rows.reserve(qsizetype(sales.size()));
   QHash<QString, int> seen;
   for (const Sale& s : sales) {
+    if (isRefundRecord(s)) continue;
     rows.append(Row{distinctRowKey(QString::fromStdString(s.id), seen),
                     QStringLiteral("#") + QString::fromStdString(s.saleNumber),
-                    saleDateText(s.createdAt), money(s.total)});
+                    customerSaleDateText(s.createdAt), money(s.total),
+                    QString::fromLatin1(purchaseStatusKey(s.status))});
   }
   replaceRows(std::move(rows));
 }
@@ -67,7 +84,9 @@ void CustomerDetails::finish(std::vector<Sale> history) {
 
 void CustomerDetails::finishRows(std::vector<Sale> history) {
   history_ = std::move(history);
-  totalSpent_ = sumSaleTotals(history_);
+  totalSpent_ = keptSalesTotal(history_);
+  purchaseCount_ = 0;
+  for (const Sale& s : history_) purchaseCount_ += isRefundRecord(s) ? 0 : 1;
   sales_->setSales(history_, money_);
   emit historyChanged();
 }

@@ -3,10 +3,14 @@
 // total. The controller fills it; the dialog only shows it.
 //
 // The address line is the address followed by ", " and the city when there
-// is an address; a city alone shows no line. `totalSpent` sums the total of
-// every listed sale whatever its status (a refunded sale still counts).
-// Rows of `sales`: saleId (the key), numberText ("#" and the sale number),
-// dateText and totalText (money in the store's currency).
+// is an address; a city alone shows no line. The history holds the
+// customer's sales and their refund records; by the money rule (data/
+// sales_money.h) every sale counts once whatever its status, and
+// `totalSpent` is what they kept: their totals less what was given back
+// for them. Rows of `sales` (the sales, not the refund records): saleId
+// (the key), numberText ("#" and the sale number), dateText, totalText
+// (money in the store's currency) and statusKey (its status label's
+// translation key).
 #ifndef SORVANTA_CUSTOMERS_CUSTOMER_DETAILS_H_
 #define SORVANTA_CUSTOMERS_CUSTOMER_DETAILS_H_
 
@@ -24,8 +28,9 @@
 
 namespace sorvanta {
 
-// The sum of `total` over the sales, from 0.
-double sumSaleTotals(const std::vector<Sale>& sales);
+// What the sales of `history` kept: their totals less what the refund
+// records among them and their own refunds in full gave back, exactly.
+double keptSalesTotal(const std::vector<Sale>& history);
 
 // The address line of the details ("" when it shows none).
 QString customerAddressLine(const Customer& customer);
@@ -76,7 +81,7 @@ class CustomerDetails : public QObject {
   QString addressLine() const;
   QString notes() const;
   bool loading() const { return loading_; }
-  int purchaseCount() const { return static_cast<int>(history_.size()); }
+  int purchaseCount() const { return purchaseCount_; }
   double totalSpent() const { return totalSpent_; }
   QString totalSpentText() const { return money_(totalSpent_); }
   PurchaseListModel* sales() const { return sales_; }
@@ -93,6 +98,7 @@ class CustomerDetails : public QObject {
   std::optional<Customer> customer_;
   std::vector<Sale> history_;
   double totalSpent_ = 0;
+  int purchaseCount_ = 0;
   bool loading_ = false;
 };
 

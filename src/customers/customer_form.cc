@@ -78,10 +78,16 @@ QCoro::Task<bool> CustomerForm::submit() {
   emit changed();
   const CustomerValues values = this->values();
   const std::optional<Customer> editing = customer_;
-  const bool saved = co_await controller_->saveCustomer(values, editing);
+  const CustomersController::SaveOutcome outcome =
+      co_await controller_->saveCustomer(values, editing);
+  const bool saved = outcome == CustomersController::SaveOutcome::stored;
   if (!opening.stillOpen()) co_return saved;
   saving_ = false;
   emit changed();
+  if (outcome == CustomersController::SaveOutcome::phoneTaken) {
+    phone_->refuse(QStringLiteral("customer.validation.phone_duplicate"));
+    co_return false;
+  }
   closeForm();
   co_return saved;
 }

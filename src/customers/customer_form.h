@@ -2,9 +2,10 @@
 // one being edited: one field per editable text (name, phone, e-mail,
 // address, city, notes) and the saving flag. Name and phone are required;
 // their messages show after a save was refused and follow every edit from
-// then on. A save closes the form whatever its outcome (the controller has
-// told the user), so a refused duplicate phone is typed again in a fresh
-// editor.
+// then on. A phone another customer holds keeps the form open, with
+// everything typed, and "customer.validation.phone_duplicate" under the
+// phone until it is edited; any other outcome closes the form (the
+// controller has told the user).
 #ifndef SORVANTA_CUSTOMERS_CUSTOMER_FORM_H_
 #define SORVANTA_CUSTOMERS_CUSTOMER_FORM_H_
 
@@ -61,7 +62,7 @@ class CustomerForm : public sorvanta::FormState {
   CustomerValues values() const;
 
   // Validates (nothing else happens when that fails), saves through the
-  // controller, then closes whatever the outcome. Returns whether the
+  // controller, then closes unless the phone was taken. Returns whether the
   // customer was stored.
   QCoro::Task<bool> submit();
   Q_INVOKABLE void requestSubmit();

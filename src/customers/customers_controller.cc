@@ -26,7 +26,7 @@ CustomersController::CustomersController(SessionController* session, CustomerAcc
   WorkbookActions::Setup setup;
   setup.entityKey = QStringLiteral("customer");
   setup.exportErrorKey = QStringLiteral("customer.export.error");
-  setup.importErrorKey = QStringLiteral("customer.import.error");
+  setup.importErrorKey = QStringLiteral("customer.import.invalid_file");
   setup.templateErrorKey = QStringLiteral("customer.template.error");
   setup.count = [this] { return access_.count(); };
   setup.storeId = [this]() -> std::optional<std::string> {
@@ -81,26 +81,24 @@ QCoro::Task<void> CustomersController::load() {
   emit customersChanged();
 }
 
-QCoro::Task<bool> CustomersController::saveCustomer(CustomerValues values,
-                                                     std::optional<Customer> existing) {
+QCoro::Task<CustomersController::SaveOutcome> CustomersController::saveCustomer(
+    CustomerValues values, std::optional<Customer> existing) {
   QPointer<CustomersController> self(this);
   if (values.phone) {
     const std::string phone = *values.phone;
     GuardedResult<std::optional<Customer>> holder = co_await guarded(
         this, [this] { return stopped(); }, log(), "saveCustomer", access_.findByPhone(phone));
-    if (!self || stopped()) co_return false;
+    if (!self || stopped()) co_return SaveOutcome::failed;
     if (!holder) {
       notifyError();
-      co_return false;
+      co_return SaveOutcome::failed;
     }
     const bool taken = holder->has_value() && (!existing || (*holder)->id != existing->id);
-    if (taken) {
-      notify(SnackType::error, "customer.validation.phone_duplicate");
-      co_return false;
-    }
+    if (taken) co_return SaveOutcome::phoneTaken;
   }
   if (!session_ || !session_->currentStore()) {
-    co_return co_await change("saveCustomer", refused("no store in the session"));
+    co_await change("saveCustomer", refused("no store in the session"));
+    co_return SaveOutcome::failed;
   }
   const Instant at = now();
   Customer customer;
@@ -121,7 +119,8 @@ QCoro::Task<bool> CustomersController::saveCustomer(CustomerValues values,
   customer.createdAt = existing ? existing->createdAt : at;
   customer.updatedAt = at;
   const char* success = existing ? "customer.updated.success" : "customer.created.success";
-  co_return co_await change("saveCustomer", access_.save(std::move(customer)), success);
+  const bool stored = co_await change("saveCustomer", access_.save(std::move(customer)), success);
+  co_return stored ? SaveOutcome::stored : SaveOutcome::failed;
 }
 
 QCoro::Task<void> CustomersController::confirmDelete(std::string id) {

@@ -81,13 +81,17 @@ class CustomersController : public sorvanta::ListController {
   // list and is not reported.
   QCoro::Task<void> load() override;
 
+  // What saveCustomer did.
+  enum class SaveOutcome { stored, phoneTaken, failed };
+
   // Stores a new customer (`existing` none) or the edited one with the
   // given values, keeping the edited one's state, country, postal code and
   // createdAt; reloads and reports "customer.created.success" or
-  // "customer.updated.success". A phone held by another customer reports
-  // "customer.validation.phone_duplicate"; any other failure (no store
-  // included) "common.error_occurred". Returns whether it was stored.
-  QCoro::Task<bool> saveCustomer(CustomerValues values, std::optional<Customer> existing);
+  // "customer.updated.success". A phone held by another customer stores
+  // nothing and gives phoneTaken, reported by the editor on its phone
+  // field; any other failure (no store included) reports
+  // "common.error_occurred".
+  QCoro::Task<SaveOutcome> saveCustomer(CustomerValues values, std::optional<Customer> existing);
 
   // Asks for confirmation; deletes only when confirmed.
   QCoro::Task<void> confirmDelete(std::string id);

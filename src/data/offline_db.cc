@@ -11,9 +11,11 @@
 
 #include "data/box_gate.h"
 #include "data/box_names.h"
+#include "data/damage_notices.h"
 #include "data/local_query.h"
 #include "data/remote_query.h"
 #include "data/storage_service.h"
+#include "data/store_log.h"
 #include "lan/lan_service.h"
 #include "store/vorn.h"
 
@@ -39,6 +41,13 @@ QCoro::Task<> OfflineDB::init() { co_await init(boxNames()); }
 QCoro::Task<> OfflineDB::init(std::vector<std::string> first) {
   co_await StorageService::init();
   try {
+    // The store's lines go to its logging category; the damage it finds
+    // waits for the owner's next sign-in.
+    engine().setLog([](const std::string& line) {
+      qCWarning(lcStore).noquote() << QString::fromStdString(line);
+    });
+    engine().setDamageSink(&DamageNotices::addReport);
+    DamageNotices::keepIn(StorageService::rootDir() + QStringLiteral("/damage_notices.json"));
     engine().init(StorageService::databaseDir().toStdString());
     // Every box is tried; the first failure is reported once all have.
     std::exception_ptr firstError;

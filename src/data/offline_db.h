@@ -44,7 +44,9 @@ class OfflineDB {
   using ChangeListener = std::function<void(const LanEvent&)>;
 
   // Prepares the data folder (StorageService::init), points the box store
-  // at its database folder and opens every box of boxNames(). Logs
+  // at its database folder (its log lines to "sorvanta.store", its damage
+  // reports to DamageNotices, kept in "damage_notices.json" in the data
+  // folder) and opens every box of boxNames(). Logs
   // "OfflineDB.init() -> success" or "OfflineDB.init() -> error: " with the
   // first error; never fails. Boxes that opened stay open; a box that failed
   // is opened by the first operation that needs it.

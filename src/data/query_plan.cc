@@ -23,7 +23,7 @@ constexpr std::array kSales = {
     IndexedField{"customerId", kExact}, IndexedField{"status", kExact},
     IndexedField{"saleNumber", FieldGrouping::kSaleNumberDay},
     IndexedField{"originalSaleNumber", FieldGrouping::kSaleNumberDay},
-    IndexedField{"userName", kExact}};
+    IndexedField{"userName", kExact},   IndexedField{"refundShiftId", kExact}};
 constexpr std::array kItems = {IndexedField{"barcode", kExact}, IndexedField{"sku", kExact},
                                IndexedField{"categoryId", kExact}};
 constexpr std::array kInventory = {IndexedField{"itemId", kExact}};

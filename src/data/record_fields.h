@@ -43,11 +43,21 @@ struct Field {
   T R::*member;
   Read read;
   bool inText = true;
+  bool writtenWhenNone = true;
 
   // The same field, written in the map form only.
   constexpr Field mapOnly() const {
     Field f = *this;
     f.inText = false;
+    return f;
+  }
+
+  // The same field, left out of the map form while it holds none: a field
+  // added to a record later, so that the records without it are written as
+  // they were before.
+  constexpr Field leftOutWhenNone() const {
+    Field f = *this;
+    f.writtenWhenNone = false;
     return f;
   }
 };
@@ -145,6 +155,11 @@ inline constexpr auto recordsOrEmpty =
 
 namespace record_fields_detail {
 
+template <typename T>
+inline constexpr bool isOptional = false;
+template <typename T>
+inline constexpr bool isOptional<std::optional<T>> = true;
+
 // Converts to anything, so that the number of these an aggregate's braces
 // take is the number of its members.
 struct AnyMember {
@@ -194,7 +209,14 @@ class RecordFields {
 
   vorn::Map write(const R& record) const {
     MapWriter w;
-    std::apply([&](const auto&... f) { (w.add(f.key, record.*f.member), ...); }, fields_);
+    auto put = [&](const auto& f) {
+      const auto& value = record.*f.member;
+      if constexpr (record_fields_detail::isOptional<std::remove_cvref_t<decltype(value)>>) {
+        if (!f.writtenWhenNone && !value) return;
+      }
+      w.add(f.key, value);
+    };
+    std::apply([&](const auto&... f) { (put(f), ...); }, fields_);
     return w.take();
   }
 

@@ -99,4 +99,9 @@ SaleStatus SaleView::status() const {
   throw RecordTypeError(message);
 }
 
+Sale SaleView::decode() const {
+  const vorn::Value whole = fields_.value().decode();
+  return Sale::fromJson(whole.asMap());
+}
+
 }  // namespace sorvanta

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "data/enums.h"
+#include "data/sales_records.h"
 #include "store/value_view.h"
 
 namespace sorvanta {
@@ -47,6 +48,8 @@ class StoredFields {
 
   // The value under key, or none when absent or null.
   std::optional<vorn::ValueView> find(std::string_view key) const;
+  // The whole stored map.
+  const vorn::ValueView& value() const { return value_; }
 
  private:
   vorn::ValueView listOf(std::string_view key) const;
@@ -109,6 +112,12 @@ class SaleView {
   double total() const { return fields_.number("total"); }
   // The stored text of createdAt (ISO 8601, local time).
   std::string_view createdAt() const { return fields_.text("createdAt"); }
+  std::optional<std::string_view> refundShiftId() const {
+    return fields_.optionalText("refundShiftId");
+  }
+
+  // The whole sale, decoded (Sale::fromJson's rules).
+  Sale decode() const;
 
   // Calls visit(SaleLineView) for every line, in order.
   template <typename Visit>

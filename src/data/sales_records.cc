@@ -73,7 +73,8 @@ constexpr auto kSaleFields = recordFields<Sale>(
     field("status", &Sale::status, read::enumRequired<SaleStatus>),
     field("synced", &Sale::synced, read::boolean),
     field("createdAt", &Sale::createdAt, read::date),
-    field("updatedAt", &Sale::updatedAt, read::optionalDate));
+    field("updatedAt", &Sale::updatedAt, read::optionalDate),
+    field("refundShiftId", &Sale::refundShiftId, read::optionalText).mapOnly().leftOutWhenNone());
 
 }  // namespace
 
@@ -112,6 +113,12 @@ constexpr auto kCashRegisterFields = recordFields<CashRegister>(
     field("totalSales", &CashRegister::totalSales, read::numberOr(0.0)).mapOnly(),
     field("salesCount", &CashRegister::salesCount, read::truncatedOr(0)).mapOnly(),
     field("totalDiscounts", &CashRegister::totalDiscounts, read::numberOr(0.0)).mapOnly(),
+    field("refundsCount", &CashRegister::refundsCount, read::optionalInteger)
+        .mapOnly()
+        .leftOutWhenNone(),
+    field("refundsTotal", &CashRegister::refundsTotal, read::optionalNumber)
+        .mapOnly()
+        .leftOutWhenNone(),
     field("cashInAmount", &CashRegister::cashInAmount, read::numberOr(0.0)).mapOnly(),
     field("cashOutAmount", &CashRegister::cashOutAmount, read::numberOr(0.0)).mapOnly(),
     field("expectedCash", &CashRegister::expectedCash, read::numberOr(0.0)).mapOnly(),
@@ -135,6 +142,8 @@ CashRegister CashRegister::copyWith(const ShiftClosing& c) const {
   copy.totalSales = c.totalSales;
   copy.salesCount = c.salesCount;
   copy.totalDiscounts = c.totalDiscounts;
+  copy.refundsCount = c.refundsCount;
+  copy.refundsTotal = c.refundsTotal;
   copy.cashInAmount = c.cashInAmount;
   copy.cashOutAmount = c.cashOutAmount;
   copy.expectedCash = c.expectedCash;

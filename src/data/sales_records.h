@@ -6,7 +6,8 @@
 //
 // Conventions as in catalog_records.h: plain values, fromJson throws
 // RecordTypeError, toJson writes every field in declaration order (empty
-// optionals as null), toString is the text form named on each record.
+// optionals as null, but for a Sale's refundShiftId, left out when none),
+// toString is the text form named on each record.
 // "real only" means an integer fails where a real number is required.
 #ifndef SORVANTA_DATA_SALES_RECORDS_H_
 #define SORVANTA_DATA_SALES_RECORDS_H_
@@ -87,6 +88,11 @@ struct Sale {
   bool synced = false;                           // required
   Instant createdAt{};                         // required
   std::optional<Instant> updatedAt{};
+  // On a refund record, and on a sale refunded in full: the shift open on
+  // the PC that made the refund, whose drawer its money left; "" when no
+  // shift was open there. None on sales, and on refunds stored before the
+  // field was written (sales_money.h: refundShiftOf).
+  std::optional<std::string> refundShiftId{};
 
   static Sale fromJson(const vorn::Map& map);
   vorn::Map toJson() const;
@@ -109,6 +115,8 @@ struct ShiftClosing {
   double totalSales = 0.0;
   int64_t salesCount = 0;
   double totalDiscounts = 0.0;
+  int64_t refundsCount = 0;
+  double refundsTotal = 0.0;
   double cashInAmount = 0.0;
   double cashOutAmount = 0.0;
   double expectedCash = 0.0;
@@ -136,9 +144,15 @@ struct CashRegister {
   Instant openedAt{};                    // required
   std::optional<Instant> closedAt{};
   // The closing figures: none gives 0; otherwise any number.
-  double totalSales = 0.0;
+  double totalSales = 0.0;                 // the shift's sales, before refunds
   int64_t salesCount = 0;                  // a real number loses its fraction
   double totalDiscounts = 0.0;
+  // The refunds made in the shift (sales_money.h) and what they handed
+  // back, written by the close; totalSales - refundsTotal is the shift's
+  // net sales. None (left out of the map) while open, and on shifts
+  // closed before the close wrote them.
+  std::optional<int64_t> refundsCount{};
+  std::optional<double> refundsTotal{};
   double cashInAmount = 0.0;
   double cashOutAmount = 0.0;
   double expectedCash = 0.0;

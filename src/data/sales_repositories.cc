@@ -1,10 +1,12 @@
 #include "data/sales_repositories.h"
 
 #include <chrono>
+#include <unordered_set>
 
 #include "data/box_names.h"
 #include "data/iso8601.h"
 #include "data/record_access.h"
+#include "data/sales_money.h"
 
 namespace sorvanta {
 
@@ -138,6 +140,40 @@ QCoro::Task<std::vector<Sale>> SaleRepository::byShift(std::string shiftId) {
   auto q = OfflineDB::collection(boxes::kSales);
   q->where({.field = "shiftId", .isEqualTo = std::move(shiftId)}).orderBy("createdAt").descending();
   return select<Sale>(std::move(q));
+}
+
+QCoro::Task<std::vector<Sale>> SaleRepository::refundsMadeIn(std::string shiftId) {
+  auto q = OfflineDB::collection(boxes::kSales);
+  q->where({.field = "refundShiftId", .isEqualTo = std::move(shiftId)})
+      .orderBy("createdAt")
+      .descending();
+  return select<Sale>(std::move(q));
+}
+
+QCoro::Task<std::optional<Sale>> SaleRepository::bySaleNumber(std::string saleNumber) {
+  auto q = OfflineDB::collection(boxes::kSales);
+  q->where({.field = "saleNumber", .isEqualTo = std::move(saleNumber)});
+  return first<Sale>(std::move(q));
+}
+
+QCoro::Task<std::vector<Sale>> SaleRepository::moneyOfShift(std::string shiftId) {
+  std::vector<Sale> records = co_await byShift(shiftId);
+  std::vector<Sale> made = co_await refundsMadeIn(shiftId);
+  std::unordered_set<std::string> known;
+  for (const Sale& s : records) {
+    if (!isRefundRecord(s)) known.insert(s.saleNumber);
+  }
+  for (Sale& refund : made) {
+    const std::optional<std::string> number =
+        isRefundRecord(refund) ? refund.originalSaleNumber : std::nullopt;
+    records.push_back(std::move(refund));
+    if (!number || !known.insert(*number).second) continue;
+    std::optional<Sale> sale = co_await bySaleNumber(*number);
+    if (sale) records.push_back(std::move(*sale));
+    std::vector<Sale> others = co_await refundsOf(*number);
+    for (Sale& other : others) records.push_back(std::move(other));
+  }
+  co_return records;
 }
 
 QCoro::Task<bool> isSaleNumberTaken(std::string saleNumber, Instant first, Instant last) {

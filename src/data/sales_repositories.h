@@ -45,6 +45,16 @@ class SaleRepository {
   static QCoro::Task<> save(Sale sale);
   // Every sale of one shift (refund sales included), newest first, no limit.
   static QCoro::Task<std::vector<Sale>> byShift(std::string shiftId);
+  // The refunds made in one shift (refund records and sales refunded in
+  // full whose refundShiftId names it), newest first, no limit.
+  static QCoro::Task<std::vector<Sale>> refundsMadeIn(std::string shiftId);
+  // The sale whose number is `saleNumber`, or none.
+  static QCoro::Task<std::optional<Sale>> bySaleNumber(std::string saleNumber);
+  // Every record the figures of one shift are made from (data/
+  // shift_summary.h): byShift, refundsMadeIn, and for each refund made in
+  // it of a sale of another shift, that sale and its refund records. A
+  // record may come twice.
+  static QCoro::Task<std::vector<Sale>> moneyOfShift(std::string shiftId);
 };
 
 class ShiftRepository {

@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "data/record_forms.h"
+#include "data/sales_money.h"
 
 namespace sorvanta {
-
-double ShiftSummary::expectedCash() const {
-  double cash = 0.0;
-  for (const PaymentSummary& p : paymentBreakdown)
-    if (p.type == "cash") cash = cash + p.amount;
-  return ((openingCash + cash) + cashIn) - cashOut;
-}
 
 std::string ShiftSummary::toString() const {
   return TextForm("ShiftSummary")
@@ -21,48 +19,76 @@ std::string ShiftSummary::toString() const {
       .add("salesTotal", salesTotal)
       .add("refundsCount", refundsCount)
       .add("refundsTotal", refundsTotal)
+      .add("netSales", netSales)
       .add("totalDiscounts", totalDiscounts)
       .add("paymentBreakdown", paymentBreakdown)
       .add("cashIn", cashIn)
       .add("cashOut", cashOut)
       .add("openingCash", openingCash)
-      .add("expectedCash", expectedCash())
+      .add("expectedCash", expectedCash)
       .str();
 }
 
-ShiftSummary computeShiftSummary(const std::vector<CashMovement>& movements,
-                                 const std::vector<Sale>& sales, double openingCash) {
-  ShiftSummary s;
-  s.openingCash = openingCash;
-  for (const Sale& sale : sales) {
-    if (sale.status == SaleStatus::paid) {
-      ++s.salesCount;
-      s.salesTotal += sale.total;
-      s.totalDiscounts += sale.discountTotal;
-      for (const PaymentSummary& p : sale.payments) {
-        auto& breakdown = s.paymentBreakdown;
-        auto entry = std::find_if(breakdown.begin(), breakdown.end(),
-                                  [&](const PaymentSummary& e) { return e.type == p.type; });
-        if (entry == breakdown.end()) {
-          breakdown.push_back(PaymentSummary{.type = p.type, .name = p.name, .amount = 0.0 + p.amount});
-        } else {
-          entry->name = p.name;
-          entry->amount += p.amount;
-        }
+ShiftSummary computeShiftSummary(const std::string& shiftId, const std::vector<Sale>& records,
+                                 const std::vector<CashMovement>& movements, double openingCash,
+                                 int decimals) {
+  // Each record once, by its id.
+  std::vector<const Sale*> unique;
+  std::unordered_set<std::string_view> seen;
+  for (const Sale& r : records) {
+    if (seen.insert(r.id).second) unique.push_back(&r);
+  }
+  std::unordered_map<std::string_view, std::vector<const Sale*>> refundsByNumber;
+  std::unordered_set<std::string_view> saleNumbers;
+  for (const Sale* r : unique) {
+    if (isRefundRecord(*r)) {
+      refundsByNumber[*r->originalSaleNumber].push_back(r);
+    } else {
+      saleNumbers.insert(r->saleNumber);
+    }
+  }
+  const auto madeHere = [&shiftId](const Sale& refund) {
+    const std::optional<std::string_view> shift = refundShiftOf(refund);
+    return shift && *shift == shiftId;
+  };
+
+  MoneyTally tally;
+  static const std::vector<const Sale*> kNone;
+  for (const Sale* sale : unique) {
+    if (isRefundRecord(*sale)) {
+      // A refund whose sale is not at hand: all of it in cash.
+      if (!saleNumbers.contains(*sale->originalSaleNumber) && madeHere(*sale)) {
+        tally.addRefund(refundWithoutSale(*sale));
       }
-    } else {
-      ++s.refundsCount;
-      s.refundsTotal += sale.total;
+      continue;
+    }
+    if (sale->shiftId == shiftId) tally.addSale(*sale);
+    const auto found = refundsByNumber.find(sale->saleNumber);
+    for (const RefundMoney& refund :
+         refundsOfSale(*sale, found != refundsByNumber.end() ? found->second : kNone)) {
+      if (madeHere(*refund.record)) tally.addRefund(refund);
     }
   }
+
+  ExactAmount in;
+  ExactAmount out;
   for (const CashMovement& m : movements) {
-    if (m.type == CashMovementType::cashIn) {
-      s.cashIn += m.amount;
-    } else {
-      s.cashOut += m.amount;
-    }
+    (m.type == CashMovementType::cashIn ? in : out) += ExactAmount::of(m.amount);
   }
-  return s;
+  const ExactAmount opening = ExactAmount::of(openingCash);
+  const ExactAmount expected =
+      opening + tally.cashTaken() - tally.cashHandedBack() + in - out;
+  return ShiftSummary{.salesCount = tally.salesCount(),
+                      .salesTotal = tally.gross().rounded(decimals),
+                      .refundsCount = tally.refundsCount(),
+                      .refundsTotal = tally.givenBack().rounded(decimals),
+                      .netSales = tally.net().rounded(decimals),
+                      .totalDiscounts = tally.discounts().rounded(decimals),
+                      .paymentBreakdown = tally.byType(decimals),
+                      .cashIn = in.rounded(decimals),
+                      .cashOut = out.rounded(decimals),
+                      .openingCash = opening.rounded(decimals),
+                      .expectedCash = expected.rounded(decimals)};
 }
 
 bool isBalanced(double difference) {

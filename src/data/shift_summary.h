@@ -1,7 +1,7 @@
-// ShiftSummary: the figures of an open shift whose details are shown,
-// computed from its sales and cash movements; never stored, no map form.
-// Only paid sales count as sales; refunded and partly refunded sales (a
-// refund sale included) count as refunds.
+// ShiftSummary: the figures of one shift by the rule of sales_money.h,
+// the same wherever they are shown: live for the session's shift, in the
+// details of an open shift, in the close dialog, and stored at the close.
+// Never stored itself; no map form.
 #ifndef SORVANTA_DATA_SHIFT_SUMMARY_H_
 #define SORVANTA_DATA_SHIFT_SUMMARY_H_
 
@@ -14,34 +14,40 @@
 namespace sorvanta {
 
 // Text form: ShiftSummary(salesCount, salesTotal, refundsCount,
-// refundsTotal, totalDiscounts, paymentBreakdown, cashIn, cashOut,
-// openingCash, expectedCash).
+// refundsTotal, netSales, totalDiscounts, paymentBreakdown, cashIn,
+// cashOut, openingCash, expectedCash). Every amount is rounded once to the
+// currency's decimals.
 struct ShiftSummary {
-  int64_t salesCount = 0;        // paid sales
-  double salesTotal = 0.0;       // sum of their totals
-  int64_t refundsCount = 0;      // refunded and partly refunded sales
-  double refundsTotal = 0.0;     // sum of their totals
-  double totalDiscounts = 0.0;   // sum of the paid sales' discountTotal
-  std::vector<PaymentSummary> paymentBreakdown{};  // one entry per payment type
+  int64_t salesCount = 0;       // the shift's sales, whatever their status
+  double salesTotal = 0.0;      // their totals (gross)
+  int64_t refundsCount = 0;     // the refunds made in the shift
+  double refundsTotal = 0.0;    // what they handed back
+  double netSales = 0.0;        // salesTotal - refundsTotal
+  double totalDiscounts = 0.0;  // the sales' discountTotal
+  // Per payment type: what it took minus what it handed back, named after
+  // the type ("Cash", "Card"), in the order the types are first met.
+  std::vector<PaymentSummary> paymentBreakdown{};
   double cashIn = 0.0;
   double cashOut = 0.0;
   double openingCash = 0.0;
+  // openingCash + cash taken - cash handed back + cashIn - cashOut.
+  double expectedCash = 0.0;
 
-  // openingCash + the amounts of the breakdown entries whose type is exactly
-  // "cash" + cashIn - cashOut, added in that order.
-  double expectedCash() const;
   std::string toString() const;
 
   friend bool operator==(const ShiftSummary&, const ShiftSummary&) = default;
 };
 
-// The summary of the given movements and sales, in the order given. The
-// breakdown walks the paid sales' payments: one entry per type, in the
-// order the types are first met, holding the sum of that type's amounts and
-// the name of its last payment. Movements are summed whatever their shift.
-// Sums start at 0.0 and add in list order. Reads only its arguments.
-ShiftSummary computeShiftSummary(const std::vector<CashMovement>& movements,
-                                 const std::vector<Sale>& sales, double openingCash);
+// The figures of the shift `shiftId` that opened with `openingCash`, from
+// `records` and the shift's `movements`. `records` must hold the shift's
+// sales with every refund record of them, and every refund made in the
+// shift with the sale it refunds and that sale's refund records; it may
+// hold more (a record counts only where the rule puts it, a record given
+// twice counts once). Movements are summed whatever shift they name.
+// Amounts are rounded to `decimals`. Reads only its arguments.
+ShiftSummary computeShiftSummary(const std::string& shiftId, const std::vector<Sale>& records,
+                                 const std::vector<CashMovement>& movements, double openingCash,
+                                 int decimals);
 
 // Whether a difference between counted and expected cash counts as none:
 // 0, or less than 0.01 away from it. The distance is first rounded to nine

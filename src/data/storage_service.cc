@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "backup/restore_swap.h"
 #include "data/record_id.h"
 #include "store/file_system.h"
 
@@ -141,6 +142,13 @@ QCoro::Task<> StorageService::init() {
             ? f.documentsOverride
             : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (documents.isEmpty()) throw std::runtime_error("No Documents folder");
+    if (f.root) throw std::logic_error("StorageService.rootDir is already set");
+    // Before anything is created: a restore that was interrupted is
+    // finished or undone, so the data folder is whole, old or restored.
+    const std::string settled = settleRestore(
+        fileSystem(), FolderOps::local(), RestorePaths::beside(nativePath(documents + "/Sorvanta")));
+    if (!settled.empty())
+      qDebug().noquote() << "StorageService.init(): restore:" << QString::fromStdString(settled);
     const QString& root = setOnce(f.root, documents + "/Sorvanta", "rootDir");
     setOnce(f.images, root + "/images", "imagesDir");
     setOnce(f.database, root + "/database/vorn", "databaseDir");

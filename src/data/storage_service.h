@@ -44,8 +44,11 @@ class StorageService {
  public:
   StorageService() = delete;
 
-  // Fixes the three folders, creates those that are missing and makes the
-  // data folder's tree owner-only, logging
+  // First finishes or undoes a restore that a stopped process left
+  // unfinished (settleRestore, backup/restore_swap.h); when that fails,
+  // nothing is fixed or created. Then fixes the three folders, creates
+  // those that are missing and makes the data folder's tree owner-only,
+  // logging
   // "StorageService.init() -> success" or "StorageService.init() -> error: "
   // and the error. Never fails. A second call in the same process finds the
   // folders set, logs an error and changes nothing.

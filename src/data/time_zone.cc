@@ -1,5 +1,6 @@
 #include "data/time_zone.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "data/civil_days.h"
@@ -36,6 +37,29 @@ Instant TimeZone::toUtc(LocalTime local) const {
   auto asUtc = Instant{local.time_since_epoch()};
   auto guess = asUtc - utcOffsetAt(std::chrono::floor<seconds>(asUtc));
   return asUtc - utcOffsetAt(std::chrono::floor<seconds>(guess));
+}
+
+Instant TimeZone::dayStart(std::chrono::local_days day) const {
+  using std::chrono::hours;
+  // The midnight's reading taken as UTC; the day's first instant lies
+  // within 14 hours of it.
+  const sys_seconds midnight{day.time_since_epoch()};
+  sys_seconds lo = midnight - hours(30);
+  sys_seconds hi = midnight + hours(30);
+  const seconds before = utcOffsetAt(lo);
+  const seconds after = utcOffsetAt(hi);
+  if (before == after) return Instant(midnight - before);
+  // The offset changes at `change`, the first second of the new one.
+  while (hi - lo > seconds(1)) {
+    const sys_seconds mid = lo + (hi - lo) / 2;
+    (utcOffsetAt(mid) == before ? lo : hi) = mid;
+  }
+  const sys_seconds change = hi;
+  // Read with the old offset, midnight comes before the change: it starts
+  // the day. Otherwise the day starts at midnight read with the new offset,
+  // or at the change when the clock jumps over midnight.
+  if (midnight - before < change) return Instant(midnight - before);
+  return Instant(std::max(change, midnight - after));
 }
 
 seconds SystemTimeZone::utcOffsetAt(sys_seconds t) const {

@@ -29,6 +29,13 @@ class TimeZone {
   // The instant whose wall-clock reading is `local`. A reading that a clock
   // change skips or repeats gives one of the instants next to it.
   Instant toUtc(LocalTime local) const;
+
+  // The first instant whose wall-clock reading falls on `day` or later:
+  // the day's midnight, or, on a day whose midnight the clock skips, the
+  // instant it jumps to (01:00 when it jumps from 00:00 to 01:00). The
+  // instant before it reads 23:59:59.999999 of the day before. Assumes at
+  // most one change of offset within a day and a quarter of the midnight.
+  Instant dayStart(std::chrono::local_days day) const;
 };
 
 // The operating system's local zone (TZ and the zone database, through

@@ -97,7 +97,7 @@ FormDialog {
             error: root.form ? root.form.quantity.error : ""
             inputMethodHints: root.form && root.form.fractional ? Qt.ImhFormattedNumbersOnly : Qt.ImhDigitsOnly
             validator: RegularExpressionValidator {
-                regularExpression: root.form && root.form.fractional ? /[0-9]*\.?[0-9]*/ : /[0-9]*/
+                regularExpression: root.form && root.form.fractional ? /[0-9]*[.,]?[0-9]*/ : /[0-9]*/
             }
             onEdited: text => root.form.quantity.text = text
             trailing: Label {
@@ -145,7 +145,7 @@ FormDialog {
         text: qsTr("inventory.reason")
         font.pixelSize: AppTheme.bodySmallSize
         font.weight: Font.DemiBold
-        color: reasons.activeFocus ? AppTheme.primary : AppTheme.grey
+        color: reasons.activeFocus ? AppTheme.accentInk : AppTheme.grey
     }
     ComboBox {
         id: reasons
@@ -185,7 +185,7 @@ FormDialog {
         text: qsTr("inventory.notes")
         font.pixelSize: AppTheme.bodySmallSize
         font.weight: Font.DemiBold
-        color: notesArea.activeFocus ? AppTheme.primary : AppTheme.grey
+        color: notesArea.activeFocus ? AppTheme.accentInk : AppTheme.grey
     }
     Rectangle {
         Layout.fillWidth: true

@@ -6,7 +6,7 @@ import Sorvanta.Ui
 
 // One movement of the history: the type's icon on a tint of its colour;
 // the type, a chip with the reason, who and when, and the notes on one
-// line when there are any; and the signed quantity in base units.
+// line when there are any; and the signed quantity in the product's unit.
 Item {
     id: tile
     // The roles of MovementListModel.

@@ -7,9 +7,9 @@ import Sorvanta.Core
 import Sorvanta.Ui
 import Sorvanta.Inventory
 
-// The movement history of one product, newest first: its name and stored
-// stock (plain base units), the type filter chips, and one tile per shown
-// movement. Its state lives in `history`; closing the dialog releases it.
+// The movement history of one product, newest first: its name and stock
+// (in its unit, as the inventory page writes it), the type filter chips,
+// and one tile per shown movement. Its state lives in `history`; closing the dialog releases it.
 Dialog {
     id: root
     objectName: "stockMovementsDialog"
@@ -77,7 +77,7 @@ Dialog {
                 Label {
                     objectName: "movementsStoredStock"
                     Layout.fillWidth: true
-                    text: qsTr("inventory.current_stock") + ": " + (root.history ? root.history.storedStockText : "")
+                    text: qsTr("inventory.current_stock") + ": " + (root.history ? root.history.stockText : "")
                     color: AppTheme.grey
                 }
             }

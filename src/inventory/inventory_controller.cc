@@ -1,5 +1,7 @@
 #include "inventory/inventory_controller.h"
 
+#include <QPointer>
+
 #include <algorithm>
 
 #include "app/core/session_controller.h"
@@ -9,11 +11,17 @@
 namespace sorvanta {
 namespace {
 
-// storeAdjustment as the write a change() awaits.
+// storeAdjustment as the write a change() awaits; `*unitChanged` is set
+// when it refused because the product's unit changed.
 QCoro::Task<void> adjusted(InventoryRecords records, std::string itemId, Adjustment adjustment,
-                           Adjuster by) {
-  co_await storeAdjustment(std::move(records), std::move(itemId), std::move(adjustment),
-                           std::move(by));
+                           Adjuster by, bool* unitChanged) {
+  try {
+    co_await storeAdjustment(std::move(records), std::move(itemId), std::move(adjustment),
+                             std::move(by));
+  } catch (const UnitChanged&) {
+    *unitChanged = true;
+    throw;
+  }
 }
 
 }  // namespace
@@ -76,14 +84,16 @@ void InventoryController::setSearchQuery(const QString& text) {
 }
 
 QCoro::Task<void> InventoryController::load() {
-  // A search made while this read runs starts a read of its own; the last
-  // to end sets the list.
+  // A search made while this read runs starts a read of its own; only the
+  // read started last sets the list, whichever ends first.
+  QPointer<InventoryController> self(this);
+  const quint64 serial = ++loads_;
   const QString query = searchQuery_;
   QCoro::Task<std::vector<Item>> fetch = query.isEmpty()
                                              ? records_.latestItems(kNewestShown)
                                              : records_.searchItems(query.toStdString());
   std::optional<std::vector<Item>> found = co_await read("load", std::move(fetch));
-  if (!found) co_return;
+  if (!found || !self || serial != loads_) co_return;
   std::erase_if(*found, [](const Item& item) { return !item.trackStock; });
   items_ = std::move(*found);
   counts_ = stockCounts(items_);
@@ -99,11 +109,21 @@ QCoro::Task<bool> InventoryController::adjustStock(Item product, std::optional<Q
   if (!user || !store) {
     co_return co_await change("adjustStock", refused("no signed-in user or no store"));
   }
-  Adjustment adjustment{.type = type, .reason = reason, .quantity = std::max<int64_t>(quantity, 0)};
+  Adjustment adjustment{.type = type,
+                        .reason = reason,
+                        .quantity = std::max<int64_t>(quantity, 0),
+                        .unit = quantityUnit(product)};
   if (notes && !notes->trimmed().isEmpty()) adjustment.notes = notes->trimmed().toStdString();
   const Adjuster by{.storeId = store->id, .userId = user->id, .userName = user->name};
-  co_return co_await change("adjustStock", adjusted(records_, product.id, adjustment, by),
-                            "inventory.adjusted.success");
+  QPointer<InventoryController> self(this);
+  bool unitChanged = false;
+  const bool stored =
+      co_await change("adjustStock", adjusted(records_, product.id, adjustment, by, &unitChanged),
+                      "inventory.adjusted.success", /*silentFailure=*/true);
+  if (!stored && self && !stopped()) {
+    notify(SnackType::error, unitChanged ? "inventory.unit_changed" : "common.error_occurred");
+  }
+  co_return stored;
 }
 
 bool InventoryController::allowed(const QString& key) const {

@@ -74,14 +74,17 @@ class InventoryController : public sorvanta::ListController {
 
   // Replaces `items` with the tracked products among the 100 newest (no
   // search text) or among the search's matches, in that order. A failure
-  // keeps the list and is not reported.
+  // keeps the list and is not reported; a load overtaken by a later one
+  // (a slow search over the LAN) changes nothing.
   QCoro::Task<void> load() override;
 
   // Adjusts the stock of `product` from its stored stock (see
-  // stock_adjustment.h), then reloads and reports
-  // "inventory.adjusted.success"; without a signed-in user or a store, or
-  // when a step fails, reports "common.error_occurred". Never throws.
-  // Gives whether the adjustment was stored.
+  // stock_adjustment.h), `quantity` being in base units of `product` as
+  // given, then reloads and reports "inventory.adjusted.success"; when the
+  // stored product counts in another unit, reports "inventory.unit_changed"
+  // and stores nothing; without a signed-in user or a store, or when a step
+  // fails, reports "common.error_occurred". Never throws. Gives whether the
+  // adjustment was stored.
   QCoro::Task<bool> adjustStock(Item product, std::optional<QString> notes, int64_t quantity,
                                 InventoryReason reason, InventoryType type);
 
@@ -117,6 +120,7 @@ class InventoryController : public sorvanta::ListController {
   QString searchQuery_;
   std::vector<Item> items_;
   StockCounts counts_;
+  quint64 loads_ = 0;  // loads started; only the latest sets the list
 };
 
 // The label keys of the movement vocabulary.

@@ -7,14 +7,17 @@
 #include "app/core/ui_text.h"
 #include "data/time_zone.h"
 #include "inventory/inventory_controller.h"
+#include "ui/money.h"
 
 namespace sorvanta {
 
-QString signedQuantityText(const Inventory& movement) {
+QString signedQuantityText(const Inventory& movement, std::optional<UnitDisplay> unit) {
   const char* sign = movement.type == InventoryType::stockIn    ? "+"
                      : movement.type == InventoryType::stockOut ? "-"
                                                                 : "=";
-  return QLatin1String(sign) + QString::number(movement.quantity);
+  const QString amount = unit ? QString::fromStdString(formatQuantityText(*unit, movement.quantity))
+                              : QString::number(movement.quantity);
+  return QLatin1String(sign) + amount;
 }
 
 QString movementDateText(Instant at, const QString& language) {
@@ -39,8 +42,10 @@ MovementListModel::MovementListModel(QObject* parent)
   }
 }
 
-void MovementListModel::setMovements(const std::vector<Inventory>& movements) {
+void MovementListModel::setMovements(const std::vector<Inventory>& movements,
+                                     std::optional<UnitDisplay> unit) {
   movements_ = movements;
+  unit_ = unit;
   retranslate();
 }
 
@@ -56,7 +61,7 @@ void MovementListModel::retranslate() {
                     InventoryController::reasonLabel(static_cast<int>(m.reason)),
                     QString::fromStdString(m.userName), movementDateText(m.createdAt, language),
                     m.notes ? QString::fromStdString(*m.notes) : QString(),
-                    signedQuantityText(m)});
+                    signedQuantityText(m, unit_)});
   }
   replaceRows(std::move(rows));
 }

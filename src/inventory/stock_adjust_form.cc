@@ -7,25 +7,6 @@
 #include "ui/units.h"
 
 namespace sorvanta {
-namespace {
-
-// Digits and the first "." only.
-QString keepDecimalAmount(const QString& text) {
-  QString kept;
-  bool point = false;
-  for (const QChar c : text) {
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-      kept += c;
-    } else if (c == QLatin1Char('.') && !point) {
-      kept += c;
-      point = true;
-    }
-  }
-  return kept;
-}
-
-}  // namespace
-
 StockAdjustForm::StockAdjustForm(InventoryController* controller, QObject* parent)
     : FormState(parent),
       controller_(controller),
@@ -33,8 +14,7 @@ StockAdjustForm::StockAdjustForm(InventoryController* controller, QObject* paren
       notes_(new FormField(FormField::Recheck::kOnSubmit, this)) {
   quantity_->setValidator(validateQuantity);
   quantity_->setFilter([this](const QString& text) {
-    const QString kept = fractional() ? keepDecimalAmount(text) : digitsOnly(text);
-    return kept.left(kMaxQuantityLength);
+    return QString::fromStdString(keepQuantityText(text.toStdString(), fractional()));
   });
   connect(quantity_, &FormField::textChanged, this, &StockAdjustForm::changed);
 }

@@ -4,9 +4,9 @@
 // the dialog previews from the stock the page loaded.
 //
 // The quantity of a fractional product is a decimal amount of its unit
-// (digits and at most one "."), else a whole number (digits only); at most
-// kMaxQuantityLength characters stay, so every accepted amount fits the
-// stock's range. Its messages, set only by a save, are the literal texts
+// (digits and at most one separator, "." or "," kept as "."), else a whole
+// number (digits only); at most kMaxQuantityLength characters stay, so
+// every accepted amount fits the stock's range (keepQuantityText). Its messages, set only by a save, are the literal texts
 // "Required" and "Must be > 0".
 //
 // A save hands the parsed quantity to InventoryController::adjustStock,
@@ -57,8 +57,6 @@ class StockAdjustForm : public sorvanta::FormState {
   Q_PROPERTY(bool saving READ saving NOTIFY changed)
 
  public:
-  static constexpr int kMaxQuantityLength = 15;
-
   StockAdjustForm(InventoryController* controller, QObject* parent = nullptr);
 
   // Opens the form on `product` as the page loaded it.

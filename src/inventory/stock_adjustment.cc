@@ -4,8 +4,13 @@
 #include <stdexcept>
 
 #include "data/record_id.h"
+#include "ui/units.h"
 
 namespace sorvanta {
+
+std::optional<UnitDisplay> quantityUnit(const Item& item) {
+  return isFractional(item) ? item.unitDisplay : std::nullopt;
+}
 
 int64_t adjustedStock(InventoryType type, int64_t stock, int64_t quantity) {
   switch (type) {
@@ -51,6 +56,9 @@ QCoro::Task<Item> storeAdjustment(InventoryRecords records, std::string itemId,
     std::optional<vorn::Map> read = co_await records.read("items", itemId);
     if (!read) throw std::runtime_error("the product " + itemId + " is no longer stored");
     const Item stored = Item::fromJson(*read);
+    if (quantityUnit(stored) != adjustment.unit) {
+      throw UnitChanged("the product " + itemId + " counts in another unit since it was shown");
+    }
     const Instant at = now();
     Item changed =
         stored.copyWith(adjustedStock(adjustment.type, stored.stock, adjustment.quantity), at);

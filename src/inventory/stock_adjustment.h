@@ -9,7 +9,10 @@
 // while it is still the record that was read: when another write (a sale
 // on another PC, say) came between the read and the write, the product is
 // read again and the adjustment computed anew, at most
-// kMaxAdjustAttempts times in all.
+// kMaxAdjustAttempts times in all. The quantity was converted to base
+// units with the unit the dialog showed; when the product as stored counts
+// in another unit (it was re-saved meanwhile, say from kg to whole items),
+// nothing is stored and UnitChanged tells why.
 #ifndef SORVANTA_INVENTORY_STOCK_ADJUSTMENT_H_
 #define SORVANTA_INVENTORY_STOCK_ADJUSTMENT_H_
 
@@ -17,6 +20,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "data/catalog_records.h"
@@ -26,12 +30,25 @@
 
 namespace sorvanta {
 
-// What the user asked for. `quantity` is in base units and never negative.
+// The unit a typed quantity of `item` converts with: its unit when it is
+// sold by fraction (isFractional), else none (whole items).
+std::optional<UnitDisplay> quantityUnit(const Item& item);
+
+// What the user asked for. `quantity` is in base units of `unit` (the
+// quantityUnit of the product as the dialog showed it) and never negative.
 struct Adjustment {
   InventoryType type = InventoryType::stockIn;
   InventoryReason reason = InventoryReason::purchase;
   int64_t quantity = 0;
   std::optional<std::string> notes{};  // trimmed; none when nothing is left
+  std::optional<UnitDisplay> unit{};
+};
+
+// The product as stored counts in another unit than the adjustment's
+// quantity was typed in.
+class UnitChanged : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // Who adjusts, and for which store.
@@ -56,8 +73,10 @@ inline constexpr int kMaxAdjustAttempts = 8;
 // Reads the product under `itemId` as stored now, computes its new stock
 // from that, and stores the product (new stock, updatedAt now, synced
 // false, every other field as read) with its movement. Gives the stored
-// product. Throws, with nothing stored, when the product is no longer
-// stored, a read or the write fails, or the product kept changing.
+// product. Throws, with nothing stored, UnitChanged when the stored
+// product's quantityUnit is not the adjustment's unit, and another error
+// when the product is no longer stored, a read or the write fails, or the
+// product kept changing.
 QCoro::Task<Item> storeAdjustment(InventoryRecords records, std::string itemId,
                                   Adjustment adjustment, Adjuster by);
 

@@ -2,6 +2,8 @@
 
 #include "app/core/log_name.h"
 #include "inventory/inventory_log.h"
+#include "inventory/stock_adjustment.h"
+#include "ui/units.h"
 
 namespace sorvanta {
 
@@ -31,6 +33,10 @@ void StockMovements::release() {
   setLoading(false);
 }
 
+QString StockMovements::stockText() const {
+  return QString::fromStdString(sorvanta::stockText(product_));
+}
+
 void StockMovements::setLoading(bool loading) {
   if (loading == loading_) return;
   loading_ = loading;
@@ -51,7 +57,7 @@ void StockMovements::applyFilter() {
   for (const Inventory& m : all_) {
     if (filter_ < 0 || static_cast<int>(m.type) == filter_) shown_.push_back(m);
   }
-  rows_->setMovements(shown_);
+  rows_->setMovements(shown_, quantityUnit(product_));
 }
 
 QCoro::Task<void> StockMovements::loadMovements() {

@@ -27,8 +27,9 @@ class StockMovements : public sorvanta::FormState {
   QML_ELEMENT
   QML_UNCREATABLE("held by the inventory controller")
   Q_PROPERTY(QString productName READ productName NOTIFY productChanged)
-  // The stored stock as a plain integer of base units (1.5 kg reads 1500).
-  Q_PROPERTY(QString storedStockText READ storedStockText NOTIFY productChanged)
+  // The product's stock as the inventory page writes it: "1.5 kg" for a
+  // product sold by fraction, else the whole number.
+  Q_PROPERTY(QString stockText READ stockText NOTIFY productChanged)
   Q_PROPERTY(int filter READ filter WRITE setFilter NOTIFY filterChanged)
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
   Q_PROPERTY(sorvanta::MovementListModel* rows READ rows CONSTANT)
@@ -44,7 +45,7 @@ class StockMovements : public sorvanta::FormState {
   void openFor(Item product);
 
   QString productName() const { return QString::fromStdString(product_.name); }
-  QString storedStockText() const { return QString::number(product_.stock); }
+  QString stockText() const;
   int filter() const { return filter_; }
   bool loading() const { return loading_; }
   MovementListModel* rows() const { return rows_; }

@@ -36,7 +36,7 @@ CounterDialog {
                     anchors.centerIn: parent
                     glyph: "\ueb58"  // percent
                     size: 20
-                    color: AppTheme.primary
+                    color: AppTheme.accentInk
                 }
             }
             Label {
@@ -182,7 +182,7 @@ CounterDialog {
                     font.pixelSize: AppTheme.bodyLargeSize
                     font.family: AppTheme.fontFamily
                     inputMethodHints: Qt.ImhFormattedNumbersOnly
-                    validator: RegularExpressionValidator { regularExpression: /\d*\.?\d{0,2}/ }
+                    validator: RegularExpressionValidator { regularExpression: /\d*[.,]?\d{0,2}/ }
                     text: root.form ? root.form.amountText : ""
                     onTextEdited: root.form.typeAmount(text)
                     onActiveFocusChanged: if (activeFocus) root.form.focusAmount()

@@ -25,7 +25,6 @@ Item {
         property string glyph
         property color glyphColor: AppTheme.icon
         focusPolicy: Qt.NoFocus
-        enabled: !root.locked
         opacity: enabled ? 1 : 0.35
         implicitWidth: 30
         implicitHeight: 30
@@ -71,6 +70,7 @@ Item {
 
         QuantityButton {
             objectName: "minusButton"
+            enabled: !root.locked
             glyph: root.quantity <= 1 ? "\ue872" : "\ue15b"  // delete : remove
             glyphColor: root.quantity <= 1 ? AppTheme.error : AppTheme.icon
             onClicked: root.quantity <= 1 ? root.removeRequested()
@@ -86,6 +86,7 @@ Item {
         }
         QuantityButton {
             objectName: "plusButton"
+            enabled: !root.locked
             glyph: "\ue145"  // add
             onClicked: root.quantityRequested(root.quantity + 1)
         }

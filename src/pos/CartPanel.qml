@@ -39,102 +39,126 @@ Rectangle {
         anchors.leftMargin: 1
         spacing: 0
 
-        RowLayout {
+        // The title and, beside it while both fit, the customer control and
+        // the clear button; in a narrow cart those go under the title, so
+        // the title is never cut short.
+        GridLayout {
+            id: header
+            readonly property bool oneRow:
+                titleRow.implicitWidth + controls.implicitWidth + columnSpacing <= width
             Layout.fillWidth: true
-            Layout.preferredHeight: 56
             Layout.leftMargin: 16
             Layout.rightMargin: 8
-            spacing: 8
-            Icon {
-                glyph: Icons.shoppingCart
-                size: 20
-                color: AppTheme.primary
-            }
-            Label {
-                objectName: "cartTitle"
+            Layout.bottomMargin: oneRow ? 0 : 6
+            columns: oneRow ? 2 : 1
+            columnSpacing: 8
+            rowSpacing: 0
+
+            RowLayout {
+                id: titleRow
                 Layout.fillWidth: true
-                text: qsTr("pos.cart") + " (" + root.controller.cartCount + ")"
-                font.pixelSize: AppTheme.titleMediumSize
-                font.weight: Font.Bold
-                elide: Text.ElideRight
-            }
-            // The customer control: "Add Customer" opens the picker; with a
-            // customer, a chip with the name (a tap opens the picker again)
-            // and a mark that detaches the customer.
-            Button {
-                id: addCustomer
-                objectName: "addCustomerButton"
-                visible: !root.controller.hasCustomer
-                flat: true
-                focusPolicy: Qt.NoFocus
-                text: qsTr("pos.add_customer")
-                onClicked: root.controller.openCustomerPicker()
-                contentItem: Label {
-                    text: addCustomer.text
-                    color: AppTheme.primary
-                    font.pixelSize: AppTheme.bodyMediumSize
-                    font.weight: Font.DemiBold
+                Layout.preferredHeight: header.oneRow ? 56 : 48
+                spacing: 8
+                Icon {
+                    glyph: Icons.shoppingCart
+                    size: 20
+                    color: AppTheme.accentInk
+                }
+                Label {
+                    objectName: "cartTitle"
+                    Layout.fillWidth: true
+                    text: qsTr("pos.cart") + " (" + root.controller.cartCount + ")"
+                    font.pixelSize: AppTheme.titleMediumSize
+                    font.weight: Font.Bold
+                    elide: Text.ElideRight
                 }
             }
-            Rectangle {
-                id: customerChip
-                objectName: "customerChip"
-                visible: root.controller.hasCustomer
-                implicitWidth: chipRow.implicitWidth + 16
-                implicitHeight: 32
-                radius: 16
-                color: Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.12)
-                Row {
-                    id: chipRow
-                    anchors.centerIn: parent
-                    spacing: 4
-                    // The name opens the picker again; the mark detaches.
+            RowLayout {
+                id: controls
+                Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
+                spacing: 8
+                // The customer control: "Add Customer" opens the picker; with a
+                // customer, a chip with the name (a tap opens the picker again)
+                // and a mark that detaches the customer.
+                Button {
+                    id: addCustomer
+                    objectName: "addCustomerButton"
+                    visible: !root.controller.hasCustomer
+                    flat: true
+                    focusPolicy: Qt.NoFocus
+                    text: qsTr("pos.add_customer")
+                    onClicked: root.controller.openCustomerPicker()
+                    contentItem: Label {
+                        text: addCustomer.text
+                        color: AppTheme.accentInk
+                        font.pixelSize: AppTheme.bodyMediumSize
+                        font.weight: Font.DemiBold
+                    }
+                }
+                Rectangle {
+                    id: customerChip
+                    objectName: "customerChip"
+                    visible: root.controller.hasCustomer
+                    implicitWidth: chipRow.implicitWidth + 16
+                    implicitHeight: 32
+                    radius: 16
+                    color: Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.12)
                     Row {
-                        anchors.verticalCenter: parent.verticalCenter
+                        id: chipRow
+                        anchors.centerIn: parent
                         spacing: 4
-                        TapHandler { onTapped: root.controller.openCustomerPicker() }
-                        Icon {
+                        // The name opens the picker again; the mark detaches.
+                        Row {
                             anchors.verticalCenter: parent.verticalCenter
-                            glyph: Icons.person
-                            size: 16
-                            color: AppTheme.primary
+                            spacing: 4
+                            TapHandler { onTapped: root.controller.openCustomerPicker() }
+                            Icon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                glyph: Icons.person
+                                size: 16
+                                color: AppTheme.accentInk
+                            }
+                            Label {
+                                objectName: "customerChipName"
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: Math.min(implicitWidth, 100)
+                                text: root.controller.customerName
+                                elide: Text.ElideRight
+                                color: root.noticeInk
+                                font.pixelSize: AppTheme.bodySmallSize
+                                font.weight: Font.DemiBold
+                            }
                         }
-                        Label {
-                            objectName: "customerChipName"
+                        ToolButton {
+                            objectName: "clearCustomerButton"
                             anchors.verticalCenter: parent.verticalCenter
-                            width: Math.min(implicitWidth, 100)
-                            text: root.controller.customerName
-                            elide: Text.ElideRight
-                            color: root.noticeInk
-                            font.pixelSize: AppTheme.bodySmallSize
-                            font.weight: Font.DemiBold
+                            width: 24
+                            height: 24
+                            padding: 0
+                            focusPolicy: Qt.NoFocus
+                            contentItem: Icon {
+                                glyph: Icons.close
+                                size: 14
+                                color: AppTheme.accentInk
+                            }
+                            onClicked: root.controller.clearCustomer()
                         }
-                    }
-                    ToolButton {
-                        objectName: "clearCustomerButton"
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 24
-                        height: 24
-                        padding: 0
-                        focusPolicy: Qt.NoFocus
-                        contentItem: Icon { glyph: Icons.close; size: 14; color: AppTheme.primary }
-                        onClicked: root.controller.clearCustomer()
                     }
                 }
-            }
-            Button {
-                id: clearButton
-                objectName: "clearCartButton"
-                visible: !root.empty
-                flat: true
-                focusPolicy: Qt.NoFocus
-                text: qsTr("pos.clear_cart")
-                onClicked: root.controller.requestClearCart()
-                contentItem: Label {
-                    text: clearButton.text
-                    color: AppTheme.error
-                    font.pixelSize: AppTheme.bodyMediumSize
-                    font.weight: Font.DemiBold
+                Button {
+                    id: clearButton
+                    objectName: "clearCartButton"
+                    visible: !root.empty
+                    flat: true
+                    focusPolicy: Qt.NoFocus
+                    text: qsTr("pos.clear_cart")
+                    onClicked: root.controller.requestClearCart()
+                    contentItem: Label {
+                        text: clearButton.text
+                        color: AppTheme.error
+                        font.pixelSize: AppTheme.bodyMediumSize
+                        font.weight: Font.DemiBold
+                    }
                 }
             }
         }
@@ -285,11 +309,11 @@ Rectangle {
                     Icon {
                         glyph: "\ueb58"  // percent
                         size: 16
-                        color: AppTheme.primary
+                        color: AppTheme.accentInk
                     }
                     Label {
                         text: qsTr("pos.add_discount")
-                        color: AppTheme.primary
+                        color: AppTheme.accentInk
                         font.pixelSize: AppTheme.bodyMediumSize
                         font.weight: Font.DemiBold
                     }

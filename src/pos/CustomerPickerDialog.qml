@@ -74,12 +74,12 @@ CounterDialog {
                         anchors.verticalCenter: parent.verticalCenter
                         glyph: "\ue145"
                         size: 18
-                        color: AppTheme.primary
+                        color: AppTheme.accentInk
                     }
                     Label {
                         anchors.verticalCenter: parent.verticalCenter
                         text: newButton.text
-                        color: AppTheme.primary
+                        color: AppTheme.accentInk
                         font.weight: Font.DemiBold
                     }
                 }

@@ -26,7 +26,7 @@ CounterDialog {
             Icon {
                 glyph: "\ue146"  // add box
                 size: 24
-                color: AppTheme.primary
+                color: AppTheme.accentInk
             }
             Label {
                 Layout.fillWidth: true
@@ -60,7 +60,7 @@ CounterDialog {
             label: qsTr("pos.inline_item_price")
             hint: qsTr("pos.inline_item_price_hint")
             inputMethodHints: Qt.ImhFormattedNumbersOnly
-            validator: RegularExpressionValidator { regularExpression: /[0-9.]*/ }
+            validator: RegularExpressionValidator { regularExpression: /[0-9.,]*/ }
             text: root.form ? root.form.priceText : ""
             onEdited: (text) => root.form.priceText = text
             onAccepted: root.form.requestSubmit()

@@ -54,7 +54,9 @@ CounterDialog {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: box.amount
-                color: box.tone
+                // Readable on the box's tint in either theme.
+                color: AppTheme.readableInk(box.tone,
+                                            Qt.tint(AppTheme.dialog, root.tint(box.tone, 0.08)))
                 font.pixelSize: box.amountSize
                 font.weight: Font.Bold
                 fontSizeMode: Text.HorizontalFit
@@ -122,7 +124,9 @@ CounterDialog {
                         readonly property bool chosen: root.form.selectedRow === tile.index
                         objectName: "method_" + tile.index
                         width: 90
-                        height: 64
+                        // Room for a name on two lines ("Cartão de / Débito").
+                        height: 78
+                        padding: 6
                         focusPolicy: Qt.NoFocus
                         onClicked: root.form.selectedRow = tile.index
                         contentItem: ColumnLayout {
@@ -133,14 +137,16 @@ CounterDialog {
                                        : tile.typeName === "card" ? "\ue870"        // credit card
                                        : "\ue850"                                   // wallet
                                 size: 22
-                                color: tile.chosen ? AppTheme.primary : AppTheme.grey
+                                color: tile.chosen ? AppTheme.accentInk : AppTheme.grey
                             }
                             Label {
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignHCenter
                                 text: tile.name
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
                                 elide: Text.ElideRight
-                                color: tile.chosen ? AppTheme.primary : AppTheme.text
+                                color: tile.chosen ? AppTheme.accentInk : AppTheme.text
                                 font.pixelSize: AppTheme.bodySmallSize
                                 font.weight: tile.chosen ? Font.Bold : Font.Normal
                             }

@@ -179,7 +179,7 @@ Item {
                     contentItem: Icon {
                         glyph: "\ue146"  // add box
                         size: 22
-                        color: AppTheme.primary
+                        color: AppTheme.accentInk
                     }
                     background: Rectangle {
                         radius: 8
@@ -376,6 +376,7 @@ Item {
     QuantityDialog { form: root.controller.dialogs.quantity }
     PaymentDialog { controller: root.controller }
     ApplyDiscountDialog { form: root.controller.dialogs.discount }
+    ProductPickDialog { form: root.controller.dialogs.pick }
     CustomerPickerDialog {
         picker: root.controller.customerPicker
         canCreate: root.controller.allowed("customers.create")

@@ -75,7 +75,7 @@ CounterDialog {
             // Keeps its line while empty, so the keypad does not jump.
             opacity: root.form && root.form.previewText !== "" ? 1 : 0
             text: root.form && root.form.previewText !== "" ? root.form.previewText : " "
-            color: AppTheme.primary
+            color: AppTheme.accentInk
             font.pixelSize: AppTheme.bodyMediumSize
             font.weight: Font.DemiBold
         }

@@ -47,7 +47,7 @@ class InlineItemForm : public sorvanta::FormState {
   bool canAdd() const;
 
   void setName(const QString& name);
-  // Typed text: only its digits and points are kept.
+  // Typed text: only its digits and points are kept, a comma as a point.
   void setPriceText(const QString& text);
   // The keypad on the price.
   Q_INVOKABLE void pressKey(const QString& key);

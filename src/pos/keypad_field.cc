@@ -5,7 +5,10 @@ namespace sorvanta {
 bool KeypadField::press(const QString& key) {
   if (key.size() != 1) return false;
   const QChar c = key.front();
-  if (c != QLatin1Char('.') && (c < QLatin1Char('0') || c > QLatin1Char('9'))) return false;
+  if (c != QLatin1Char('.') && c != QLatin1Char(',') &&
+      (c < QLatin1Char('0') || c > QLatin1Char('9'))) {
+    return false;
+  }
   const KeypadState next = keypadPress(state, c, decimals, kMaxLength);
   if (next.text == state.text && next.replaceOnNextKey == state.replaceOnNextKey) return false;
   state = next;

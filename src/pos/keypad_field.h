@@ -20,7 +20,8 @@ struct KeypadField {
   const QString& text() const { return state.text; }
   bool replaceOnNextKey() const { return state.replaceOnNextKey; }
 
-  // A key of the keypad: a digit or "."; any other text is ignored.
+  // A key of the keypad: a digit or "." ("," is the same key); any other
+  // text is ignored.
   // Returns whether the text or the flag changed.
   bool press(const QString& key);
   // Removes the last character; the flag stays. Returns whether it changed.

@@ -15,6 +15,7 @@
 #include "pos/checkout.h"
 #include "pos/counter_catalog.h"
 #include "pos/pos_log.h"
+#include "pos/product_source.h"
 #include "pos/sale_builder.h"
 #include "ui/discounts_labels.h"
 
@@ -189,11 +190,11 @@ QCoro::Task<void> PosController::submitBarcode(QString text) {
   if (code.isEmpty()) co_return;
   emit barcodeFieldReset();
   QPointer<PosController> self(this);
+  std::unique_ptr<ProductSource> found;
   std::vector<Item> matches;
   try {
     // Two active matches are enough to tell one from several.
-    std::unique_ptr<ProductSource> found =
-        co_await records_.counterSearch(code.toStdString(), std::nullopt);
+    found = co_await records_.counterSearch(code.toStdString(), std::nullopt);
     matches = found->next(2);
   } catch (const std::exception& e) {
     if (!self) co_return;
@@ -201,11 +202,19 @@ QCoro::Task<void> PosController::submitBarcode(QString text) {
     notify(SnackType::error, "common.error_occurred");
     co_return;
   }
-  if (!self) co_return;
+  if (!self || stopped_) co_return;
   if (matches.size() == 1) {
     ringUp(matches.front());
   } else if (matches.empty()) {
     notify(SnackType::info, "pos.barcode_not_found");
+  } else if (acceptsCartChange()) {
+    try {
+      dialogs_->openPick(code, std::make_unique<ResumedProductSource>(std::move(matches),
+                                                                      std::move(found)));
+    } catch (const std::exception& e) {
+      qCDebug(lcPos).noquote() << operationName(this, "submitBarcode") << "-> error:" << e.what();
+      notify(SnackType::error, "common.error_occurred");
+    }
   }
 }
 

@@ -159,12 +159,17 @@ class PosController : public sorvanta::Controller {
   // any other is added. Refused while the sale is stored.
   Q_INVOKABLE void tapProduct(int row);
 
+  // A product chosen by a scan or a pick: one sold by fraction opens the
+  // quantity dialog, any other is added, whatever its stock. Refused while
+  // the sale is stored.
+  void ringUp(const Item& item);
+
   // A scanned code or a submitted search text: exactly one active product
   // among those whose name, SKU or barcode contains the trimmed text is
-  // added as a tap adds it (one sold by fraction opens the quantity dialog),
-  // whatever its stock; none shows "pos.barcode_not_found"; several add and
-  // show nothing. A blank text does nothing. barcodeFieldReset() is emitted
-  // before the look-up.
+  // rung up (ringUp); none shows "pos.barcode_not_found"; several open the
+  // pick (PosDialogs::pick) with every one of them, so a code two products
+  // share is never a dead end. A blank text does nothing.
+  // barcodeFieldReset() is emitted before the look-up.
   QCoro::Task<void> submitBarcode(QString text);
   Q_INVOKABLE void submitBarcodeText(const QString& text);
 
@@ -289,9 +294,6 @@ class PosController : public sorvanta::Controller {
   void setLoading(bool loading);
   void setProcessing(bool processing);
   void setLastSale(std::optional<Sale> sale);
-  // A tapped or scanned product: weighed through the quantity dialog when
-  // sold by fraction, else added.
-  void ringUp(const Item& item);
   void notify(SnackType type, const char* key);
   QString selectedCategoryIdText() const;
   void setSelectedCategoryIdText(const QString& id);

@@ -17,14 +17,15 @@ PosDialogs::PosDialogs(PosController& pos, PaymentMethodSource methods,
       inlineItem_(new InlineItemForm(this)),
       quantity_(new QuantityForm(this)),
       payment_(new PaymentForm(this)),
-      discount_(new CartDiscountForm(std::move(presets), this)) {
+      discount_(new CartDiscountForm(std::move(presets), this)),
+      pick_(new ProductPickForm([this](const Item& item) { pos_.ringUp(item); }, this)) {
   connect(inlineItem_, &InlineItemForm::added, this,
           [this](const QString& name, double price) { pos_.addCustomItem(name, price); });
   connect(quantity_, &QuantityForm::confirmed, this, [this](double amount) {
     if (weighing_) pos_.addWeighedItem(*weighing_, amount);
   });
   for (FormState* form : std::initializer_list<FormState*>{inlineItem_, quantity_, payment_,
-                                                           discount_}) {
+                                                           discount_, pick_}) {
     connect(form, &FormState::isOpenChanged, this, [this] {
       if (anyOpen() == anyOpen_) return;
       anyOpen_ = !anyOpen_;
@@ -37,7 +38,7 @@ PosDialogs::~PosDialogs() = default;
 
 bool PosDialogs::anyOpen() const {
   return inlineItem_->isOpen() || quantity_->isOpen() || payment_->isOpen() ||
-         discount_->isOpen();
+         discount_->isOpen() || pick_->isOpen();
 }
 
 CurrencyFormat PosDialogs::currency() const { return pos_.currency(); }
@@ -88,6 +89,10 @@ void PosDialogs::openDiscount() {
   discount_->openFor(CartDiscount{.preset = pos_.discountPreset(),
                                   .manualDiscount = pos_.manualDiscount()},
                      currency(), std::move(actions));
+}
+
+void PosDialogs::openPick(QString code, std::unique_ptr<ProductSource> matches) {
+  pick_->openFor(std::move(code), std::move(matches));
 }
 
 void PosDialogs::newSale() {

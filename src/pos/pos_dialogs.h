@@ -14,6 +14,8 @@
 //     that sale. newSale() starts the next sale and closes it.
 //   - discount (CartDiscountForm): the cart discount, a preset or a typed
 //     amount, written into the cart when applied.
+//   - pick (ProductPickForm): the products that one scan matched; the one
+//     picked is rung up as a single match is.
 #ifndef SORVANTA_POS_POS_DIALOGS_H_
 #define SORVANTA_POS_POS_DIALOGS_H_
 
@@ -22,6 +24,7 @@
 
 #include <QCoroTask>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,6 +33,7 @@
 #include "pos/cart_discount_form.h"
 #include "pos/inline_item_form.h"
 #include "pos/payment_form.h"
+#include "pos/product_pick_form.h"
 #include "pos/quantity_form.h"
 
 namespace sorvanta {
@@ -48,6 +52,7 @@ class PosDialogs : public QObject {
   Q_PROPERTY(sorvanta::QuantityForm* quantity READ quantity CONSTANT)
   Q_PROPERTY(sorvanta::PaymentForm* payment READ payment CONSTANT)
   Q_PROPERTY(sorvanta::CartDiscountForm* discount READ discount CONSTANT)
+  Q_PROPERTY(sorvanta::ProductPickForm* pick READ pick CONSTANT)
   // Whether any of the dialogs is open (the page's scan field then waits).
   Q_PROPERTY(bool anyOpen READ anyOpen NOTIFY anyOpenChanged)
 
@@ -62,6 +67,7 @@ class PosDialogs : public QObject {
   QuantityForm* quantity() const { return quantity_; }
   PaymentForm* payment() const { return payment_; }
   CartDiscountForm* discount() const { return discount_; }
+  ProductPickForm* pick() const { return pick_; }
   bool anyOpen() const;
 
   // The quantity dialog for `item` (sold by fraction): titled
@@ -72,6 +78,8 @@ class PosDialogs : public QObject {
   // empty.
   Q_INVOKABLE void openPayment();
   Q_INVOKABLE void openDiscount();
+  // The pick among the products that `code` matched (two or more).
+  void openPick(QString code, std::unique_ptr<ProductSource> matches);
   // The sale-complete view's "new sale": the cart is cleared, the products
   // reload (their stock moved) and the payment dialog closes.
   Q_INVOKABLE void newSale();
@@ -89,6 +97,7 @@ class PosDialogs : public QObject {
   QuantityForm* quantity_;
   PaymentForm* payment_;
   CartDiscountForm* discount_;
+  ProductPickForm* pick_;
   std::optional<Item> weighing_;  // the product of the open quantity dialog
   bool anyOpen_ = false;
 };

@@ -21,4 +21,14 @@ std::vector<Item> CounterSearchSource::next(size_t n) {
   return ProductSearchIndex::of(*items).next(needle_, category_, cursor_, n);
 }
 
+std::vector<Item> ResumedProductSource::next(size_t n) {
+  std::vector<Item> out;
+  while (out.size() < n && at_ < taken_.size()) out.push_back(std::move(taken_[at_++]));
+  if (out.size() < n && rest_) {
+    std::vector<Item> more = rest_->next(n - out.size());
+    for (Item& item : more) out.push_back(std::move(item));
+  }
+  return out;
+}
+
 }  // namespace sorvanta

@@ -5,6 +5,7 @@
 #define SORVANTA_POS_PRODUCT_SOURCE_H_
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,21 @@ class CounterSearchSource : public ProductSource {
   std::string needle_;
   std::optional<std::string> category_;
   ProductSearchIndex::Cursor cursor_;
+};
+
+// The products already taken from a source, then the rest of that source:
+// a look-up that read the first few to count them hands on all of them.
+class ResumedProductSource : public ProductSource {
+ public:
+  ResumedProductSource(std::vector<Item> taken, std::unique_ptr<ProductSource> rest)
+      : taken_(std::move(taken)), rest_(std::move(rest)) {}
+  std::vector<Item> next(size_t n) override;
+  bool atEnd() const override { return at_ == taken_.size() && (!rest_ || rest_->atEnd()); }
+
+ private:
+  std::vector<Item> taken_;
+  size_t at_ = 0;
+  std::unique_ptr<ProductSource> rest_;
 };
 
 }  // namespace sorvanta

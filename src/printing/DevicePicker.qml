@@ -53,7 +53,7 @@ ColumnLayout {
                         visible: !root.scanning
                         glyph: root.usb ? "\ue1e0" : "\ue1aa"
                         size: 18
-                        color: AppTheme.primary
+                        color: AppTheme.accentInk
                     }
                     LoadingSpinner {
                         anchors.verticalCenter: parent.verticalCenter
@@ -63,7 +63,7 @@ ColumnLayout {
                     Label {
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.scanning ? qsTr("printer.scanning") : qsTr("printer.scan_devices")
-                        color: AppTheme.primary
+                        color: AppTheme.accentInk
                         font.weight: Font.DemiBold
                     }
                 }
@@ -116,7 +116,7 @@ ColumnLayout {
                     Icon {
                         glyph: row.isUsb ? "\ue1e0" : "\ue1a7"
                         size: 22
-                        color: AppTheme.primary
+                        color: AppTheme.accentInk
                     }
                     ColumnLayout {
                         Layout.fillWidth: true

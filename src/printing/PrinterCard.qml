@@ -7,9 +7,9 @@ import Sorvanta.Printing
 
 // One configured printer: its connection type's icon and name, the menu
 // (edit; set as default unless it is; test print when it has an address;
-// delete), then chips of its connection type (Bluetooth blue, Ethernet
-// orange, USB purple) and paper size (teal), its address in grey, and the
-// red "Default" chip on the default printer.
+// delete), then its address in grey, and under it chips of its connection
+// type (Bluetooth blue, Ethernet orange, USB purple) and paper size
+// (teal), and the red "Default" chip on the default printer.
 ListCard {
     id: root
     required property int index
@@ -60,21 +60,12 @@ ListCard {
         }
     }
 
-    RowLayout {
+    ColumnLayout {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         spacing: 6
-        StatusBadge {
-            objectName: "protocolChip"
-            text: qsTr(root.protocolLabel)
-            tint: root.protocolColor
-        }
-        StatusBadge {
-            objectName: "paperChip"
-            text: qsTr(root.paperSizeLabel)
-            tint: "#009688"
-        }
+        // The address on a line of its own, so the chips leave it whole.
         Label {
             objectName: "addressLabel"
             Layout.fillWidth: true
@@ -85,15 +76,28 @@ ListCard {
             color: AppTheme.grey
             font.pixelSize: 12
         }
-        Item {
+        RowLayout {
             Layout.fillWidth: true
-            visible: root.address === ""
-        }
-        StatusBadge {
-            objectName: "defaultChip"
-            visible: root.isDefault
-            text: qsTr("printer.default_label")
-            tint: AppTheme.error
+            spacing: 6
+            StatusBadge {
+                objectName: "protocolChip"
+                text: qsTr(root.protocolLabel)
+                tint: root.protocolColor
+            }
+            StatusBadge {
+                objectName: "paperChip"
+                text: qsTr(root.paperSizeLabel)
+                tint: "#009688"
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            StatusBadge {
+                objectName: "defaultChip"
+                visible: root.isDefault
+                text: qsTr("printer.default_label")
+                tint: AppTheme.error
+            }
         }
     }
 }

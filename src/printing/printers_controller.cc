@@ -139,7 +139,9 @@ QCoro::Task<bool> PrintersController::savePrinter(std::optional<Printer> edited,
     record.paperSize = paperSize;
     if (address) record.address = address->toStdString();
     record.port = port;
-    record.isDefault = edited ? edited->isDefault : false;
+    // The first printer of the store is its default: receipts have
+    // somewhere to go without a choice among one.
+    record.isDefault = edited ? edited->isDefault : printers_->printers().empty();
     record.synced = false;
     record.createdAt = edited ? edited->createdAt : now();
     co_await records_.save(record);

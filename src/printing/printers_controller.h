@@ -96,7 +96,8 @@ class PrintersController : public sorvanta::Controller {
   // devices keep their last value.
   void stopScan();
 
-  // Saves a new printer (`edited` none: new id, not default, created now)
+  // Saves a new printer (`edited` none: new id, created now, the default
+  // when no printer is loaded, else not)
   // or the edited one (its id, default flag and creation time kept), with
   // the current store's id and synced false; reloads and reports
   // "printer.created.success" / "printer.updated.success". True when saved.

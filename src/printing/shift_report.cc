@@ -1,6 +1,8 @@
 // The shift report layout: prints the figures stored in the shift.
+#include "data/sales_money.h"
 #include "printing/receipt_builder.h"
 #include "printing/receipt_layouts.h"
+#include "ui/money.h"
 
 namespace sorvanta {
 namespace {
@@ -27,6 +29,15 @@ void salesSummary(ReceiptBuilder& b, const ReceiptContext& ctx, const CashRegist
   if (shift.totalDiscounts > 0) {
     b.twoColumnLine(ctx.tr("shift.total_discounts"),
                     QStringLiteral("-") + ctx.money(shift.totalDiscounts));
+  }
+  // The refunds made in the shift and what is left of its sales: the
+  // payments and the expected cash below are already net of them.
+  if (shift.refundsCount.value_or(0) > 0) {
+    const double refunds = shift.refundsTotal.value_or(0.0);
+    b.twoColumnLine(ctx.tr("shift.total_refunds"), QStringLiteral("-") + ctx.money(refunds));
+    const double net = (ExactAmount::of(shift.totalSales) - ExactAmount::of(refunds))
+                           .rounded(currencyDecimalsFor(ctx.store.currencyCode));
+    b.twoColumnLine(ctx.tr("shift.net_sales"), ctx.money(net), true);
   }
   b.separator();
   if (!shift.payments.empty()) {

@@ -162,6 +162,8 @@ Item {
                                 required property string saleNumber
                                 required property string userName
                                 required property double total
+                                required property bool isRefund
+                                required property string refundOf
                                 width: ListView.view ? ListView.view.width : 0
                                 height: 52
                                 spacing: 8
@@ -175,8 +177,14 @@ Item {
                                         font.weight: Font.DemiBold
                                     }
                                     Label {
+                                        objectName: "recentSaleWho"
                                         Layout.fillWidth: true
-                                        text: saleRow.userName
+                                        // A refund names the sale it gives back.
+                                        text: saleRow.isRefund
+                                              ? UiFormat.fill(qsTr("sale.refund_of"),
+                                                              { "number": saleRow.refundOf })
+                                                + "  ·  " + saleRow.userName
+                                              : saleRow.userName
                                         elide: Text.ElideRight
                                         color: AppTheme.grey
                                         font.pixelSize: AppTheme.bodySmallSize
@@ -184,9 +192,11 @@ Item {
                                 }
                                 Label {
                                     objectName: "recentSaleTotal"
-                                    text: UiFormat.money(saleRow.total)
+                                    // Money handed back reads with a minus sign, in red.
+                                    text: UiFormat.money(saleRow.isRefund ? -saleRow.total
+                                                                          : saleRow.total)
                                     font.weight: Font.Bold
-                                    color: AppTheme.success
+                                    color: saleRow.isRefund ? AppTheme.error : AppTheme.success
                                 }
                             }
                         }

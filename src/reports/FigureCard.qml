@@ -12,6 +12,10 @@ Rectangle {
     property color tone: AppTheme.primary
     property string value
     property string label
+    // The tone as the icon's colour, standing out from its tinted square as
+    // a graphic must (3:1).
+    readonly property color ink: AppTheme.readableInk(
+        tone, Qt.tint(AppTheme.card, Qt.rgba(tone.r, tone.g, tone.b, 0.15)), 3)
 
     implicitHeight: 132
     radius: 12
@@ -32,13 +36,17 @@ Rectangle {
                 anchors.centerIn: parent
                 glyph: root.iconGlyph
                 size: 24
-                color: root.tone
+                color: root.ink
             }
         }
         Label {
             objectName: "figureValue"
             Layout.fillWidth: true
             text: root.value
+            // A value wider than the card (a long text in a narrow window)
+            // is set smaller rather than cut.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 14
             elide: Text.ElideRight
             font.pixelSize: 22
             font.weight: Font.Bold

@@ -9,6 +9,9 @@ AbstractButton {
     id: root
     property string iconGlyph
     property color tone: AppTheme.primary
+    // The tone as icon and label, readable on the tinted button.
+    readonly property color ink: AppTheme.readableInk(
+        tone, Qt.tint(AppTheme.pageBackground, Qt.rgba(tone.r, tone.g, tone.b, 0.2)))
 
     implicitWidth: row.implicitWidth + 32
     implicitHeight: 44
@@ -29,12 +32,12 @@ AbstractButton {
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: root.iconGlyph
                 size: 20
-                color: root.tone
+                color: root.ink
             }
             Label {
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.text
-                color: AppTheme.isDark ? Qt.lighter(root.tone, 1.3) : root.tone
+                color: root.ink
                 font.weight: Font.DemiBold
             }
         }

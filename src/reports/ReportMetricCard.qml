@@ -14,6 +14,11 @@ Rectangle {
     property string value
     property string iconGlyph
     property color tone: AppTheme.primary
+    // The tone as the value's colour, readable on the card's tint, and as
+    // the icon's, standing out from its square as a graphic must (3:1).
+    readonly property color ink: AppTheme.readableInk(tone, color)
+    readonly property color iconInk: AppTheme.readableInk(
+        tone, Qt.tint(color, Qt.rgba(tone.r, tone.g, tone.b, 0.18)), 3)
 
     implicitHeight: Math.max(104, content.implicitHeight + 32)
     radius: 12
@@ -38,7 +43,7 @@ Rectangle {
                     anchors.centerIn: parent
                     glyph: root.iconGlyph
                     size: 20
-                    color: root.tone
+                    color: root.iconInk
                 }
             }
             Label {
@@ -57,7 +62,7 @@ Rectangle {
             Layout.fillWidth: true
             text: root.value
             elide: Text.ElideRight
-            color: AppTheme.isDark ? Qt.lighter(root.tone, 1.3) : root.tone
+            color: root.ink
             font.pixelSize: 22
             font.weight: Font.Bold
         }

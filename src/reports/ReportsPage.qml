@@ -56,7 +56,7 @@ Item {
                 DateChip {
                     objectName: "startDateChip"
                     visible: root.reports !== null && root.reports.period === 3
-                    dateText: root.reports ? root.reports.dayText(false, UiFormat.localeCode) : ""
+                    dateText: root.reports ? root.reports.startDayText : ""
                     onClicked: root.pickDate(false)
                 }
                 Label {
@@ -69,7 +69,7 @@ Item {
                 DateChip {
                     objectName: "endDateChip"
                     visible: root.reports !== null && root.reports.period === 3
-                    dateText: root.reports ? root.reports.dayText(true, UiFormat.localeCode) : ""
+                    dateText: root.reports ? root.reports.lastDayText : ""
                     onClicked: root.pickDate(true)
                 }
             }
@@ -196,7 +196,7 @@ Item {
                                         objectName: "soldQuantity"
                                         text: productRow.quantity + " sold"
                                         font.weight: Font.Bold
-                                        color: AppTheme.primary
+                                        color: AppTheme.accentInk
                                     }
                                 }
                                 Rectangle {

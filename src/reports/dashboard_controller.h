@@ -4,9 +4,11 @@
 // to refresh, and on LAN clients after a change to "sales" or "items".
 // Nothing is read at start, so signing in as a cashier costs no reads.
 //
-// A load reads today's sales once, in place (from 00:00 to 23:59:59.999999
-// local time), then the number of products, then the 1000 newest products,
-// and sets each figure as its read ends. A failed read ends the load
+// A load reads today's sales once, in place (every sale whose local date
+// is today), then the number of products, then the 1000 newest products,
+// and sets each figure as its read ends. Today's sales are what today's
+// sales kept by the money rule (data/sales_money.h): their totals less
+// what was given back for them. A failed read ends the load
 // quietly: figures set before it keep their new values, the others their
 // old ones. Loads that overlap each set their figures as they go; one that
 // ends after the controller stopped changes nothing.
@@ -28,6 +30,9 @@
 namespace sorvanta {
 
 class SessionController;
+
+// The decimals of the currency of the session's store (2 without one).
+int sessionCurrencyDecimals(const SessionController* session);
 
 // A product that tracks its stock and holds less than 5 of its base units
 // (5 grams for a product sold by the kilogram).

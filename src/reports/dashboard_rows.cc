@@ -3,7 +3,7 @@
 namespace sorvanta {
 
 RecentSalesModel::RecentSalesModel(QObject* parent)
-    : RowListModel({"id", "saleNumber", "userName", "total"}, parent) {}
+    : RowListModel({"id", "saleNumber", "userName", "total", "isRefund", "refundOf"}, parent) {}
 
 void RecentSalesModel::setSales(const std::vector<RecentSale>& sales) {
   QList<Row> rows;
@@ -11,7 +11,8 @@ void RecentSalesModel::setSales(const std::vector<RecentSale>& sales) {
   for (const RecentSale& sale : sales) {
     rows.append(Row{distinctRowKey(QString::fromStdString(sale.id), seen),
                     QString::fromStdString(sale.saleNumber), QString::fromStdString(sale.userName),
-                    sale.total});
+                    sale.total, sale.refundOf.has_value(),
+                    QString::fromStdString(sale.refundOf.value_or(""))});
   }
   replaceRows(std::move(rows));
 }

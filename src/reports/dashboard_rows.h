@@ -1,5 +1,7 @@
-// The dashboard's two lists. RecentSalesModel: today's newest sales, with
-// the roles id, saleNumber, userName and total. LowStockModel: the newest
+// The dashboard's two lists. RecentSalesModel: today's newest sales and
+// refund records, with the roles id, saleNumber, userName, total (as
+// stored), isRefund and refundOf (the number of the sale a refund record
+// gives back; "" for a sale). LowStockModel: the newest
 // low-stock products, with the roles id, name, stock (as stored) and
 // badgeColor (red at 0, orange otherwise).
 #ifndef SORVANTA_REPORTS_DASHBOARD_ROWS_H_
@@ -7,6 +9,7 @@
 
 #include <QtQmlIntegration/qqmlintegration.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,8 @@ struct RecentSale {
   std::string saleNumber;
   std::string userName;
   double total = 0.0;
+  // A refund record: the number of the sale it gives back.
+  std::optional<std::string> refundOf{};
   friend bool operator==(const RecentSale&, const RecentSale&) = default;
 };
 

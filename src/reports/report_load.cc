@@ -9,13 +9,22 @@
 namespace sorvanta {
 
 QCoro::Task<ReportFigures> loadReportFigures(ReportRecords records, ReportDays range,
-                                             std::shared_ptr<KnownCosts> knownCosts) {
+                                             std::shared_ptr<KnownCosts> knownCosts, Instant now,
+                                             int decimals) {
   KnownCosts& known = *(knownCosts ? knownCosts : (knownCosts = std::make_shared<KnownCosts>()));
   SalesTally tally;
   std::function<void(const SaleView&)> take = [&tally](const SaleView& sale) { tally.add(sale); };
   const Instant from = rangeFirstInstant(range);
   const Instant to = rangeLastInstant(range);
   co_await records.visitSales(from, to, std::move(take));
+  if (to < now) {
+    const std::vector<std::string> numbers = tally.refundedSales();
+    for (const std::string& number : numbers) {
+      const std::vector<Sale> found = co_await records.refundsOf(number);
+      tally.addRefundRecords(found);
+    }
+  }
+  tally.settle();
 
   std::unordered_map<std::string, std::optional<double>> costs;
   for (std::string& id : tally.soldProducts()) {
@@ -36,10 +45,12 @@ QCoro::Task<ReportFigures> loadReportFigures(ReportRecords records, ReportDays r
     }
     costs.emplace(std::move(id), cost);
   }
-  co_return tally.finish([&costs](std::string_view id) -> std::optional<double> {
-    const auto at = costs.find(std::string(id));
-    return at != costs.end() ? at->second : std::nullopt;
-  });
+  co_return tally.finish(
+      [&costs](std::string_view id) -> std::optional<double> {
+        const auto at = costs.find(std::string(id));
+        return at != costs.end() ? at->second : std::nullopt;
+      },
+      decimals);
 }
 
 }  // namespace sorvanta

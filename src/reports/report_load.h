@@ -1,6 +1,9 @@
 // One load of a report: the sales of a range summed in one pass as they are
-// stored (SalesTally), then each sold product's cost read by its id, once
-// per distinct product.
+// stored (SalesTally); when the range ended before `now`, the refund
+// records of its refunded sales read by their numbers (a refund falls
+// after its sale, so in a range that has not ended they were all in the
+// pass); then each sold product's cost read by its id, once per distinct
+// product.
 #ifndef SORVANTA_REPORTS_REPORT_LOAD_H_
 #define SORVANTA_REPORTS_REPORT_LOAD_H_
 
@@ -23,8 +26,10 @@ using KnownCosts = std::unordered_map<std::string, double>;
 // fails, its cost from `known` (the costs an earlier load read) stands in,
 // else the 30 % rule. `known` (none: nothing known) is then updated with
 // every cost read.
+// Amounts are rounded to `decimals`.
 QCoro::Task<ReportFigures> loadReportFigures(ReportRecords records, ReportDays range,
-                                             std::shared_ptr<KnownCosts> known);
+                                             std::shared_ptr<KnownCosts> known, Instant now,
+                                             int decimals);
 
 }  // namespace sorvanta
 

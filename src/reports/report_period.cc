@@ -42,11 +42,11 @@ ReportDays rangeAfterEndPick(const ReportDays& current, local_days picked) {
 }
 
 Instant rangeFirstInstant(const ReportDays& range) {
-  return localTimeZone().toUtc(LocalTime(range.start));
+  return localTimeZone().dayStart(range.start);
 }
 
 Instant rangeLastInstant(const ReportDays& range) {
-  return localTimeZone().toUtc(LocalTime(range.end)) - std::chrono::microseconds(1);
+  return localTimeZone().dayStart(range.end) - std::chrono::microseconds(1);
 }
 
 }  // namespace sorvanta

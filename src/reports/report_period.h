@@ -39,9 +39,12 @@ ReportDays rangeAfterStartPick(const ReportDays& current, std::chrono::local_day
 // range becomes the picked day alone.
 ReportDays rangeAfterEndPick(const ReportDays& current, std::chrono::local_days picked);
 
-// The instants a range covers, for the sales' reads: from the first day's
-// midnight to the last microsecond before `end`'s midnight, in the zone in
-// force.
+// The instants a range covers, for the sales' reads: from the first
+// instant of its first day to the last microsecond before the first
+// instant of `end`, in the zone in force (TimeZone::dayStart: a day whose
+// midnight the clock skips starts when the clock jumps). The sales read are
+// those whose local date, as their createdAt text holds it, lies in the
+// range.
 Instant rangeFirstInstant(const ReportDays& range);
 Instant rangeLastInstant(const ReportDays& range);
 

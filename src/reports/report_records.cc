@@ -6,8 +6,8 @@
 namespace sorvanta {
 
 ReportRecords dataReportRecords() {
-  return {&SaleRepository::visitBetween, &ItemRepository::getById, &ItemRepository::count,
-          &ItemRepository::latest};
+  return {&SaleRepository::visitBetween, &SaleRepository::refundsOf, &ItemRepository::getById,
+          &ItemRepository::count, &ItemRepository::latest};
 }
 
 }  // namespace sorvanta

@@ -14,6 +14,7 @@
 #include "data/catalog_records.h"
 #include "data/clock.h"
 #include "data/sale_view.h"
+#include "data/sales_records.h"
 
 namespace sorvanta {
 
@@ -22,6 +23,9 @@ struct ReportRecords {
   // included) to `take`, newest first, read in place.
   std::function<QCoro::Task<>(Instant from, Instant to, std::function<void(const SaleView&)> take)>
       visitSales;
+  // The refund records of the sale numbered `saleNumber`, over the whole
+  // box.
+  std::function<QCoro::Task<std::vector<Sale>>(std::string saleNumber)> refundsOf;
   // The stored product under the id, or none.
   std::function<QCoro::Task<std::optional<Item>>(std::string id)> productById;
   // The number of products, active or not.

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/core/app_settings_controller.h"
 #include "app/core/guarded_task.h"
+#include "app/core/ui_text.h"
 #include "ui/formatting.h"
 #include "reports/reports_log.h"
 
@@ -28,14 +30,20 @@ local_days fromQDate(QDate date) {
 }  // namespace
 
 ReportsController::ReportsController(ReportRecords records, std::function<Instant()> now,
-                                     QObject* parent)
+                                     std::function<int()> decimals, QObject* parent)
     : Controller(parent),
       records_(std::move(records)),
       now_(now ? std::move(now) : std::function<Instant()>([] { return sorvanta::now(); })),
+      decimals_(decimals ? std::move(decimals) : std::function<int()>([] { return 2; })),
       topProducts_(new TopProductsModel(this)),
       salesByPayment_(new PaymentSharesModel(this)) {
   const local_days day = today();
   range_ = {day, day + days(1)};
+  connect(this, &ReportsController::rangeChanged, this, &ReportsController::dayTextsChanged);
+  if (const AppSettingsController* settings = AppSettingsController::instance()) {
+    connect(settings, &AppSettingsController::localeChanged, this,
+            &ReportsController::dayTextsChanged);
+  }
 }
 
 local_days ReportsController::today() const { return calendarDayOf(now_()); }
@@ -60,6 +68,12 @@ void ReportsController::setPeriod(ReportPeriod period) {
 
 QDate ReportsController::startDate() const { return toQDate(range_.start); }
 QDate ReportsController::lastDate() const { return toQDate(range_.lastDay()); }
+QString ReportsController::startDayText() const {
+  return formatDate(startDate(), interfaceLanguage());
+}
+QString ReportsController::lastDayText() const {
+  return formatDate(lastDate(), interfaceLanguage());
+}
 
 void ReportsController::setRange(const ReportDays& range) {
   if (range == range_) return;
@@ -79,7 +93,7 @@ QCoro::Task<void> ReportsController::loadReport() {
   const uint64_t load = ++newestLoad_;
   if (++runningLoads_ == 1) emit loadingChanged();
   const ReportDays range = range_;
-  auto work = loadReportFigures(records_, range, knownCosts_);
+  auto work = loadReportFigures(records_, range, knownCosts_, now_(), decimals_());
   std::optional<ReportFigures> figures = co_await guarded(
       this, [this] { return stopped_; }, lcReports(), "loadReport", std::move(work));
   if (!self || stopped_) co_return;

@@ -1,5 +1,6 @@
 // ReportsController: the reports page's state: the chosen period, its
-// range of days, and the figures of the paid sales in it. Registered by
+// range of days, and the figures of the sales in it by the money rule
+// (sales_tally.h). Registered by
 // the main layout for its lifetime. Its start computes today's range and
 // loads; every change of the period recomputes the range and loads; the
 // shell loads again (the same range) each time the page is shown. It
@@ -41,8 +42,12 @@ class ReportsController : public sorvanta::Controller {
   Q_PROPERTY(QDate startDate READ startDate NOTIFY rangeChanged)
   // The last day the report covers (the range's end minus one day).
   Q_PROPERTY(QDate lastDate READ lastDate NOTIFY rangeChanged)
+  // The first and the last day in the interface language ("Dec 14,
+  // 2026"), told again as soon as the range or the language changes.
+  Q_PROPERTY(QString startDayText READ startDayText NOTIFY dayTextsChanged)
+  Q_PROPERTY(QString lastDayText READ lastDayText NOTIFY dayTextsChanged)
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-  // Some paid sale in the range: the page shows figures, else its empty state.
+  // Some sale in the range: the page shows figures, else its empty state.
   Q_PROPERTY(bool hasData READ hasData NOTIFY figuresChanged)
   Q_PROPERTY(double totalRevenue READ totalRevenue NOTIFY figuresChanged)
   Q_PROPERTY(double estimatedProfit READ estimatedProfit NOTIFY figuresChanged)
@@ -55,9 +60,10 @@ class ReportsController : public sorvanta::Controller {
   // The first day the date picker offers.
   static QDate firstPickableDate() { return QDate(2020, 1, 1); }
 
-  // `now` gives the current instant (the records' clock when empty).
+  // `now` gives the current instant (the records' clock when empty);
+  // `decimals` those of the store's currency (2 when empty).
   explicit ReportsController(ReportRecords records, std::function<Instant()> now = {},
-                             QObject* parent = nullptr);
+                             std::function<int()> decimals = {}, QObject* parent = nullptr);
 
   void onStart() override;
   void onStop() override { stopped_ = true; }
@@ -72,6 +78,8 @@ class ReportsController : public sorvanta::Controller {
   const ReportDays& range() const { return range_; }
   QDate startDate() const;
   QDate lastDate() const;
+  QString startDayText() const;
+  QString lastDayText() const;
   bool loading() const { return runningLoads_ > 0; }
   const ReportFigures& figures() const { return figures_; }
   bool hasData() const { return figures_.salesCount > 0; }
@@ -107,6 +115,7 @@ class ReportsController : public sorvanta::Controller {
  signals:
   void periodChanged();
   void rangeChanged();
+  void dayTextsChanged();
   void loadingChanged();
   void figuresChanged();
 
@@ -118,6 +127,7 @@ class ReportsController : public sorvanta::Controller {
 
   ReportRecords records_;
   std::function<Instant()> now_;
+  std::function<int()> decimals_;
   ReportPeriod period_ = ReportPeriod::daily;
   ReportDays range_;
   ReportFigures figures_;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/core/session_controller.h"
 #include "data/box_names.h"
 #include "reports/dashboard_controller.h"
 #include "reports/report_records.h"
@@ -30,8 +31,11 @@ Feature reportsFeature(const AppContext& app) {
       controllerFactory<DashboardController>([session] {
         return std::make_unique<DashboardController>(session, dataReportRecords());
       }),
-      controllerFactory<ReportsController>(
-          [] { return std::make_unique<ReportsController>(dataReportRecords()); }),
+      controllerFactory<ReportsController>([session] {
+        std::function<int()> decimals = [session] { return sessionCurrencyDecimals(session); };
+        return std::make_unique<ReportsController>(dataReportRecords(), std::function<Instant()>(),
+                                                   std::move(decimals));
+      }),
   };
 
   // Every role but cashier sees it (no key) and starts on it.

@@ -210,23 +210,41 @@ Dialog {
         Rectangle {
             Layout.fillWidth: true
             visible: root.showLines
-            implicitHeight: 48
+            implicitHeight: totalBox.implicitHeight + 24
             radius: 10
             color: Qt.rgba(root.red.r, root.red.g, root.red.b, (AppTheme.isDark ? 20 : 10) / 255)
-            RowLayout {
-                anchors.fill: parent
+            ColumnLayout {
+                id: totalBox
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
                 anchors.leftMargin: 14
                 anchors.rightMargin: 14
-                Label {
-                    text: qsTr("sale.refund_total")
-                    font.weight: Font.Bold
+                spacing: 2
+                RowLayout {
+                    Layout.fillWidth: true
+                    Label {
+                        text: qsTr("sale.refund_total")
+                        font.weight: Font.Bold
+                    }
+                    Item { Layout.fillWidth: true }
+                    Label {
+                        objectName: "refundTotal"
+                        text: root.form ? root.form.refundTotalText : ""
+                        color: AppTheme.isDark ? Qt.lighter(root.red, 1.3) : root.red
+                        font.weight: Font.Bold
+                    }
                 }
-                Item { Layout.fillWidth: true }
+                // What the sale's discount or tax takes off the ticked lines.
                 Label {
-                    objectName: "refundTotal"
-                    text: root.form ? root.form.refundTotalText : ""
-                    color: AppTheme.isDark ? Qt.lighter(root.red, 1.3) : root.red
-                    font.weight: Font.Bold
+                    objectName: "refundShare"
+                    Layout.fillWidth: true
+                    visible: text !== ""
+                    text: root.form ? root.form.shareText : ""
+                    wrapMode: Text.WordWrap
+                    horizontalAlignment: Text.AlignRight
+                    color: AppTheme.grey
+                    font.pixelSize: AppTheme.bodySmallSize
                 }
             }
         }
@@ -247,7 +265,7 @@ Dialog {
                 buttonColor: root.red
                 label: qsTr("sale.refund")
                 busy: root.form ? root.form.isProcessing : false
-                pressAction: root.form && root.form.refundTotal > 0 ? () => root.form.confirm() : null
+                pressAction: root.form && root.form.hasSelection ? () => root.form.confirm() : null
             }
         }
     }

@@ -8,7 +8,8 @@ import Sorvanta.Ui
 import Sorvanta.Sales
 
 // One sale as stored: number, date, cashier, status, customer, its lines,
-// payments and total, and the cash received and change. Its one action
+// its cart discount and tax, payments and total, and the cash received
+// and change. Its one action
 // prints the receipt again (never opening the drawer); printing leaves the
 // dialog open. The details go when it closes.
 Dialog {
@@ -67,7 +68,7 @@ Dialog {
             ToolButton {
                 objectName: "detailsPrintButton"
                 focusPolicy: Qt.NoFocus
-                contentItem: Icon { glyph: "\ue8ad"; size: 22; color: AppTheme.primary }
+                contentItem: Icon { glyph: "\ue8ad"; size: 22; color: AppTheme.accentInk }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("receipt.print")
                 onClicked: root.controller.printDetails()
@@ -106,7 +107,13 @@ Dialog {
                 InfoLine {
                     objectName: "detailsStatus"
                     label: qsTr("sale.status")
-                    value: root.details ? root.details.statusName : ""
+                    value: root.details ? qsTr(root.details.statusKey) : ""
+                }
+                InfoLine {
+                    objectName: "detailsRefundOf"
+                    visible: root.details ? root.details.refundOf !== "" : false
+                    label: qsTr("sale.original_sale")
+                    value: root.details ? "#" + root.details.refundOf : ""
                 }
                 InfoLine {
                     visible: root.details ? root.details.customerName !== "" : false
@@ -169,6 +176,25 @@ Dialog {
             }
         }
 
+        // The cart discount and the tax: the lines and these rows add up to
+        // the total.
+        Repeater {
+            model: root.details ? root.details.adjustments : null
+            RowLayout {
+                id: adjustment
+                required property string labelKey
+                required property string amountText
+                objectName: "detailsAdjustment_" + labelKey
+                Layout.fillWidth: true
+                Label { text: qsTr(adjustment.labelKey); color: AppTheme.grey }
+                Item { Layout.fillWidth: true }
+                Label {
+                    objectName: "adjustmentAmount"
+                    text: adjustment.amountText
+                    font.weight: Font.DemiBold
+                }
+            }
+        }
         Rectangle {
             visible: root.details ? root.details.payments.count > 0 : false
             Layout.fillWidth: true

@@ -42,13 +42,14 @@ Item {
         id: chip
         property bool chosen: false
         readonly property color accent: "#0A5AFF"
+        readonly property color fill: chosen ? Qt.rgba(accent.r, accent.g, accent.b, 15 / 255)
+                                             : "transparent"
         implicitWidth: implicitContentWidth + 24
         implicitHeight: 34
         focusPolicy: Qt.NoFocus
         background: Rectangle {
             radius: 17
-            color: chip.chosen ? Qt.rgba(chip.accent.r, chip.accent.g, chip.accent.b, 15 / 255)
-                               : "transparent"
+            color: chip.fill
             border.width: 1
             border.color: chip.chosen ? Qt.rgba(chip.accent.r, chip.accent.g, chip.accent.b, 40 / 255)
                                       : Qt.rgba(AppTheme.grey.r, AppTheme.grey.g, AppTheme.grey.b, 0.45)
@@ -57,7 +58,10 @@ Item {
             text: chip.text
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            color: chip.chosen ? (AppTheme.isDark ? Qt.lighter(chip.accent, 1.6) : chip.accent)
+            // The accent readable on the chosen chip's tint.
+            color: chip.chosen ? AppTheme.readableInk(
+                                     AppTheme.accentInk,
+                                     Qt.tint(AppTheme.pageBackground, chip.fill))
                                : AppTheme.grey
             font.weight: chip.chosen ? Font.DemiBold : Font.Normal
         }
@@ -77,9 +81,16 @@ Item {
                 visible: !root.narrow
             }
             SearchField {
+                id: search
                 objectName: "salesSearch"
-                width: root.narrow ? 220 : 250
+                // Wide enough for the whole hint in either language.
+                width: Math.min(360, Math.max(250, hintWidth.width + 60))
                 hint: qsTr("sale.search_hint")
+                TextMetrics {
+                    id: hintWidth
+                    text: search.hint
+                    font: search.input.font
+                }
                 text: root.controller.searchQuery
                 onEdited: (text) => { root.controller.searchQuery = text }
             }

@@ -14,7 +14,9 @@ Rectangle {
     id: root
     required property SalesHistoryController controller
     // Shares of the width left beside the actions column.
-    readonly property var columnWidths: [0.2, 0.26, 0.2, 0.18, 0.16]
+    // The status column holds the widest badge ("Partially Refunded") clear
+    // of the total from a 1024 px window on.
+    readonly property var columnWidths: [0.18, 0.22, 0.17, 0.25, 0.18]
     readonly property real actionsWidth: 136
     readonly property color lineColor: Qt.rgba(AppTheme.grey.r, AppTheme.grey.g, AppTheme.grey.b, 0.3)
     readonly property color accent: "#0A5AFF"
@@ -105,6 +107,8 @@ Rectangle {
             required property int status
             required property string statusKey
             required property real total
+            required property bool isRefund
+            required property string refundOf
             readonly property real cells: width - 32 - root.actionsWidth
             objectName: "saleRow_" + saleNumber
             width: list.width
@@ -119,14 +123,37 @@ Rectangle {
                 anchors.fill: parent
                 anchors.leftMargin: 16
                 anchors.rightMargin: 16
-                Label {
+                Column {
                     width: line.cells * root.columnWidths[0]
-                    height: line.height
-                    verticalAlignment: Text.AlignVCenter
+                    anchors.verticalCenter: parent.verticalCenter
                     rightPadding: 8
-                    elide: Text.ElideRight
-                    text: "#" + line.saleNumber
-                    font.weight: Font.DemiBold
+                    Label {
+                        width: parent.width - parent.rightPadding
+                        elide: Text.ElideRight
+                        text: "#" + line.saleNumber
+                        font.weight: Font.DemiBold
+                    }
+                    // A refund record names the sale it gives back, behind
+                    // the refund action's arrow.
+                    Row {
+                        visible: line.isRefund
+                        width: parent.width - parent.rightPadding
+                        spacing: 4
+                        Icon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            glyph: "\ue166"  // undo
+                            size: 12
+                            color: AppTheme.grey
+                        }
+                        Label {
+                            objectName: "refundOf_" + line.saleNumber
+                            width: parent.width - 16
+                            elide: Text.ElideRight
+                            text: "#" + line.refundOf
+                            color: AppTheme.grey
+                            font.pixelSize: AppTheme.bodySmallSize
+                        }
+                    }
                 }
                 Label {
                     width: line.cells * root.columnWidths[1]
@@ -144,6 +171,8 @@ Rectangle {
                     height: line.height
                     verticalAlignment: Text.AlignVCenter
                     rightPadding: 8
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
                     elide: Text.ElideRight
                     text: line.userName
                 }
@@ -158,12 +187,15 @@ Rectangle {
                     }
                 }
                 Label {
+                    objectName: "saleTotal_" + line.saleNumber
                     width: line.cells * root.columnWidths[4]
                     height: line.height
                     verticalAlignment: Text.AlignVCenter
                     rightPadding: 8
                     elide: Text.ElideRight
-                    text: UiFormat.money(line.total)
+                    // Money handed back reads with a minus sign, in red.
+                    text: UiFormat.money(line.isRefund ? -line.total : line.total)
+                    color: line.isRefund ? AppTheme.error : AppTheme.text
                     font.weight: Font.Bold
                 }
                 Row {
@@ -173,7 +205,7 @@ Rectangle {
                         objectName: "details_" + line.saleNumber
                         anchors.verticalCenter: parent.verticalCenter
                         glyph: Icons.info
-                        tint: AppTheme.primary
+                        tint: AppTheme.accentInk
                         tip: qsTr("sale.details")
                         onClicked: root.detailsRequested(line.index)
                     }

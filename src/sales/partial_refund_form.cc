@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 #include "app/core/ui_text.h"
 #include "sales/refund_lines.h"
 #include "sales/sale_texts.h"
@@ -64,17 +66,38 @@ double PartialRefundForm::refundTotal() const {
   return total;
 }
 
-QString PartialRefundForm::refundTotalText() const {
+bool PartialRefundForm::hasSelection() const {
+  return std::find(selected_.begin(), selected_.end(), true) != selected_.end();
+}
+
+double PartialRefundForm::refundAmount() const {
   const std::vector<SaleItem> picked = pickedLines();
-  bool last = !picked.empty();
+  if (picked.empty()) return 0.0;
+  bool last = true;
   for (size_t i = 0; i < refundable_.size(); ++i) {
     const int64_t taken = selected_[i] ? quantity_[i] : 0;
     last = last && refundable_[i] - taken <= 0;
   }
   const std::string currency = store_ ? store_->currencyCode : std::string();
-  const double amount =
-      picked.empty() ? 0.0 : refundAmounts(sale_, picked, earlier_, last, currency).total;
-  return saleMoneyText(store_, amount);
+  return refundAmounts(sale_, picked, earlier_, last, currency).total;
+}
+
+QString PartialRefundForm::refundTotalText() const { return saleMoneyText(store_, refundAmount()); }
+
+QString PartialRefundForm::shareText() const {
+  if (!hasSelection()) return QString();
+  const double items = refundTotal();
+  const double amount = refundAmount();
+  const QString itemsText = saleMoneyText(store_, items);
+  const QString amountText = saleMoneyText(store_, amount);
+  if (itemsText == amountText) return QString();
+  const bool discount = sale_.discountTotal > 0;
+  const bool tax = sale_.taxTotal > 0 && taxAddedToTotal(sale_);
+  const char* key = discount && tax ? "sale.refund_share_discount_tax"
+                    : tax           ? "sale.refund_share_tax"
+                                    : "sale.refund_share_discount";
+  return uiTextWith(QString::fromLatin1(key),
+                    {{QStringLiteral("items"), itemsText}, {QStringLiteral("amount"), amountText}});
 }
 
 void PartialRefundForm::rebuild() {

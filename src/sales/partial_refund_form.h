@@ -2,8 +2,10 @@
 // what is still refundable of each line (from the sale's refund records),
 // which lines are ticked and how many of each, and the money to give back.
 // Every refundable line starts unticked at quantity 1; a quantity stays
-// within 1 and what is refundable. confirm() hands the ticked lines to the
-// refund and tells `closeRequested` when it has ended, whatever its outcome.
+// within 1 and what is refundable. A line of price 0 can be ticked and
+// refunded alone (its goods come back, 0.00 is handed back). confirm()
+// hands the ticked lines to the refund and tells `closeRequested` when it
+// has ended, whatever its outcome.
 #ifndef SORVANTA_SALES_PARTIAL_REFUND_FORM_H_
 #define SORVANTA_SALES_PARTIAL_REFUND_FORM_H_
 
@@ -38,9 +40,14 @@ class PartialRefundForm : public QObject {
   // R$5.00"), canDecrease, canIncrease.
   Q_PROPERTY(sorvanta::RowListModel* lines READ lines CONSTANT)
   Q_PROPERTY(double refundTotal READ refundTotal NOTIFY changed)
-  // The amount the refund record will hold (the sale's discount and tax
-  // shared out), as money.
+  // Some line is ticked: the refund can start.
+  Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY changed)
+  // The amount the refund will hand back and its record hold (the sale's
+  // discount and tax shared out, refundAmounts), as money.
   Q_PROPERTY(QString refundTotalText READ refundTotalText NOTIFY changed)
+  // When that amount differs from the ticked lines' value, what makes the
+  // difference: "R$3.50 in items, R$3.15 after the sale's discount"; else "".
+  Q_PROPERTY(QString shareText READ shareText NOTIFY changed)
 
  public:
   // Gives back the picked lines; reports its own outcome; true when stored.
@@ -61,7 +68,11 @@ class PartialRefundForm : public QObject {
   RowListModel* lines() const { return lines_; }
   // Sum over the ticked lines of price x quantity, not rounded.
   double refundTotal() const;
+  bool hasSelection() const;
+  // What the refund of the ticked lines hands back (0 when none is).
+  double refundAmount() const;
   QString refundTotalText() const;
+  QString shareText() const;
   const std::vector<int64_t>& refundable() const { return refundable_; }
 
   Q_INVOKABLE void setSelected(int row, bool selected);

@@ -83,6 +83,7 @@ QCoro::Task<Sale> Refunds::refundSale(std::string saleId, RefundContext context)
     require(read.sale.status == SaleStatus::paid, "Refunds: the sale is not paid");
     const Instant at = now();
     Sale refunded = read.sale.copyWith(SaleStatus::refunded, at);
+    refunded.refundShiftId = context.shiftId.value_or("");
     std::vector<RecordWrite> writes;
     writes.push_back(RecordWrite::put(boxes::kSales, refunded.id, refunded.toJson())
                          .ifStored(std::move(read.map)));
@@ -148,7 +149,8 @@ QCoro::Task<Sale> Refunds::partialRefund(std::string saleId, std::vector<RefundP
                 .status = SaleStatus::refunded,
                 .synced = false,
                 .createdAt = at,
-                .updatedAt = at};
+                .updatedAt = at,
+                .refundShiftId = context.shiftId.value_or("")};
     const Sale changed =
         sale.copyWith(last ? SaleStatus::refunded : SaleStatus::partialRefunded, at);
 

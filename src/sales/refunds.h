@@ -44,6 +44,9 @@ struct RefundContext {
   std::optional<User> user;
   std::optional<Store> store;
   std::optional<POSDevice> device;  // needed by a partial refund
+  // The shift open on this PC, whose drawer the refund's money leaves; none
+  // when no shift is open here (the refund then counts in no drawer).
+  std::optional<std::string> shiftId;
   // A sale number that no sale of the instant's day carries yet; throws
   // when none was found.
   std::function<QCoro::Task<std::string>(Instant)> newNumber;
@@ -62,13 +65,17 @@ class Refunds {
 
   explicit Refunds(SalesRecords records) : records_(std::move(records)) {}
 
-  // Marks the stored sale `saleId` refunded and puts all its lines back.
-  // Gives the sale as stored. Throws RefundRefused, or the storage error.
+  // Marks the stored sale `saleId` refunded, naming the context's shift as
+  // the one its money left, and puts all its lines back. Gives the sale as
+  // stored. Throws RefundRefused, or the storage error.
   QCoro::Task<Sale> refundSale(std::string saleId, RefundContext context);
 
-  // Stores a refund record of the picked lines of the stored sale `saleId`,
-  // sets the sale partialRefunded or (every line covered) refunded and puts
-  // the lines back. Gives the refund record. Throws as refundSale.
+  // Stores a refund record of the picked lines of the stored sale `saleId`
+  // (its shiftId the sale's, its refundShiftId the context's shift), sets
+  // the sale partialRefunded or (every line covered) refunded and puts the
+  // lines back. A line of price 0 may be given back alone: its goods come
+  // back and its record hands back 0. Gives the refund record. Throws as
+  // refundSale.
   QCoro::Task<Sale> partialRefund(std::string saleId, std::vector<RefundPick> picks,
                                   RefundContext context);
 

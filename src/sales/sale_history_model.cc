@@ -3,12 +3,14 @@
 #include <QPointer>
 
 #include "app/core/app_settings_controller.h"
+#include "data/sales_money.h"
 #include "sales/sale_texts.h"
 
 namespace sorvanta {
 
 SaleHistoryModel::SaleHistoryModel(QObject* parent)
-    : RowListModel({"id", "saleNumber", "dateText", "userName", "status", "statusKey", "total"},
+    : RowListModel({"id", "saleNumber", "dateText", "userName", "status", "statusKey", "total",
+                    "isRefund", "refundOf"},
                    parent) {
   if (const AppSettingsController* settings = AppSettingsController::instance()) {
     connect(settings, &AppSettingsController::localeChanged, this, &SaleHistoryModel::retranslate);
@@ -22,7 +24,8 @@ QList<RowListModel::Row> SaleHistoryModel::rowsOf(const std::vector<Sale>& sales
     rows.push_back({QString::fromStdString(s.id), QString::fromStdString(s.saleNumber),
                     saleDateText(s.createdAt), QString::fromStdString(s.userName),
                     static_cast<int>(s.status), QString::fromLatin1(statusLabelKey(s.status)),
-                    s.total});
+                    s.total, isRefundRecord(s),
+                    isRefundRecord(s) ? QString::fromStdString(*s.originalSaleNumber) : QString()});
   }
   return rows;
 }

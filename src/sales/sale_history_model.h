@@ -5,7 +5,9 @@
 // fetchMore), so only the rows in view are read and decoded.
 //
 // Roles: id (the key), saleNumber, dateText, userName, status (the
-// SaleStatus as an int), statusKey (its label's translation key), total.
+// SaleStatus as an int), statusKey (its label's translation key), total
+// (as stored), isRefund (a refund record) and refundOf (the number of the
+// sale a refund record gives back; "" for a sale).
 // The date texts are written again in the new language as soon as the
 // interface language changes.
 #ifndef SORVANTA_SALES_SALE_HISTORY_MODEL_H_

@@ -115,6 +115,7 @@ RefundContext SalesHistoryController::refundContext() const {
     c.user = session_->currentUser();
     c.store = session_->currentStore();
     c.device = session_->currentDevice();
+    if (session_->currentShift()) c.shiftId = session_->currentShift()->id;
   }
   c.newNumber = services_.newSaleNumber;
   return c;

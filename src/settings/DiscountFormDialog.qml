@@ -72,7 +72,7 @@ FormDialog {
             text: qsTr("discount.value")
             font.pixelSize: AppTheme.bodySmallSize
             font.weight: Font.DemiBold
-            color: valueInput.activeFocus ? AppTheme.primary : AppTheme.grey
+            color: valueInput.activeFocus ? AppTheme.accentInk : AppTheme.grey
         }
         Rectangle {
             Layout.fillWidth: true
@@ -107,7 +107,7 @@ FormDialog {
                     font.pixelSize: AppTheme.bodyLargeSize
                     font.family: AppTheme.fontFamily
                     inputMethodHints: Qt.ImhFormattedNumbersOnly
-                    validator: RegularExpressionValidator { regularExpression: /[0-9.]*/ }
+                    validator: RegularExpressionValidator { regularExpression: /[0-9.,]*/ }
                     text: root.form ? root.form.value.text : ""
                     onTextEdited: root.form.value.text = text
                 }

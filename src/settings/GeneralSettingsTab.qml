@@ -109,8 +109,13 @@ Flickable {
                 onAccepted: headerField.input.forceActiveFocus()
             }
 
-            RowLayout {
-                spacing: 12
+            // The receipt's header and footer side by side; on a narrow card
+            // one under the other, so their hints show whole.
+            GridLayout {
+                Layout.fillWidth: true
+                columns: width < 520 ? 1 : 2
+                columnSpacing: 12
+                rowSpacing: 14
                 LabeledTextField {
                     id: headerField
                     objectName: "receiptHeaderField"
@@ -164,7 +169,7 @@ Flickable {
                     Layout.preferredWidth: 1
                     label: qsTr("settings.tax_rate")
                     inputMethodHints: Qt.ImhFormattedNumbersOnly
-                    validator: RegularExpressionValidator { regularExpression: /[0-9.]*/ }
+                    validator: RegularExpressionValidator { regularExpression: /[0-9.,]*/ }
                     text: (root.controller?.taxRate.text ?? "")
                     onEdited: text => root.controller.taxRate.text = text
                     trailing: Label {

@@ -53,7 +53,7 @@ Flickable {
                         objectName: "lanModeText"
                         anchors.centerIn: parent
                         text: qsTr(lan.modeKey)
-                        color: AppTheme.primary
+                        color: AppTheme.accentInk
                         font.weight: Font.DemiBold
                     }
                 }

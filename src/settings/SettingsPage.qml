@@ -36,6 +36,9 @@ Item {
             id: bar
             objectName: "settingsTabBar"
             Layout.fillWidth: true
+            // Scrolled sideways, the tabs stay inside the bar, off the
+            // sidebar.
+            clip: true
             currentIndex: root.controller?.selectedTab ?? 0
             background: Rectangle {
                 color: AppTheme.card

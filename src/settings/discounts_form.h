@@ -4,8 +4,9 @@
 // them; from then on every change validates again, so the messages follow
 // the chosen type.
 //
-// The value field takes only the digits and "."; its text is read with "."
-// as the decimal point in every interface language.
+// The value field takes only the digits and "." (a "," typed becomes "."),
+// and its text is read with "." as the decimal point in every interface
+// language.
 #ifndef SORVANTA_SETTINGS_DISCOUNTS_FORM_H_
 #define SORVANTA_SETTINGS_DISCOUNTS_FORM_H_
 

@@ -15,6 +15,7 @@
 #include "data/setup_repositories.h"
 #include "data/storage_service.h"
 #include "settings/settings_log.h"
+#include "ui/amount_text.h"
 
 namespace sorvanta {
 namespace {
@@ -24,12 +25,10 @@ const QStringList kPictureExtensions = {QStringLiteral("png"), QStringLiteral("j
                                         QStringLiteral("jpeg"), QStringLiteral("bmp"),
                                         QStringLiteral("webp")};
 
+// The tax rate keeps what an amount field keeps: digits and separators,
+// "," written as ".".
 QString keepTaxRateCharacters(const QString& text) {
-  QString kept;
-  for (const QChar c : text) {
-    if ((c >= u'0' && c <= u'9') || c == u'.') kept.append(c);
-  }
-  return kept;
+  return QString::fromStdString(keepAmountCharacters(text.toStdString()));
 }
 
 QByteArray readFile(const QString& path) {

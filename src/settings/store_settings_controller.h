@@ -74,7 +74,7 @@ class StoreSettingsController : public sorvanta::Controller {
   Q_PROPERTY(sorvanta::FormField* phone READ phone CONSTANT)
   Q_PROPERTY(sorvanta::FormField* email READ email CONSTANT)
   Q_PROPERTY(sorvanta::FormField* address READ address CONSTANT)
-  // Keeps the digits and "." only.
+  // Keeps the digits and "." only ("," becomes ".").
   Q_PROPERTY(sorvanta::FormField* taxRate READ taxRate CONSTANT)
   Q_PROPERTY(sorvanta::FormField* taxName READ taxName CONSTANT)
   Q_PROPERTY(sorvanta::FormField* headerLine READ headerLine CONSTANT)

@@ -29,7 +29,7 @@ ColumnLayout {
         visible: text !== ""
         font.pixelSize: AppTheme.bodySmallSize
         font.weight: Font.DemiBold
-        color: box.activeFocus || picker.opened ? AppTheme.primary : AppTheme.grey
+        color: box.activeFocus || picker.opened ? AppTheme.accentInk : AppTheme.grey
     }
 
     AbstractButton {

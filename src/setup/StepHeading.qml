@@ -18,7 +18,7 @@ ColumnLayout {
         Layout.alignment: Qt.AlignHCenter
         glyph: parent.glyph
         size: 40
-        color: AppTheme.primary
+        color: AppTheme.accentInk
     }
     Label {
         Layout.fillWidth: true

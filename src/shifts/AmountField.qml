@@ -9,7 +9,8 @@ import Sorvanta.Ui
 // the currencies written that way), the hint while empty, and the field's
 // message under it. `value` is the form's text; every change, typed,
 // pasted or from a keypad writing into `text`, goes to `edited`, and the
-// box then shows what the form kept (only digits and the point stay).
+// box then shows what the form kept (only digits and the point stay, a
+// comma turned into the point).
 ColumnLayout {
     id: root
     property string label
@@ -30,7 +31,7 @@ ColumnLayout {
         visible: text !== ""
         font.pixelSize: AppTheme.bodySmallSize
         font.weight: Font.DemiBold
-        color: input.activeFocus ? AppTheme.primary : AppTheme.grey
+        color: input.activeFocus ? AppTheme.accentInk : AppTheme.grey
     }
 
     Rectangle {

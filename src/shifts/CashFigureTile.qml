@@ -12,6 +12,11 @@ Rectangle {
     property real amount: 0
     property color tint: AppTheme.primary
     property bool highlighted: false
+    // The tint as the amount's colour, readable on the tile whether it
+    // stands on a card or on the page.
+    readonly property color ink: AppTheme.readableInk(
+        AppTheme.readableInk(tint, Qt.tint(AppTheme.card, color)),
+        Qt.tint(AppTheme.pageBackground, color))
 
     implicitHeight: column.implicitHeight + 24
     radius: 10
@@ -35,7 +40,7 @@ Rectangle {
             objectName: root.objectName + "Amount"
             Layout.fillWidth: true
             text: UiFormat.money(root.amount)
-            color: root.tint
+            color: root.ink
             font.pixelSize: root.highlighted ? 20 : 16
             font.weight: root.highlighted ? Font.Bold : Font.DemiBold
             elide: Text.ElideRight

@@ -35,6 +35,10 @@ ShiftDialogFrame {
         target: root.form
         function onIsOpenChanged() { if (!root.form.isOpen && root.visible) root.close() }
         function onFinished(closed) { root.done(closed) }
+        function onNoteRequired() {
+            note.input.forceActiveFocus()
+            root.reveal(note)
+        }
     }
 
     Rectangle {
@@ -56,6 +60,29 @@ ShiftDialogFrame {
             Label {
                 objectName: "closingTotalSales"
                 text: root.form ? UiFormat.money(root.form.totalSales) : ""
+                font.weight: Font.Bold
+            }
+            Label {
+                Layout.fillWidth: true
+                visible: root.form ? root.form.showRefunds : false
+                text: qsTr("shift.total_refunds")
+            }
+            Label {
+                objectName: "closingRefunds"
+                visible: root.form ? root.form.showRefunds : false
+                text: root.form ? UiFormat.money(root.form.refundsTotal) : ""
+                font.weight: Font.Bold
+                color: AppTheme.error
+            }
+            Label {
+                Layout.fillWidth: true
+                visible: root.form ? root.form.showRefunds : false
+                text: qsTr("shift.net_sales")
+            }
+            Label {
+                objectName: "closingNetSales"
+                visible: root.form ? root.form.showRefunds : false
+                text: root.form ? UiFormat.money(root.form.netSales) : ""
                 font.weight: Font.Bold
             }
             Label { Layout.fillWidth: true; text: qsTr("shift.expected_cash") }
@@ -132,10 +159,12 @@ ShiftDialogFrame {
     }
 
     NoteField {
+        id: note
         objectName: "closeNote"
         Layout.fillWidth: true
         label: qsTr("shift.difference_note")
         hint: qsTr("shift.difference_note_hint")
+        error: root.form ? root.form.noteError : ""
         value: root.form ? root.form.note : ""
         onEdited: text => root.form.note = text
     }

@@ -24,7 +24,7 @@ ColumnLayout {
         text: root.label
         font.pixelSize: AppTheme.bodySmallSize
         font.weight: Font.DemiBold
-        color: area.activeFocus ? AppTheme.primary : AppTheme.grey
+        color: area.activeFocus ? AppTheme.accentInk : AppTheme.grey
     }
 
     Rectangle {

@@ -37,7 +37,7 @@ ShiftDialogFrame {
         text: qsTr("shift.select_terminal")
         font.pixelSize: AppTheme.bodySmallSize
         font.weight: Font.DemiBold
-        color: terminals.activeFocus ? AppTheme.primary : AppTheme.grey
+        color: terminals.activeFocus ? AppTheme.accentInk : AppTheme.grey
     }
     ComboBox {
         id: terminals

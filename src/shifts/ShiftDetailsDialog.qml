@@ -50,6 +50,7 @@ Dialog {
             Layout.fillWidth: true
             spacing: 12
             Rectangle {
+                id: clockSquare
                 width: 40
                 height: 40
                 radius: 10
@@ -58,7 +59,8 @@ Dialog {
                     anchors.centerIn: parent
                     glyph: "\ue8b5"  // a clock
                     size: 22
-                    color: AppTheme.primary
+                    color: AppTheme.readableInk(AppTheme.accentInk,
+                                                Qt.tint(AppTheme.dialog, clockSquare.color), 3)
                 }
             }
             ColumnLayout {
@@ -126,6 +128,9 @@ Dialog {
             Layout.fillWidth: true
             Layout.fillHeight: true
             implicitHeight: sections.implicitHeight
+            // The scroll bar gets a lane of its own at the right, off the
+            // figures' last digits.
+            rightPadding: ScrollBar.vertical.width + 4
             contentWidth: availableWidth
             clip: true
 
@@ -174,7 +179,7 @@ Dialog {
                     InfoRow {
                         label: qsTr("shift.initial_cash")
                         value: root.details ? root.money(root.details.initialCash) : ""
-                        valueColor: AppTheme.primary
+                        valueColor: AppTheme.accentInk
                     }
                     InfoRow {
                         objectName: "detailsCashIn"
@@ -199,7 +204,7 @@ Dialog {
                         visible: root.details ? !root.details.isOpen : false
                         label: qsTr("shift.actual_cash")
                         value: root.details ? root.money(root.details.actualCash) : ""
-                        valueColor: AppTheme.primary
+                        valueColor: AppTheme.accentInk
                     }
                     InfoRow {
                         objectName: "detailsDifference"
@@ -256,7 +261,7 @@ Dialog {
                         objectName: "detailsTotalSales"
                         label: qsTr("shift.total_sales")
                         value: root.details ? root.money(root.details.totalSales) : ""
-                        valueColor: AppTheme.primary
+                        valueColor: AppTheme.accentInk
                         highlighted: true
                     }
                     InfoRow {
@@ -265,22 +270,27 @@ Dialog {
                         value: root.details ? root.details.salesCount : ""
                     }
                     InfoRow {
+                        objectName: "detailsDiscounts"
                         visible: root.details ? root.details.totalDiscounts > 0 : false
                         label: qsTr("shift.total_discounts")
                         value: root.details ? root.money(root.details.totalDiscounts) : ""
                         valueColor: AppTheme.warning
                     }
                     InfoRow {
+                        objectName: "detailsRefunds"
                         visible: root.details ? root.details.showRefunds : false
                         label: qsTr("shift.total_refunds")
                         value: root.details ? root.money(root.details.refundsTotal) : ""
                         valueColor: AppTheme.error
                     }
                     InfoRow {
+                        objectName: "detailsNetSales"
                         visible: root.details ? root.details.showRefunds : false
                         label: qsTr("shift.net_sales")
                         value: root.details ? root.money(root.details.netSales) : ""
-                        valueColor: AppTheme.success
+                        // In the colour of its sign: more given back than sold reads red.
+                        valueColor: root.details && root.details.netSales < 0 ? AppTheme.error
+                                                                              : AppTheme.success
                         highlighted: true
                     }
                 }

@@ -11,8 +11,8 @@ import Sorvanta.Ui
 // when the window is too low for them, and, below, an outlined Cancel
 // beside the filled confirm button of the same width. Cancel, the cross
 // and Escape close the dialog without a result; Enter confirms, unless a
-// multi-line field has the keyboard. Digits, the point and backspace typed
-// while no field has the keyboard go to the dialog's keypad.
+// multi-line field has the keyboard. Digits, the point (or a comma) and
+// backspace typed while no field has the keyboard go to the dialog's keypad.
 Dialog {
     id: root
     property string titleText
@@ -46,6 +46,30 @@ Dialog {
         radius: 16
         color: AppTheme.isDark ? AppTheme.dialog : "white"
     }
+
+    // Scrolls the fields so that `field` (one of them) is in view, its
+    // message included: now, and again as the fields grow (a message that
+    // has just appeared takes its room), until the user scrolls.
+    property Item revealing: null
+    function reveal(field) {
+        revealing = field
+        scrollTo(field)
+    }
+    function scrollTo(field) {
+        const view = scroll.contentItem
+        const top = field.mapToItem(body, 0, 0).y
+        const bottom = top + field.height
+        if (top < view.contentY)
+            view.contentY = top
+        else if (bottom > view.contentY + view.height)
+            view.contentY = Math.min(bottom - view.height, view.contentHeight - view.height)
+    }
+    Connections {
+        target: scroll.contentItem
+        function onContentHeightChanged() { if (root.revealing) root.scrollTo(root.revealing) }
+        function onMovementStarted() { root.revealing = null }
+    }
+    onAboutToHide: revealing = null
 
     function confirm() {
         const action = root.confirmAction

@@ -109,8 +109,8 @@ Item {
                             color: AppTheme.grey
                             text: qsTr("shift.opened_by") + ": " + root.shifts.shiftUserName
                                   + "  |  " + qsTr("shift.duration") + ": " + root.shifts.shiftDurationText
-                                  + "  |  " + qsTr("shift.total_sales") + ": "
-                                  + UiFormat.money(root.shifts.totalSales)
+                                  + "  |  " + qsTr("shift.net_sales") + ": "
+                                  + UiFormat.money(root.shifts.netSales)
                         }
                     }
                 }

@@ -25,7 +25,8 @@ class CashMovementForm : public sorvanta::FormState {
   QML_ELEMENT
   QML_UNCREATABLE("made with the shift controller")
   Q_PROPERTY(bool isCashIn READ isCashIn NOTIFY changed)
-  // Only the digits and the point stay in the amount's text.
+  // Only the digits and the point stay in the amount's text; a comma
+  // becomes the point.
   Q_PROPERTY(sorvanta::FormField* amount READ amount CONSTANT)
   Q_PROPERTY(sorvanta::FormField* comment READ comment CONSTANT)
   Q_PROPERTY(bool busy READ busy NOTIFY changed)

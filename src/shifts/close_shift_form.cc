@@ -27,7 +27,7 @@ void CloseShiftForm::openForSessionShift() {
   shifts_->reload();
 }
 
-void CloseShiftForm::openFor(CashRegister shift, ShiftFigures figures) {
+void CloseShiftForm::openFor(CashRegister shift, ShiftSummary figures) {
   pending_ = Target{std::move(shift), std::move(figures)};
   openForm();
 }
@@ -43,6 +43,7 @@ void CloseShiftForm::prepare() {
   counted_.clear();
   note_.clear();
   countedError_.clear();
+  noteError_.clear();
   busy_ = false;
   emit changed();
 }
@@ -53,20 +54,13 @@ void CloseShiftForm::release() {
   counted_.clear();
   note_.clear();
   countedError_.clear();
+  noteError_.clear();
   busy_ = false;
   emit changed();
 }
 
-double CloseShiftForm::totalSales() const {
-  return forSessionShift() ? shifts_->totalSales() : figures_.totalSales;
-}
-
-double CloseShiftForm::expectedCash() const {
-  return forSessionShift() ? shifts_->expectedCash() : figures_.expectedCash;
-}
-
-int CloseShiftForm::salesCount() const {
-  return forSessionShift() ? shifts_->salesCount() : static_cast<int>(figures_.salesCount);
+const ShiftSummary& CloseShiftForm::figures() const {
+  return forSessionShift() ? shifts_->figures() : figures_;
 }
 
 double CloseShiftForm::difference() const {
@@ -84,21 +78,28 @@ void CloseShiftForm::setCounted(const QString& text) {
   const QString kept = QString::fromStdString(keepAmountCharacters(text.toStdString()));
   if (kept == counted_) return;
   counted_ = kept;
-  countedError_.clear();  // a field's message goes once it changes
+  // A field's message goes once it changes; the note's too, as the
+  // difference it asked about changed.
+  countedError_.clear();
+  noteError_.clear();
   emit changed();
 }
 
 void CloseShiftForm::setNote(const QString& text) {
   if (text == note_) return;
   note_ = text;
+  noteError_.clear();
   emit changed();
 }
 
 bool CloseShiftForm::validate() {
-  countedError_ = counted_.trimmed().isEmpty() ? uiText(QStringLiteral("shift.actual_cash_hint"))
-                                               : QString();
+  const bool countedBlank = counted_.trimmed().isEmpty();
+  countedError_ = countedBlank ? uiText(QStringLiteral("shift.actual_cash_hint")) : QString();
+  const bool unexplained = !countedBlank && !balanced() && note_.trimmed().isEmpty();
+  noteError_ = unexplained ? uiText(QStringLiteral("shift.validation.note_required")) : QString();
   emit changed();
-  return countedError_.isEmpty();
+  if (unexplained) emit noteRequired();
+  return countedError_.isEmpty() && noteError_.isEmpty();
 }
 
 QCoro::Task<std::optional<bool>> CloseShiftForm::submit() {

@@ -27,7 +27,12 @@ void OpenShiftForm::followChoices() {
 
 void OpenShiftForm::refreshChoices() {
   choices_->setDevices(terminals_.active ? terminals_.active() : std::vector<POSDevice>{});
+  if (isOpen()) chooseTheOnlyTerminal();
   emit changed();
+}
+
+void OpenShiftForm::chooseTheOnlyTerminal() {
+  if (!chosenId_ && choices_->count() == 1) chosenId_ = choices_->at(0)->id;
 }
 
 int OpenShiftForm::chosenRow() const {
@@ -46,6 +51,7 @@ void OpenShiftForm::prepare() {
     chosenId_ = session->currentDevice()->id;
     if (chosenRow() < 0) chosenId_.reset();
   }
+  chooseTheOnlyTerminal();
   amount_ = QStringLiteral("0");
   terminalError_.clear();
   busy_ = false;
@@ -61,7 +67,10 @@ void OpenShiftForm::release() {
 }
 
 void OpenShiftForm::setAmount(const QString& text) {
-  const QString kept = QString::fromStdString(keepAmountCharacters(text.toStdString()));
+  QString kept = QString::fromStdString(keepAmountCharacters(text.toStdString()));
+  // The "0" the field starts with gives way to the first digit typed after
+  // it: "0150" is kept as "150", "00" as "0"; "0.5" stays.
+  while (kept.size() > 1 && kept[0] == u'0' && kept[1].isDigit()) kept.remove(0, 1);
   if (kept == amount_) return;
   amount_ = kept;
   emit changed();

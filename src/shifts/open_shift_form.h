@@ -2,9 +2,10 @@
 // the active terminals of the shift controller's services, following them
 // (the terminals of the store's settings); the chosen
 // terminal starts as the session's terminal when that terminal is one of
-// them (matched by id), else as none, so a deactivated or deleted terminal
-// is never opened on. The opening amount starts as "0" and is read
-// leniently: "", "." or anything not a number opens with 0.
+// them (matched by id), else as the only one when there is exactly one,
+// else as none, so a deactivated or deleted terminal is never opened on.
+// The opening amount starts as "0", keeps no leading zero before a digit,
+// and is read leniently: "", "." or anything not a number opens with 0.
 #ifndef SORVANTA_SHIFTS_OPEN_SHIFT_FORM_H_
 #define SORVANTA_SHIFTS_OPEN_SHIFT_FORM_H_
 
@@ -51,7 +52,8 @@ class OpenShiftForm : public sorvanta::FormState {
   bool busy() const { return busy_; }
   const std::optional<std::string>& chosenId() const { return chosenId_; }
 
-  // Keeps the digits and the point only.
+  // Keeps the digits and the point only ("," becomes the point), without
+  // leading zeros before a digit.
   void setAmount(const QString& text);
   // Row of `terminals`; outside the list chooses none.
   void choose(int row);
@@ -73,6 +75,8 @@ class OpenShiftForm : public sorvanta::FormState {
 
  private:
   void refreshChoices();
+  // With nothing chosen and exactly one terminal offered, chooses it.
+  void chooseTheOnlyTerminal();
   void followChoices();
 
   ShiftController* shifts_;

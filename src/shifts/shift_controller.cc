@@ -66,12 +66,13 @@ ShiftController::ShiftController(SessionController* session, ShiftRecords record
   if (session_) {
     connect(session_, &SessionController::currentShiftChanged, this, [this] {
       restamp();
-      emit figuresChanged();
+      refigure();
       emit controlsChanged();
     });
     connect(session_, &SessionController::currentUserChanged, this,
             &ShiftController::controlsChanged);
   }
+  refigure();
 }
 
 ShiftController::~ShiftController() = default;
@@ -139,10 +140,14 @@ void ShiftController::restamp() {
   history_->setShifts(history_->shifts(), asOf_);
 }
 
-ShiftFigures ShiftController::figures() const {
-  std::optional<double> initial;
-  if (hasShift()) initial = session_->currentShift()->initialCash;
-  return liveFigures(initial, sales_, movements_->movements());
+void ShiftController::refigure() {
+  live_ = {};
+  if (hasShift()) {
+    const CashRegister& shift = *session_->currentShift();
+    live_ = computeShiftSummary(shift.id, money_, movements_->movements(), shift.initialCash,
+                                storeDecimals(session_));
+  }
+  emit figuresChanged();
 }
 
 ShiftPageControls ShiftController::controls() const {
@@ -176,12 +181,12 @@ QCoro::Task<std::optional<std::vector<CashRegister>>> ShiftController::fetchHist
   co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<std::vector<Sale>>> ShiftController::fetchSales(
+QCoro::Task<std::optional<std::vector<Sale>>> ShiftController::fetchMoney(
     std::optional<std::string> shiftId) {
   if (!shiftId) co_return std::vector<Sale>{};
   const ShiftRecords records = records_;
   try {
-    co_return co_await records.salesOfShift(*shiftId);
+    co_return co_await records.moneyOfShift(*shiftId);
   } catch (const std::exception& e) {
     logError("loadAll(sales)", e);
   }
@@ -209,7 +214,7 @@ QCoro::Task<void> ShiftController::loadAll() {
   setLoading(true);
   const std::optional<std::string> shiftId = sessionShiftId();
   auto history = fetchHistory();
-  auto sales = fetchSales(shiftId);
+  auto sales = fetchMoney(shiftId);
   auto movements = fetchMovements(shiftId);
   std::optional<std::vector<CashRegister>> shifts = co_await history;
   std::optional<std::vector<Sale>> shiftSales = co_await sales;
@@ -224,7 +229,7 @@ QCoro::Task<void> ShiftController::loadAll() {
       asOf_ = now();
       history_->setShifts(shifts ? std::move(*shifts) : history_->shifts(), asOf_);
       if (shiftSales) {
-        sales_ = std::move(*shiftSales);
+        money_ = std::move(*shiftSales);
         figuresMoved = true;
       }
     }
@@ -233,7 +238,7 @@ QCoro::Task<void> ShiftController::loadAll() {
                                               : std::vector<CashMovement>{});
       figuresMoved = true;
     }
-    if (figuresMoved) emit figuresChanged();
+    if (figuresMoved) refigure();
   }
   if (runningLoads_ > 0) co_return;
   setLoading(false);
@@ -330,7 +335,7 @@ QCoro::Task<void> ShiftController::addCashMovement(std::optional<std::string> co
   if (!self || stopped_) co_return;
   if (serial == movementSerial_) {
     movements_->setMovements(movements ? std::move(*movements) : std::vector<CashMovement>{});
-    emit figuresChanged();
+    refigure();
   }
   feedback_.notify(SnackType::success,
                    text(type == CashMovementType::cashIn ? "shift.cash_in" : "shift.cash_out") +
@@ -390,9 +395,10 @@ QCoro::Task<std::optional<CashRegister>> ShiftController::closeStored(
         if (releaseFromSession(session, stored.id) && self && !stopped_) loadAll();
         co_return std::nullopt;
       }
-      const std::vector<Sale> sales = co_await records.salesOfShift(stored.id);
+      const std::vector<Sale> money = co_await records.moneyOfShift(stored.id);
       const std::vector<CashMovement> movements = co_await records.movementsOfShift(stored.id);
-      const ShiftFigures figures = closingFigures(stored.initialCash, sales, movements);
+      const ShiftSummary figures = computeShiftSummary(stored.id, money, movements,
+                                                       stored.initialCash, storeDecimals(session));
       closed = stored.copyWith(
           closingOf(figures, countedCash, note, closer, now(), storeCurrency(session)));
       try {

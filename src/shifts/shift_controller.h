@@ -5,8 +5,9 @@
 //
 // The session owns the signed-in user's shift and terminal; opening a
 // shift sets them, and finding the session's shift already closed clears
-// them. The figures shown live (cashInTotal to expectedCash) come from the
-// lists of the last load (shift_figures.h).
+// them. The figures shown live (cashInTotal to expectedCash) are the
+// session shift's ShiftSummary (data/shift_summary.h) over the records of
+// the last load: the same rule as its details, its close and its report.
 //
 // A close computes from storage, never from what the page happens to hold:
 // it re-reads the shift, its sales and its movements first, so a sale made
@@ -69,6 +70,8 @@ class ShiftController : public sorvanta::Controller {
   Q_PROPERTY(double cashInTotal READ cashInTotal NOTIFY figuresChanged)
   Q_PROPERTY(double cashOutTotal READ cashOutTotal NOTIFY figuresChanged)
   Q_PROPERTY(double totalSales READ totalSales NOTIFY figuresChanged)
+  Q_PROPERTY(double refundsTotal READ refundsTotal NOTIFY figuresChanged)
+  Q_PROPERTY(double netSales READ netSales NOTIFY figuresChanged)
   Q_PROPERTY(double expectedCash READ expectedCash NOTIFY figuresChanged)
   Q_PROPERTY(int salesCount READ salesCount NOTIFY figuresChanged)
   Q_PROPERTY(bool canOpen READ canOpen NOTIFY controlsChanged)
@@ -101,10 +104,10 @@ class ShiftController : public sorvanta::Controller {
   // Loads still running, and reloads asked for, then change nothing.
   void onStop() override;
 
-  // Reloads the history, the session shift's sales and its movements, all
-  // three at once. A failed history or sales read keeps that list; a failed
-  // movement read empties it. Nothing is reported. A load overtaken by a
-  // later one drops its results.
+  // Reloads the history, the records of the session shift's figures and
+  // its movements, all three at once. A failed history or sales read keeps
+  // that list; a failed movement read empties it. Nothing is reported. A
+  // load overtaken by a later one drops its results.
   QCoro::Task<void> loadAll();
   // loadAll now, or once the running one ends when one runs (however many
   // reloads are asked for meanwhile). Nothing after onStop.
@@ -136,20 +139,24 @@ class ShiftController : public sorvanta::Controller {
   ShiftHistoryModel* shiftsModel() const { return history_; }
   CashMovementListModel* movementsModel() const { return movements_; }
   const std::vector<CashRegister>& shifts() const { return history_->shifts(); }
-  const std::vector<Sale>& currentShiftSales() const { return sales_; }
+  // The records the session shift's figures were last made from.
+  const std::vector<Sale>& shiftMoney() const { return money_; }
   const std::vector<CashMovement>& cashMovements() const { return movements_->movements(); }
 
-  // The live figures of the session's shift from the lists as loaded.
-  ShiftFigures figures() const;
+  // The live figures of the session's shift from the lists as loaded; all
+  // 0 while the session holds no shift.
+  const ShiftSummary& figures() const { return live_; }
   bool hasShift() const;
   QString shiftUserName() const;
   QString shiftDurationText() const;
-  double initialCash() const { return figures().initialCash; }
+  double initialCash() const { return figures().openingCash; }
   double cashInTotal() const { return figures().cashIn; }
   double cashOutTotal() const { return figures().cashOut; }
-  double totalSales() const { return figures().totalSales; }
+  double totalSales() const { return figures().salesTotal; }
+  double refundsTotal() const { return figures().refundsTotal; }
+  double netSales() const { return figures().netSales; }
   double expectedCash() const { return figures().expectedCash; }
-  int salesCount() const { return static_cast<int>(sales_.size()); }
+  int salesCount() const { return static_cast<int>(figures().salesCount); }
 
   ShiftPageControls controls() const;
   bool canOpen() const { return controls().openButton; }
@@ -192,13 +199,15 @@ class ShiftController : public sorvanta::Controller {
   QCoro::Task<std::optional<std::vector<CashRegister>>> fetchHistory();
   QCoro::Task<std::optional<std::vector<CashMovement>>> fetchMovements(
       std::optional<std::string> shiftId);
-  QCoro::Task<std::optional<std::vector<Sale>>> fetchSales(std::optional<std::string> shiftId);
+  QCoro::Task<std::optional<std::vector<Sale>>> fetchMoney(std::optional<std::string> shiftId);
   // Reads of a shift that changed between its read and its close.
   static constexpr int kMaxCloseAttempts = 4;
   QCoro::Task<std::optional<CashRegister>> closeStored(CashRegister shift,
                                                        std::optional<std::string> note,
                                                        double countedCash, const char* caller);
   void setLoading(bool loading);
+  // Computes the live figures anew and tells figuresChanged.
+  void refigure();
   // Times the card and the history's open rows anew, up to now.
   void restamp();
   void notify(SnackType type, const char* key);
@@ -215,7 +224,8 @@ class ShiftController : public sorvanta::Controller {
   CloseShiftForm* closeForm_;
   WorkbookActions* workbook_ = nullptr;
   ShiftDetails* details_ = nullptr;
-  std::vector<Sale> sales_;
+  std::vector<Sale> money_;
+  ShiftSummary live_;
   // The one instant the open shifts' durations run to.
   Instant asOf_ = now();
   bool isLoading_ = false;

@@ -9,6 +9,7 @@
 #include "app/core/log_name.h"
 #include "app/core/session_controller.h"
 #include "app/core/ui_text.h"
+#include "data/sales_money.h"
 #include "shifts/close_shift_form.h"
 #include "shifts/shift_controller.h"
 #include "shifts/shift_permissions.h"
@@ -42,26 +43,23 @@ QCoro::Task<void> ShiftDetails::load() {
   const ShiftRecords records = shifts_->records();
   std::vector<CashMovement> movements;
   std::optional<ShiftSummary> summary;
-  std::optional<ShiftFigures> closing;
   try {
     movements = co_await records.movementsOfShift(shift_.id);
     if (!self) co_return;
     if (isOpen()) {
-      const std::vector<Sale> sales = co_await records.salesOfShift(shift_.id);
+      const std::vector<Sale> money = co_await records.moneyOfShift(shift_.id);
       if (!self) co_return;
-      summary = computeShiftSummary(movements, sales, shift_.initialCash);
-      closing = closingFigures(shift_.initialCash, sales, movements);
+      summary = computeShiftSummary(shift_.id, money, movements, shift_.initialCash,
+                                    storeDecimals(shifts_->session()));
     }
   } catch (const std::exception& e) {
     if (!self) co_return;
     qCDebug(lcShifts).noquote() << operationName(this, "load") << "-> error:" << e.what();
     movements.clear();
     summary.reset();
-    closing.reset();
   }
   movements_->setMovements(std::move(movements));
   summary_ = std::move(summary);
-  closing_ = std::move(closing);
   if (summary_) payments_->setPayments(summary_->paymentBreakdown);
   isLoading_ = false;
   emit changed();
@@ -95,7 +93,7 @@ bool ShiftDetails::openClose(CloseShiftForm* form) {
   if (isSessionShift()) {
     form->openForSessionShift();
   } else {
-    form->openFor(shift_, *closing_);
+    form->openFor(shift_, *summary_);
   }
   return true;
 }
@@ -109,7 +107,7 @@ bool ShiftDetails::mayClose() const {
   const SessionController* session = shifts_->session();
   if (!isOpen() || !session || !session->currentUser()) return false;
   if (!mayCloseShift(*session->currentUser(), shift_)) return false;
-  return isSessionShift() || closing_.has_value();
+  return isSessionShift() || summary_.has_value();
 }
 
 QString ShiftDetails::posName() const { return QString::fromStdString(shift_.posName); }
@@ -138,7 +136,7 @@ double ShiftDetails::cashOut() const {
 
 double ShiftDetails::expectedCash() const {
   if (!isOpen()) return shift_.expectedCash;
-  return summary_ ? summary_->expectedCash() : 0.0;
+  return summary_ ? summary_->expectedCash : 0.0;
 }
 
 bool ShiftDetails::differenceBalanced() const { return isBalanced(shift_.difference); }
@@ -164,6 +162,24 @@ int ShiftDetails::salesCount() const {
 double ShiftDetails::totalDiscounts() const {
   if (!isOpen()) return shift_.totalDiscounts;
   return summary_ ? summary_->totalDiscounts : 0.0;
+}
+
+bool ShiftDetails::showRefunds() const {
+  if (!isOpen()) return shift_.refundsCount.value_or(0) > 0;
+  return summary_ && summary_->refundsCount > 0;
+}
+
+double ShiftDetails::refundsTotal() const {
+  if (!isOpen()) return shift_.refundsTotal.value_or(0.0);
+  return summary_ ? summary_->refundsTotal : 0.0;
+}
+
+double ShiftDetails::netSales() const {
+  if (!isOpen()) {
+    return (ExactAmount::of(shift_.totalSales) - ExactAmount::of(shift_.refundsTotal.value_or(0.0)))
+        .rounded(storeDecimals(shifts_->session()));
+  }
+  return summary_ ? summary_->netSales : 0.0;
 }
 
 }  // namespace sorvanta

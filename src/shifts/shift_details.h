@@ -1,15 +1,15 @@
 // ShiftDetails: the state of the details dialog of one shift from the
 // history. A closed shift shows the figures stored at closing; an open one
-// shows its ShiftSummary (paid sales only, refunds apart), computed once
-// from its sales and movements as read when the dialog loads. The cash
-// movements are read for both.
+// shows its ShiftSummary (data/shift_summary.h), computed once from the
+// records and movements read when the dialog loads: the figures its close
+// would store. The cash movements are read for both.
 //
 // The dialog may close an open shift when the signed-in user may close it
 // (mayCloseShift). The session's own shift closes through the session
-// path with the live figures; any other shift closes with the figures its
-// close will store (closingFigures of the same reads), so it can be closed
-// only once the load has succeeded: a read that fails here would fail the
-// close too.
+// path with the live figures (the same rule over the same boxes); any
+// other shift's close dialog shows this summary, so it can be closed only
+// once the load has succeeded: a read that fails here would fail the close
+// too.
 #ifndef SORVANTA_SHIFTS_SHIFT_DETAILS_H_
 #define SORVANTA_SHIFTS_SHIFT_DETAILS_H_
 
@@ -22,7 +22,6 @@
 
 #include "data/sales_records.h"
 #include "data/shift_summary.h"
-#include "shifts/shift_figures.h"
 #include "shifts/shift_list_models.h"
 #include "shifts/shift_services.h"
 
@@ -57,6 +56,8 @@ class ShiftDetails : public QObject {
   Q_PROPERTY(double totalSales READ totalSales NOTIFY changed)
   Q_PROPERTY(int salesCount READ salesCount NOTIFY changed)
   Q_PROPERTY(double totalDiscounts READ totalDiscounts NOTIFY changed)
+  // The refunds made in the shift and the net sales, shown while there is
+  // a refund (stored at the close of a closed shift).
   Q_PROPERTY(bool showRefunds READ showRefunds NOTIFY changed)
   Q_PROPERTY(double refundsTotal READ refundsTotal NOTIFY changed)
   Q_PROPERTY(double netSales READ netSales NOTIFY changed)
@@ -74,9 +75,9 @@ class ShiftDetails : public QObject {
 
   const CashRegister& shift() const { return shift_; }
 
-  // Reads the movements and, for an open shift, the sales; computes the
-  // summary and the closing figures. A failure leaves the movements empty
-  // and no summary; nothing is reported. Runs once: later calls do nothing.
+  // Reads the movements and, for an open shift, the records of its figures;
+  // computes its summary. A failure leaves the movements empty and no
+  // summary; nothing is reported. Runs once: later calls do nothing.
   QCoro::Task<void> load();
 
   // Prints the report of a closed shift; an open one prints nothing. A
@@ -108,15 +109,14 @@ class ShiftDetails : public QObject {
   double totalSales() const;
   int salesCount() const;
   double totalDiscounts() const;
-  bool showRefunds() const { return summary_ && summary_->refundsCount > 0; }
-  double refundsTotal() const { return summary_ ? summary_->refundsTotal : 0.0; }
-  double netSales() const { return totalSales() - refundsTotal(); }
+  bool showRefunds() const;
+  double refundsTotal() const;
+  double netSales() const;
   PaymentTotalsModel* paymentsModel() const { return payments_; }
   CashMovementListModel* movementsModel() const { return movements_; }
   const std::vector<CashMovement>& cashMovements() const { return movements_->movements(); }
   const std::vector<PaymentSummary>& payments() const { return payments_->payments(); }
   const std::optional<ShiftSummary>& summary() const { return summary_; }
-  const std::optional<ShiftFigures>& closingPreview() const { return closing_; }
   bool isSessionShift() const;
   bool mayClose() const;
 
@@ -130,7 +130,6 @@ class ShiftDetails : public QObject {
   PaymentTotalsModel* payments_;
   CashMovementListModel* movements_;
   std::optional<ShiftSummary> summary_;
-  std::optional<ShiftFigures> closing_;
   bool isLoading_ = true;
   bool started_ = false;
 };

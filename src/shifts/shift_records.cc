@@ -17,7 +17,7 @@ ShiftRecords dataShiftRecords() {
     return OfflineDB::write(
         {RecordWrite::put(boxes::kShifts, std::move(id), shift.toJson()).ifStored(std::move(read))});
   };
-  r.salesOfShift = [](std::string id) { return SaleRepository::byShift(std::move(id)); };
+  r.moneyOfShift = [](std::string id) { return SaleRepository::moneyOfShift(std::move(id)); };
   r.movementsOfShift = [](std::string id) {
     return CashMovementRepository::byShift(std::move(id));
   };

@@ -30,8 +30,11 @@ struct ShiftRecords {
   // `read` (as findShift gave it); throws WriteConflict otherwise, with
   // nothing stored.
   std::function<QCoro::Task<void>(CashRegister shift, vorn::Map read)> replaceShift;
-  // Every sale of the shift, newest createdAt first.
-  std::function<QCoro::Task<std::vector<Sale>>(std::string shiftId)> salesOfShift;
+  // Every record the shift's figures are made from: its sales with their
+  // refund records, and the refunds made in it with the sales they refund
+  // and those sales' refund records (data/shift_summary.h). It may give
+  // more, and a record twice: the figures count each where it belongs.
+  std::function<QCoro::Task<std::vector<Sale>>(std::string shiftId)> moneyOfShift;
   // Every cash movement of the shift, newest createdAt first.
   std::function<QCoro::Task<std::vector<CashMovement>>(std::string shiftId)> movementsOfShift;
   std::function<QCoro::Task<void>(CashMovement movement)> saveMovement;

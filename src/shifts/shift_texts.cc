@@ -7,6 +7,7 @@
 #include "data/shift_summary.h"
 #include "data/time_zone.h"
 #include "ui/formatting.h"
+#include "ui/money.h"
 
 namespace sorvanta {
 
@@ -24,6 +25,12 @@ QString moneyText(const SessionController* session, double amount) {
   const Store& store = *session->currentStore();
   return formatMoneyIn(amount, QString::fromStdString(store.currencyCode),
                        QString::fromStdString(store.currencySymbol));
+}
+
+int storeDecimals(const SessionController* session) {
+  return currencyDecimalsFor(session && session->currentStore()
+                                 ? std::string_view(session->currentStore()->currencyCode)
+                                 : std::string_view());
 }
 
 QString signedMoneyText(const SessionController* session, double amount) {

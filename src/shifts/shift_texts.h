@@ -24,6 +24,9 @@ QString dateTimeText(Instant t);
 // while the session holds no store (or there is no session).
 QString moneyText(const SessionController* session, double amount);
 
+// The decimals of the currency of the session's store (2 without one).
+int storeDecimals(const SessionController* session);
+
 // moneyText preceded by "+" when the amount is 0 or more: how a difference
 // between counted and expected cash is shown.
 QString signedMoneyText(const SessionController* session, double amount);

@@ -29,6 +29,6 @@ AbstractButton {
     contentItem: Icon {
         glyph: "\ue5d4"  // more_vert
         size: 22
-        color: AppTheme.primary
+        color: AppTheme.accentInk
     }
 }

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,14 @@ class MatchIndex {
     known_.push_back(std::move(record));
   }
 
+  // Forgets a record added as new (no key of it found anything before)
+  // that could not be stored: its keys find nothing from now on.
+  void remove(const R& record) {
+    forget(byFirst_, record.*first_, record.id);
+    forget(bySecond_, record.*second_, record.id);
+    forget(byName_, record.name, record.id);
+  }
+
   // The record of the first key that finds one, the empty ones passed
   // over; null when none does. Valid until the next add.
   const R* match(const QString& first, const QString& second, const QString& name) const {
@@ -63,6 +72,11 @@ class MatchIndex {
   static std::u16string key(const QString& text) { return text.toLower().toStdU16String(); }
   static void index(Map& map, const std::optional<std::string>& value, size_t at) {
     if (value && !value->empty()) map[key(QString::fromStdString(*value))] = at;
+  }
+  void forget(Map& map, const std::optional<std::string>& value, const std::string& id) {
+    if (!value || value->empty()) return;
+    const auto it = map.find(key(QString::fromStdString(*value)));
+    if (it != map.end() && known_[it->second].id == id) map.erase(it);
   }
 
   Field first_;
@@ -97,18 +111,21 @@ QCoro::Task<bool> saveImportedRow(std::function<QCoro::Task<void>(R)> save, R re
 // is stored. When a batch's write fails, its rows are saved one at a time
 // (saveImportedRow), so that only the rows that fail themselves are
 // skipped, each with its own line in the log. The imported and updated
-// counts grow when a row is stored.
+// counts grow when a row is stored; a new record that is not stored is
+// handed to `notStored`.
 template <class R>
 class ImportBatch {
  public:
   using SaveOne = std::function<QCoro::Task<void>(R)>;
   using SaveMany = std::function<QCoro::Task<void>(std::vector<R>)>;
+  using NotStored = std::function<void(const R&)>;
 
   // `saveMany` empty: every row is saved alone with `saveOne`.
   ImportBatch(SaveOne saveOne, SaveMany saveMany, const char* service, ImportCounts* counts,
-              size_t size = 200)
+              NotStored notStored = {}, size_t size = 200)
       : saveOne_(std::move(saveOne)),
         saveMany_(std::move(saveMany)),
+        notStored_(std::move(notStored)),
         service_(service),
         counts_(counts),
         size_(saveMany_ ? size : 1) {}
@@ -116,16 +133,21 @@ class ImportBatch {
   // Takes the record of the row numbered `rowNumber` (as the spreadsheet
   // numbers rows); `created`: a new record, else an update.
   QCoro::Task<void> add(R record, uint32_t rowNumber, bool created) {
+    if (created) waitingNew_.insert(record.id);
     records_.push_back(std::move(record));
     rows_.push_back({rowNumber, created});
     if (records_.size() >= size_) co_await flush();
   }
+
+  // Whether the new record of this id waits to be stored.
+  bool holdsNew(const std::string& id) const { return waitingNew_.contains(id); }
 
   // Stores the rows taken and not yet stored. Never throws.
   QCoro::Task<void> flush() {
     if (records_.empty()) co_return;
     std::vector<R> records = std::exchange(records_, {});
     std::vector<PendingRow> rows = std::exchange(rows_, {});
+    waitingNew_.clear();
     bool stored = false;
     if (saveMany_ && records.size() > 1) {
       try {
@@ -140,8 +162,8 @@ class ImportBatch {
       }
     }
     for (size_t i = 0; i < records.size(); ++i) {
-      if (!stored &&
-          !co_await saveImportedRow(saveOne_, std::move(records[i]), service_, rows[i].number, counts_)) {
+      if (!stored && !co_await saveImportedRow(saveOne_, records[i], service_, rows[i].number, counts_)) {
+        if (rows[i].created && notStored_) notStored_(records[i]);
         continue;
       }
       ++(rows[i].created ? counts_->imported : counts_->updated);
@@ -156,11 +178,13 @@ class ImportBatch {
 
   SaveOne saveOne_;
   SaveMany saveMany_;
+  NotStored notStored_;
   const char* service_;
   ImportCounts* counts_;
   size_t size_;
   std::vector<R> records_;
   std::vector<PendingRow> rows_;
+  std::unordered_set<std::string> waitingNew_;
 };
 
 }  // namespace sorvanta

@@ -201,7 +201,10 @@ QCoro::Task<ProductImportResult> ProductImportExportService::importWorkbook(
   for (Item& item : co_await records.getAllItems()) index.add(std::move(item));
 
   ProductImportResult result;
-  ImportBatch<Item> batch(records.saveItem, records.saveItems, "ProductImportExportService", &result);
+  // A new product that is not stored leaves the index: no later row
+  // updates it.
+  ImportBatch<Item> batch(records.saveItem, records.saveItems, "ProductImportExportService", &result,
+                          [&index](const Item& lost) { index.remove(lost); });
   RowPacer pacer;
   for (const xlsx::Row& row : sheet.dataRows()) {
     co_await pacer.step();
@@ -262,6 +265,12 @@ QCoro::Task<ProductImportResult> ProductImportExportService::importWorkbook(
     const QString description = sheet.value(row, "description");
 
     const Item* match = index.match(barcode, sku, name);
+    if (match && batch.holdsNew(match->id)) {
+      // Whether this row updates a product made by an earlier row depends
+      // on that product being stored.
+      co_await batch.flush();
+      match = index.match(barcode, sku, name);
+    }
     Item item;
     if (match) {
       item = *match;
@@ -290,8 +299,8 @@ QCoro::Task<ProductImportResult> ProductImportExportService::importWorkbook(
     item.trackStock = trackStock;
     item.soldBy = fraction ? SoldBy::fraction : SoldBy::each;
     item.synced = false;
-    // A new product is matched by the rows after it from now on, stored
-    // or still waiting in the batch.
+    // A new product is matched by the rows after it from now on, until
+    // its save fails.
     if (!match) index.add(item);
     co_await batch.add(std::move(item), row.index + 1, !match);
   }

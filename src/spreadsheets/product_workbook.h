@@ -14,8 +14,9 @@
 // bits); a category named and not known is created at once, coloured from
 // the palette by the number of categories known; the row then matches a
 // stored product by barcode, then SKU, then name (lower-cased, against the
-// products as they were loaded, plus those the import created). A failed
-// product save skips the row; a failed category save ends the import.
+// products as they were loaded, plus those the import created; one whose
+// save failed is not among them). A failed product save skips the row; a
+// failed category save ends the import.
 // Rows are stored a few hundred at a time (ImportBatch); whatever ends the
 // import, every row read before is stored first.
 #ifndef SORVANTA_SPREADSHEETS_PRODUCT_WORKBOOK_H_

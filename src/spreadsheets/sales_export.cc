@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <chrono>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
+#include "data/sales_money.h"
 #include "data/shift_summary.h"
 #include "data/time_zone.h"
 #include "i18n/translate.h"
@@ -22,10 +24,15 @@ namespace sorvanta {
 
 namespace {
 
+// The last two columns read each sale by the money rule (data/
+// sales_money.h): what was given back for it and what it kept; a refund
+// record, which is no sale, leaves them empty.
 constexpr const char* kSaleHeaders[] = {
     "Sale #", "Original Sale #", "Date",     "Customer", "Cashier", "Status",   "Items",  "Subtotal",
-    "Discount", "Tax",           "Total",    "Received", "Change",  "Payments", "Notes"};
-constexpr double kSaleWidths[] = {14, 16, 20, 22, 18, 16, 8, 12, 12, 10, 14, 14, 12, 30, 24};
+    "Discount", "Tax",           "Total",    "Received", "Change",  "Payments", "Notes",
+    "Refunded", "Net Total"};
+constexpr double kSaleWidths[] = {14, 16, 20, 22, 18, 16, 8, 12, 12,
+                                  10, 14, 14, 12, 30, 24, 14, 14};
 
 constexpr const char* kLineHeaders[] = {"Sale #",     "Date",     "Product", "Qty",        "Fraction Qty",
                                         "Unit Price", "Discount", "Tax",     "Line Total", "Comment"};
@@ -35,8 +42,9 @@ constexpr const char* kShiftHeaders[] = {
     "Status",       "Terminal",    "Opened By",   "Opened At",       "Closed By", "Closed At",
     "Duration",     "Initial Cash", "Total Sales", "Sales Count",    "Total Discounts",
     "Cash In",      "Cash Out",    "Expected Cash", "Actual Cash",   "Difference", "Payments",
-    "Close Note"};
-constexpr double kShiftWidths[] = {10, 16, 18, 20, 18, 20, 12, 14, 14, 12, 16, 12, 12, 16, 14, 14, 32, 24};
+    "Close Note",   "Refunds",     "Net Sales"};
+constexpr double kShiftWidths[] = {10, 16, 18, 20, 18, 20, 12, 14, 14, 12,
+                                   16, 12, 12, 16, 14, 14, 32, 24, 14, 14};
 
 template <size_t N>
 void beginFixedSheet(xlsx::XlsxWriter& writer, const std::string& name, const char* const (&headers)[N],
@@ -122,11 +130,29 @@ std::string SalesExportService::exportWorkbook(std::vector<Sale> sales, std::str
   dates.reserve(sales.size());
   for (const Sale& s : sales) dates.push_back(exportDateTimeText(s.createdAt, format.language));
 
+  const int decimals = currencyDecimalsFor(format.currencyCode);
+  std::unordered_map<std::string_view, std::vector<const Sale*>> refundsByNumber;
+  for (const Sale& s : sales) {
+    if (isRefundRecord(s)) refundsByNumber[*s.originalSaleNumber].push_back(&s);
+  }
+  static const std::vector<const Sale*> kNoRefunds;
   xlsx::XlsxWriter writer;
   beginFixedSheet(writer, salesSheet, kSaleHeaders, kSaleWidths);
   std::vector<std::string> row;
   for (size_t i = 0; i < sales.size(); ++i) {
     const Sale& s = sales[i];
+    std::string refunded;
+    std::string kept;
+    if (!isRefundRecord(s)) {
+      const auto found = refundsByNumber.find(s.saleNumber);
+      ExactAmount given;
+      for (const RefundMoney& r :
+           refundsOfSale(s, found != refundsByNumber.end() ? found->second : kNoRefunds)) {
+        given += r.amount;
+      }
+      refunded = money(given.rounded(decimals));
+      kept = money((ExactAmount::of(s.total) - given).rounded(decimals));
+    }
     row = {s.saleNumber,
            optionalText(s.originalSaleNumber),
            dates[i],
@@ -141,7 +167,9 @@ std::string SalesExportService::exportWorkbook(std::vector<Sale> sales, std::str
            money(s.amountReceived),
            money(s.change),
            paymentsText(s.payments, format),
-           optionalText(s.notes)};
+           optionalText(s.notes),
+           refunded,
+           kept};
     writer.writeRow(xlsx::RowStyle::kRecord, row);
   }
   beginFixedSheet(writer, itemsSheet, kLineHeaders, kLineWidths);
@@ -208,7 +236,10 @@ std::string ShiftsExportService::exportWorkbook(std::vector<CashRegister> shifts
            closed ? money(s.actualCash) : std::string(),
            closed ? money(s.difference) : std::string(),
            SalesExportService::paymentsText(s.payments, format),
-           optionalText(s.closeNote)};
+           optionalText(s.closeNote),
+           money(s.refundsTotal.value_or(0.0)),
+           money((ExactAmount::of(s.totalSales) - ExactAmount::of(s.refundsTotal.value_or(0.0)))
+                     .rounded(currencyDecimalsFor(format.currencyCode)))};
     writer.writeRow(xlsx::RowStyle::kRecord, row);
   }
   return writer.finish();

@@ -5,7 +5,10 @@
 // Headers are fixed English texts in every language; sheet names, dates
 // and money follow the interface language and the store's currency. Money
 // is formatMoney of the amount; dates are formatDateTime of the local time;
-// a list of payments is "name: money" joined with " / ".
+// a list of payments is "name: money" joined with " / ". The sales sheet
+// ends with what was given back for each sale and what it kept, and the
+// shifts sheet with the refunds made in each shift and its net sales, by
+// the money rule (data/sales_money.h).
 #ifndef SORVANTA_SPREADSHEETS_SALES_EXPORT_H_
 #define SORVANTA_SPREADSHEETS_SALES_EXPORT_H_
 

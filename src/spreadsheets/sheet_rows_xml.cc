@@ -10,13 +10,13 @@ namespace {
 
 bool isWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
+// The text (as cellFileText or cellTextFitsAsIs leave it: no character
+// that XML cannot carry) with the characters markup takes as entities.
 void appendEscaped(std::string& out, const std::string& text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   size_t plain = 0;  // start of the run not yet copied
   for (size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
     const char* entity = nullptr;
-    switch (c) {
+    switch (text[i]) {
       case '&':
         entity = "&amp;";
         break;
@@ -27,18 +27,11 @@ void appendEscaped(std::string& out, const std::string& text) {
         entity = "&gt;";
         break;
       default:
-        if (c >= 0x20 || c == '\t' || c == '\n') continue;
+        continue;
     }
     out.append(text, plain, i - plain);
     plain = i + 1;
-    if (entity) {
-      out.append(entity);
-    } else {
-      out.append("_x00");
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 0xF]);
-      out.push_back('_');
-    }
+    out.append(entity);
   }
   out.append(text, plain, std::string::npos);
 }

@@ -6,9 +6,10 @@
 // A row is <row r="N"> with one inline-string cell per non-empty text,
 // each with its reference ("C7"). Texts go in as the writer's cells do
 // (cut to a cell's size, invalid UTF-8 replaced, a literal "_xHHHH_" kept
-// literal), XML-escaped, control characters other than tab and line feed
-// written as "_xHHHH_", and xml:space="preserve" when a text starts or ends
-// with white space, so that every reader gives each text back unchanged.
+// literal, characters XML cannot carry written as "_xHHHH_": see
+// cellFileText), XML-escaped, and xml:space="preserve" when a text starts
+// or ends with white space, so that every reader gives each text back
+// unchanged.
 //
 // Plain C++, no state shared between calls.
 #ifndef SORVANTA_SPREADSHEETS_SHEET_ROWS_XML_H_

@@ -154,11 +154,25 @@ std::string readStringItem(XmlReader& reader) {
   return unescapeText(out);
 }
 
+// A reader of the part as it inflates, holding at most maxPartBytes of it
+// at a time; fails when the part is missing.
+struct StreamedPart {
+  StreamedPart(ZipEntries& zip, const std::string& part, const char* what, const ReadLimits& limits)
+      : stream(zip.stream(part)),
+        reader(
+            [this, part, what](char* buffer, size_t capacity) -> size_t {
+              if (!stream) failRead(std::string(what) + " part missing: " + part);
+              return stream->read(buffer, capacity);
+            },
+            limits.zip.maxPartBytes) {}
+  std::unique_ptr<ZipPartStream> stream;
+  XmlReader reader;
+};
+
 void readSharedStrings(ZipEntries& zip, const std::string& part, TextPool& pool,
                        const ReadLimits& limits) {
-  const std::optional<std::string> xml = zip.read(part);
-  if (!xml) failRead("shared strings part missing: " + part);
-  XmlReader reader(*xml);
+  StreamedPart xml(zip, part, "shared strings", limits);
+  XmlReader& reader = xml.reader;
   for (auto e = reader.next(); e != XmlReader::Event::kEof; e = reader.next()) {
     if (e != XmlReader::Event::kStart || reader.name() != "si") continue;
     if (pool.size() >= limits.maxSharedStrings) failRead("too many shared strings");
@@ -333,9 +347,8 @@ void normalise(std::vector<Row>& rows) {
 
 std::vector<Row> readSheetCells(ZipEntries& zip, const std::string& part, uint32_t sharedCount,
                                 TextPool& pool, size_t& cellCount, const ReadLimits& limits) {
-  const std::optional<std::string> xml = zip.read(part);
-  if (!xml) failRead("sheet part missing: " + part);
-  XmlReader reader(*xml);
+  StreamedPart xml(zip, part, "sheet", limits);
+  XmlReader& reader = xml.reader;
   std::vector<Row> rows;
   bool inSheetData = false;
   int64_t lastRow = -1;

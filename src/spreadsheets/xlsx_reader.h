@@ -15,7 +15,14 @@
 // XML with a document type or entity declaration, a shared-string index
 // out of range, a number that does not read as a finite number, a row
 // beyond ReadLimits::maxRows or a column beyond maxColumns, more cells,
-// shared strings or sheets than allowed, parts larger than allowed.
+// shared strings or sheets than allowed, parts that inflate to more than
+// allowed together.
+//
+// The sheets and the shared strings, the parts that grow with the rows,
+// are read as they inflate: what is held of them at a time is one piece of
+// markup or one run of text (at most zip.maxPartBytes), so their size is
+// bounded only by zip.maxTotalBytes, and memory by the cells and texts
+// kept. The other parts are read whole, each up to zip.maxPartBytes.
 //
 // Plain C++; runs on any thread.
 #ifndef SORVANTA_SPREADSHEETS_XLSX_READER_H_

@@ -49,6 +49,51 @@ void escapeLiteralEscapes(std::string& text) {
   }
 }
 
+// A character that XML 1.0 cannot carry, or one a reader would not give
+// back as it is (a carriage return reads back as a line feed): every
+// control character but tab and line feed, U+FFFE and U+FFFF. `i` is the
+// start of a character of valid UTF-8; its length is set.
+bool needsEscape(std::string_view s, size_t i, size_t& length, char32_t& codePoint) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  length = 1;
+  if (c < 0x20) {
+    codePoint = c;
+    return c != '\t' && c != '\n';
+  }
+  if (c == 0xEF && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0xBF &&
+      (static_cast<unsigned char>(s[i + 2]) & 0xFE) == 0xBE) {
+    length = 3;
+    codePoint = static_cast<unsigned char>(s[i + 2]) == 0xBE ? 0xFFFE : 0xFFFF;
+    return true;
+  }
+  return false;
+}
+
+// Every character XML cannot carry written as "_xHHHH_", which readers
+// decode back into it.
+void escapeForbiddenCharacters(std::string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  size_t copied = 0;
+  for (size_t i = 0; i < text.size();) {
+    size_t length = 0;
+    char32_t cp = 0;
+    if (!needsEscape(text, i, length, cp)) {
+      i += length;
+      continue;
+    }
+    out.append(text, copied, i - copied);
+    out.append("_x");
+    for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(cp >> shift) & 0xF]);
+    out.push_back('_');
+    i += length;
+    copied = i;
+  }
+  if (copied == 0) return;
+  out.append(text, copied, std::string::npos);
+  text = std::move(out);
+}
+
 }  // namespace
 
 std::string cellSafeText(std::string_view text) {
@@ -133,13 +178,30 @@ void XlsxWriter::addSheet(std::string_view name, std::span<const double> widths)
 }
 
 bool cellTextFitsAsIs(const std::string& text) {
-  return text.size() <= XlsxWriter::kMaxCellChars && text.find("_x") == std::string::npos &&
-         isValidUtf8(text);
+  if (text.size() > XlsxWriter::kMaxCellChars) return false;
+  // One pass over the bytes; UTF-8 is checked apart only when a byte is
+  // not ASCII. U+FFFE and U+FFFF are EF BF BE and EF BF BF.
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  bool ascii = true;
+  for (; p < end; ++p) {
+    const unsigned char c = *p;
+    if (c < 0x20) {
+      if (c != '\t' && c != '\n') return false;
+    } else if (c >= 0x80) {
+      ascii = false;
+      if (c == 0xEF && end - p >= 3 && p[1] == 0xBF && (p[2] & 0xFE) == 0xBE) return false;
+    } else if (c == '_' && end - p >= 2 && p[1] == 'x') {
+      return false;
+    }
+  }
+  return ascii || isValidUtf8(text);
 }
 
 std::string cellFileText(std::string_view text) {
   std::string safe = cellSafeText(text);
   escapeLiteralEscapes(safe);
+  escapeForbiddenCharacters(safe);
   return safe;
 }
 

@@ -104,10 +104,15 @@ class XlsxWriter {
 std::string cellSafeText(std::string_view text);
 
 // True when `text` goes into the file as it is: valid UTF-8, short enough
-// for a cell, with no "_x" that a reader could take for an escape.
+// for a cell, with no "_x" that a reader could take for an escape and no
+// character that needs one (below).
 bool cellTextFitsAsIs(const std::string& text);
 // The text as the file holds it when it does not fit as it is: made
-// cell-safe, and a literal "_xHHHH_" written with its "_" escaped.
+// cell-safe, a literal "_xHHHH_" written with its "_" escaped ("_x005F_"),
+// and every character XML 1.0 cannot carry or a reader would change
+// written as "_xHHHH_": the control characters other than tab and line
+// feed (a carriage return included), U+FFFE and U+FFFF. Readers decode
+// these escapes, so the cell reads back as the text.
 std::string cellFileText(std::string_view text);
 
 }  // namespace sorvanta::xlsx

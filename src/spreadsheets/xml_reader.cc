@@ -1,5 +1,6 @@
 #include "spreadsheets/xml_reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -86,10 +87,77 @@ void appendUtf8(std::string& out, char32_t cp) {
 XmlReader::XmlReader(std::string_view text) : in_(text) {
   if (in_.size() >= 3 && std::memcmp(in_.data(), "\xEF\xBB\xBF", 3) == 0) pos_ = 3;
   if (!isValidUtf8(in_.substr(pos_))) fail("not UTF-8");
+  checked_ = in_.size();
+}
+
+XmlReader::XmlReader(Source source, size_t maxHeld)
+    : source_(std::move(source)), maxHeld_(std::max<size_t>(maxHeld, 16)), ended_(false) {
+  while (!ended_ && held_.size() < 3) refill();
+  if (in_.size() >= 3 && std::memcmp(in_.data(), "\xEF\xBB\xBF", 3) == 0) pos_ = checked_ = 3;
 }
 
 void XmlReader::fail(const char* what) const {
-  throw XmlError(std::string("XML: ") + what + " at byte " + std::to_string(pos_));
+  throw XmlError(std::string("XML: ") + what + " at byte " + std::to_string(consumed_ + pos_));
+}
+
+void XmlReader::refill() {
+  constexpr size_t kChunk = 64 * 1024;
+  if (pos_ > 0) {
+    held_.erase(0, pos_);
+    consumed_ += pos_;
+    checked_ -= std::min(checked_, pos_);
+    pos_ = 0;
+  }
+  if (held_.size() >= maxHeld_) fail("markup or text longer than the limit");
+  const size_t had = held_.size();
+  const size_t room = std::min(kChunk, maxHeld_ - had);
+  held_.resize(had + room);
+  const size_t got = source_(held_.data() + had, room);
+  held_.resize(had + std::min(got, room));
+  if (got == 0) ended_ = true;
+  in_ = held_;
+}
+
+size_t XmlReader::pieceEnd() const {
+  constexpr size_t kNone = std::string_view::npos;
+  if (pos_ >= in_.size()) return kNone;
+  if (in_[pos_] != '<') return in_.find('<', pos_);  // text runs up to the next markup
+  const std::string_view rest = in_.substr(pos_);
+  // Enough to tell "<![CDATA[" and "<!--" from one another and from a tag.
+  if (rest.size() < 9) return kNone;
+  auto after = [&](std::string_view close, size_t from) {
+    const size_t at = in_.find(close, pos_ + from);
+    return at == kNone ? kNone : at + close.size();
+  };
+  if (rest.starts_with("<?")) return after("?>", 2);
+  if (rest.starts_with("<!--")) return after("-->", 4);
+  if (rest.starts_with("<![CDATA[")) return after("]]>", 9);
+  if (rest.starts_with("<!")) return pos_ + 2;
+  char quote = 0;  // a tag ends at the first ">" outside attribute values
+  for (size_t i = pos_ + 1; i < in_.size(); ++i) {
+    const char c = in_[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '>') {
+      return i + 1;
+    }
+  }
+  return kNone;
+}
+
+void XmlReader::holdNextPiece() {
+  size_t end = pieceEnd();
+  while (end == std::string_view::npos && !ended_) {
+    refill();
+    end = pieceEnd();
+  }
+  if (end == std::string_view::npos) end = in_.size();
+  if (end > checked_) {
+    if (!isValidUtf8(in_.substr(checked_, end - checked_))) fail("not UTF-8");
+    checked_ = end;
+  }
 }
 
 const XmlAttribute* XmlReader::attribute(std::string_view localName) const {
@@ -106,6 +174,7 @@ XmlReader::Event XmlReader::next() {
     return Event::kEnd;
   }
   while (true) {
+    if (!ended_) holdNextPiece();
     if (pos_ >= in_.size()) {
       if (!open_.empty()) fail("unexpected end of document");
       if (!rootSeen_) fail("no root element");
@@ -114,8 +183,9 @@ XmlReader::Event XmlReader::next() {
     if (in_[pos_] != '<') {
       if (!open_.empty()) return readText();
       // Only white space may stand outside the root element.
-      if (!isXmlSpace(in_[pos_])) fail("text outside the root element");
-      ++pos_;
+      for (; pos_ < in_.size() && in_[pos_] != '<'; ++pos_) {
+        if (!isXmlSpace(in_[pos_])) fail("text outside the root element");
+      }
       continue;
     }
     const std::string_view rest = in_.substr(pos_);
@@ -253,7 +323,7 @@ void XmlReader::readStartTag() {
   }
   if (open_.size() >= kMaxDepth) fail("elements nested too deep");
   rootSeen_ = true;
-  open_.push_back(qualified);
+  open_.emplace_back(qualified);
 }
 
 void XmlReader::readEndTag() {

@@ -1,8 +1,11 @@
 // XmlReader: a small pull reader for the XML parts of a workbook.
 //
-// It reads a whole part held in memory and hands out one event at a time:
-// the start of an element (with its attributes), the end of an element, or
-// a run of text. Names are split at ":" into prefix and local name and
+// It reads a part held whole in memory, or one given in chunks by a source
+// as it inflates, and hands out one event at a time: the start of an
+// element (with its attributes), the end of an element, or a run of text.
+// Reading from a source, it holds one piece of markup or one run of text
+// at a time (with the chunk being read): a piece longer than the limit
+// given fails, so memory stays bounded whatever the part's size. Names are split at ":" into prefix and local name and
 // compared by local name, so "x:row" and "row" read alike; namespaces are
 // not resolved (transitional and strict workbooks use the same local names).
 //
@@ -19,11 +22,13 @@
 // Comments and processing instructions (the "<?xml ...?>" declaration
 // among them) are passed over.
 //
-// Plain C++; the reader keeps a view of the text, which must outlive it.
+// Plain C++; the reader keeps a view of a text given whole, which must
+// outlive it.
 #ifndef SORVANTA_SPREADSHEETS_XML_READER_H_
 #define SORVANTA_SPREADSHEETS_XML_READER_H_
 
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -46,12 +51,18 @@ class XmlReader {
  public:
   enum class Event { kStart, kEnd, kText, kEof };
   static constexpr size_t kMaxDepth = 256;
+  // Fills up to `capacity` bytes at `buffer`; gives how many, 0 at the end.
+  // May throw; the reader passes the exception on.
+  using Source = std::function<size_t(char* buffer, size_t capacity)>;
 
   explicit XmlReader(std::string_view text);
+  // Reads from `source`, holding at most `maxHeld` bytes of it at a time.
+  XmlReader(Source source, size_t maxHeld);
 
   // The next event. After kStart: name(), prefix() and attributes() describe
   // the element; an empty element ("<a/>") gives kStart and then kEnd.
-  // After kEnd: name() and prefix() of the element that ended. After kText:
+  // After kEnd: name() and prefix() of the element that ended. Names (the
+  // attributes' too) are valid until the next call. After kText:
   // text() holds the run (references replaced, CDATA taken as it is);
   // several runs may follow one another. kEof once the document has ended,
   // and again on every later call. Throws XmlError on malformed input,
@@ -86,12 +97,28 @@ class XmlReader {
   void skipSpaces();
   void appendReference(std::string& out);
   [[noreturn]] void fail(const char* what) const;
+  // Reading from a source: makes sure the piece of markup or the run of
+  // text at pos_ is held whole (or the source has ended) and checked as
+  // UTF-8.
+  void holdNextPiece();
+  // Where the piece at pos_ ends, if it is held whole.
+  size_t pieceEnd() const;
+  // Drops what was read and appends the next chunk of the source.
+  void refill();
 
   std::string_view in_;
   size_t pos_ = 0;
+  // Reading from a source: in_ views held_; consumed_ bytes of the source
+  // came before it; the first checked_ bytes are valid UTF-8.
+  Source source_;
+  std::string held_;
+  size_t maxHeld_ = 0;
+  size_t consumed_ = 0;
+  size_t checked_ = 0;
+  bool ended_ = true;
   bool rootSeen_ = false;
   bool pendingEnd_ = false;  // an empty element's kEnd is due
-  std::vector<std::string_view> open_;  // qualified names of open elements
+  std::vector<std::string> open_;  // qualified names of open elements
   std::string_view name_;
   std::string_view prefix_;
   std::vector<XmlAttribute> attributes_;

@@ -34,6 +34,27 @@ ZipEntries::~ZipEntries() {
   if (archive_) zip_discard(archive_);
 }
 
+ZipPartStream::~ZipPartStream() { zip_fclose(file_); }
+
+size_t ZipPartStream::read(char* buffer, size_t capacity) {
+  const zip_int64_t n = zip_fread(file_, buffer, capacity);
+  if (n < 0) throw ZipError("zip: damaged part " + name_);
+  const auto count = static_cast<size_t>(n);
+  if (totalRead_ + count > maxTotal_) throw ZipError("zip: archive too large");
+  totalRead_ += count;
+  return count;
+}
+
+std::unique_ptr<ZipPartStream> ZipEntries::stream(std::string_view name) {
+  const std::string key(name);
+  const zip_int64_t index = zip_name_locate(archive_, key.c_str(), ZIP_FL_NOCASE);
+  if (index < 0) return nullptr;
+  zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
+  if (!file) throw ZipError("zip: cannot open " + key);
+  return std::unique_ptr<ZipPartStream>(
+      new ZipPartStream(file, key, totalRead_, limits_.maxTotalBytes));
+}
+
 std::optional<std::string> ZipEntries::read(std::string_view name) {
   const std::string key(name);
   const zip_int64_t index = zip_name_locate(archive_, key.c_str(), ZIP_FL_NOCASE);

@@ -280,7 +280,7 @@ Dialog {
                             Label {
                                 Layout.topMargin: 6
                                 text: qsTr(group.modelData.titleKey)
-                                color: AppTheme.primary
+                                color: AppTheme.accentInk
                                 font.weight: Font.DemiBold
                             }
                             Flow {

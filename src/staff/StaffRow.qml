@@ -163,7 +163,7 @@ Item {
                 objectName: "editButton"
                 visible: row.staff && row.staff.allowed("staff.update")
                 glyph: "\ue3c9"
-                glyphColor: AppTheme.primary
+                glyphColor: AppTheme.accentInk
                 tip: qsTr("common.edit")
                 onClicked: row.staff.openEdit(row.index)
             }

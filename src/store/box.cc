@@ -8,6 +8,7 @@
 #include "store/log_sink.h"
 
 #include "store/box_storage.h"
+#include "store/group_write.h"
 #include "store/mapping_guard.h"
 #include "store/secondary_index.h"
 #include "store/vorn.h"
@@ -27,6 +28,7 @@ Box::Box(Vorn* engine, std::string name, std::string valueType, std::unique_ptr<
       valueType_(std::move(valueType)),
       storage_(std::move(storage)),
       registry_(registry),
+      defaultRule_(!compactionRule),
       compactionRule_(compactionRule ? std::move(compactionRule) : CompactionRule(shouldCompact)),
       index_(std::move(order), &registry),
       writer_(std::in_place, registry),
@@ -37,7 +39,7 @@ Box::~Box() = default;
 void Box::ensureOpen() const {
   if (!open_) throw VornError("Box has already been closed.");
   // A Box is never defined const, so the reload below is allowed here.
-  if (MappingGuard::totalFaults() != faultsSeen_ || index_.baseBroken())
+  if (MappingGuard::totalFaults() != faultsSeen_ || cutFound_ || index_.baseBroken())
     const_cast<Box*>(this)->reloadIfChangedOutside(false);
 }
 
@@ -46,6 +48,7 @@ void Box::reloadIfChangedOutside(bool checkLength) {
   // change listener reading the box): the next use looks again.
   if (index_.pendingWrites() > 0) return;
   faultsSeen_ = MappingGuard::totalFaults();
+  cutFound_ = false;
   if (!storage_->changedOutside(checkLength)) return;
   damaged_.clear();
   try {
@@ -68,6 +71,13 @@ void Box::expectNoFaultSince(uint64_t faults) const {
 }
 
 bool Box::readable(const StoredFrame& frame) const {
+  // A value read through the mapped file past a cut in its last page would
+  // read as zeros: that read fails instead, and the box reloads.
+  if (frame.value.mapped() && frame.length &&
+      !storage_->holdsUpTo(frame.offset + *frame.length)) {
+    cutFound_ = true;
+    throw VornError(StoredFrame::kUnreadableMessage);
+  }
   if (frame.sound()) return true;
   for (const auto& [key, offset] : damaged_) {
     if (offset == frame.offset && key == frame.key) return false;
@@ -228,6 +238,14 @@ void Box::deleteAll(const std::vector<BoxKey>& keys) {
 void Box::appendFrames(std::vector<Frame> frames) {
   ensureOpen();
   if (frames.empty()) return;
+  if (frames.size() > 1) {
+    GroupWrite::runBatch(*this, std::move(frames));
+    return;
+  }
+  writeBatch(std::move(frames));
+}
+
+void Box::writeBatch(std::vector<Frame> frames) {
   prepareWrite();
   EncodedBatch batch = encodeBatch(std::move(frames));
   if (!index_.beginWrite(std::move(batch.frames))) return;
@@ -289,6 +307,8 @@ void Box::finishWrite(const EncodedBatch& batch, bool inFile) {
       StoredFrame* frame = index_.findMutable(key);
       if (frame != nullptr && frame->value.owner == batch.values) storage_->settle(*frame);
     }
+    // Mapping the file further may have found it cut short.
+    if (storage_->changedOutside(false)) cutFound_ = true;
   }
   compactWhenDue();
 }
@@ -304,7 +324,8 @@ void Box::compactWhenDue() {
       }
       if (index_.deletedCount() == 0 ||
           !(storage_->wantsCompaction() ||
-            compactionRule_(static_cast<int64_t>(index_.length()), index_.deletedCount()))) {
+            (compactionRule_(static_cast<int64_t>(index_.length()), index_.deletedCount()) &&
+             wastesEnough()))) {
         return;
       }
     }
@@ -324,6 +345,20 @@ void Box::compactWhenDue() {
   writeLog(engine_ ? engine_->options().log : LogSink(),
            "Could not compact box \"" + name_ + "\" after a stored write: " + error +
                " It is tried again after a later write.");
+}
+
+bool Box::wastesEnough() const {
+  if (!defaultRule_) return true;
+  const int64_t floor = static_cast<int64_t>(engine_ ? engine_->options().compactionFloorBytes
+                                                     : Vorn::Options().compactionFloorBytes);
+  if (floor <= 0) return true;
+  // The dead frames' share of the stored bytes, taking every frame as
+  // being of the average size.
+  const int64_t dead = index_.deletedCount();
+  const int64_t frames = static_cast<int64_t>(index_.length()) + dead;
+  const double wasted = static_cast<double>(storage_->storedBytes()) * static_cast<double>(dead) /
+                        static_cast<double>(frames);
+  return wasted >= static_cast<double>(floor);
 }
 
 bool Box::compactionStep(size_t budget) {

@@ -20,15 +20,18 @@
 // drops it from the box (length() counts it until then) and compacts the
 // file. When another program cuts the box file short, or the disk cannot
 // give back a page of it, a read of the missing bytes fails with VornError
-// StoredFrame::kUnreadableMessage instead of ending the process, and the
-// box's next use loads it again from the file as it is then (views and
-// iterators taken before are then invalid, as after a write).
+// StoredFrame::kUnreadableMessage instead of ending the process (also past
+// a cut inside the file's last page, where the bytes would read as zeros),
+// and the box's next use loads it again from the file as it is then (views
+// and iterators taken before are then invalid, as after a write).
 //
 // A write is synchronous: it encodes the batch (a key or value the box file
 // cannot hold is refused before anything changes), applies it in memory
 // (posting change events), appends it to the file as one batch made durable
 // before the call returns, and on a failed append undoes it in memory and
-// rethrows the error. Keys: integers 0 to 4294967295 and texts of at most
+// rethrows the error. A batch of several frames is committed through the
+// folder's group journal (group_write.h), so that after a crash or a power
+// cut the box holds all of it or none of it. Keys: integers 0 to 4294967295 and texts of at most
 // 255 UTF-8 bytes (a box opened from bytes keeps any key in memory).
 //
 // Errors: any use of a closed box throws VornError "Box has already been
@@ -39,7 +42,10 @@
 // read of it with the reader's error; the box's other values read as ever.
 //
 // After a stored batch the box asks its compaction rule whether to rewrite
-// the box file without its dead frames. Such a compaction copies a bounded
+// the box file without its dead frames; with the default rule, only once the
+// dead frames also hold Vorn::Options::compactionFloorBytes, so that a small
+// box whose few keys are written over and over (the products of a small
+// shop at every sale) is not rewritten every few writes. Such a compaction copies a bounded
 // step of the file per write (Vorn::Options::compactionStepBytes), so that
 // no write blocks its caller for long; later writes copy the rest, and the
 // new file replaces the old one when all is copied. A compaction that fails
@@ -313,7 +319,11 @@ class Box {
   void expectNoFaultSince(uint64_t faults) const;
   // Drops from the index the frames noted damaged since the last write.
   void dropDamaged();
+  // Stores frames as one batch: a batch of several frames through the
+  // group write, so that it is all-or-nothing after a cut (group_write.h).
   void appendFrames(std::vector<Frame> frames);
+  // Stores frames as one append of the box's storage.
+  void writeBatch(std::vector<Frame> frames);
   // Before a write's frames are encoded: reloads a box whose file was cut
   // outside and drops the frames noted damaged.
   void prepareWrite();
@@ -324,6 +334,9 @@ class Box {
   // compaction rule.
   void finishWrite(const EncodedBatch& batch, bool inFile);
   void compactWhenDue();
+  // Whether the dead frames hold enough bytes to be worth a compaction (with
+  // the default rule; any other rule decides alone).
+  bool wastesEnough() const;
   // Runs one step of a compaction (starting one when none is under way) of
   // about budget bytes; gives whether the compaction finished.
   bool compactionStep(size_t budget);
@@ -333,6 +346,8 @@ class Box {
   std::string valueType_;
   std::unique_ptr<BoxStorage> storage_;
   const AdapterRegistry& registry_;
+  // No rule was given: shouldCompact, with the floor of wastesEnough().
+  bool defaultRule_;
   CompactionRule compactionRule_;
   KeyIndex index_;
   std::optional<ByteWriter> writer_;  // reused from batch to batch
@@ -347,6 +362,8 @@ class Box {
   mutable std::vector<std::pair<BoxKey, int64_t>> damaged_;
   // MappingGuard's fault count when the box last looked at its file.
   mutable uint64_t faultsSeen_ = 0;
+  // A read found the box file cut short: the next use reloads the box.
+  mutable bool cutFound_ = false;
   bool open_ = true;
 };
 

@@ -55,9 +55,19 @@ class BoxStorage {
   // reads found bytes missing (the file was cut short, or the disk failed)
   // or, with checkLength, the file is shorter than what was stored.
   virtual bool changedOutside(bool /*checkLength*/) { return false; }
+  // Whether the stored file still holds the bytes before end (the end of a
+  // frame whose value is read through the mapped file). Checked against the
+  // file's length only where a cut would let a read see zeros instead of
+  // failing: the last page of the file as stored. False: the file was cut
+  // short, and changedOutside() says so from now on.
+  virtual bool holdsUpTo(int64_t /*end*/) { return true; }
   // Empties index and loads it again from what is stored now, as an open
   // would. Precondition: changedOutside() gave true and no write is pending.
   virtual void reload(KeyIndex& /*index*/) {}
+
+  // The bytes the storage holds for the box, dead frames included (0 when
+  // it keeps nothing).
+  virtual int64_t storedBytes() const { return 0; }
 
   // Whether compact() can rewrite this storage.
   virtual bool supportsCompaction() const = 0;

@@ -62,17 +62,24 @@ void FileBoxStorage::load(KeyIndex& index) {
   index_ = &index;
   loaded_ = false;
   const int64_t size = file_->size();
+  // Batches the group journal could not put in the file yet (no room).
+  Overlay overlay = pendingOverlay(size);
+  const int64_t fileEnd = overlay.bytes ? overlay.start : size;
   // Without a cipher and with recovery on, checksums wait for each value's
   // first read, and the keys may come from the snapshot written at the last
   // close: only the frames appended since are walked. Otherwise every frame
   // is read and checked here.
   const bool lazy = !options_.cipher && options_.recoverCorruption;
   std::optional<KeySnapshot> snapshot;
+  keptAside_.clear();
   // A snapshot found damaged after the box was opened is not used again.
-  if (lazy && index.defaultOrder() && !snapshotBroken_) snapshot = KeySnapshot::read(fs_, path_, *file_);
+  if (lazy && index.defaultOrder() && !snapshotBroken_) {
+    snapshot = KeySnapshot::read(fs_, path_, *file_);
+    if (!snapshot) reportSnapshotCut();
+  }
   // Pages of the file are read in at once only when the whole file is walked.
   map_ = file_->map(mappingSizeFor(size), !snapshot);
-  if (snapshot && snapshot->covered() == size) {
+  if (snapshot && snapshot->covered() == size && !overlay.bytes) {
     // Nothing was appended since the snapshot: its keys are taken up at
     // the first use of the box, so that the open does no work per key. A
     // snapshot in the format written before is written anew at the close.
@@ -85,15 +92,90 @@ void FileBoxStorage::load(KeyIndex& index) {
     return;
   }
   int64_t covered = 0;
-  if (snapshot && snapshot->loadInto(index, map_->data())) {
+  if (snapshot && snapshot->covered() <= fileEnd && snapshot->loadInto(index, map_->data())) {
     covered = snapshot->covered();
     damageInFile_ = snapshot->damaged();
   }
-  walkFrom(covered, size);
+  walkFrom(covered, fileEnd);
+  if (overlay.bytes) applyOverlay(overlay);
+  // The replay writes this box's waiting batches through this storage.
+  if (overlay.named) journal_->holdPending(boxName(), *this);
   // A process that ends without closing its boxes leaves no snapshot: one
   // written now spares the next open most of this walk.
   if (lazy && size - covered > kSnapshotAfterWalking) writeSnapshot();
   index_->setMapped(map_->data());
+}
+
+FileBoxStorage::Overlay FileBoxStorage::pendingOverlay(int64_t size) {
+  if (!journal_ || !journal_->replayPending()) return {};
+  const std::vector<GroupJournal::CommittedBatch> batches = journal_->pendingBatches(boxName());
+  // The box as the replay leaves it: each batch written at its offset (when
+  // not already there) with the file cut after it.
+  int64_t fileEnd = size;
+  std::vector<uint8_t> tail;
+  const auto holds = [&](const GroupJournal::CommittedBatch& batch) {
+    const int64_t end = batch.offset + static_cast<int64_t>(batch.bytes.size());
+    if (end > fileEnd + static_cast<int64_t>(tail.size())) return false;
+    const int64_t inFile = std::clamp<int64_t>(fileEnd - batch.offset, 0, end - batch.offset);
+    std::vector<uint8_t> present(static_cast<size_t>(inFile));
+    if (inFile > 0 && file_->readAt(present.data(), present.size(), batch.offset) != present.size()) {
+      return false;
+    }
+    const size_t fromTail = static_cast<size_t>(std::max<int64_t>(batch.offset - fileEnd, 0));
+    return std::equal(present.begin(), present.end(), batch.bytes.begin()) &&
+           std::equal(batch.bytes.begin() + inFile, batch.bytes.end(), tail.begin() + fromTail);
+  };
+  for (const GroupJournal::CommittedBatch& batch : batches) {
+    // A batch beyond the box's end is passed over by the replay too.
+    if (batch.offset > fileEnd + static_cast<int64_t>(tail.size()) || holds(batch)) continue;
+    if (batch.offset >= fileEnd) {
+      tail.resize(static_cast<size_t>(batch.offset - fileEnd));
+    } else {
+      fileEnd = batch.offset;
+      tail.clear();
+    }
+    tail.insert(tail.end(), batch.bytes.begin(), batch.bytes.end());
+  }
+  if (tail.empty()) return {0, nullptr, !batches.empty()};
+  return {fileEnd, std::make_shared<std::vector<uint8_t>>(std::move(tail)), true};
+}
+
+void FileBoxStorage::applyOverlay(const Overlay& overlay) {
+  if (writeOffset_ != overlay.start) {
+    // The file was cut before the batches begin: the replay passes them
+    // over, and so does the box.
+    writeLog(options_.log, "The committed group writes waiting for " + path_ +
+                               " no longer follow its last sound frame; they are not read.");
+    return;
+  }
+  std::shared_ptr<const void> owner = overlay.bytes;
+  FrameLoader::loadFrames(overlay.bytes->data(), overlay.bytes->size(), *index_,
+                          options_.cipher.get(), owner,
+                          options_.cipher || !options_.recoverCorruption
+                              ? FrameLoader::Checks::kEveryFrame
+                              : FrameLoader::Checks::kOnFirstRead,
+                          overlay.start);
+  overlayStart_ = overlay.start;
+  writeOffset_ = overlay.start + static_cast<int64_t>(overlay.bytes->size());
+  overlayPending_ = true;
+  snapshotFits_ = false;
+}
+
+void FileBoxStorage::replayed() {
+  overlayPending_ = false;
+  snapshotFits_ = false;
+}
+
+void FileBoxStorage::reportSnapshotCut() noexcept {
+  try {
+    const int64_t gone = KeySnapshot::framesPastEnd(fs_, path_, *file_);
+    if (gone < 0) return;
+    // Reported once: the snapshot can never fit this file again.
+    removeSnapshot();
+    reportDamage(DamageReport::Kind::kCutShort, gone, {});
+  } catch (const std::exception&) {
+    // Nothing to report that can be told.
+  }
 }
 
 void FileBoxStorage::walkFrom(int64_t covered, int64_t size) {
@@ -148,6 +230,9 @@ bool FileBoxStorage::isMapped(const EncodedValue& value) {
 }
 
 void FileBoxStorage::remap(int64_t fileSize) {
+  // The new mapping reads what the file holds now: a cut made meanwhile is
+  // found here rather than read as zeros.
+  if (file_->size() < expectedLength()) cutFound_ = true;
   std::unique_ptr<FileMapping> next = file_->map(mappingSizeFor(fileSize), false);
   const uint8_t* oldBase = map_->data();
   const bool ownBuffers = !options_.cipher;
@@ -221,14 +306,27 @@ void FileBoxStorage::fetchPages(const uint8_t* from, const uint8_t* to) {
 
 bool FileBoxStorage::changedOutside(bool checkLength) {
   if (closed_ || !map_) return false;
-  if (map_->faults() != faultsSeen_) return true;
+  if (cutFound_ || map_->faults() != faultsSeen_) return true;
   if (index_ != nullptr && index_->baseBroken()) return true;
   // Committed bytes still waiting to be written again (kept_) are not a cut.
-  return checkLength && file_ && file_->size() < (kept_.empty() ? writeOffset_ : keptOffset_);
+  return checkLength && file_ && file_->size() < expectedLength();
+}
+
+bool FileBoxStorage::holdsUpTo(int64_t end) {
+  constexpr int64_t kPage = 4096;
+  if (end <= (expectedLength() & ~(kPage - 1)) || closed_ || !file_) return true;
+  try {
+    if (file_->size() >= end) return true;
+  } catch (const std::exception&) {
+    // A file whose length cannot be read is no file to read from.
+  }
+  cutFound_ = true;
+  return false;
 }
 
 void FileBoxStorage::reload(KeyIndex& index) {
-  if (index.baseBroken()) {
+  const bool snapshotDamaged = index.baseBroken();
+  if (snapshotDamaged) {
     snapshotBroken_ = true;
     writeLog(options_.log, "The keys kept beside " + path_ +
                                " are damaged: the box is loaded from its file again.");
@@ -237,11 +335,51 @@ void FileBoxStorage::reload(KeyIndex& index) {
                                " changed while the box was open (cut short, or not readable): "
                                "the box is loaded from it again.");
   }
+  // The records whose frames the file no longer holds are gone.
+  int64_t size = -1;
+  int64_t gone = 0;
+  try {
+    size = file_->size();
+  } catch (const std::exception&) {
+  }
+  const bool cut = size >= 0 && size < expectedLength();
+  if (cut) {
+    const auto count = [&](int64_t offset, int64_t length) {
+      if (offset >= 0 && offset + length > size) ++gone;
+    };
+    index.forEachStoredFrame([&](StoredFrame& frame) {
+      if (frame.length) count(frame.offset, *frame.length);
+    });
+    // The key snapshot's frames that no read has reached, when it can
+    // still be read.
+    if (!snapshotDamaged) {
+      try {
+        index.forEachUnmadeFrame(count);
+      } catch (const std::exception&) {
+      }
+    }
+    // Its key snapshot describes the longer file: the cut is reported here.
+    removeSnapshot();
+  }
   compaction_.reset();
   cutPending_ = false;
+  cutFound_ = false;
   index.clear();
   retire(std::move(map_));
   load(index);
+  if (cut) reportDamage(DamageReport::Kind::kCutShort, gone, {});
+}
+
+void FileBoxStorage::removeSnapshot() noexcept {
+  try {
+    const std::string snapshot = KeySnapshot::pathFor(path_);
+    if (fs_.exists(snapshot)) fs_.remove(snapshot);
+  } catch (const std::exception& e) {
+    try {
+      writeLog(options_.log, "Could not remove the key snapshot of " + path_ + ": " + e.what());
+    } catch (...) {
+    }
+  }
 }
 
 bool FileBoxStorage::looksLikeForeignKey(const uint8_t* start, size_t held, int64_t size) const {
@@ -255,26 +393,32 @@ bool FileBoxStorage::looksLikeForeignKey(const uint8_t* start, size_t held, int6
 void FileBoxStorage::recover(const FrameLoader::Result& damage, int64_t size) {
   writeLog(options_.log, "Recovering corrupted box.");
   for (const FrameLoader::Span& span : damage.damaged) {
-    keepAsideQuietly(span.offset, span.length);
+    const std::string kept = keepAsideQuietly(span.offset, span.length);
     index_->addDeleted(1);  // dead bytes that a compaction takes out
     damageInFile_ = true;
+    reportDamage(DamageReport::Kind::kSetAside,
+                 countFrames(map_->data() + span.offset, static_cast<size_t>(span.length)), kept);
   }
   if (damage.tailAt < 0) {
     writeOffset_ = size;
     return;
   }
   // The frames behind damage are whole and may be worth saving by hand.
-  if (!keepAside(damage.tailAt, size - damage.tailAt)) {
+  const std::string kept = keepAside(damage.tailAt, size - damage.tailAt);
+  if (kept.empty()) {
     writeLog(options_.log, "No room to keep the " + std::to_string(size - damage.tailAt) +
                                " damaged bytes from offset " + std::to_string(damage.tailAt) +
                                " of " + path_ + " beside it: they are cut off without a copy.");
   }
+  reportDamage(DamageReport::Kind::kSetAside,
+               countFrames(map_->data() + damage.tailAt, static_cast<size_t>(size - damage.tailAt)),
+               kept);
   file_->truncate(damage.tailAt);
-  file_->sync();
+  syncFile();
   writeOffset_ = damage.tailAt;
 }
 
-bool FileBoxStorage::keepAside(int64_t offset, int64_t length) {
+std::string FileBoxStorage::keepAside(int64_t offset, int64_t length) {
   const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
                           std::chrono::system_clock::now().time_since_epoch())
                           .count();
@@ -290,7 +434,7 @@ bool FileBoxStorage::keepAside(int64_t offset, int64_t length) {
       kept = fs_.create(keptPath);
       break;
     } catch (const std::system_error& e) {
-      if (noRoom(e)) return false;
+      if (noRoom(e)) return {};
       if (e.code() != std::errc::file_exists || stamp - now > 1000) throw;
     }
   }
@@ -313,17 +457,18 @@ bool FileBoxStorage::keepAside(int64_t offset, int64_t length) {
       fs_.remove(keptPath);
     } catch (...) {
     }
-    if (noRoom(e)) return false;
+    if (noRoom(e)) return {};
     throw;
   }
   writeLog(options_.log, "Kept the " + std::to_string(length) + " bytes from offset " +
                              std::to_string(offset) + " of " + path_ + " in " + keptPath + ".");
-  return true;
+  return keptPath;
 }
 
-void FileBoxStorage::keepAsideQuietly(int64_t offset, int64_t length) noexcept {
+std::string FileBoxStorage::keepAsideQuietly(int64_t offset, int64_t length) noexcept {
   try {
-    if (keepAside(offset, length)) return;
+    std::string kept = keepAside(offset, length);
+    if (!kept.empty()) return kept;
     writeLog(options_.log, "No room to keep the " + std::to_string(length) +
                                " damaged bytes from offset " + std::to_string(offset) + " of " +
                                path_ + " beside it.");
@@ -334,6 +479,19 @@ void FileBoxStorage::keepAsideQuietly(int64_t offset, int64_t length) noexcept {
     } catch (...) {
     }
   }
+  return {};
+}
+
+void FileBoxStorage::reportDamage(DamageReport::Kind kind, int64_t records,
+                                  const std::string& keptIn) noexcept {
+  try {
+    DamageReport report{.kind = kind, .box = boxName(), .boxFile = path_, .records = records,
+                        .keptIn = keptIn};
+    writeLog(options_.log, describe(report));
+    if (options_.damage) options_.damage(report);
+  } catch (...) {
+    // A report that cannot be made changes nothing in the box.
+  }
 }
 
 void FileBoxStorage::keepDamaged(const StoredFrame& frame) {
@@ -342,9 +500,10 @@ void FileBoxStorage::keepDamaged(const StoredFrame& frame) {
     writeLog(options_.log, "Recovering corrupted box.");
   } catch (...) {
   }
-  keepAsideQuietly(frame.offset, *frame.length);
   damageInFile_ = true;
   snapshotFits_ = false;
+  if (!keptAside_.insert(frame.offset).second) return;
+  reportDamage(DamageReport::Kind::kSetAside, 1, keepAsideQuietly(frame.offset, *frame.length));
 }
 
 void FileBoxStorage::encodeBatch(std::vector<StoredFrame>& frames, ByteWriter& out) {
@@ -368,7 +527,7 @@ void FileBoxStorage::appendBatch(const ByteWriter& encoded) {
   try {
     writeFullyAt(*file_, encoded.data(), encoded.size(), writeOffset_, path_);
     if (options_.syncWrites) {
-      file_->sync();
+      syncFile();
       unsynced_ = false;
     }
   } catch (...) {
@@ -389,7 +548,7 @@ void FileBoxStorage::appendBatch(const ByteWriter& encoded) {
 
 void FileBoxStorage::syncCut() noexcept {
   try {
-    file_->sync();
+    syncFile();
   } catch (const std::exception& e) {
     // The write already failed and its error is what the caller hears; the
     // next good append syncs the cut with its own bytes.
@@ -421,6 +580,7 @@ bool FileBoxStorage::compact(KeyIndex& index, size_t budget) {
     throw std::system_error(EBADF, std::generic_category(), "compact " + path_);
   }
   try {
+    if (journal_) journal_->finishReplay();
     writeKept();
     if (!compaction_) {
       std::vector<Compaction::Span> frames;
@@ -478,8 +638,11 @@ void FileBoxStorage::switchToCompacted(KeyIndex& index) {
   });
   if (!compaction->dropped().empty()) {
     writeLog(options_.log, "Recovering corrupted box.");
-    for (const Compaction::Span& span : compaction->dropped())
-      keepAsideQuietly(span.offset, span.length);
+    for (const Compaction::Span& span : compaction->dropped()) {
+      // A frame a read found damaged was kept and reported then.
+      if (keptAside_.count(span.offset) != 0) continue;
+      reportDamage(DamageReport::Kind::kSetAside, 1, keepAsideQuietly(span.offset, span.length));
+    }
   }
   std::unique_ptr<FileMapping> newMap =
       compaction->file().map(mappingSizeFor(compaction->length()), false);
@@ -507,6 +670,7 @@ void FileBoxStorage::switchToCompacted(KeyIndex& index) {
   cutPending_ = false;
   damageInFile_ = false;
   snapshotFits_ = false;
+  keptAside_.clear();
 }
 
 void FileBoxStorage::syncFolder() {
@@ -517,7 +681,8 @@ void FileBoxStorage::syncFolder() {
 
 void FileBoxStorage::writeSnapshot() noexcept {
   // Only a box loaded whole, whose file holds what the index says.
-  if (!loaded_ || snapshotFits_ || options_.cipher || !options_.recoverCorruption || !file_ ||
+  if (!loaded_ || snapshotFits_ || overlayPending_ || options_.cipher ||
+      !options_.recoverCorruption || !file_ ||
       !map_ || cutPending_ || index_ == nullptr || index_->pendingWrites() > 0 ||
       map_->faults() != faultsSeen_ || !index_->defaultOrder() || index_->baseBroken()) {
     return;
@@ -525,7 +690,7 @@ void FileBoxStorage::writeSnapshot() noexcept {
   try {
     if (file_->size() != writeOffset_) return;
     // The snapshot may only describe bytes that are durable.
-    if (!options_.syncWrites || unsynced_) file_->sync();
+    if (!options_.syncWrites || unsynced_) syncFile();
     KeySnapshot::write(fs_, path_, *file_, *index_, writeOffset_, damageInFile_);
     snapshotFits_ = true;
     snapshotBroken_ = false;
@@ -562,6 +727,9 @@ void FileBoxStorage::prepareAppend() {
   if (closed_ || !file_) {
     throw std::system_error(EBADF, std::generic_category(), "write " + path_);
   }
+  // Nothing is written in the folder before the journal's committed
+  // batches are in place (DiskFullError while there is no room for them).
+  if (journal_) journal_->finishReplay();
   if (folderSyncPending_) syncFolder();
   if (cutPending_) {
     file_->truncate(writeOffset_);
@@ -604,8 +772,31 @@ void FileBoxStorage::makeDurable() {
     throw std::system_error(EBADF, std::generic_category(), "sync " + path_);
   }
   writeKept();
-  if (unsynced_ && options_.syncWrites) file_->sync();
+  if (unsynced_ && options_.syncWrites) syncFile();
   unsynced_ = false;
+}
+
+void FileBoxStorage::syncFile() {
+  if (syncFailed_ && journal_) {
+    // The bytes written before the failed sync may be gone from the
+    // system's cache of the file: what the journal holds is written again.
+    for (const GroupJournal::CommittedBatch& batch : journal_->committedBatches(boxName())) {
+      writeFullyAt(*file_, batch.bytes.data(), batch.bytes.size(), batch.offset, path_);
+    }
+  }
+  try {
+    file_->sync();
+  } catch (...) {
+    syncFailed_ = true;
+    throw;
+  }
+  syncFailed_ = false;
+}
+
+std::string FileBoxStorage::boxName() const {
+  std::string name = std::filesystem::path(path_).filename().string();
+  if (name.ends_with(".vorn")) name.resize(name.size() - 5);
+  return name;
 }
 
 }  // namespace vorn

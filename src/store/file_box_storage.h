@@ -42,16 +42,30 @@
 // lock only keeps other instances of the store away). Reads through the
 // mapping then find no bytes: MappingGuard turns that into zeros and a
 // count, the reading box reports an error and, at its next use,
-// reload()s the box from the file as it is now (changedOutside()).
+// reload()s the box from the file as it is now (changedOutside()). The
+// bytes past a cut inside the file's last page read as zeros with no fault:
+// a read there, and every remap, first checks the file's length
+// (holdsUpTo()). The records a cut took away are reported (DamageReport),
+// as is a cut found at the open: a key snapshot of this very file that
+// lists more bytes than the file holds.
 //
 // appendBatch() writes each batch with positioned writes at the write
 // offset and, unless syncing is off, makes it durable before it returns; a
 // failed append cuts the file back to the write offset and (unless syncing
 // is off) syncs the cut, so that no part of a failed batch can return at
 // the next load, after a power cut included; a failure of that sync is
-// logged. compact() rewrites the file with the frames the box still reaches
+// logged. After any failed sync of the box file, the next sync first
+// writes again what the group journal holds for the box (the system may
+// have dropped those bytes with the failed sync), so that a later good
+// sync never empties the journal of bytes the file does not hold. compact() rewrites the file with the frames the box still reaches
 // (see Compaction), possibly over several calls with appends in between,
 // and then carries on in the new file.
+//
+// When the folder's group journal could not put committed batches in
+// place at the open for want of room (group_journal.h), the box opens with
+// them read from the journal's bytes, and refuses every write with
+// DiskFullError ("the disk is full") until a write finds room to complete
+// the replay.
 //
 // A box in a group write (group_write.h) takes part through its folder's
 // GroupJournal: its batch is appended after the group's record is committed
@@ -67,10 +81,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "store/box_storage.h"
+#include "store/damage_report.h"
 #include "store/frame_loader.h"
 #include "store/log_sink.h"
 
@@ -95,6 +111,8 @@ class FileBoxStorage : public BoxStorage {
     bool syncWrites = true;
     std::shared_ptr<const BoxCipher> cipher;
     LogSink log;
+    // Told of every damage found (damage_report.h), after its log line.
+    DamageSink damage;
   };
 
   // path names the box file, which exists; lock is the box's held lock,
@@ -126,7 +144,9 @@ class FileBoxStorage : public BoxStorage {
   void releasePages(const uint8_t* from, const uint8_t* to) override;
   void fetchPages(const uint8_t* from, const uint8_t* to) override;
   bool changedOutside(bool checkLength) override;
+  bool holdsUpTo(int64_t end) override;
   void reload(KeyIndex& index) override;
+  int64_t storedBytes() const override { return writeOffset_; }
   bool supportsCompaction() const override { return true; }
   bool wantsCompaction() const override { return damageInFile_; }
   // The new file is made durable before it replaces the box file, and the
@@ -157,6 +177,13 @@ class FileBoxStorage : public BoxStorage {
   // when it holds appends that are not durable yet. Throws when it cannot.
   void makeDurable();
 
+  // The box file, for the journal's replay of batches this box holds in
+  // memory only (see below).
+  File& boxFile() { return *file_; }
+  // The journal has put the batches this box held in memory only into its
+  // file: the box is written to as ever from now on.
+  void replayed();
+
  private:
   // Deals with the damage a load found: keeps the damaged ranges aside,
   // keeps the tail aside and cuts it off.
@@ -168,12 +195,20 @@ class FileBoxStorage : public BoxStorage {
   // Fills the index from snapshot at the box's first use, or, when the
   // snapshot's entries turn out unusable, from a walk of the whole file.
   void loadDeferred(KeySnapshot& snapshot);
-  // Copies length bytes from offset into a new file beside the box. Gives
-  // false, keeping nothing, when the disk has no room for them (ENOSPC,
-  // EDQUOT, EFBIG); other failures propagate.
-  bool keepAside(int64_t offset, int64_t length);
-  // keepAside for damage that stays in the box file for now: never fails.
-  void keepAsideQuietly(int64_t offset, int64_t length) noexcept;
+  // Copies length bytes from offset into a new file beside the box and
+  // gives its path. Gives an empty path, keeping nothing, when the disk has
+  // no room for them (ENOSPC, EDQUOT, EFBIG); other failures propagate.
+  std::string keepAside(int64_t offset, int64_t length);
+  // keepAside for damage that stays in the box file for now: never fails
+  // (an empty path when nothing could be kept).
+  std::string keepAsideQuietly(int64_t offset, int64_t length) noexcept;
+  // Reports a cut that the key snapshot beside the box file shows: it was
+  // written for this very file, which is now shorter than it says.
+  void reportSnapshotCut() noexcept;
+  // Deletes the key snapshot; a failure is logged.
+  void removeSnapshot() noexcept;
+  // Logs the damage and tells the damage sink. Never fails.
+  void reportDamage(DamageReport::Kind kind, int64_t records, const std::string& keptIn) noexcept;
   // Lets go of a mapping no longer used (see above).
   void retire(std::unique_ptr<FileMapping> mapping);
   // Keeps the keys for the next open (KeySnapshot) unless the snapshot on
@@ -204,6 +239,31 @@ class FileBoxStorage : public BoxStorage {
   void shrinkReplaced();
   // Writes the bytes kept by a failed appendCommitted; throws when it cannot.
   void writeKept();
+  // The length the box file must have: everything stored, or up to the
+  // committed bytes not written yet (by appendCommitted, or by a replay
+  // that had no room).
+  int64_t expectedLength() const {
+    return overlayPending_ ? overlayStart_ : kept_.empty() ? writeOffset_ : keptOffset_;
+  }
+  // Committed batches of the journal that the file does not hold yet: the
+  // box reads them from bytes, which follow the file's first start bytes.
+  struct Overlay {
+    int64_t start = 0;
+    std::shared_ptr<std::vector<uint8_t>> bytes;
+    // The journal's waiting batches name this box (held in its file or not).
+    bool named = false;
+  };
+  // The overlay the journal's waiting batches make over a file of size
+  // bytes; no bytes when the file holds them all.
+  Overlay pendingOverlay(int64_t size);
+  // Loads the overlay's frames on top of the file's (the index loaded up
+  // to overlay.start).
+  void applyOverlay(const Overlay& overlay);
+  // Syncs the box file (see above: after a failed sync, the journal's
+  // batches of the box are written again first). Throws when it cannot.
+  void syncFile();
+  // The box's name: the box file's name without ".vorn".
+  std::string boxName() const;
 
   FileSystem& fs_;
   std::string path_;
@@ -218,6 +278,9 @@ class FileBoxStorage : public BoxStorage {
   KeyIndex* index_ = nullptr;  // the box's, from load() on
   // The file holds damaged frames that the next compaction leaves out.
   bool damageInFile_ = false;
+  // Offsets of damaged frames kept aside and reported since the file was
+  // loaded (a compaction that meets them again does neither twice).
+  std::set<int64_t> keptAside_;
   // load() finished (nothing half loaded is ever described in a snapshot).
   bool loaded_ = false;
   // The key snapshot on disk describes the file and the index as they are.
@@ -236,6 +299,8 @@ class FileBoxStorage : public BoxStorage {
   bool folderSyncPending_ = false;
   // A failed append could not cut the file back; the next append does it first.
   bool cutPending_ = false;
+  // The file was found shorter than what was stored in it.
+  bool cutFound_ = false;
   bool closed_ = false;
   std::shared_ptr<GroupJournal> journal_;
   // Committed bytes that did not reach the file yet, and where they go.
@@ -243,6 +308,12 @@ class FileBoxStorage : public BoxStorage {
   int64_t keptOffset_ = 0;
   // Appended without a sync since the last one.
   bool unsynced_ = false;
+  // The box holds committed batches in memory that its file does not hold
+  // from overlayStart_ on (no room to replay them): it is not written to.
+  bool overlayPending_ = false;
+  int64_t overlayStart_ = 0;
+  // A sync of the box file failed and none has succeeded since.
+  bool syncFailed_ = false;
 };
 
 }  // namespace vorn

@@ -157,17 +157,41 @@ void GroupJournal::replay() {
   }
   epoch_ = load64(bytes.data() + 4);
   end_ = static_cast<int64_t>(kHeaderSize);
-  const std::vector<std::vector<Batch>> records = decodeRecords(bytes);
+  std::vector<std::vector<Batch>> records = decodeRecords(bytes);
   if (records.empty()) return;
+  try {
+    putInPlace(records);
+  } catch (const std::system_error& e) {
+    if (!isNoRoom(e)) throw;
+    pending_ = std::move(records);
+    writeLog(options_.log, "Group journal: no room to complete the committed writes in " + folder_ + " (" +
+                               e.what() +
+                               "); the boxes open with them in memory, and writes wait until there is room.");
+  }
+}
 
+void GroupJournal::putInPlace(const std::vector<std::vector<Batch>>& records) {
   // The boxes the journal names are held by nobody (their last holder also
-  // held this lock); each is locked while its file is put right.
+  // held this lock), or open here with the batches in memory only (see
+  // holders_); the others are locked while their files are put right.
   struct Target {
     std::unique_ptr<FileLock> lock;
-    std::unique_ptr<File> file;
+    std::unique_ptr<File> owned;
+    File* file = nullptr;
     bool modified = false;
   };
   std::map<std::string, Target> targets;
+  const auto release = [&targets] {
+    for (auto& [name, target] : targets) {
+      target.owned.reset();
+      if (target.lock) {
+        try {
+          target.lock->releaseAndDelete();
+        } catch (...) {
+        }
+      }
+    }
+  };
   try {
     for (const auto& record : records) {
       for (const Batch& batch : record) {
@@ -175,12 +199,19 @@ void GroupJournal::replay() {
         Target& target = it->second;
         const std::string boxPath = folder_ + "/" + batch.box + ".vorn";
         if (isNew) {
-          target.lock = fs_.lock(folder_ + "/" + batch.box + ".lock");
-          if (fs_.exists(boxPath)) target.file = fs_.open(boxPath);
+          const auto holder = holders_.find(batch.box);
+          if (holder != holders_.end()) {
+            target.file = &holder->second->boxFile();
+          } else {
+            target.lock = fs_.lock(folder_ + "/" + batch.box + ".lock");
+            if (fs_.exists(boxPath)) target.owned = fs_.open(boxPath);
+            target.file = target.owned.get();
+          }
         }
-        if (!target.file) {
+        if (target.file == nullptr) {
           writeLog(options_.log, "Group journal: the box file " + boxPath +
                                      " is missing; its committed batch is not replayed.");
+          reportLost(batch, boxPath);
           continue;
         }
         const int64_t fileSize = target.file->size();
@@ -188,6 +219,7 @@ void GroupJournal::replay() {
         if (fileSize < batch.offset) {
           writeLog(options_.log, "Group journal: " + boxPath + " is shorter than a committed batch's offset " +
                                      std::to_string(batch.offset) + "; that batch is not replayed.");
+          reportLost(batch, boxPath);
           continue;
         }
         bool held = fileSize >= batch.offset + length;
@@ -206,28 +238,61 @@ void GroupJournal::replay() {
       if (target.modified && options_.syncWrites) target.file->sync();
     }
   } catch (...) {
-    for (auto& [name, target] : targets) {
-      target.file.reset();
-      if (target.lock) {
-        try {
-          target.lock->releaseAndDelete();
-        } catch (...) {
-        }
-      }
-    }
+    release();
     throw;
   }
   size_t replayed = 0;
   for (auto& [name, target] : targets) {
     if (target.modified) ++replayed;
-    target.file.reset();
-    target.lock->releaseAndDelete();
   }
+  release();
   if (replayed > 0) {
     writeLog(options_.log, "Group journal: completed the committed writes of " + std::to_string(replayed) +
                                " box file(s) in " + folder_ + ".");
   }
   empty();
+}
+
+void GroupJournal::finishReplay() {
+  if (pending_.empty()) return;
+  try {
+    putInPlace(pending_);
+  } catch (const std::system_error& e) {
+    if (isNoRoom(e)) throw DiskFullError(e.code());
+    throw;
+  }
+  pending_.clear();
+  std::map<std::string, FileBoxStorage*> holders = std::move(holders_);
+  holders_.clear();
+  for (auto& [name, storage] : holders) storage->replayed();
+}
+
+std::vector<GroupJournal::CommittedBatch> GroupJournal::pendingBatches(const std::string& box) const {
+  std::vector<CommittedBatch> out;
+  for (const auto& record : pending_) {
+    for (const Batch& batch : record) {
+      if (batch.box == box) out.push_back({batch.offset, batch.bytes});
+    }
+  }
+  return out;
+}
+
+void GroupJournal::holdPending(const std::string& box, FileBoxStorage& storage) { holders_[box] = &storage; }
+
+void GroupJournal::reportLost(const Batch& batch, const std::string& boxPath) noexcept {
+  try {
+    // A replay tried again (no room the first time) reports nothing twice.
+    if (!lostReported_.emplace(batch.box, batch.offset).second) return;
+    const DamageReport report{.kind = DamageReport::Kind::kCutShort,
+                              .box = batch.box,
+                              .boxFile = boxPath,
+                              .records = countFrames(batch.bytes.data(), batch.bytes.size()),
+                              .keptIn = {}};
+    writeLog(options_.log, describe(report));
+    if (options_.damage) options_.damage(report);
+  } catch (...) {
+    // A report that cannot be made changes nothing in the replay.
+  }
 }
 
 void GroupJournal::reset(uint64_t epoch) {
@@ -241,12 +306,14 @@ void GroupJournal::empty() {
   put64(header, epoch_ + 1);
   put32(header, crc32(header.data(), header.size()));
   const std::string path = folder_ + "/" + kFileName;
+  headerUnsure_ = true;
   writeFullyAt(*file_, header.data(), header.size(), 0, path);
   // A file that one large group made large is not kept at that size.
   if (file_->size() > 4 * static_cast<int64_t>(std::max<size_t>(options_.checkpointBytes, 1 << 20))) {
     file_->truncate(static_cast<int64_t>(kHeaderSize));
   }
   if (options_.syncWrites) file_->sync();
+  headerUnsure_ = false;
   ++epoch_;
   end_ = static_cast<int64_t>(kHeaderSize);
   cutPending_ = false;
@@ -264,6 +331,8 @@ void GroupJournal::commit(const std::vector<Part>& parts) {
     // The record's sync keeps its bytes; the folder keeps the file's name.
     if (options_.syncWrites) fs_.syncDirectory(folder_);
   }
+  // Only records written after a durable header count.
+  if (headerUnsure_) empty();
   const std::vector<uint8_t> record = encodeRecord(parts, epoch_);
   if (cutPending_) {
     file_->truncate(end_);
@@ -301,14 +370,32 @@ void GroupJournal::afterCommit() noexcept {
 }
 
 void GroupJournal::checkpoint() {
-  if (!owned() || !file_) return;
+  // Records still waiting to be put in place are never emptied.
+  if (!owned() || !file_ || !pending_.empty()) return;
   for (FileBoxStorage* storage : written_) storage->makeDurable();
   written_.clear();
-  if (keepForReplay_ || end_ == static_cast<int64_t>(kHeaderSize)) return;
+  if (keepForReplay_ || (end_ == static_cast<int64_t>(kHeaderSize) && !headerUnsure_)) return;
   empty();
 }
 
+std::vector<GroupJournal::CommittedBatch> GroupJournal::committedBatches(const std::string& box) {
+  std::vector<CommittedBatch> out;
+  if (!file_ || end_ <= static_cast<int64_t>(kHeaderSize)) return out;
+  std::vector<uint8_t> bytes(static_cast<size_t>(end_));
+  if (file_->readAt(bytes.data(), bytes.size(), 0) != bytes.size()) {
+    throw std::system_error(EIO, std::generic_category(),
+                            "read " + folder_ + "/" + kFileName + " (cut short)");
+  }
+  for (auto& record : decodeRecords(bytes)) {
+    for (Batch& batch : record) {
+      if (batch.box == box) out.push_back({batch.offset, std::move(batch.bytes)});
+    }
+  }
+  return out;
+}
+
 void GroupJournal::release(FileBoxStorage& storage, bool closing) {
+  std::erase_if(holders_, [&storage](const auto& entry) { return entry.second == &storage; });
   if (written_.count(&storage) == 0) return;
   if (!closing) {
     checkpoint();

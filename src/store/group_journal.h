@@ -36,6 +36,22 @@
 // and the journal emptied. A crash during replay leaves the journal as it
 // was, and the next open replays again.
 //
+// A failed sync: after a sync of a box file fails, the system may have
+// dropped the pages it could not write, so the retried sync can succeed
+// with nothing written; the box file asks for its committed batches
+// (committedBatches) and writes them again before its next sync, and the
+// journal is emptied only after that sync. A failed sync of the journal's
+// header leaves the epoch in doubt: the header is written and synced again
+// before the next record.
+//
+// No room: when the replay cannot write for want of room (a full disk, a
+// quota, the file-size limit), the journal keeps its records and its lock,
+// and the boxes open with the batches that are not in their files applied
+// in memory only (pendingBatches); every write in the folder first tries
+// the replay again (finishReplay) and is refused with DiskFullError ("the
+// disk is full") while there is still no room. A checkpoint never empties
+// the journal meanwhile.
+//
 // Checkpoint: once the box files written since the last checkpoint are
 // durable, the journal is emptied. That happens when the journal passes a
 // size (so it stays small), before a box written through it gives up its
@@ -58,8 +74,10 @@
 #include <set>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "store/damage_report.h"
 #include "store/log_sink.h"
 
 namespace vorn {
@@ -80,6 +98,9 @@ class GroupJournal {
     // A journal past this size is emptied after the group that passed it.
     size_t checkpointBytes = size_t{1} << 20;
     LogSink log;
+    // Told of committed batches that a replay cannot put back (their box
+    // file is missing or shorter than where they begin).
+    DamageSink damage;
   };
 
   // One box's batch in a group.
@@ -124,6 +145,29 @@ class GroupJournal {
 
   const std::string& folder() const { return folder_; }
 
+  // A committed batch of one box: where it starts in the box file, and its
+  // bytes.
+  struct CommittedBatch {
+    int64_t offset;
+    std::vector<uint8_t> bytes;
+  };
+  // The batches of box (lower-cased name) that the journal holds, in commit
+  // order. Throws when the journal file cannot be read.
+  std::vector<CommittedBatch> committedBatches(const std::string& box);
+
+  // Whether committed batches wait to be put in place (see No room).
+  bool replayPending() const { return !pending_.empty(); }
+  // The waiting batches of box, in commit order.
+  std::vector<CommittedBatch> pendingBatches(const std::string& box) const;
+  // storage holds box open with its waiting batches in memory: the replay
+  // writes them through its file, and tells it once they are in place
+  // (FileBoxStorage::replayed). Until then, or until release().
+  void holdPending(const std::string& box, FileBoxStorage& storage);
+  // Puts the waiting batches in place and empties the journal; nothing when
+  // none wait. Throws DiskFullError while there is no room, or the error
+  // that stopped it; the batches wait on then.
+  void finishReplay();
+
   // The number of committed records in the bytes of a journal file.
   static size_t committedRecords(const std::vector<uint8_t>& file);
 
@@ -138,6 +182,13 @@ class GroupJournal {
   // header).
   static std::vector<std::vector<Batch>> decodeRecords(const std::vector<uint8_t>& file);
   void replay();
+  // Writes every batch of records that its box file does not hold at its
+  // offset, cuts the file after it, syncs, and empties the journal. Throws
+  // with the journal kept when it cannot.
+  void putInPlace(const std::vector<std::vector<Batch>>& records);
+  // Reports a committed batch that the replay cannot put back: its box file
+  // is missing or was cut short before it. Never fails.
+  void reportLost(const Batch& batch, const std::string& boxPath) noexcept;
   // Starts a new epoch (making it durable): every record so far is void.
   void empty();
   // Makes the journal file a header of a new epoch and nothing else.
@@ -152,10 +203,20 @@ class GroupJournal {
   int64_t end_ = 0;  // where the next record goes
   // A failed write may have left bytes after end_; cut them first.
   bool cutPending_ = false;
+  // Emptying failed after the header was written: the file may hold either
+  // epoch's header. It is emptied again before anything else.
+  bool headerUnsure_ = false;
   // A box file closed before its batches were durable: the records stay
   // for the next open's replay.
   bool keepForReplay_ = false;
   std::set<FileBoxStorage*> written_;
+  // Committed records not yet put in place for want of room, and the open
+  // storages that hold their boxes with them in memory.
+  std::vector<std::vector<Batch>> pending_;
+  std::map<std::string, FileBoxStorage*> holders_;
+  // Batches reported lost (box, offset): a replay tried again reports
+  // nothing twice.
+  std::set<std::pair<std::string, int64_t>> lostReported_;
 };
 
 // The journals of an engine, one per folder, shared by the storages of the

@@ -63,28 +63,47 @@ void GroupWrite::run(std::vector<GroupChange> changes) {
   }
   std::erase_if(parts, [](const Part& p) { return p.frames.empty(); });
   if (parts.empty()) return;
-  if (parts.size() == 1) {
-    parts.front().box->appendFrames(std::move(parts.front().frames));
-    return;
-  }
+  store(parts);
+}
 
-  // Boxes opened from bytes keep their changes in memory; box files commit
-  // through their folder's journal when there are several of them.
+void GroupWrite::runBatch(Box& box, std::vector<Frame> frames) {
+  box.prepareWrite();
+  std::vector<Part> parts(1);
+  parts.front().box = &box;
+  parts.front().frames = std::move(frames);
+  store(parts);
+}
+
+void GroupWrite::store(std::vector<Part>& parts) {
+  // Boxes opened from bytes keep their changes in memory. Box files commit
+  // through their folder's journal when they get more than one frame in
+  // all: one frame is whole by its own checksum.
   GroupJournal* journal = nullptr;
-  size_t files = 0;
+  Box* unjournalled = nullptr;
+  size_t fileFrames = 0;
   for (Part& part : parts) {
     part.file = dynamic_cast<FileBoxStorage*>(part.box->storage_.get());
     if (part.file == nullptr) continue;
-    ++files;
+    fileFrames += part.frames.size();
     if (part.file->journal() == nullptr) {
-      throw VornError("The box \"" + part.box->name() + "\" cannot take part in a group write.");
+      unjournalled = part.box;
+      continue;
     }
     if (journal != nullptr && journal != part.file->journal()) {
       throw VornError("The boxes of a group write must lie in one folder.");
     }
     journal = part.file->journal();
   }
-  const bool journalled = files >= 2;
+  // A storage opened without a journal stores a batch of its own box as
+  // one append, as much as it can offer.
+  if (parts.size() == 1 && (fileFrames <= 1 || unjournalled != nullptr)) {
+    parts.front().box->writeBatch(std::move(parts.front().frames));
+    return;
+  }
+  if (unjournalled != nullptr) {
+    throw VornError("The box \"" + unjournalled->name() + "\" cannot take part in a group write.");
+  }
+  const bool journalled = fileFrames >= 2;
   if (journalled) {
     if (!journal->acquire()) {
       throw std::system_error(EWOULDBLOCK, std::generic_category(),

@@ -4,10 +4,14 @@
 //
 // The boxes must be open and their files must lie in one folder (boxes
 // opened from bytes may take part: their changes are applied in memory
-// only). A group whose changes touch one box is an ordinary batch of that
-// box, at the cost of one; a group over several box files commits through
-// the folder's GroupJournal (group_journal.h): one durable journal record,
-// then the boxes' appends without syncs of their own.
+// only). A group that writes one frame to one box file is an ordinary
+// batch of that box, at the cost of one; any group that writes more frames
+// (to one box file or several) commits through the folder's GroupJournal
+// (group_journal.h): one durable journal record, then the boxes' appends
+// without syncs of their own. So is a box's own batch of several frames
+// (Box::putAll, Box::deleteAll): a cut at any point never leaves a part of
+// a batch in a box file, which the loader would otherwise take frame by
+// frame.
 //
 // In memory a group behaves as the boxes' own batches do: applied at once
 // (posting each box's change events), undone when the group fails.
@@ -46,9 +50,14 @@ void writeGroup(std::vector<GroupChange> changes);
 class GroupWrite {
  public:
   static void run(std::vector<GroupChange> changes);
+  // A batch of box holding more than one frame, stored whole as above.
+  // Precondition: box is open and frames is not empty.
+  static void runBatch(Box& box, std::vector<Frame> frames);
 
  private:
   struct Part;
+  // Stores parts (each with frames) as one whole.
+  static void store(std::vector<Part>& parts);
 };
 
 }  // namespace vorn

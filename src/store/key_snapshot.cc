@@ -113,6 +113,62 @@ std::optional<KeySnapshot> KeySnapshot::read(FileSystem& fs, const std::string& 
   }
 }
 
+int64_t KeySnapshot::framesPastEnd(FileSystem& fs, const std::string& boxPath, File& box) {
+  try {
+    const std::string path = pathFor(boxPath);
+    if (!fs.exists(path)) return -1;
+    std::unique_ptr<File> file = fs.open(path);
+    const int64_t fileSize = file->size();
+    // The header says whether the snapshot describes more of this file;
+    // only then are its entries read and checked.
+    uint8_t header[kHeader];
+    if (fileSize < static_cast<int64_t>(kOldHeader + 4) || file->readAt(header, kOldHeader, 0) != kOldHeader) {
+      return -1;
+    }
+    const bool old = std::memcmp(header, kOldMagic, 8) == 0;
+    if (!old && std::memcmp(header, kMagic, 8) != 0) return -1;
+    const FileIdentity identity = box.identity();
+    const int64_t size = box.size();
+    const int64_t covered = static_cast<int64_t>(load64(header + 24));
+    if (load64(header + 8) != identity.device || load64(header + 16) != identity.inode || covered <= size) {
+      return -1;
+    }
+    const uint64_t count = load64(header + 48);
+    int64_t past = 0;
+    if (!old) {
+      if (fileSize < static_cast<int64_t>(kHeader + 4) || file->readAt(header, kHeader, 0) != kHeader ||
+          crc32(header, kHeader - 4) != load32(header + kHeader - 4)) {
+        return -1;
+      }
+      // Every entry is read and checked as a read of the keys would.
+      const SnapshotKeys keys(std::move(file), static_cast<size_t>(fileSize),
+                              SnapshotKeys::Layout{kHeader, count, load64(header + 56), load32(header + 64),
+                                                   load32(header + 68), covered});
+      for (size_t i = 0; i < keys.size(); ++i) {
+        const SnapshotKeys::Entry e = keys.entry(i);
+        if (e.offset + static_cast<int64_t>(e.length) > size) ++past;
+      }
+      return past;
+    }
+    std::vector<uint8_t> all(static_cast<size_t>(fileSize));
+    if (file->readAt(all.data(), all.size(), 0) != all.size()) return -1;
+    const uint8_t* p = all.data();
+    const size_t body = all.size() - 4;
+    if (std::memcmp(p, header, kOldHeader) != 0 || crc32(p, body) != load32(p + body)) return -1;
+    // Entries: offset (8), length (4), then the key as a frame holds it.
+    size_t at = kOldHeader;
+    for (uint64_t i = 0; i < count && at + 14 <= body; ++i) {
+      const int64_t end = static_cast<int64_t>(load64(p + at)) + load32(p + at + 8);
+      at += 12;
+      at += p[at] == 0 ? 5 : 2 + size_t{p[at + 1]};
+      if (end > size) ++past;
+    }
+    return past;
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
 bool KeySnapshot::loadInto(KeyIndex& index, const uint8_t* mapped) {
   if (!file_) return false;  // taken up once only
   if (oldFormat_) {

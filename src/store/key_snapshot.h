@@ -75,6 +75,13 @@ class KeySnapshot {
   static void write(FileSystem& fs, const std::string& boxPath, File& box, const KeyIndex& index,
                     int64_t covered, bool damaged);
 
+  // When the snapshot beside the box file was written for box (the same
+  // file) and describes more bytes than box now holds, the file was cut
+  // short: gives how many of the frames it lists end past box's end.
+  // Otherwise (no snapshot, another file, nothing missing, a snapshot that
+  // cannot be read) gives -1. Never fails.
+  static int64_t framesPastEnd(FileSystem& fs, const std::string& boxPath, File& box);
+
   KeySnapshot(KeySnapshot&&) noexcept;
   KeySnapshot& operator=(KeySnapshot&&) noexcept;
   ~KeySnapshot();

@@ -25,6 +25,7 @@ std::unique_ptr<FileBoxStorage> StorageOpener::open(const std::string& name,
     options.syncWrites = syncWrites_;
     options.cipher = std::move(cipher);
     options.log = log_;
+    options.damage = damage_;
     auto storage =
         std::make_unique<FileBoxStorage>(fs_, path, std::move(lock), std::move(options));
     storage->open();

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "store/damage_report.h"
 #include "store/file_box_storage.h"
 #include "store/group_journal.h"
 #include "store/log_sink.h"
@@ -28,8 +29,13 @@ class StorageOpener {
   // fs must outlive the opener and every storage it opens; so must
   // journals, through which storages take part in group writes (null: they
   // take no part).
-  StorageOpener(FileSystem& fs, LogSink log, bool syncWrites, GroupJournals* journals = nullptr)
-      : fs_(fs), log_(std::move(log)), syncWrites_(syncWrites), journals_(journals) {}
+  StorageOpener(FileSystem& fs, LogSink log, bool syncWrites, GroupJournals* journals = nullptr,
+                DamageSink damage = {})
+      : fs_(fs),
+        log_(std::move(log)),
+        damage_(std::move(damage)),
+        syncWrites_(syncWrites),
+        journals_(journals) {}
 
   // Opens box `name` stored under `folder`. Without a folder it throws
   // VornError and creates nothing. The folder path loses one trailing
@@ -56,6 +62,7 @@ class StorageOpener {
  private:
   FileSystem& fs_;
   LogSink log_;
+  DamageSink damage_;
   bool syncWrites_;
   GroupJournals* journals_;
 };

@@ -44,13 +44,19 @@ Vorn::Vorn() : Vorn(Options()) {}
 
 Vorn::Vorn(Options options)
     : options_(std::move(options)),
+      forwardLog_([this](const std::string& line) { writeLog(options_.log, line); }),
+      forwardDamage_([this](const DamageReport& report) {
+        if (options_.damage) options_.damage(report);
+      }),
       fs_(options_.fileSystem ? *options_.fileSystem : FileSystem::local()),
       registry_(AdapterRegistry::withBuiltIns()),
       journals_(std::make_unique<GroupJournals>(
           fs_, GroupJournal::Options{.syncWrites = options_.syncWrites,
                                      .checkpointBytes = options_.groupJournalBytes,
-                                     .log = options_.log})),
-      opener_(std::make_unique<StorageOpener>(fs_, options_.log, options_.syncWrites, journals_.get())),
+                                     .log = forwardLog_,
+                                     .damage = forwardDamage_})),
+      opener_(std::make_unique<StorageOpener>(fs_, forwardLog_, options_.syncWrites, journals_.get(),
+                                              forwardDamage_)),
       resolver_(std::make_shared<Resolver>(*this)) {
   prepareProcessSignals();
   registry_.setKeyListResolver(resolver_);
@@ -79,7 +85,8 @@ std::string Vorn::lowerCaseName(std::string_view name) {
 
 void Vorn::init(std::optional<std::string> folder) {
   home_ = std::move(folder);
-  opener_ = std::make_unique<StorageOpener>(fs_, options_.log, options_.syncWrites, journals_.get());
+  opener_ = std::make_unique<StorageOpener>(fs_, forwardLog_, options_.syncWrites, journals_.get(),
+                                            forwardDamage_);
 }
 
 void Vorn::initInDocuments(const std::string& subPath) {

@@ -52,7 +52,8 @@ struct BoxOptions {
   // How keys sort; compareBoxKeys when left empty.
   KeyComparator keyOrder;
   // Decides after every stored batch whether the file is rewritten without
-  // its dead frames; shouldCompact when left empty.
+  // its dead frames; shouldCompact when left empty (and then only once the
+  // dead frames hold Vorn::Options::compactionFloorBytes).
   CompactionRule compactionRule;
   // On load, a damaged end of the file is copied aside and cut off, and the
   // open goes on; false makes such a file fail the open.
@@ -76,10 +77,16 @@ class Vorn {
     FileSystem* fileSystem = nullptr;
     // Where diagnostic lines go; empty: standard error.
     LogSink log;
+    // Told of every damaged box found (damage_report.h), after its log
+    // line; empty: the log line alone.
+    DamageSink damage;
     // A compaction that a write starts copies about this many bytes of
     // frames per write call (the write that started it included), so that
     // no write blocks its caller for long; Box::compact() copies all at once.
     size_t compactionStepBytes = size_t{4} << 20;
+    // With the default compaction rule, a box file is compacted only once
+    // its dead frames hold about this many bytes (0: the rule alone decides).
+    size_t compactionFloorBytes = size_t{1} << 20;
     // A folder's group journal (group_journal.h) is emptied once it passes
     // this size.
     size_t groupJournalBytes = size_t{1} << 20;
@@ -124,6 +131,11 @@ class Vorn {
   // then the first failure is rethrown. The engine stays usable.
   void close();
 
+  // Replace Options::log and Options::damage, also for the boxes open now
+  // (the process-wide engine is made before its user can give them).
+  void setLog(LogSink log) { options_.log = std::move(log); }
+  void setDamageSink(DamageSink damage) { options_.damage = std::move(damage); }
+
   // Registers a type adapter (see AdapterRegistry::registerAdapter).
   void registerAdapter(std::shared_ptr<const TypeAdapter> adapter, std::string valueType = {});
   const AdapterRegistry& adapters() const { return registry_; }
@@ -144,6 +156,9 @@ class Vorn {
   std::shared_ptr<Box> findBox(const std::string& lowerName) const;
 
   Options options_;
+  // Pass each line and report on to whatever options_ holds at the time.
+  LogSink forwardLog_;
+  DamageSink forwardDamage_;
   FileSystem& fs_;
   AdapterRegistry registry_;
   // Before opener_: storages it opens keep their journal.

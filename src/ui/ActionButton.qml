@@ -19,7 +19,7 @@ AbstractButton {
     // A function run on a press; null disables the button.
     property var pressAction: null
 
-    readonly property color contentColor: outlined ? AppTheme.primary : "white"
+    readonly property color contentColor: outlined ? AppTheme.accentInk : "white"
     readonly property color disabledContent: Qt.rgba(AppTheme.onSurface.r, AppTheme.onSurface.g,
                                                       AppTheme.onSurface.b, 0.38)
 

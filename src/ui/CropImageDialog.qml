@@ -108,7 +108,7 @@ Popup {
                 onClicked: crop.requestDone()
                 contentItem: Label {
                     text: qsTr("common.done").toUpperCase()
-                    color: AppTheme.primary
+                    color: AppTheme.accentInk
                     font.weight: Font.Bold
                     verticalAlignment: Text.AlignVCenter
                 }

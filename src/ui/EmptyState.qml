@@ -21,7 +21,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             glyph: root.iconGlyph
             size: 100
-            color: AppTheme.primary
+            color: AppTheme.accentInk
         }
         Label {
             width: parent.width

@@ -73,6 +73,9 @@ Dialog {
             Layout.preferredHeight: fieldColumn.implicitHeight
             contentWidth: availableWidth
             clip: true
+            // The fields never scroll sideways: no bar lies over the lowest
+            // field, catching its clicks.
+            ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
 
             ColumnLayout {
                 id: fieldColumn

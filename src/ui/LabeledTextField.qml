@@ -15,6 +15,9 @@ ColumnLayout {
     property string iconGlyph: ""
     property color iconColor: AppTheme.grey
     property string error: ""
+    // Keeps a line's room for the message under the box even while there
+    // is none, so the fields below do not move when one comes or goes.
+    property bool reserveErrorRoom: false
     property alias text: input.text
     property alias echoMode: input.echoMode
     property alias maximumLength: input.maximumLength
@@ -36,7 +39,7 @@ ColumnLayout {
         visible: text !== ""
         font.pixelSize: AppTheme.bodySmallSize
         font.weight: Font.DemiBold
-        color: input.activeFocus ? AppTheme.primary : AppTheme.grey
+        color: input.activeFocus ? AppTheme.accentInk : AppTheme.grey
     }
 
     Rectangle {
@@ -82,6 +85,9 @@ ColumnLayout {
                     text: root.hint
                     color: AppTheme.grey
                     font: input.font
+                    // A long hint in a narrow box is set smaller, then cut.
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 12
                     elide: Text.ElideRight
                 }
             }
@@ -99,10 +105,15 @@ ColumnLayout {
         }
     }
 
+    FontMetrics {
+        id: errorLine
+        font.pixelSize: AppTheme.bodySmallSize
+    }
     Label {
         objectName: "fieldError"
         Layout.fillWidth: true
-        visible: root.error !== ""
+        Layout.minimumHeight: root.reserveErrorRoom ? errorLine.height : 0
+        visible: root.error !== "" || root.reserveErrorRoom
         text: root.error
         color: AppTheme.error
         font.pixelSize: AppTheme.bodySmallSize

@@ -5,10 +5,10 @@ import Sorvanta.Core
 import Sorvanta.Ui
 
 // A card of a list of records (discount presets, payment methods,
-// terminals, printers): a rounded panel in the theme's card colour
-// with an icon and the title (the entry's name) on one line (cut with an ellipsis), the menu
-// button at its right when the card has a menu, and the card's own
-// content below.
+// terminals, printers): a rounded panel in the theme's card colour with an
+// icon and the title (the entry's name, on a second line when it needs
+// one, cut with an ellipsis after that), the menu button at its right when
+// the card has a menu, and the card's own content below.
 Rectangle {
     id: root
     property string iconGlyph
@@ -43,8 +43,9 @@ Rectangle {
                 objectName: "cardName"
                 Layout.fillWidth: true
                 text: root.title
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
-                maximumLineCount: 1
                 font.pixelSize: AppTheme.titleMediumSize
                 font.weight: Font.DemiBold
             }

@@ -29,7 +29,7 @@ Rectangle {
         visible: !root.pictureShown && (root.productColor === "" || root.imageUrl !== "")
         glyph: "\uf1cc"
         size: root.size * 0.55
-        color: AppTheme.primary
+        color: AppTheme.accentInk
     }
     Image {
         id: picture

@@ -33,7 +33,7 @@ Rectangle {
                 visible: root.iconGlyph !== ""
                 glyph: root.iconGlyph
                 size: 22
-                color: AppTheme.primary
+                color: AppTheme.accentInk
             }
             Label {
                 objectName: "sectionTitle"

@@ -23,7 +23,7 @@ std::optional<double> readAmountText(std::string_view text) {
   for (char c : text) {
     if (isDigit(c)) {
       ++digits;
-    } else if (c == '.') {
+    } else if (isDecimalSeparator(c)) {
       ++points;
     } else {
       return std::nullopt;
@@ -31,10 +31,10 @@ std::optional<double> readAmountText(std::string_view text) {
   }
   if (digits == 0 || points > 1) return std::nullopt;
   // from_chars reads "12." and ".5" like any decimal text but wants a digit
-  // first, so a leading point gets its zero.
+  // first, so a leading point gets its zero; it knows "." only.
   std::string number;
-  if (text.front() == '.') number.push_back('0');
-  number.append(text);
+  if (isDecimalSeparator(text.front())) number.push_back('0');
+  for (char c : text) number.push_back(c == ',' ? '.' : c);
   double value = 0;
   const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
   if (result.ec != std::errc() || result.ptr != number.data() + number.size()) return std::nullopt;
@@ -46,23 +46,56 @@ double amountOrZero(std::string_view text) { return readAmountText(text).value_o
 std::string keepAmountCharacters(std::string_view text) {
   std::string out;
   for (char c : text) {
-    if (isDigit(c) || c == '.') out.push_back(c);
+    if (isDigit(c)) {
+      out.push_back(c);
+    } else if (isDecimalSeparator(c)) {
+      out.push_back('.');
+    }
+  }
+  return out;
+}
+
+std::string keepDecimalAmount(std::string_view text) {
+  std::string out;
+  bool point = false;
+  for (char c : text) {
+    if (isDigit(c)) {
+      out.push_back(c);
+    } else if (isDecimalSeparator(c) && !point) {
+      point = true;
+      out.push_back('.');
+    }
   }
   return out;
 }
 
 std::string limitAmountText(std::string_view text, int decimals) {
-  size_t end = 0;
-  while (end < text.size() && isDigit(text[end])) ++end;
-  if (end < text.size() && text[end] == '.') {
-    ++end;
+  std::string out;
+  size_t at = 0;
+  while (at < text.size() && isDigit(text[at])) out.push_back(text[at++]);
+  if (at < text.size() && isDecimalSeparator(text[at])) {
+    ++at;
+    out.push_back('.');
     int taken = 0;
-    while (end < text.size() && taken < decimals && isDigit(text[end])) {
-      ++end;
+    while (at < text.size() && taken < decimals && isDigit(text[at])) {
+      out.push_back(text[at++]);
       ++taken;
     }
   }
-  return std::string(text.substr(0, end));
+  return out;
+}
+
+std::string keepQuantityText(std::string_view text, bool decimal) {
+  std::string kept;
+  if (decimal) {
+    kept = keepDecimalAmount(text);
+  } else {
+    for (char c : text) {
+      if (isDigit(c)) kept.push_back(c);
+    }
+  }
+  if (kept.size() > kMaxQuantityLength) kept.resize(kMaxQuantityLength);
+  return kept;
 }
 
 std::string fixedDecimalsText(double value, int decimals) {

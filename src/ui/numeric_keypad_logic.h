@@ -16,7 +16,8 @@ struct KeypadState {
   bool replaceOnNextKey = false;
 };
 
-// A digit key ('0'..'9') or the point key ('.'). The text never grows past
+// A digit key ('0'..'9') or the point key ('.'; a keyboard's ',' is the
+// same key and writes "."). The text never grows past
 // `maxLength` characters, holds at most one point and at most `decimals`
 // characters after it; the point on an empty text gives "0.". Leading zeros
 // stay ("0" then "5" gives "05").

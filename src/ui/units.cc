@@ -95,10 +95,14 @@ int64_t toBaseUnits(double amount, std::optional<UnitDisplay> unit, int64_t time
 }
 
 int64_t toBaseUnits(std::string_view text, std::optional<UnitDisplay> unit) {
-  text = trimBlanks(text);
+  // from_chars knows "." only; with a second separator it stops short.
+  std::string number(trimBlanks(text));
+  for (char& c : number) {
+    if (c == ',') c = '.';
+  }
   double amount = 0;
-  const auto res = std::from_chars(text.data(), text.data() + text.size(), amount);
-  if (res.ec != std::errc() || res.ptr != text.data() + text.size()) return 0;
+  const auto res = std::from_chars(number.data(), number.data() + number.size(), amount);
+  if (res.ec != std::errc() || res.ptr != number.data() + number.size()) return 0;
   return toBaseUnits(amount, unit);
 }
 

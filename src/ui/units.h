@@ -45,9 +45,9 @@ bool isFractional(const Item& item);
 // give 0; results beyond the 64-bit range stop at its ends.
 int64_t toBaseUnits(double amount, std::optional<UnitDisplay> unit, int64_t times = 1);
 
-// A typed amount ("." as the decimal point, surrounding blanks ignored) in
-// base units of `unit`. A text that does not read as a number ("", ".",
-// "1,5", "abc") counts as 0.
+// A typed amount ("." or "," as the decimal point, surrounding blanks
+// ignored) in base units of `unit`. A text that does not read as a number
+// ("", ".", "1.2,5", "abc") counts as 0.
 int64_t toBaseUnits(std::string_view text, std::optional<UnitDisplay> unit);
 
 // A typed amount of a product sold as whole items: a decimal integer

@@ -3,8 +3,9 @@
 // gathered boxes and permission keys, and what one feature takes from
 // another reaches it through the composition root: the terminals of the
 // open-shift dialog, the shift report's and the sale receipt's print on the
-// default printer of the printers' settings, and the shifts workbook of the
-// shifts page's export.
+// default printer of the printers' settings, the shifts workbook of the
+// shifts page's export, and the texts the catalogue's and the customers'
+// workbook failures show.
 #include "app/app_features.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,11 @@
 #include "app/core/file_dialog_service.h"
 #include "app/core/ui_text.h"
 #include "app/core/session_controller.h"
+#include "app/core/notification_center.h"
 #include "backup/backup_controller.h"
+#include "catalog/categories_controller.h"
+#include "catalog/products_controller.h"
+#include "customers/customers_controller.h"
 #include "data/app_boxes.h"
 #include "data/record_id.h"
 #include "data/setup_repositories.h"
@@ -266,6 +271,55 @@ TEST_F(AppFeaturesTest, FeaturesReachEachOtherThroughTheRoot) {
   registry_.clear();
   EXPECT_FALSE(awaitTask(ReceiptPrintService::instance().printShiftReport(closed)));
   EXPECT_EQ(device.connections(), 2);
+}
+
+TEST_F(AppFeaturesTest, WorkbookFailuresSayTheTextsOfTheirPage) {
+  for (const ControllerFactory& factory : table().controllers) factory(registry_);
+  // An open dialog picks a file that is no workbook; a save dialog a place
+  // in a folder that does not exist.
+  const QString notAWorkbook = documents_.filePath("prices.xlsx");
+  {
+    QFile file(notAWorkbook);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("name;price\nbread;2.50\n");
+  }
+  const QString nowhere = documents_.filePath("gone/out.xlsx");
+  FileDialogService::instance().setAnswerer([&](const FileDialogRequest& request) {
+    return std::optional(request.save ? nowhere : notAWorkbook);
+  });
+  NotificationCenter& bars = NotificationCenter::instance();
+  bars.setTiming(0, 100);  // a bar stays 0.3 s
+
+  const struct {
+    const char* page;
+    WorkbookActions* actions;
+    const char* templateKey;
+    const char* exportKey;
+    const char* importKey;
+  } pages[] = {
+      {"categories", registry_.get<CategoriesController>().workbook(), "common.error_occurred",
+       "common.error_occurred", "common.error_occurred"},
+      {"customers", registry_.get<CustomersController>().workbook(), "customer.template.error",
+       "customer.export.error", "customer.import.invalid_file"},
+      {"products", registry_.get<ProductsController>().workbook(), "product.template.error",
+       "product.export.error", "product.import.invalid_file"},
+  };
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.page);
+    const auto said = [&](QCoro::Task<void> run) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !bars.active(); }, 5000));
+      awaitTask(std::move(run));
+      EXPECT_EQ(bars.title(), uiText("common.error"));
+      return bars.message();
+    };
+    EXPECT_EQ(said(page.actions->runTemplate()), uiText(page.templateKey));
+    EXPECT_EQ(said(page.actions->runExport()), uiText(page.exportKey));
+    EXPECT_EQ(said(page.actions->runImport()), uiText(page.importKey));
+    EXPECT_FALSE(page.actions->isImporting() || page.actions->isExporting());
+  }
+  FileDialogService::instance().setAnswerer({});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !bars.active(); }, 5000));
+  bars.setTiming(1000, 1000);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // categories made, recoloured and dragged into a new order that outlives
 // the page's controllers; a product sold by the item and one sold by
 // weight with a cropped picture, edited, searched for and deleted after a
-// confirmation; then the counter's grid showing them.
+// confirmation; then the counter's grid showing them. In Portuguese a
+// comma is the decimal point of a price and of a weighed stock-out.
 //
 // With SORVANTA_SHOTS_DIR set, the journey saves screenshots of both pages,
 // the editors (new, edited, refused) and the colour row, at 1366 x 768 and
@@ -27,6 +28,7 @@
 #include "app/core/controller_registry.h"
 #include "app/core/file_dialog_service.h"
 #include "app/core/notification_center.h"
+#include "app/core/ui_text.h"
 #include "app/data_wiring.h"
 #include "app/journey/journey_app.h"
 #include "app/journey/journey_fixtures.h"
@@ -40,6 +42,7 @@
 #include "data/sales_repositories.h"
 #include "data/setup_repositories.h"
 #include "data/storage_service.h"
+#include "inventory/inventory_controller.h"
 #include "pos/pos_controller.h"
 
 namespace sorvanta::catalog_journey {
@@ -374,6 +377,95 @@ TEST(CatalogJourney, CategoriesProductsAndTheCounterGrid) {
   EXPECT_EQ(h.find(("product_" + water.id).c_str()), nullptr);
   h.waitQuiet();
   h.shoot("pos_grid");
+}
+
+// In the Portuguese interface a shop types amounts with a comma: "2,50" is
+// a price of 2.50 (not 250), "1,5" kg an opening stock of 1500 g, and
+// "0,75" in a kg stock-out takes 750 g. The movement history shows the
+// kilograms. A barcode another product carries is named in the editor,
+// which still saves.
+TEST(CatalogJourney, InPortugueseACommaIsTheDecimalPointOfPricesAndWeights) {
+  Harness& h = Harness::get();
+  const auto text = [&](const char* name, QObject* in) {
+    QQuickItem* item = h.find(name, in);
+    return item ? item->property("text").toString() : QString();
+  };
+  if (h.shell().router().currentRoute() != QLatin1String("/home")) h.signIn("1234");
+  ASSERT_EQ(interfaceLanguage(), QStringLiteral("pt"));
+  Item rice;
+  rice.id = generateId();
+  rice.storeId = QCoro::waitFor(StoreRepository::get())->id;
+  rice.name = "Arroz Tipo 1 5kg";
+  rice.barcode = "7891000100100";
+  rice.price = 24.9;
+  rice.stock = 10;
+  rice.trackStock = true;
+  rice.createdAt = now();
+  QCoro::waitFor(ItemRepository::save(rice));
+
+  h.open("nav.products", "productsPage");
+  auto* products = ControllerRegistry::instance().find<ProductsController>();
+  ASSERT_NE(products, nullptr);
+  h.click("createProductButton");
+  QQuickItem* editor = h.dialog("productFormDialog");
+  typeInto(h, "productNameField", "Queijo Prato", editor);
+  clickInForm(h, "soldByPicker", editor);
+  h.click("soldByChoice_1");
+  ASSERT_TRUE(h.waitShown("unitPicker"));  // kilograms
+  typeInto(h, "priceInput", "2,50", editor);
+  EXPECT_EQ(text("priceInput", editor), "2.50") << "the comma shows as the point it is read as";
+  typeInto(h, "barcodeField", "7891000100100", editor);
+  typeInto(h, "stockInput", "1,5", editor);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return text("barcodeWarningText", editor).contains("Arroz Tipo 1 5kg"); }, kWaitMs));
+  h.shoot("product_editor_comma_shared_barcode");
+  h.click("saveButton", editor);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return products->count() == 2 && products->products().front().name == "Queijo Prato"; },
+      kWaitMs));
+  const Item cheese = *QCoro::waitFor(ItemRepository::getById(products->products().front().id));
+  EXPECT_EQ(cheese.price, 2.5);
+  EXPECT_EQ(cheese.stock, 1500);
+  EXPECT_EQ(cheese.unitDisplay, UnitDisplay::kg);
+  EXPECT_EQ(cheese.barcode, std::optional<std::string>("7891000100100"));
+
+  // A stock-out of 0,75 kg.
+  h.waitQuiet();
+  h.open("nav.inventory", "inventoryPage");
+  auto* inventory = ControllerRegistry::instance().find<InventoryController>();
+  ASSERT_NE(inventory, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return inventory->count() == 2 && inventory->items().front().id == cheese.id; },
+      kWaitMs));
+  h.click("adjustButton_0");
+  QQuickItem* adjust = h.dialog("stockAdjustDialog");
+  ASSERT_NE(adjust, nullptr);
+  EXPECT_EQ(text("adjustCurrentStock", adjust), "Estoque Atual: 1.5 kg");
+  h.click("typeChip_1", adjust);
+  h.click("quantityField", adjust);
+  h.window().typeText("0,75");
+  EXPECT_EQ(inventory->adjustForm()->quantity()->text(), "0.75");
+  EXPECT_EQ(text("newStockText", adjust), "0.75 kg");
+  h.shoot("adjust_dialog_comma");
+  h.click("saveButton", adjust);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return QCoro::waitFor(ItemRepository::getById(cheese.id))->stock == 750; }, kWaitMs));
+  const std::vector<Inventory> moved = QCoro::waitFor(InventoryRepository::byItem(cheese.id));
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved[0].quantity, 750);
+  EXPECT_EQ(moved[0].type, InventoryType::stockOut);
+
+  // The history in kilograms.
+  h.waitQuiet();
+  h.click("movementsButton_0");
+  QQuickItem* history = h.dialog("stockMovementsDialog");
+  ASSERT_NE(history, nullptr);
+  ASSERT_TRUE(h.waitShown("movement_0"));
+  EXPECT_EQ(text("movementQuantity", h.find("movement_0", history)), "-0.75 kg");
+  EXPECT_EQ(text("movementsStoredStock", history), "Estoque Atual: 0.75 kg");
+  h.shoot("movements_dialog_kilograms");
+  h.click("movementsClose", history);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.dialogOpen("stockMovementsDialog"); }, kWaitMs));
 }
 
 // Products enough for three pages of the products table.

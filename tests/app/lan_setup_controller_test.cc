@@ -45,6 +45,8 @@ struct FakeLan {
   QStringList scanResult;
   int scans = 0;
   int keysMade = 0;
+  bool onTop = false;  // opened on top of another page
+  int backs = 0;
 
   LanSetupActions actions() {
     LanSetupActions a;
@@ -59,6 +61,8 @@ struct FakeLan {
       co_return;
     };
     a.replaceRoutes = [this](QString route) { routes.push_back(route); };
+    a.openedOnTop = [this] { return onTop; };
+    a.back = [this] { ++backs; };
     a.newKey = [this] {
       ++keysMade;
       return std::string("0123456789abcdef0123456789abcdef");
@@ -245,6 +249,49 @@ TEST_F(LanSetupTest, ServerAndStandaloneSaveWithoutATest) {
   EXPECT_EQ(lan_.applied[1], (LanConfig{LanMode::standalone, "10.0.0.3", 9001, ""}));
   EXPECT_EQ(lan_.applied[2], (LanConfig{LanMode::standalone, "", 8080, ""}));
   EXPECT_EQ(lan_.routes.size(), 3u);
+}
+
+// "Reconfigure" from the settings opens the page on top of the main layout:
+// it can go back, and saving what it opened with restarts nothing.
+TEST_F(LanSetupTest, OpenedOnAnotherPageAnUnchangedSaveOnlyGoesBack) {
+  lan_.current = LanConfig{LanMode::server, "", 8080, "0123456789abcdef0123456789abcdef"};
+  lan_.onTop = true;
+  {
+    LanSetupController page(lan_.actions());
+    page.onStart();
+    EXPECT_TRUE(page.canGoBack());
+    page.selectMode(LanMode::client);  // looked at, then left as it was
+    page.selectMode(LanMode::server);
+    testing::awaitTask(page.save());
+    EXPECT_EQ(lan_.backs, 1);
+    page.goBack();
+    EXPECT_EQ(lan_.backs, 2);
+  }
+  EXPECT_TRUE(lan_.applied.empty()) << "the server keeps running, nobody is signed out";
+  EXPECT_TRUE(lan_.routes.empty());
+  {
+    LanSetupController page(lan_.actions());
+    page.onStart();
+    page.setPort("9000");
+    testing::awaitTask(page.save());
+  }
+  ASSERT_EQ(lan_.applied.size(), 1u);
+  EXPECT_EQ(lan_.applied[0].port, 9000);
+  EXPECT_EQ(lan_.routes, std::vector<QString>{QStringLiteral("/")});
+  EXPECT_EQ(lan_.backs, 2);
+
+  // In place of every page (a client that cannot reach its server) there
+  // is no way back, and saving the same configuration tries it again.
+  lan_.current = LanConfig{LanMode::client, "192.168.1.10", 8080, "abcd"};
+  lan_.onTop = false;
+  LanSetupController page(lan_.actions());
+  page.onStart();
+  EXPECT_FALSE(page.canGoBack());
+  page.goBack();
+  testing::awaitTask(page.save());
+  EXPECT_EQ(lan_.backs, 2);
+  EXPECT_EQ(lan_.tests.size(), 1u);
+  EXPECT_EQ(lan_.applied.size(), 2u);
 }
 
 TEST_F(LanSetupTest, StandaloneWithAnEmptyPortAsksForEveryField) {

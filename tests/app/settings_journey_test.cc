@@ -364,7 +364,7 @@ TEST(SettingsJourney, OwnerConfiguresTheCounterFromTheSettingsTabs) {
   EXPECT_EQ(network.protocol, PrinterProtocol::ethernet);
   EXPECT_EQ(network.paperSize, PaperSize::mm58);
   EXPECT_EQ(network.port, kitchen.port());
-  EXPECT_FALSE(network.isDefault);
+  EXPECT_TRUE(network.isDefault) << "the first printer is the default";
 
   // A USB queue of the print server, found by the form's scan.
   testing::RawSink counter;

@@ -18,8 +18,10 @@
 #include "app/core/session_controller.h"
 #include "app/core/shared_dialogs.h"
 #include "app/core/sync_events.h"
+#include "app/core/ui_text.h"
 #include "app/qt_app.h"
 #include "data/await_task.h"
+#include "data/damage_notices.h"
 #include "lan/lan_service.h"
 
 namespace sorvanta {
@@ -348,6 +350,45 @@ TEST_F(ShellTest, NavEntriesFollowTheSessionUser) {
   EXPECT_EQ(shell->navEntries()->value(0, "labelKey").toString(), "nav.pos");
   EXPECT_TRUE(shell->allowed("sales.create"));
   EXPECT_FALSE(shell->allowed("staff.view"));
+}
+
+// Damaged records found since the owner last looked: the owner's layout
+// holds the notice (box, count and file, each notice in its own
+// paragraph, one record in the singular), no other role's does; once
+// acknowledged, only the notices that came while it was shown are left for
+// the next sign-in.
+TEST_F(ShellTest, TheOwnerAloneIsShownTheDamageNotice) {
+  const DamageNotice keptAside{DamageNotice::Kind::setAside, "sales", 2,
+                               "/data/sales.vorn.damaged-17"};
+  const DamageNotice lost{DamageNotice::Kind::lost, "items", 3, ""};
+  DamageNotices::add(keptAside);
+  DamageNotices::add(lost);
+  for (const UserRole role : {UserRole::cashier, UserRole::manager, UserRole::admin}) {
+    EXPECT_EQ(start(role)->damageNotice(), "") << enumName(role);
+  }
+  auto shell = start(UserRole::owner);
+  const QStringList paragraphs = shell->damageNotice().split(QStringLiteral("\n\n"));
+  ASSERT_EQ(paragraphs.size(), 3) << shell->damageNotice().toStdString();
+  EXPECT_EQ(paragraphs[1], uiTextWith(QStringLiteral("damage.set_aside"),
+                                      {{QStringLiteral("box"), QStringLiteral("sales")},
+                                       {QStringLiteral("count"), QStringLiteral("2")},
+                                       {QStringLiteral("file"),
+                                        QStringLiteral("/data/sales.vorn.damaged-17")}}));
+  EXPECT_TRUE(paragraphs[2].contains(QStringLiteral("\"items\""))) << paragraphs[2].toStdString();
+  EXPECT_TRUE(paragraphs[2].contains(QStringLiteral("3"))) << paragraphs[2].toStdString();
+
+  const DamageNotice later{DamageNotice::Kind::skipped, "customers", 1, ""};
+  DamageNotices::add(later);
+  QSignalSpy changed(shell.get(), &ShellController::damageNoticeChanged);
+  shell->acknowledgeDamageNotice();
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(shell->damageNotice(), "");
+  EXPECT_EQ(DamageNotices::pending(), std::vector<DamageNotice>{later});
+  // One record reads in the singular.
+  EXPECT_EQ(start(UserRole::owner)->damageNotice().split(QStringLiteral("\n\n")).value(1),
+            uiTextWith(QStringLiteral("damage.skipped_one"),
+                       {{QStringLiteral("box"), QStringLiteral("customers")}}));
+  DamageNotices::seen(1);
 }
 
 TEST_F(ShellTest, ANamedDialogReachesTheLayoutWithItsControllerWhileTheLayoutIsOpen) {

@@ -1,6 +1,7 @@
 // Journeys through the real window on real boxes in a temporary HOME: the
 // start-up decisions, PIN sign-in, the sidebar per role, a cashier created
-// on the staff page, and logout after confirmation.
+// on the staff page, logout after confirmation, and the owner's notice of
+// damaged records.
 //
 // With SORVANTA_SHOTS_DIR set, the journey also saves screenshots of the
 // sign-in page, the main layout as owner and as cashier, and the staff
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -23,9 +25,12 @@
 #include "app/core/controller_registry.h"
 #include "app/data_wiring.h"
 #include "app/shell_controller.h"
+#include "data/damage_notices.h"
 #include "data/offline_db.h"
 #include "data/record_id.h"
 #include "data/setup_repositories.h"
+#include "data/storage_service.h"
+#include "store/vorn.h"
 #include "app/core/hash_pin.h"
 #include "staff/login_controller.h"
 #include "staff/staff_controller.h"
@@ -265,6 +270,108 @@ TEST(ShellJourney, OwnerAndCashierSignInByRoleAndLogOut) {
 
   h.confirmLogout();
   EXPECT_TRUE(h.waitForRoute("/login"));
+}
+
+// Damaged records found in a box (here when the box opens) are told to the
+// owner at the next sign-in, with the box, the count and the file that
+// keeps them; a cashier's sign-in shows nothing, and once the owner has
+// read the notice it does not come back.
+TEST(ShellJourney, TheOwnerIsToldOfDamagedRecordsAtSignIn) {
+  Harness& h = Harness::get();
+  const testing::StoreAndOwner shop = QCoro::waitFor(testing::saveStoreAndOwner());
+  User cashier;
+  cashier.id = generateId();
+  cashier.storeId = shop.store.id;
+  cashier.name = "Carla Dias";
+  cashier.pincode = hashPin(QStringLiteral("4321"));
+  cashier.role = UserRole::cashier;
+  cashier.isActive = true;
+  cashier.createdAt = now();
+  QCoro::waitFor(saveUser(cashier));
+
+  // Five customers, then a byte of the third one's length field damaged
+  // while the boxes are closed: the next open sets that record aside.
+  auto customers = OfflineDB::box("customers");
+  std::vector<int64_t> offsets;
+  for (int i = 0; i < 5; ++i) {
+    const std::string id = generateId();
+    customers->put(id, vorn::Map{{"id", id}, {"name", "Customer " + std::to_string(i)}});
+    offsets.push_back(customers->frameOf(id)->offset);
+  }
+  vorn::Vorn::instance().close();
+  const QString boxFile = StorageService::databaseDir() + "/customers.vorn";
+  {
+    QFile file(boxFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(offsets[2] + 2));
+    ASSERT_EQ(file.write("\x7f", 1), 1);
+  }
+  QFile::remove(StorageService::databaseDir() + "/customers.keys");
+  EXPECT_EQ(OfflineDB::box("customers")->length(), 4u);
+  const std::vector<DamageNotice> notices = DamageNotices::pending();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].box, "customers");
+  EXPECT_EQ(notices[0].records, 1);
+  EXPECT_TRUE(QString::fromStdString(notices[0].where).startsWith(boxFile + ".damaged-"));
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(notices[0].where)));
+
+  h.start();
+  ASSERT_TRUE(h.waitForRoute("/login"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return h.find("pinLoginPage") != nullptr; }, kWaitMs));
+  // The cashier sees nothing of it.
+  h.pressPin("4321");
+  ASSERT_TRUE(h.waitForRoute("/home"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return h.find("mainLayout") != nullptr; }, kWaitMs));
+  QTest::qWait(500);
+  QQuickItem* message = h.find("damageNoticeMessage");
+  EXPECT_TRUE(!message || !message->isVisible());
+  h.confirmLogout();
+  ASSERT_TRUE(h.waitForRoute("/login"));
+
+  // The owner reads it, in both languages and both themes.
+  h.pressPin("1234");
+  ASSERT_TRUE(h.waitForRoute("/home"));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        QQuickItem* shown = h.find("damageNoticeMessage");
+        return shown && shown->isVisible();
+      },
+      kWaitMs));
+  message = h.find("damageNoticeMessage");
+  const QString text = message->property("text").toString();
+  EXPECT_TRUE(text.contains(QStringLiteral("\"customers\""))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral(" 1 "))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QString::fromStdString(notices[0].where))) << text.toStdString();
+  const QSize was = h.window()->size();
+  h.window()->showNormal();
+  for (const QSize size : {QSize(1366, 768), QSize(1024, 700)}) {
+    h.window()->resize(size);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.window()->size() == size; }, kWaitMs));
+    for (const char* language : {"pt", "en"}) {
+      h.shell().settings().setLocale(QString::fromLatin1(language));
+      QTest::qWait(200);
+      h.shoot(QStringLiteral("damage_notice_%1_%2x%3")
+                  .arg(QLatin1String(language))
+                  .arg(size.width())
+                  .arg(size.height())
+                  .toUtf8()
+                  .constData());
+    }
+  }
+  h.window()->resize(was);
+  h.shell().settings().setLocale(QStringLiteral("pt"));
+  h.click("damageNoticeOk");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.find("damageNoticeMessage")->isVisible(); }, kWaitMs));
+  EXPECT_TRUE(DamageNotices::pending().empty());
+  EXPECT_FALSE(QFile::exists(StorageService::rootDir() + "/damage_notices.json"));
+
+  // Read once, it does not come back.
+  h.confirmLogout();
+  h.pressPin("1234");
+  ASSERT_TRUE(h.waitForRoute("/home"));
+  QTest::qWait(500);
+  message = h.find("damageNoticeMessage");
+  EXPECT_TRUE(!message || !message->isVisible());
 }
 
 }  // namespace

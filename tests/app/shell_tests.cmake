@@ -21,11 +21,13 @@ endif()
 # screens, their dialogs, the details and the shift report printed on a TCP
 # printer of the test; the backup tab (back up, change, restore with a fake
 # restart); the catalogue's pages and editors, and the counter's grid after
-# them.
+# them; every page of a new shop at 1024 x 700 and 1366 x 768 in both
+# languages and themes.
 sorvanta_add_gtest(
   SOURCES
     backup_journey_test.cc
     catalog_journey_test.cc
+    layout_journey_test.cc
     settings_journey_test.cc
     shell_journey_test.cc
     shifts_journey_test.cc

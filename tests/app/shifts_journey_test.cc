@@ -202,18 +202,14 @@ TEST(ShiftsJourney, ACashiersShiftFromOpeningToItsPrintedReport) {
   EXPECT_FALSE(h.find("closeShiftButton")->isVisible());
   h.shoot("shifts_page_empty");
 
-  // Open: the terminal from the drop-down, 150 on the keypad.
+  // Open: the only terminal starts chosen; 150 on the keypad takes the
+  // place of the "0" the field starts with.
   h.click("openShiftButton");
   ASSERT_TRUE(h.waitShown("openShiftDialogTitle"));
   OpenShiftForm* open = shifts->openShiftForm();
   ASSERT_TRUE(QTest::qWaitFor([&] { return open->terminalsModel()->count() == 1; }, kWaitMs));
-  h.click("openShiftDialogConfirm");  // no terminal chosen: refused
-  ASSERT_TRUE(h.waitShown("terminalError"));
-  EXPECT_FALSE(session.currentShift().has_value());
-  h.click("terminalChoice");
-  h.click("terminal_0");
   ASSERT_TRUE(QTest::qWaitFor([&] { return open->chosenRow() == 0; }, kWaitMs));
-  h.clickIn("openShiftDialogBody", "keyBackspace");
+  EXPECT_EQ(h.textOf("terminalChoiceText"), "Terminal 1");
   h.keys("openShiftDialogBody", "150");
   EXPECT_EQ(open->amount(), "150");
   EXPECT_EQ(h.textOf("openingCashInput"), "150");
@@ -383,6 +379,26 @@ TEST(ShiftsJourney, TheOwnerClosesACashiersOpenShiftFromItsDetails) {
   EXPECT_EQ(h.textOf("differenceText"), close->differenceText());
   EXPECT_FALSE(close->balanced());
   h.shoot("close_shift_dialog_from_details");
+  // The count differs: the note is required and says why, in view on a
+  // small screen too, with the keyboard in the note.
+  h.resize(QSize(1024, 700));
+  h.click("closeShiftDialogConfirm");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !close->noteError().isEmpty(); }, kWaitMs));
+  EXPECT_TRUE(h.find("closeShiftDialogTitle")->isVisible());
+  EXPECT_TRUE(h.waitShown("closeNoteError"));
+  QQuickItem* body = h.find("closeShiftDialogBody");
+  QQuickItem* message = h.find("closeNoteError");
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return message->mapToScene(QPointF(0, message->height())).y() <=
+               body->mapToScene(QPointF(0, body->height())).y();
+      },
+      kWaitMs));
+  EXPECT_TRUE(h.find("closeNoteInput")->hasActiveFocus());
+  EXPECT_EQ(h.textOf("closeNoteError"), uiText(QStringLiteral("shift.validation.note_required")));
+  h.shoot("close_shift_dialog_note_required");
+  h.click("closeNoteInput");
+  h.window().typeText("Sangria sem registro");
   h.click("closeShiftDialogConfirm");
   ASSERT_TRUE(h.waitShown("closeShiftDialogTitle", false));
   ASSERT_TRUE(h.waitShown("shiftDetailsTitle", false)) << "the details go with the close";

@@ -408,10 +408,33 @@ TEST(StoreSettingsJourney, OnALanClientTheNetworkTabShowsTheLiveLink) {
   QTest::qWait(300);
   d.shoot("1366_network_client_reconnecting");
 
-  // Reconfigure opens the LAN setup page on top, once.
+  // Reconfigure opens the LAN setup page on top, once; its back button
+  // returns to the settings as they were.
   d.click("lanReconfigureButton");
   ASSERT_TRUE(w.waitForRoute("/server-setup"));
   EXPECT_EQ(w.shell().router().depth(), 2);
+  ASSERT_NE(d.waitFor("lanBackButton"), nullptr);
+  d.shoot("1366_lan_setup_from_settings");
+  w.window()->resize(QSize(1024, 700));
+  QTest::qWait(300);
+  d.shoot("1024_lan_setup_from_settings");
+  w.window()->resize(QSize(1366, 768));
+  QTest::qWait(300);
+  d.click("lanBackButton");
+  ASSERT_TRUE(w.waitForRoute("/home"));
+  EXPECT_EQ(w.shell().router().depth(), 1);
+  ASSERT_NE(d.waitFor("lanSettingsSection"), nullptr);
+  EXPECT_EQ(settings.selectedTab(), 5) << "the page below kept its state";
+
+  // Saved with nothing changed: back again, the role and the session stay.
+  d.click("lanReconfigureButton");
+  ASSERT_TRUE(w.waitForRoute("/server-setup"));
+  ASSERT_NE(d.waitFor("saveLanButton"), nullptr);
+  d.click("saveLanButton");
+  ASSERT_TRUE(w.waitForRoute("/home"));
+  ASSERT_NE(d.waitFor("lanSettingsSection"), nullptr);
+  EXPECT_EQ(LanService::config(), std::optional<LanConfig>(client));
+  EXPECT_TRUE(w.shell().session().currentUser().has_value()) << "nobody was signed out";
   LanService::setConfig(std::nullopt);
   SyncEventHub::instance().setStatus(LanConnectionStatus::disconnected);
 }

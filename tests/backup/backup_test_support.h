@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 #include <QTemporaryDir>
+#include <QtGlobal>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -18,6 +20,26 @@
 #include "store/vorn.h"
 
 namespace sorvanta::testing {
+
+// Puts the temporary folders made while it lives in memory (/dev/shm)
+// when it can: a restore syncs every file it writes. A fixture that lists
+// it as its first base makes its folders there.
+class TempInMemory {
+ protected:
+  TempInMemory() : before_(qgetenv("TMPDIR")) {
+    if (::access("/dev/shm", W_OK) == 0) qputenv("TMPDIR", "/dev/shm");
+  }
+  ~TempInMemory() {
+    if (before_.isNull()) {
+      qunsetenv("TMPDIR");
+    } else {
+      qputenv("TMPDIR", before_);
+    }
+  }
+
+ private:
+  QByteArray before_;
+};
 
 class BackupFixture : public TempDataFolder {
  protected:

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "backup/backup_test_support.h"
+#include "backup/restore_swap.h"
 #include "store/store_test_support.h"
 
 namespace sorvanta::testing {
@@ -144,21 +145,44 @@ TEST_F(RestoreRefusalTest, SizesAndCountsBeyondTheLimitsAreRefused) {
   EXPECT_EQ(refusedRestore(archive(), tight), kBackupNoSpace);
 }
 
-TEST_F(RestoreRefusalTest, HundredThousandTinyEntriesAreRefused) {
+// The entries are bounded by the memory their index takes, not by their
+// count: a hundred thousand tiny entries take more than 32 MiB.
+TEST_F(RestoreRefusalTest, HundredThousandTinyEntriesBeyondTheIndexMemoryAreRefused) {
   std::vector<TestEntry> entries{{"manifest.json", "{}"}};
   for (int i = 0; i < 100000; ++i) entries.push_back({"Sorvanta/f" + std::to_string(i), ""});
   writeZip(archive(), entries);
-  EXPECT_EQ(refusedRestore(archive()), kBackupTooManyEntries);
+  BackupEnvironment small = environment();
+  small.limits.maxIndexBytes = 32u << 20;
+  EXPECT_EQ(refusedRestore(archive(), small), kBackupTooManyEntries);
 }
 
-// Failures of the disk while extracting, and of the last rename: the
-// staging folder goes, the data folder is as it was.
-TEST_F(RestoreRefusalTest, WriteFailureMidExtractAndFailedFinalRenameKeepTheOldData) {
+// The real folder operations, with the swap of two folders failing, or
+// not offered by the file system.
+class SwapFailing : public FolderOps {
+ public:
+  bool exchangeFails = false;
+  bool canExchange = true;
+  bool exchange(const std::string& a, const std::string& b) override {
+    if (exchangeFails) throw vorn::testing::FaultyFileSystem::error(EIO, "exchange");
+    return canExchange && FolderOps::local().exchange(a, b);
+  }
+  void removeFolder(const std::string& path) override { FolderOps::local().removeFolder(path); }
+  std::optional<uint64_t> folderId(const std::string& path) override {
+    return FolderOps::local().folderId(path);
+  }
+};
+
+// Failures of the disk while extracting, and of the swap (in one step, or
+// either of the two renames): the staging folder goes, the data folder is
+// as it was, no marker is left.
+TEST_F(RestoreRefusalTest, WriteFailureMidExtractAndFailedSwapKeepTheOldData) {
   backUp();
   awaitTask(OfflineDB::put("items", "item-2", vorn::Map{{"name", "Tea"}}));
   const std::string staging = BackupService::stagingFolder(root()).toStdString();
+  const RestorePaths paths = RestorePaths::beside(dataPath());
 
   vorn::testing::FaultyFileSystem disk;
+  SwapFailing folders;
   int writes = 0;
   disk.fault = [&](std::string_view operation, const std::string&) {
     if (operation == "write" && ++writes == 2)
@@ -166,18 +190,36 @@ TEST_F(RestoreRefusalTest, WriteFailureMidExtractAndFailedFinalRenameKeepTheOldD
   };
   BackupEnvironment env = environment();
   env.disk = &disk;
+  env.folders = &folders;
   EXPECT_NE(refusedRestore(archive(), env), "");
   EXPECT_EQ(writes, 2);
   EXPECT_FALSE(fs::exists(staging));
 
-  disk.fault = [&](std::string_view operation, const std::string& from) {
-    if (operation == "rename" && from == staging)
-      throw vorn::testing::FaultyFileSystem::error(EIO, "rename");
+  struct Case {
+    const char* what;
+    bool exchangeFails;
+    bool canExchange;
+    std::string failingRenameFrom;
   };
-  EXPECT_NE(refusedRestore(archive(), env), "");
-  EXPECT_FALSE(fs::exists(staging));
-  EXPECT_FALSE(fs::exists(BackupService::asideFolder(root()).toStdString()));
-  EXPECT_EQ(awaitTask(OfflineDB::count("items")), 2);  // the change after the backup stays
+  const Case cases[] = {
+      {"the swap in one step", true, true, ""},
+      {"the rename of the data folder aside", false, false, dataPath()},
+      {"the rename of the restored copy into place", false, false, staging},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    folders.exchangeFails = c.exchangeFails;
+    folders.canExchange = c.canExchange;
+    disk.fault = [&](std::string_view operation, const std::string& from) {
+      if (operation == "rename" && from == c.failingRenameFrom)
+        throw vorn::testing::FaultyFileSystem::error(EIO, "rename");
+    };
+    EXPECT_NE(refusedRestore(archive(), env), "");
+    EXPECT_FALSE(fs::exists(staging));
+    EXPECT_FALSE(fs::exists(BackupService::asideFolder(root()).toStdString()));
+    EXPECT_FALSE(fs::exists(paths.marker));
+    EXPECT_EQ(awaitTask(OfflineDB::count("items")), 2);  // the change after the backup stays
+  }
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 
 #include <QAbstractItemModelTester>
 
+#include <QTimer>
+
+#include <QCoroTimer>
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -10,6 +14,7 @@
 #include "catalog/catalog_test_support.h"
 #include "catalog/categories_controller.h"
 #include "catalog/category_form.h"
+#include "catalog/category_order.h"
 #include "data/await_task.h"
 
 namespace sorvanta {
@@ -21,9 +26,25 @@ using testing::awaitTask;
 struct CategoryBox {
   std::vector<Category> records;
   std::vector<Category> saved;  // every save that went through, in order
-  int failSaveAt = -1;           // the save with this number (from 1) throws
   bool failRemove = false;
   int loads = 0;
+  // Batches of saveAll: each that went through, the ids in stored page
+  // order after each, and the one with this number (from 1) throws.
+  std::vector<std::vector<Category>> batches;
+  std::vector<std::vector<std::string>> orders;
+  int failBatchAt = -1;
+  // While set, a batch waits for release(); `writing` counts those waiting.
+  bool hold = false;
+  QTimer gate;
+  int writing = 0;
+  int mostWritingAtOnce = 0;
+
+  void release() { gate.start(0); }
+  std::vector<std::string> storedOrder() const {
+    std::vector<std::string> ids;
+    for (const Category& c : sortedCategories(records)) ids.push_back(c.id);
+    return ids;
+  }
 
   CategoryRecords records_() {
     CategoryRecords r;
@@ -32,7 +53,6 @@ struct CategoryBox {
       co_return std::vector<Category>(records);
     };
     r.save = [this](Category c) -> QCoro::Task<void> {
-      if (int(saved.size()) + 1 == failSaveAt) throw std::runtime_error("disk full");
       saved.push_back(c);
       for (Category& held : records) {
         if (held.id == c.id) {
@@ -41,6 +61,22 @@ struct CategoryBox {
         }
       }
       records.push_back(c);
+    };
+    r.saveAll = [this](std::vector<Category> batch) -> QCoro::Task<void> {
+      mostWritingAtOnce = std::max(mostWritingAtOnce, ++writing);
+      if (hold) {
+        gate.setSingleShot(true);
+        gate.start(std::chrono::hours(1));
+        co_await gate;
+      }
+      --writing;
+      if (int(batches.size()) + 1 == failBatchAt) throw std::runtime_error("disk full");
+      batches.push_back(batch);
+      for (const Category& c : batch) {
+        std::erase_if(records, [&](const Category& held) { return held.id == c.id; });
+        records.push_back(c);
+      }
+      orders.push_back(storedOrder());
     };
     r.remove = [this](std::string id) -> QCoro::Task<void> {
       if (failRemove) throw std::runtime_error("disk full");
@@ -124,35 +160,76 @@ TEST_F(CategoriesTest, NewCategoryGoesLastAndAnEditKeepsWhatItDoesNotChange) {
   EXPECT_EQ(feedback_.shown.back(), testing::said("error", "common.error_occurred"));
 }
 
-TEST_F(CategoriesTest, ReorderStoresOnlyRenumberedEntriesInTurn) {
+TEST_F(CategoriesTest, ReorderStoresOnlyRenumberedEntriesAsOneBatch) {
   box_.records.push_back(stored("c5", "Limpeza", 5, 40));  // a gap after a delete
   CategoriesController& c = start();
   awaitTask(c.reorder(0, 2));
   EXPECT_EQ(shownIds(), (std::vector<std::string>{"c2", "c3", "c1", "c5"}));
+  ASSERT_EQ(box_.batches.size(), 1u);
   std::vector<std::pair<std::string, int64_t>> writes;
-  for (const Category& s : box_.saved) writes.emplace_back(s.id, s.sortOrder);
+  for (const Category& s : box_.batches[0]) writes.emplace_back(s.id, s.sortOrder);
   EXPECT_EQ(writes, (std::vector<std::pair<std::string, int64_t>>{
                         {"c2", 0}, {"c3", 1}, {"c1", 2}, {"c5", 3}}));
+  EXPECT_TRUE(box_.saved.empty()) << "no category is written on its own";
   EXPECT_TRUE(feedback_.shown.empty());
 
   // The order survives a fresh load.
-  box_.saved.clear();
+  box_.batches.clear();
   awaitTask(c.load());
   EXPECT_EQ(shownIds(), (std::vector<std::string>{"c2", "c3", "c1", "c5"}));
   awaitTask(c.reorder(3, 3));
-  EXPECT_TRUE(box_.saved.empty());
+  EXPECT_TRUE(box_.batches.empty());
 }
 
-TEST_F(CategoriesTest, FailedReorderWriteReportsAndShowsWhatWasStored) {
+TEST_F(CategoriesTest, FailedReorderReportsAndShowsWhatWasStored) {
   CategoriesController& c = start();
-  box_.failSaveAt = 2;
+  box_.failBatchAt = 1;
   const int loadsBefore = box_.loads;
-  awaitTask(c.reorder(2, 0));  // c3, c1, c2: c3 stored, then c1 fails
+  awaitTask(c.reorder(2, 0));  // c3, c1, c2: the batch fails whole
   EXPECT_EQ(feedback_.shown,
             std::vector<std::string>{testing::said("error", "common.error_occurred")});
   EXPECT_EQ(box_.loads, loadsBefore + 1);
-  // c3 is at 0 next to c1 at 0: the newer first.
-  EXPECT_EQ(shownIds(), (std::vector<std::string>{"c3", "c1", "c2"}));
+  EXPECT_EQ(shownIds(), (std::vector<std::string>{"c1", "c2", "c3"}));
+}
+
+TEST_F(CategoriesTest, DropsInQuickSuccessionStoreOneOrderAtATime) {
+  box_.records.push_back(stored("c4", "Limpeza", 3, 30));
+  CategoriesController& c = start();
+  box_.hold = true;
+  // The first drop's batch is on its way when the second drop comes, and a
+  // change event's reload ends in between.
+  QCoro::Task<void> first = c.reorder(0, 3);  // c2 c3 c4 c1
+  ASSERT_EQ(box_.writing, 1);
+  awaitTask(c.reorder(3, 0));                 // c1 c2 c3 c4 again, from what the page shows
+  awaitTask(c.load());
+  EXPECT_EQ(shownIds(), (std::vector<std::string>{"c1", "c2", "c3", "c4"}))
+      << "the page keeps the last drop while its order is stored";
+  EXPECT_EQ(box_.writing, 1) << "the second drop waits for the first";
+  box_.release();
+  box_.hold = false;
+  awaitTask(std::move(first));
+
+  EXPECT_EQ(box_.mostWritingAtOnce, 1);
+  EXPECT_EQ(box_.orders, (std::vector<std::vector<std::string>>{{"c2", "c3", "c4", "c1"},
+                                                                {"c1", "c2", "c3", "c4"}}))
+      << "after each batch the box holds one drop's order";
+  EXPECT_EQ(shownIds(), box_.storedOrder());
+  EXPECT_TRUE(feedback_.shown.empty());
+
+  // A failed batch drops the one queued after it: the box keeps an order
+  // the user made, and the page shows it.
+  box_.hold = true;
+  box_.failBatchAt = 3;
+  QCoro::Task<void> failing = c.reorder(0, 3);  // c2 c3 c4 c1: fails
+  awaitTask(c.reorder(0, 1));                   // c3 c2 c4 c1: dropped
+  box_.release();
+  box_.hold = false;
+  awaitTask(std::move(failing));
+  EXPECT_EQ(box_.batches.size(), 2u);
+  EXPECT_EQ(box_.storedOrder(), (std::vector<std::string>{"c1", "c2", "c3", "c4"}));
+  EXPECT_EQ(shownIds(), box_.storedOrder());
+  EXPECT_EQ(feedback_.shown,
+            std::vector<std::string>{testing::said("error", "common.error_occurred")});
 }
 
 TEST_F(CategoriesTest, DeleteAsksWithTheCategoryTextAndReportsItsOwnError) {

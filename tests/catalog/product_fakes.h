@@ -49,6 +49,13 @@ struct ProductBox {
       }
       co_return std::make_unique<ListProductSource>(std::move(out));
     };
+    r.withBarcode = [this](std::string code) -> QCoro::Task<std::vector<Item>> {
+      std::vector<Item> out;
+      for (const Item& i : items) {
+        if (i.barcode == code) out.push_back(i);
+      }
+      co_return out;
+    };
     r.read = [this](std::string id) -> QCoro::Task<std::optional<vorn::Map>> {
       for (const Item& i : items) {
         if (i.id == id) co_return i.toJson();

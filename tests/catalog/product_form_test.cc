@@ -2,6 +2,9 @@
 // keeps, and how it reads its values for the save.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
+#include "app/core/ui_text.h"
 #include "app/qt_app.h"
 #include "catalog/catalog_test_support.h"
 #include "catalog/product_fakes.h"
@@ -62,7 +65,7 @@ TEST_F(ProductFormTest, ShowsAStoredProductAsTheUserEditsIt) {
   EXPECT_EQ(openFor(box_.saved.back()).stock()->text(), QStringLiteral("0.005"));
 }
 
-TEST_F(ProductFormTest, ReadsTypedAmountsWithAPointInBaseUnits) {
+TEST_F(ProductFormTest, ReadsTypedAmountsInBaseUnits) {
   const struct {
     SoldBy soldBy;
     UnitDisplay unit;
@@ -74,11 +77,16 @@ TEST_F(ProductFormTest, ReadsTypedAmountsWithAPointInBaseUnits) {
       {SoldBy::fraction, UnitDisplay::meter, "2.5", "2.5", 250},
       {SoldBy::fraction, UnitDisplay::kg, "1.2345", "1.2345", 1235},
       {SoldBy::fraction, UnitDisplay::unit, "1.6", "1.6", 2},
-      {SoldBy::fraction, UnitDisplay::kg, "1,5.2.", "15.2", 15200},
+      {SoldBy::fraction, UnitDisplay::kg, "0,75", "0.75", 750},  // a comma is the point too
+      {SoldBy::fraction, UnitDisplay::kg, "1,5.2.", "1.52", 1520},
+      // At most 15 characters, as the stock adjustment keeps: every one fits.
+      {SoldBy::fraction, UnitDisplay::kg, "12345678901234567890", "123456789012345",
+       123456789012345000},
       {SoldBy::fraction, UnitDisplay::liter, ".", ".", 0},
       {SoldBy::each, UnitDisplay::kg, "12", "12", 12},
       {SoldBy::each, UnitDisplay::kg, "2.5", "25", 25},
       {SoldBy::each, UnitDisplay::kg, "-3a", "3", 3},
+      {SoldBy::each, UnitDisplay::kg, "12345678901234567890", "123456789012345", 123456789012345},
   };
   for (const auto& c : cases) {
     ProductForm& form = openFor(std::nullopt);
@@ -100,7 +108,9 @@ TEST_F(ProductFormTest, PriceMustReadAsANumberAndCostCountsAsZeroWhenItDoesNot) 
       {"", "product.validation.price_required"},
       {"1.2.3", "product.validation.price_invalid"},
       {".", "product.validation.price_invalid"},
-      {"R$ 4,50", ""},  // typing keeps the digits only: "450"
+      {"-3.50", "product.validation.price_invalid"},  // not taken as 3.50
+      {"1.234,50", "product.validation.price_invalid"},  // which separator was meant?
+      {"R$ 4,50", ""},  // the comma is the decimal point: 4.50
       {"3.", ""},
   };
   for (const auto& c : cases) {
@@ -112,7 +122,8 @@ TEST_F(ProductFormTest, PriceMustReadAsANumberAndCostCountsAsZeroWhenItDoesNot) 
         << c.price;
   }
   ProductForm& form = openFor(std::nullopt);
-  form.price()->setText(QStringLiteral("4.5"));
+  form.price()->setText(QStringLiteral("4,5"));
+  EXPECT_EQ(form.price()->text(), QStringLiteral("4.5"));
   form.cost()->setText(QStringLiteral("1..2"));
   form.barcode()->setText(QStringLiteral("  "));
   form.sku()->setText(QStringLiteral(" PQ-1 "));
@@ -124,6 +135,67 @@ TEST_F(ProductFormTest, PriceMustReadAsANumberAndCostCountsAsZeroWhenItDoesNot) 
   EXPECT_EQ(v.barcode, std::nullopt);
   EXPECT_EQ(v.sku, std::optional<std::string>("PQ-1"));
   EXPECT_EQ(v.colorInt, std::nullopt);
+}
+
+TEST_F(ProductFormTest, StoredAmountsShowAsTheListRoundsThemAndStayUnlessEdited) {
+  Item item = testing::product("5f00000000000000000000e2", "Queijo", 2.675);
+  item.cost = 1.005;
+  box_.items.push_back(item);
+  ProductForm& form = openFor(item);
+  // The list's money rule: the decimal text rounded half away from zero.
+  EXPECT_EQ(form.price()->text(), QStringLiteral("2.68"));
+  EXPECT_EQ(form.cost()->text(), QStringLiteral("1.01"));
+  EXPECT_EQ(formatMoneyText(item.price, controller_->currency()), "R$2.68");
+
+  form.name()->setText(QStringLiteral("Queijo Minas"));
+  ASSERT_TRUE(awaitTask(form.submit()));
+  ASSERT_FALSE(box_.saved.empty());
+  EXPECT_EQ(box_.saved.back().name, "Queijo Minas");
+  EXPECT_EQ(box_.saved.back().price, 2.675) << "a price left alone is kept as stored";
+  EXPECT_EQ(box_.saved.back().cost, 1.005);
+
+  ProductForm& again = openFor(box_.saved.back());
+  again.price()->setText(QStringLiteral("2.7"));
+  again.cost()->setText(QStringLiteral("1.0"));
+  ASSERT_TRUE(awaitTask(again.submit()));
+  EXPECT_EQ(box_.saved.back().price, 2.7);
+  EXPECT_EQ(box_.saved.back().cost, 1.0);
+}
+
+TEST_F(ProductFormTest, ABarcodeOtherProductsCarryIsNamedAndSavingGoesOn) {
+  Item rice = testing::product("5f00000000000000000000e3", "Arroz 1kg");
+  rice.barcode = "7891000";
+  Item riceToo = testing::product("5f00000000000000000000e4", "Arroz Tipo 1");
+  riceToo.barcode = "7891000";
+  Item beans = testing::product("5f00000000000000000000e5", "Feijão");
+  beans.barcode = "7892000";
+  box_.items = {rice, riceToo, beans};
+  auto named = [](const char* names) {
+    return uiTextWith(QStringLiteral("product.barcode_in_use"),
+                      {{QStringLiteral("names"), QString::fromUtf8(names)}});
+  };
+
+  ProductForm& form = openFor(std::nullopt);
+  form.barcode()->setText(QStringLiteral(" 7891000 "));
+  awaitTask(form.checkBarcode());
+  EXPECT_EQ(form.barcodeWarning(), named("Arroz 1kg, Arroz Tipo 1"));
+  form.barcode()->setText(QStringLiteral("789"));  // only a part of the code
+  awaitTask(form.checkBarcode());
+  EXPECT_EQ(form.barcodeWarning(), QString());
+
+  // Typing: the warning follows once the text rests.
+  form.barcode()->setText(QStringLiteral("7892000"));
+  QTRY_COMPARE(form.barcodeWarning(), named("Feijão"));
+  form.name()->setText(QStringLiteral("Feijão Preto"));
+  form.price()->setText(QStringLiteral("8"));
+  ASSERT_TRUE(awaitTask(form.submit())) << "a shared code may be saved";
+  EXPECT_EQ(box_.saved.back().barcode, "7892000");
+
+  // The product edited is not its own duplicate; opening shows the others.
+  ProductForm& edit = openFor(rice);
+  QTRY_COMPARE(edit.barcodeWarning(), named("Arroz Tipo 1"));
+  edit.closeForm();
+  EXPECT_EQ(edit.barcodeWarning(), QString());
 }
 
 TEST_F(ProductFormTest, AffixesFollowHowTheProductIsSold) {

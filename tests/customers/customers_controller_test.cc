@@ -98,7 +98,10 @@ class CustomersTest : public testing::TempDataFolder {
     form->phone()->setText(phone);
     form->email()->setText(email);
     const bool saved = awaitTask(form->submit());
-    EXPECT_FALSE(form->isOpen()) << "the editor closes after every save attempt";
+    const bool phoneTaken =
+        form->phone()->error().toStdString() == testing::text("customer.validation.phone_duplicate");
+    EXPECT_EQ(form->isOpen(), phoneTaken) << "the editor closes after a save attempt, "
+                                             "unless the phone is another customer's";
     return saved;
   }
 
@@ -168,23 +171,24 @@ TEST_F(CustomersTest, APhoneBelongsToOneCustomerOnly) {
   const Customer ana = stored("Ana", "84 000 0001");
   const Customer bia = stored("Bia", "84 000 0002");
   start();
-  const std::string duplicate = said("error", "customer.validation.phone_duplicate");
+  const std::string taken = testing::text("customer.validation.phone_duplicate");
 
   struct Case {
     const char* what;
     std::optional<Customer> editing;
     const char* phone;
     bool stored;
-    std::string message;
+    std::vector<std::string> shown;  // the notifications
+    std::string phoneMessage;        // under the phone field
   };
   const Case cases[] = {
-      {"a new customer with Ana's phone", std::nullopt, "84 000 0001", false, duplicate},
-      {"Ana's phone typed with blanks around", std::nullopt, "  84 000 0001 ", false, duplicate},
-      {"Bia given Ana's phone", bia, "84 000 0001", false, duplicate},
+      {"a new customer with Ana's phone", std::nullopt, "84 000 0001", false, {}, taken},
+      {"Ana's phone typed with blanks around", std::nullopt, "  84 000 0001 ", false, {}, taken},
+      {"Bia given Ana's phone", bia, "84 000 0001", false, {}, taken},
       {"Ana saved unchanged", ana, "84 000 0001", true,
-       said("success", "customer.updated.success")},
+       {said("success", "customer.updated.success")}, ""},
       {"the same digits spaced otherwise", std::nullopt, "840000001", true,
-       said("success", "customer.created.success")},
+       {said("success", "customer.created.success")}, ""},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -192,7 +196,13 @@ TEST_F(CustomersTest, APhoneBelongsToOneCustomerOnly) {
     const int64_t before = awaitTask(OfflineDB::count("customers"));
     const QString name = k.editing ? QString::fromStdString(k.editing->name) : QStringLiteral("Nova");
     EXPECT_EQ(saveThroughEditor(k.editing, name, QString::fromLatin1(k.phone)), k.stored);
-    EXPECT_EQ(feedback_.shown, std::vector<std::string>{k.message});
+    EXPECT_EQ(feedback_.shown, k.shown);
+    CustomerForm* form = controller_->form();
+    EXPECT_EQ(form->phone()->error().toStdString(), k.phoneMessage);
+    if (form->isOpen()) {
+      EXPECT_EQ(form->name()->text(), name) << "what was typed stays";
+      form->closeForm();
+    }
     const int64_t after = awaitTask(OfflineDB::count("customers"));
     EXPECT_EQ(after - before, k.stored && !k.editing ? 1 : 0);
   }
@@ -201,6 +211,22 @@ TEST_F(CustomersTest, APhoneBelongsToOneCustomerOnly) {
       awaitTask(CustomerRepository::findByPhone("84 000 0002"));
   ASSERT_TRUE(stillBia);
   EXPECT_EQ(stillBia->id, bia.id);
+
+  // A refused phone, edited to a free one, saves from the same editor.
+  CustomerForm* form = controller_->form();
+  form->openFor(std::nullopt);
+  form->name()->setText(QStringLiteral("Carla"));
+  form->phone()->setText(QStringLiteral("84 000 0002"));
+  form->email()->setText(QStringLiteral("carla@example.com"));
+  EXPECT_FALSE(awaitTask(form->submit()));
+  ASSERT_TRUE(form->isOpen());
+  form->phone()->setText(QStringLiteral("84 000 0003"));
+  EXPECT_TRUE(form->phone()->error().isEmpty()) << "the message goes with the edit";
+  EXPECT_TRUE(awaitTask(form->submit()));
+  EXPECT_FALSE(form->isOpen());
+  const std::optional<Customer> carla = awaitTask(CustomerRepository::findByPhone("84 000 0003"));
+  ASSERT_TRUE(carla);
+  EXPECT_EQ(carla->email, "carla@example.com");
 }
 
 TEST_F(CustomersTest, TheEditorRequiresNameAndPhoneAndStoresNoEmptyText) {
@@ -260,7 +286,7 @@ TEST_F(CustomersTest, WithoutAStoreNothingIsSaved) {
   EXPECT_EQ(c.count(), 0);
 }
 
-TEST_F(CustomersTest, TheDetailsListEverySaleOfTheCustomerAndSumTheirTotals) {
+TEST_F(CustomersTest, TheDetailsListEverySaleOfTheCustomerAndWhatTheyKept) {
   Customer rita = stored("Rita", "84 1");
   rita.address = "Rua B, 2";
   rita.city = "Recife";
@@ -268,9 +294,12 @@ TEST_F(CustomersTest, TheDetailsListEverySaleOfTheCustomerAndSumTheirTotals) {
   const Customer other = stored("Caio", "84 2");
   sale("260101-AAA", 10.5, rita);
   sale("260101-BBB", 99, other);
-  sale("260102-CCC", 20.25, rita, SaleStatus::refunded);
-  sale("260102-DDD", -5, std::nullopt, SaleStatus::refunded);  // a partial refund's record
+  sale("260102-CCC", 20.25, rita, SaleStatus::refunded);  // given back whole
   sale("260103-EEE", 4, rita, SaleStatus::partialRefunded);
+  // A partial refund's record names no customer, only the sale it gives back.
+  Sale record = sale("260103-DDD", 1.5, std::nullopt, SaleStatus::refunded);
+  record.originalSaleNumber = "260103-EEE";
+  awaitTask(SaleRepository::save(record));
   CustomersController& c = start();
 
   awaitTask(c.loadPurchaseHistory(rita));
@@ -279,13 +308,16 @@ TEST_F(CustomersTest, TheDetailsListEverySaleOfTheCustomerAndSumTheirTotals) {
   EXPECT_EQ(d->name(), QStringLiteral("Rita"));
   EXPECT_EQ(d->addressLine(), QStringLiteral("Rua B, 2, Recife"));
   EXPECT_EQ(d->purchaseCount(), 3);
-  EXPECT_DOUBLE_EQ(d->totalSpent(), 34.75);
-  EXPECT_EQ(d->totalSpentText(), QStringLiteral("R$34.75"));
+  EXPECT_EQ(d->totalSpent(), 10.5 + 0 + (4 - 1.5));
+  EXPECT_EQ(d->totalSpentText(), QStringLiteral("R$13.00"));
   ASSERT_EQ(d->sales()->count(), 3);
   std::vector<QString> numbers;
   for (int i = 0; i < 3; ++i) numbers.push_back(d->sales()->value(i, "numberText").toString());
   EXPECT_EQ(numbers, (std::vector<QString>{"#260103-EEE", "#260102-CCC", "#260101-AAA"}));
   EXPECT_EQ(d->sales()->value(0, "totalText").toString(), QStringLiteral("R$4.00"));
+  EXPECT_EQ(d->sales()->value(0, "statusKey").toString(),
+            QStringLiteral("sale.status_partial_refund"));
+  EXPECT_EQ(d->sales()->value(2, "statusKey").toString(), QStringLiteral("sale.status_paid"));
 
   // Deleting the customer leaves the sales as they were.
   feedback_.answer = true;
@@ -296,16 +328,20 @@ TEST_F(CustomersTest, TheDetailsListEverySaleOfTheCustomerAndSumTheirTotals) {
   EXPECT_EQ(kept.front().customerName, std::optional<std::string>("Rita"));
 }
 
-TEST_F(CustomersTest, TotalSpentAddsEveryTotalFromZero) {
+TEST_F(CustomersTest, TotalSpentIsWhatTheSalesKeptSummedExactly) {
   struct Case {
     std::vector<double> totals;
-    double sum;
+    double kept;
   };
   const Case cases[] = {{{}, 0}, {{12.5}, 12.5}, {{0.1, 0.2, 0.3}, 0.6}, {{50, -20}, 30}};
   for (const Case& k : cases) {
     std::vector<Sale> sales;
-    for (double t : k.totals) sales.push_back(Sale{.total = t});
-    EXPECT_NEAR(sumSaleTotals(sales), k.sum, 1e-9);
+    int n = 0;
+    for (double t : k.totals) {
+      sales.push_back(Sale{.id = std::to_string(n), .saleNumber = std::to_string(n), .total = t});
+      ++n;
+    }
+    EXPECT_EQ(keptSalesTotal(sales), k.kept);
   }
 }
 

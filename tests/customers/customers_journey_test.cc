@@ -214,7 +214,8 @@ TEST(CustomersJourney, ACustomerMadeAtTheCounterFindsHerSaleInHerDetails) {
   w.click("customerDetailsClose", details);
   ASSERT_TRUE(h.waitFor([&] { return !w.popupShown("customerDetailsDialog"); }));
 
-  // A second customer with Rita's phone is refused and nothing is saved.
+  // A second customer with Rita's phone is refused and nothing is saved;
+  // the editor stays, with what was typed and the message on the phone.
   w.click("createCustomerButton");
   editor = w.waitPopupOpened("customerFormDialog");
   ASSERT_NE(editor, nullptr);
@@ -222,9 +223,16 @@ TEST(CustomersJourney, ACustomerMadeAtTheCounterFindsHerSaleInHerDetails) {
   w.click("fieldInput", w.find("customerPhoneField", editor));
   w.typeText("84 000 0001");
   w.click("saveButton", editor);
-  ASSERT_TRUE(bars.waitFor("customer.validation.phone_duplicate", kWaitMs));
-  ASSERT_TRUE(h.waitFor([&] { return !w.popupShown("customerFormDialog"); }));
+  const QString taken = uiText(QStringLiteral("customer.validation.phone_duplicate"));
+  ASSERT_TRUE(h.waitFor(
+      [&] { return h.text("fieldError", w.find("customerPhoneField", editor)) == taken; }));
+  EXPECT_TRUE(w.popupShown("customerFormDialog"));
+  EXPECT_EQ(h.text("fieldInput", w.find("customerNameField", editor)), "Outra Rita");
+  EXPECT_FALSE(bars.all().contains(taken)) << "the message is the field's, not a bar";
   EXPECT_EQ(QCoro::waitFor(OfflineDB::count("customers")), 1);
+  h.shoot("customer_editor_phone_taken");
+  w.click("cancelButton", editor);
+  ASSERT_TRUE(h.waitFor([&] { return !w.popupShown("customerFormDialog"); }));
 
   // Editing Rita: her values are there; the name stays required.
   w.click("editCustomerButton", w.find("customerRow_0"));

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "data/damage_notices.h"
 #include "data/json_codec.h"
 #include "data/local_query.h"
 #include "data/record_id.h"
@@ -48,6 +49,52 @@ TEST_F(OfflineDBTest, InitPreparesTheFolderAndOpensEveryBox) {
   EXPECT_EQ(log.lines(),
             (QStringList{"StorageService.init() -> success", "OfflineDB.init() -> success"}));
   EXPECT_EQ(awaitTask(OfflineDB::count("notifications")), 0);
+}
+
+// Damage the box store finds reaches the store's log and waits for the
+// owner in the data folder's "damage_notices.json", which the next start
+// reads back; once seen, the file goes.
+TEST_F(OfflineDBTest, DamageFoundByTheStoreWaitsForTheOwnerAcrossStarts) {
+  awaitTask(OfflineDB::init());
+  auto customers = OfflineDB::box("customers");
+  for (int i = 0; i < 4; ++i) customers->put("c" + std::to_string(i), Map{{"name", "C"}});
+  const int64_t third = customers->frameOf("c2")->offset;
+  vorn::Vorn::instance().close();
+  {
+    QFile file(databaseDir() + "/customers.vorn");
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(third + 2));
+    ASSERT_EQ(file.write("\x7f", 1), 1);
+  }
+  QFile::remove(databaseDir() + "/customers.keys");
+  LogCapture log;
+  EXPECT_EQ(awaitTask(OfflineDB::count("customers")), 3);
+  const std::vector<DamageNotice> pending = DamageNotices::pending();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].kind, DamageNotice::Kind::setAside);
+  EXPECT_EQ(pending[0].box, "customers");
+  EXPECT_EQ(pending[0].records, 1);
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(pending[0].where)));
+  EXPECT_TRUE(log.lines().contains(
+      QString::fromStdString("Box \"customers\": 1 damaged record(s) set aside in " + pending[0].where + ".")))
+      << log.lines().join("\n").toStdString();
+
+  // A start before the owner has seen it: the notice is read back from the
+  // data folder (here into a process that has forgotten it).
+  const QString kept = root() + "/damage_notices.json";
+  ASSERT_TRUE(QFile::exists(kept));
+  ASSERT_TRUE(QFile::copy(kept, kept + ".copy"));
+  DamageNotices::seen(1);
+  EXPECT_FALSE(QFile::exists(kept));
+  ASSERT_TRUE(QFile::rename(kept + ".copy", kept));
+  DamageNotices::keepIn(kept);
+  EXPECT_EQ(DamageNotices::pending(), pending);
+  // Reported twice (a reader meeting the same records again), kept once.
+  DamageNotices::add(pending[0]);
+  EXPECT_EQ(DamageNotices::pending(), pending);
+  DamageNotices::seen(1);
+  EXPECT_TRUE(DamageNotices::pending().empty());
+  EXPECT_FALSE(QFile::exists(kept));
 }
 
 TEST_F(OfflineDBTest, ABoxThatFailedToOpenIsOpenedOnFirstUse) {

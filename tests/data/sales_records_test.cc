@@ -75,6 +75,27 @@ TEST_F(SalesRecordsTest, MapFormsAreExactAndReadBack) {
   EXPECT_EQ(beans().toJsonString(), encodeJson(beans().toJson()));
 }
 
+TEST_F(SalesRecordsTest, TheShiftOfARefundAndTheRefundsOfAClosedShiftAreWrittenOnlyWhenSet) {
+  // A sale names no refund shift: its map is as it was before the field.
+  EXPECT_FALSE(sale().toJson().contains("refundShiftId"));
+  Sale refunded = sale();
+  refunded.refundShiftId = "sh2";
+  const vorn::Map map = refunded.toJson();
+  ASSERT_NE(map.find("refundShiftId"), nullptr);
+  EXPECT_EQ(map.find("refundShiftId")->asString(), "sh2");
+  EXPECT_EQ(Sale::fromJson(map), refunded);
+  refunded.refundShiftId = "";  // refunded where no shift was open
+  EXPECT_EQ(Sale::fromJson(refunded.toJson()), refunded);
+
+  CashRegister closed = openShift();
+  closed.status = ShiftStatus::closed;
+  closed.refundsCount = 2;
+  closed.refundsTotal = 33.05;
+  const vorn::Map shiftMap = closed.toJson();
+  EXPECT_EQ(shiftMap.size(), 25u);
+  EXPECT_EQ(CashRegister::fromJson(shiftMap), closed);
+}
+
 TEST_F(SalesRecordsTest, AbsentFieldsTakeTheirDefaults) {
   vorn::Map bare = sale().toJson();
   for (auto key : {"posId", "posName", "amountReceived", "change"}) bare = without(bare, key);
@@ -183,8 +204,9 @@ TEST_F(SalesRecordsTest, ShiftCopyWithClosesTheShift) {
   ShiftClosing closing{
       .closedByUserId = "us2", .closedByUserName = "Caio", .closedAt = local(2024, 3, 5, 18, 0, 0),
       .payments = {PaymentSummary{.type = "cash", .name = "Cash", .amount = 250.0}},
-      .totalSales = 330.0, .salesCount = 4, .totalDiscounts = 5.0, .cashInAmount = 20.0,
-      .cashOutAmount = 50.0, .expectedCash = 320.0, .actualCash = 318.5, .difference = -1.5};
+      .totalSales = 330.0, .salesCount = 4, .totalDiscounts = 5.0, .refundsCount = 1,
+      .refundsTotal = 12.5, .cashInAmount = 20.0, .cashOutAmount = 50.0, .expectedCash = 320.0,
+      .actualCash = 318.5, .difference = -1.5};
 
   CashRegister closed = open.copyWith(closing);
   CashRegister expected = open;
@@ -195,6 +217,8 @@ TEST_F(SalesRecordsTest, ShiftCopyWithClosesTheShift) {
   expected.totalSales = 330.0;
   expected.salesCount = 4;
   expected.totalDiscounts = 5.0;
+  expected.refundsCount = 1;
+  expected.refundsTotal = 12.5;
   expected.cashInAmount = 20.0;
   expected.cashOutAmount = 50.0;
   expected.expectedCash = 320.0;

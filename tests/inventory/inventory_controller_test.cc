@@ -7,7 +7,6 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
-
 #include <QTimer>
 
 #include <QCoroTimer>
@@ -99,6 +98,61 @@ TEST_F(InventoryControllerTest, TheSearchListsOnlyTrackedMatchesAfterItsWait) {
   search_->fire();
   waitLoaded();
   EXPECT_EQ(inventory.count(), 2);
+}
+
+// A slow search (a LAN round trip) that ends after a newer load does not
+// replace the newer list.
+TEST_F(InventoryControllerTest, ALoadOvertakenByANewerOneChangesNothing) {
+  saveProduct("Rice", 10);
+  saveProduct("Beans", 10);
+  QTimer slow;
+  slow.setSingleShot(true);
+  InventoryRecords records = dataInventoryRecords();
+  records.searchItems = [&slow](std::string text) -> QCoro::Task<std::vector<Item>> {
+    slow.start(std::chrono::hours(1));
+    co_await slow;  // until the test lets it end
+    co_return co_await ItemRepository::search(std::move(text));
+  };
+  InventoryController& inventory = start(records);
+  inventory.setSearchQuery(QStringLiteral("rice"));
+  search_->fire();  // the search waits on the network
+  ASSERT_TRUE(inventory.loading());
+  inventory.setSearchQuery(QString());
+  search_->fire();  // the newest hundred, at once
+  ASSERT_TRUE(QTest::qWaitFor([&] { return inventory.count() == 2; }, 5000));
+  slow.start(0);
+  waitLoaded();
+  EXPECT_EQ(inventory.count(), 2) << "the overtaken search is dropped";
+}
+
+// The dialog converted the typed amount with the unit it showed; a product
+// re-saved in another unit meanwhile is not adjusted with it.
+TEST_F(InventoryControllerTest, AnAdjustmentRefusesAProductWhoseUnitChanged) {
+  const Item flour = saveProduct("Flour", 2000, true, UnitDisplay::kg);
+  InventoryController& inventory = start();
+  inventory.openAdjust(0);
+  StockAdjustForm* form = inventory.adjustForm();
+  form->quantity()->setText(QStringLiteral("1,5"));
+  ASSERT_EQ(form->parseQuantity(), 1500);
+  Item eachNow = stored(flour.id);  // re-saved on another PC, sold by the item
+  eachNow.soldBy = SoldBy::each;
+  eachNow.unitDisplay = std::nullopt;
+  awaitTask(ItemRepository::save(eachNow));
+
+  EXPECT_FALSE(awaitTask(form->submit()));
+  EXPECT_EQ(shown_, std::vector<QString>{said("inventory.unit_changed")});
+  EXPECT_EQ(stored(flour.id).stock, 2000) << "not 2000 + 1500 pieces";
+  EXPECT_TRUE(movementsOf(flour.id).empty());
+
+  // Opened again on the product as it is now, the amount is whole items.
+  shown_.clear();
+  inventory.reload();
+  waitLoaded();
+  inventory.openAdjust(0);
+  form->quantity()->setText(QStringLiteral("3"));
+  EXPECT_TRUE(awaitTask(form->submit()));
+  EXPECT_EQ(stored(flour.id).stock, 2003);
+  EXPECT_EQ(shown_, std::vector<QString>{said("inventory.adjusted.success")});
 }
 
 TEST_F(InventoryControllerTest, AnAdjustmentKeepsASaleMadeSinceThePageLoaded) {

@@ -338,11 +338,7 @@ TEST(InventoryJourney, ReceiveWriteOffCorrectAndReadTheMovements) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(h.text("adjustCurrentStock", dialog), "Estoque Atual: 1.5 kg");
   EXPECT_EQ(h.text("quantitySuffix", dialog), "kg");
-  h.journey().typeText("0,5");  // the comma does not go in
-  EXPECT_EQ(h.text("newStockText", dialog), "6.5 kg");
-  QTest::keyClick(h.window(), Qt::Key_Backspace);
-  QTest::keyClick(h.window(), Qt::Key_Backspace);
-  h.journey().typeText("0.5");
+  h.journey().typeText("0,5");  // the comma is the decimal point too
   EXPECT_EQ(h.text("newStockText", dialog), "2 kg");
   h.shoot("adjust_dialog_kilograms");
   QTest::keyClick(h.window(), Qt::Key_Return);  // Enter saves

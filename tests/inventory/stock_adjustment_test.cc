@@ -122,7 +122,8 @@ TEST_F(AdjustFormTest, TheQuantityFieldKeepsWhatItsUnitAllows) {
     const char* kept;
   } const cases[] = {
       {UnitDisplay::kg, "1.5", "1.5"},
-      {UnitDisplay::kg, "1,5", "15"},          // no comma in either language
+      {UnitDisplay::kg, "1,5", "1.5"},         // a comma is the decimal point too
+      {UnitDisplay::kg, "0,75", "0.75"},
       {UnitDisplay::kg, "1.2.3", "1.23"},      // one point
       {UnitDisplay::kg, "-2", "2"},            // no sign
       {std::nullopt, "1.5", "15"},             // whole items: digits only

@@ -1,5 +1,6 @@
 // The movement history of a product on real boxes: every movement, newest
-// first, the type filter, the rows' signs and raw units, and a failed load.
+// first, the type filter, the rows' signs and the product's unit, and a
+// failed load.
 #include "inventory/stock_movements.h"
 
 #include <gtest/gtest.h>
@@ -63,17 +64,17 @@ TEST_F(StockMovementsTest, EveryMovementNewestFirstAndTheFilters) {
   controller_->openMovements(flourRow());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !history.loading(); }, 5000));
   EXPECT_EQ(history.productName(), "Flour");
-  EXPECT_EQ(history.storedStockText(), "1447") << "raw base units, no unit";
+  EXPECT_EQ(history.stockText(), "1.447 kg") << "in the product's unit, as the page shows it";
 
   struct Filter {
     int type;
     std::vector<QString> quantities;
   } const filters[] = {
-      {-1, {"-250", "-3", "+500", "=1200"}},
-      {static_cast<int>(InventoryType::stockOut), {"-250", "-3"}},  // a sale among them
-      {static_cast<int>(InventoryType::stockIn), {"+500"}},
-      {static_cast<int>(InventoryType::adjustment), {"=1200"}},
-      {-1, {"-250", "-3", "+500", "=1200"}},
+      {-1, {"-0.25 kg", "-0.003 kg", "+0.5 kg", "=1.2 kg"}},
+      {static_cast<int>(InventoryType::stockOut), {"-0.25 kg", "-0.003 kg"}},  // a sale among them
+      {static_cast<int>(InventoryType::stockIn), {"+0.5 kg"}},
+      {static_cast<int>(InventoryType::adjustment), {"=1.2 kg"}},
+      {-1, {"-0.25 kg", "-0.003 kg", "+0.5 kg", "=1.2 kg"}},
   };
   for (const Filter& f : filters) {
     history.setFilter(f.type);
@@ -120,7 +121,8 @@ TEST_F(StockMovementsTest, AManyTimesSoldProductListsEveryMovement) {
   start();
   StockMovements& history = openHistory();
   EXPECT_EQ(history.rows()->count(), 150);
-  EXPECT_EQ(history.storedStockText(), "850");
+  EXPECT_EQ(history.stockText(), "850");
+  EXPECT_EQ(column("quantityText").front(), "-1") << "whole items keep the plain number";
 }
 
 TEST_F(StockMovementsTest, DatesFollowTheInterfaceLanguageAtOnce) {

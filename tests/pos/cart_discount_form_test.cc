@@ -87,7 +87,8 @@ TEST_F(CartDiscountFormTest, TheAmountFieldKeepsTwoDecimalsAndOnePoint) {
     const char* kept;
   };
   const Case cases[] = {{"12.345", "12.34"}, {"12.3.", "12.3"}, {"5", "5"},
-                        {"0.00", "0.00"},    {"7a", "7"},       {".5", ".5"}};
+                        {"0.00", "0.00"},    {"7a", "7"},       {".5", ".5"},
+                        {"12,345", "12.34"}, {"2,5,", "2.5"}};
   for (const Case& c : cases) {
     open();
     form_.typeAmount(c.typed);

@@ -39,7 +39,9 @@ TEST(KeypadTest, KeysFollowTheFieldsLimits) {
       {"05", "05", "05"},
       {"12<3", "13", "13"},
       {"<<", "", ""},
-      {"x-,5", "5", "5"},
+      {"x-5", "5", "5"},
+      {",5", "0.5", "0.5"},  // a keyboard's comma is the point key
+      {"1,2.3", "1.23", "1.23"},
   };
   testing::qtApp();
   for (const Case& c : cases) {
@@ -83,8 +85,8 @@ TEST(InlineItemFormTest, GivesTheTrimmedNameAndPriceAndStartsEmptyEachTime) {
   QSignalSpy added(&form, &InlineItemForm::added);
   form.open();
   form.setName("Gift wrap  ");
-  form.setPriceText("R$ 2,5a.50");
-  EXPECT_EQ(form.priceText(), "25.50") << "only digits and points are typed";
+  form.setPriceText("R$ 25a,50");
+  EXPECT_EQ(form.priceText(), "25.50") << "only digits and points are typed, a comma as a point";
   form.setPriceText("");
   EXPECT_EQ(form.submit(), std::nullopt) << "Enter on an invalid entry does nothing";
   EXPECT_TRUE(form.isOpen());

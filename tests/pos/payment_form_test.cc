@@ -75,6 +75,7 @@ TEST(PaymentFormTest, AmountsChangeAndTheCompleteButton) {
       {"backspace keeps the replace rule", 25, "BRL", "<", 0, "25.0", true, ""},
       {"backspace then a digit", 25, "BRL", "<7", 0, "7", false, ""},
       {"a lone point", 25, "BRL", ".", 0, "0.", false, ""},
+      {"a comma keys the point", 25, "BRL", "30,5", 0, "30.5", true, "R$5.50"},
       {"cash on 87.30", 87.3, "BRL", "100", 0, "100", true, "R$12.70"},
       {"total 0", 0, "BRL", "", 0, "0.00", true, ""},
       {"3 decimals prefilled short", 1.234, "KWD", "", 0, "1.23", false, ""},

@@ -174,28 +174,50 @@ TEST_F(PosControllerTest, FailedLoadsKeepTheLists) {
   EXPECT_TRUE(notices_.shown.empty());
 }
 
-TEST_F(PosControllerTest, BarcodeAddsOnlyASingleActiveMatch) {
+TEST_F(PosControllerTest, BarcodeRingsUpOneMatchAndOffersSeveralToPick) {
   auto pos = make();
+  ProductPickForm* pick = pos->dialogs()->pick();
+  QAbstractItemModelTester tester(pick->rows(),
+                                  QAbstractItemModelTester::FailureReportingMode::Fatal);
   QSignalSpy reset(pos.get(), &PosController::barcodeFieldReset);
   // "789002" matches an inactive and an active product: the active one.
   awaitTask(pos->submitBarcode("  789002 "));
   ASSERT_EQ(pos->cart().lines().size(), 1u);
   EXPECT_EQ(pos->cart().lines()[0].productId, "04");
   EXPECT_EQ(shop_.asked.back(), "search:789002");
-  // Two active matches ("A" is in Apple and Avocado): nothing, silently.
+  EXPECT_FALSE(pick->isOpen());
+  // Two active matches ("A" is in Apple and Avocado): both are offered and
+  // nothing is added until one is picked.
   awaitTask(pos->submitBarcode("A"));
+  ASSERT_TRUE(pick->isOpen());
+  EXPECT_TRUE(pos->dialogs()->anyOpen());
+  EXPECT_EQ(pick->code(), "A");
+  EXPECT_EQ(names(pick->rows()->items()), "Apple|Avocado");
   EXPECT_EQ(pos->cart().lines().size(), 1u);
+  awaitTask(pos->submitBarcode("A"));  // the search box's Enter again
+  ASSERT_TRUE(pick->isOpen());
+  EXPECT_EQ(names(pick->rows()->items()), "Apple|Avocado");
+  pick->pick(0);
+  EXPECT_FALSE(pick->isOpen());
+  ASSERT_EQ(pos->cart().lines().size(), 2u);
+  EXPECT_EQ(pos->cart().lines()[1].productId, "02");
+  // Closing the pick adds nothing.
+  awaitTask(pos->submitBarcode("A"));
+  ASSERT_TRUE(pick->isOpen());
+  pick->closeForm();
+  EXPECT_EQ(pick->rows()->count(), 0);
+  EXPECT_EQ(pos->cart().lines().size(), 2u);
   EXPECT_TRUE(notices_.shown.empty());
   // No match at all, or only inactive ones: the info message.
   awaitTask(pos->submitBarcode("000"));
   awaitTask(pos->submitBarcode("Cherry"));
   EXPECT_EQ(notices_.shown,
             (std::vector<std::string>{"info:pos.barcode_not_found", "info:pos.barcode_not_found"}));
-  EXPECT_EQ(reset.count(), 4);
+  EXPECT_EQ(reset.count(), 6);
   // A blank text does nothing at all.
   awaitTask(pos->submitBarcode("   "));
-  EXPECT_EQ(reset.count(), 4);
-  EXPECT_EQ(shop_.asked.size(), 4u);
+  EXPECT_EQ(reset.count(), 6);
+  EXPECT_EQ(shop_.asked.size(), 6u);
 }
 
 TEST_F(PosControllerTest, TotalsFollowTheCartAndTheStore) {

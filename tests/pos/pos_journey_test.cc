@@ -653,6 +653,50 @@ TEST(PosJourney, AScannedWeighedProductAsksItsAmountAsATapDoes) {
   EXPECT_FALSE(h.visible("saleLockedNotice"));
 }
 
+// Two products saved with one barcode: a scan of it, typed as a scanner
+// types it (the keys, then Enter), offers both to pick, and the one picked
+// goes into the cart.
+TEST(PosJourney, AScanOfACodeTwoProductsShareOffersBothToPick) {
+  Harness& h = Harness::get();
+  const auto biscuit = [&](const char* name, double price, int64_t color) {
+    return Item{.id = generateId(), .storeId = h.shop.store.id, .name = name, .colorInt = color,
+                .barcode = std::string("7896000111222"), .price = price, .cost = 1, .stock = 30,
+                .trackStock = true, .isActive = true, .createdAt = now()};
+  };
+  const Item plain = biscuit("Biscoito Maria 200g", 4.5, 0xFF8D6E63);
+  const Item promo = biscuit("Biscoito Maria 200g Leve 3", 12.0, 0xFFFB8C00);
+  QCoro::waitFor(ItemRepository::save(plain));
+  QCoro::waitFor(ItemRepository::save(promo));
+  PosController* pos = h.signIn("1111");
+  ASSERT_NE(pos, nullptr);
+  ASSERT_TRUE(h.waitFor([&] { return h.visible(cardName(h.shop.bread).c_str()); }));
+
+  h.scan("7896000111222");
+  ASSERT_TRUE(h.waitOpened("productPickDialog"));
+  QObject* pick = h.find("productPickDialog");
+  ASSERT_TRUE(h.waitFor([&] { return h.visible("pickProduct_1", pick); }));
+  EXPECT_EQ(h.text("pickProductName", h.find("pickProduct_0", pick)), "Biscoito Maria 200g");
+  EXPECT_EQ(h.text("pickProductName", h.find("pickProduct_1", pick)), "Biscoito Maria 200g Leve 3");
+  EXPECT_EQ(h.text("pickProductPrice", h.find("pickProduct_1", pick)), "R$12.00");
+  EXPECT_EQ(pos->dialogs()->pick()->rows()->count(), 2);
+  EXPECT_TRUE(pos->cart().empty()) << "nothing goes in before the pick";
+  h.shoot("pos_scan_pick");
+
+  h.click("pickProduct_1", pick);
+  ASSERT_TRUE(h.waitFor([&] { return pos->cart().lines().size() == 1; }));
+  EXPECT_EQ(pos->cart().lines()[0].productId, promo.id);
+  ASSERT_TRUE(h.waitFor([&] { return !h.visible("productPickDialog"); }));
+
+  // The scan field has the keyboard again; Escape closes a pick unused.
+  h.scan("7896000111222");
+  ASSERT_TRUE(h.waitOpened("productPickDialog"));
+  QTest::keyClick(h.window(), Qt::Key_Escape);
+  ASSERT_TRUE(h.waitFor([&] { return !h.visible("productPickDialog"); }));
+  EXPECT_EQ(pos->cart().lines().size(), 1u);
+  h.scan(h.shop.coffee.barcode.value());
+  ASSERT_TRUE(h.waitFor([&] { return pos->cart().lines().size() == 2; }));
+}
+
 // A search that matches more products than a screen holds: the grid shows
 // its first page, and scrolling with the mouse wheel brings the next ones
 // until every match is there.

@@ -196,7 +196,7 @@ TEST_F(PrintersControllerTest, SavesNewAndEditedPrinters) {
   const Printer created = db_.rows[0];
   EXPECT_EQ(created.id.size(), 24u);
   EXPECT_EQ(created.storeId, "store-1");
-  EXPECT_FALSE(created.isDefault);
+  EXPECT_TRUE(created.isDefault) << "the only printer";
   EXPECT_FALSE(created.synced);
   EXPECT_EQ(created.createdAt, testing::jan5(12, 0));
   EXPECT_EQ(created.port, 9100);
@@ -220,6 +220,14 @@ TEST_F(PrintersControllerTest, SavesNewAndEditedPrinters) {
   EXPECT_FALSE(db_.rows[0].port);
   EXPECT_EQ(notes_.back(), "printer.updated.success");
 
+  // A second printer leaves the default where it is.
+  EXPECT_TRUE(awaitTask(controller_->savePrinter(std::nullopt, QStringLiteral("Back"),
+                                                 PrinterProtocol::usb, PaperSize::mm80,
+                                                 QStringLiteral("back"), std::nullopt)));
+  ASSERT_EQ(db_.rows.size(), 2u);
+  EXPECT_FALSE(db_.rows[1].isDefault);
+  EXPECT_EQ(controller_->defaultPrinter()->id, created.id);
+
   db_.failSave = true;
   EXPECT_FALSE(awaitTask(controller_->savePrinter(std::nullopt, QStringLiteral("X"),
                                                   PrinterProtocol::usb, PaperSize::mm80,
@@ -231,7 +239,7 @@ TEST_F(PrintersControllerTest, SavesNewAndEditedPrinters) {
                                                   PrinterProtocol::usb, PaperSize::mm80,
                                                   std::nullopt, std::nullopt)));
   EXPECT_EQ(notes_.back(), "common.error_occurred");
-  EXPECT_EQ(db_.rows.size(), 1u);
+  EXPECT_EQ(db_.rows.size(), 2u);
 }
 
 TEST_F(PrintersControllerTest, TheFormSavesTrimmedTextsAndAPortOnlyForEthernet) {

@@ -208,6 +208,19 @@ TEST_F(LayoutTest, ClosedShiftReport) {
   // Without the payment section its separator goes too.
   EXPECT_TRUE(shortBytes.contains(Escpos().cols(L("Total Discounts"), L("-$12.25"), w)
                                       .rule('-', w).section(L("CASH SUMMARY")).bytes()));
+
+  // The refunds made in the shift, stored at its close, and its net sales.
+  CashRegister refunded = LayoutFixture::closedShift();
+  refunded.refundsCount = 2;
+  refunded.refundsTotal = 33.05;
+  const QByteArray refundBytes = buildShiftReport(
+      fx_.context(), refunded, LayoutFixture::printer(PaperSize::mm58, PrinterProtocol::usb));
+  EXPECT_TRUE(refundBytes.contains(Escpos()
+                                       .cols(L("Total Discounts"), L("-$12.25"), w)
+                                       .cols(L("Total Refunds"), L("-$33.05"), w)
+                                       .boldCols(L("Net Sales"), L("$1,217.45"), w)
+                                       .rule('-', w)
+                                       .bytes()));
 }
 
 TEST_F(LayoutTest, OpenShiftReportRunsToNow) {

@@ -38,26 +38,33 @@ class DashboardTest : public testing::ReportFixture {
   std::unique_ptr<QAbstractItemModelTester> salesTester_, stockTester_;
 };
 
-TEST_F(DashboardTest, TodaysPaidSalesCountWhileRecentSalesShowAnyStatus) {
+TEST_F(DashboardTest, TodaysSalesAreWhatTheyKeptAndRefundsReadAsRefunds) {
   saveSale(localAt(2026, 12, 15, 23, 59, 59, 999999), 1000);  // yesterday
   saveSale(localAt(2026, 12, 16, 0, 0), 1, {}, {}, SaleStatus::paid, "A");
   saveSale(localAt(2026, 12, 16, 8), 2, {}, {}, SaleStatus::paid, "B");
   saveSale(localAt(2026, 12, 16, 9), 4, {}, {}, SaleStatus::paid, "C");
-  saveSale(localAt(2026, 12, 16, 10), 8, {}, {}, SaleStatus::partialRefunded, "D");
-  saveSale(localAt(2026, 12, 16, 11), 16, {}, {}, SaleStatus::refunded, "E");
+  const Sale d = saveSale(localAt(2026, 12, 16, 10), 8, {}, {}, SaleStatus::partialRefunded, "D");
+  saveSale(localAt(2026, 12, 16, 11), 16, {}, {}, SaleStatus::refunded, "E");  // given back whole
+  saveRefund(localAt(2026, 12, 16, 12), d, 3, {});  // 3 of D's 8 given back
   saveSale(localAt(2026, 12, 16, 23, 59, 59, 999999), 32, {}, {}, SaleStatus::paid, "F");
   saveSale(localAt(2026, 12, 17, 0, 0), 2000);  // tomorrow
   auto c = make();
   c->onStart();
   EXPECT_EQ(c->todaySales(), 0.0) << "its start loads nothing";
   awaitTask(c->loadDashboard());
-  EXPECT_EQ(c->todaySales(), 1 + 2 + 4 + 32);
+  EXPECT_EQ(c->todaySales(), 1 + 2 + 4 + (8 - 3) + 0 + 32);
   ASSERT_EQ(c->recentSales()->count(), 5);
-  const char* numbers[] = {"F", "E", "D", "C", "B"};
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(c->recentSales()->value(i, "saleNumber").toString(), numbers[i]);
+    const char* numbers[] = {"F", "", "E", "D", "C"};
+    if (numbers[i][0]) {
+      EXPECT_EQ(c->recentSales()->value(i, "saleNumber").toString(), numbers[i]);
+    }
+    EXPECT_EQ(c->recentSales()->value(i, "isRefund").toBool(), i == 1);
   }
-  EXPECT_EQ(c->recentSales()->value(1, "total").toDouble(), 16);
+  // The refund record: its amount, and the number of the sale it gives back.
+  EXPECT_EQ(c->recentSales()->value(1, "total").toDouble(), 3);
+  EXPECT_EQ(c->recentSales()->value(1, "refundOf").toString(), "D");
+  EXPECT_EQ(c->recentSales()->value(2, "total").toDouble(), 16);
   EXPECT_EQ(c->recentSales()->value(0, "userName").toString(), "Bruna");
 }
 

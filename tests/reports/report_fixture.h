@@ -35,11 +35,13 @@ struct Line {
   std::string name;
   double price = 0;
   int64_t quantity = 1;
+  std::optional<double> fraction = std::nullopt;  // a weighed line's amount
 };
 
 struct Pay {
   std::string name;
   double amount = 0;
+  std::string type = "cash";
 };
 
 class ReportFixture : public TempDataFolder {
@@ -76,9 +78,10 @@ class ReportFixture : public TempDataFolder {
                                     .productId = l.productId,
                                     .itemName = l.name,
                                     .price = l.price,
-                                    .quantity = l.quantity});
+                                    .quantity = l.quantity,
+                                    .fractionQty = l.fraction});
     }
-    for (const Pay& p : pays) sale.payments.push_back({"cash", p.name, p.amount});
+    for (const Pay& p : pays) sale.payments.push_back({p.type, p.name, p.amount});
     sale.subtotal = total;
     sale.total = total;
     sale.status = status;
@@ -86,6 +89,16 @@ class ReportFixture : public TempDataFolder {
     awaitTask(SaleRepository::save(sale));
     clock_.set(before);
     return sale;
+  }
+
+  // The record of a partial refund of `lines` of `sale` handing back
+  // `total`, stored as made at `local`.
+  Sale saveRefund(LocalTime local, const Sale& sale, double total, std::vector<Line> lines) {
+    Sale refund = saveSale(local, total, std::move(lines), {}, SaleStatus::refunded);
+    refund.originalSaleNumber = sale.saleNumber;
+    refund.refundShiftId = sale.shiftId;
+    awaitTask(SaleRepository::save(refund));
+    return refund;
   }
 
   // A product stored now (ids made now sort after those made before).

@@ -12,7 +12,9 @@
 #include <QCoroTimer>
 #include <stdexcept>
 
+#include "app/core/ui_text.h"
 #include "report_fixture.h"
+#include "ui/formatting.h"
 
 namespace sorvanta {
 namespace {
@@ -87,8 +89,13 @@ TEST_F(ReportsControllerTest, PickedDaysMakeACustomRange) {
   c->onStart();
   settle(*c);
   QSignalSpy periods(c.get(), &ReportsController::periodChanged);
+  QSignalSpy texts(c.get(), &ReportsController::dayTextsChanged);
 
   awaitTask(c->pickStart(QDate(2026, 3, 3)));
+  // The chips' texts follow each pick at once.
+  EXPECT_GE(texts.count(), 1);
+  EXPECT_EQ(c->startDayText(), c->dayText(false, interfaceLanguage()));
+  EXPECT_EQ(c->startDayText(), formatDate(QDate(2026, 3, 3), interfaceLanguage()));
   EXPECT_EQ(c->period(), ReportPeriod::custom);
   EXPECT_EQ(c->lastDate(), QDate(2026, 12, 16));  // before the last day: the end stays
   awaitTask(c->pickEnd(QDate(2026, 3, 5)));
@@ -102,6 +109,7 @@ TEST_F(ReportsControllerTest, PickedDaysMakeACustomRange) {
   EXPECT_EQ(c->dayText(false, "en"), "Mar 3, 2026");
   EXPECT_EQ(c->dayText(true, "en"), "Mar 5, 2026");
   EXPECT_EQ(c->dayText(true, "pt"), "5 de mar. de 2026");
+  EXPECT_EQ(c->lastDayText(), formatDate(QDate(2026, 3, 5), interfaceLanguage()));
   EXPECT_EQ(c->pickerDays(false).value("day").toInt(), 3);
 
   // Picks that would turn the range around shrink it to the one day picked.

@@ -34,6 +34,7 @@
 #include "data/setup_repositories.h"
 #include "reports/dashboard_controller.h"
 #include "reports/reports_controller.h"
+#include "ui/formatting.h"
 
 namespace sorvanta {
 namespace {
@@ -116,11 +117,8 @@ class Harness : public testing::JourneyApp {
   }
   QString value(const char* card) { return text("figureValue", find(card)); }
   QString metric(const char* card) { return text("metricValue", find(card)); }
-  // Whether a figure card's title shows whole (is not cut short).
-  bool titleWhole(const char* card) {
-    QQuickItem* title = find("metricTitle", find(card));
-    return title && !title->property("truncated").toBool();
-  }
+  // The texts of the reports page cut short.
+  QStringList cutOnReports() { return window().cutTexts(find("reportsPage")); }
 
   void scan(const std::string& code) {
     window().typeText(code.c_str());
@@ -200,13 +198,14 @@ TEST(ReportsJourney, TheDashboardAndTheReportsOfEveryPeriod) {
   EXPECT_EQ(h.text("soldQuantity", h.find("topProductsPanel")), "2 sold");
   EXPECT_EQ(h.text("paymentShare", h.find("paymentsPanel")), "100%");
   h.shoot("reports_daily");
-  // The longest titles (English) in the smallest window still show whole.
-  AppSettingsController::instance()->setLocale(QStringLiteral("en"));
+  // In the smallest window no text of the page is cut short, in either
+  // language (the English card titles are the longest).
   ASSERT_NO_FATAL_FAILURE(h.resize(QSize(1024, 700)));
-  for (const char* card : {"revenueCard", "profitCard", "salesCountCard", "averageCard"}) {
-    EXPECT_TRUE(h.waitFor([&] { return h.titleWhole(card); })) << card;
+  for (const char* locale : {"en", "pt"}) {
+    AppSettingsController::instance()->setLocale(QString::fromLatin1(locale));
+    EXPECT_TRUE(h.waitFor([&] { return h.cutOnReports().isEmpty(); }))
+        << locale << ": " << h.cutOnReports().join(QStringLiteral(", ")).toStdString();
   }
-  AppSettingsController::instance()->setLocale(QStringLiteral("pt"));
   ASSERT_NO_FATAL_FAILURE(h.resize(QSize(1366, 768)));
   for (const char* chip : {"periodChip1", "periodChip2"}) {
     h.click(chip);
@@ -238,6 +237,10 @@ TEST(ReportsJourney, TheDashboardAndTheReportsOfEveryPeriod) {
   ASSERT_EQ(reports->salesByPayment()->count(), 2);
   EXPECT_EQ(reports->salesByPayment()->value(1, "share").toInt(), 67);  // the old sale's card
   EXPECT_TRUE(h.visible("startDateChip"));
+  // The chips show the days picked as soon as they are picked.
+  EXPECT_EQ(h.find("startDateChip")->property("dateText").toString(), formatDate(old, "pt"));
+  EXPECT_EQ(h.find("endDateChip")->property("dateText").toString(),
+            formatDate(QDate::currentDate(), "pt"));
   h.shoot("reports_custom");
 
   // The end picked on the old day: that day alone.
@@ -252,6 +255,7 @@ TEST(ReportsJourney, TheDashboardAndTheReportsOfEveryPeriod) {
   h.click(("day" + std::to_string(old.day())).c_str(), picker);
   ASSERT_TRUE(h.waitFor([&] { return reports->lastDate() == old && !reports->loading(); }));
   ASSERT_TRUE(h.waitFor([&] { return h.metric("revenueCard") == "R$100.00"; }));
+  EXPECT_EQ(h.find("endDateChip")->property("dateText").toString(), formatDate(old, "pt"));
 
   // Back to today: the date chips go.
   ASSERT_TRUE(h.waitFor([&] { return !h.window().popupShown("dayPickerDialog"); }));

@@ -1,7 +1,9 @@
-// A report's figures summed over stored sales: only paid sales count, the
-// profit takes each product's stored cost (30 % of the line only for a
-// product no longer stored), the best sellers keep their order on ties and
-// the name of the oldest sale, payments keep their first order.
+// A report's figures summed over stored sales by the money rule: every sale
+// counts with what it kept, wherever its refunds were made; the profit
+// takes each product's stored cost on the quantities kept, in the
+// product's unit (30 % of the line only for a product no longer stored);
+// the best sellers keep their order on ties and the name of the oldest
+// sale; payments keep their first order.
 #include "reports/sales_tally.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +23,7 @@ using testing::Pay;
 class SalesTallyTest : public testing::ReportFixture {
  protected:
   ReportFigures figuresOf(ReportDays range, std::shared_ptr<KnownCosts> known = nullptr) {
-    return awaitTask(loadReportFigures(dataReportRecords(), range, known));
+    return awaitTask(loadReportFigures(dataReportRecords(), range, known, nowInstant(), 2));
   }
   static ReportDays dec(unsigned first, unsigned last) {
     using namespace std::chrono;
@@ -29,41 +31,60 @@ class SalesTallyTest : public testing::ReportFixture {
   }
 };
 
-TEST_F(SalesTallyTest, OnlyPaidSalesOfTheRangeCount) {
+TEST_F(SalesTallyTest, EverySaleOfTheRangeCountsWithWhatItKept) {
   const Item rice = saveProduct("Rice", 3);
   saveSale(localAt(2026, 12, 16, 0, 0), 10, {{rice.id, "Rice", 5, 2}}, {{"Cash", 10}});
   saveSale(localAt(2026, 12, 16, 23, 59, 59, 900000), 20, {{rice.id, "Rice", 10, 2}},
-           {{"Card", 20}});
-  // Refunded in full, in part, and a refund record: nothing of them counts.
+           {{"Card", 20, "card"}});
+  // Refunded in full: counted, then given back whole.
   saveSale(localAt(2026, 12, 16, 9), 50, {{rice.id, "Rice", 50, 1}}, {{"Cash", 50}},
            SaleStatus::refunded);
-  saveSale(localAt(2026, 12, 16, 10), 70, {{rice.id, "Rice", 35, 2}}, {{"Pix", 70}},
-           SaleStatus::partialRefunded);
+  // Refunded in part: one of its two given back by a refund record, which
+  // is no sale.
+  const Sale part = saveSale(localAt(2026, 12, 16, 10), 70, {{rice.id, "Rice", 35, 2}},
+                             {{"Pix", 70, "other"}}, SaleStatus::partialRefunded);
+  saveRefund(localAt(2026, 12, 16, 11), part, 35, {{rice.id, "Rice", 35, 1}});
   // The day before and the first instant of the next day are outside.
   saveSale(localAt(2026, 12, 15, 23, 59, 59, 999999), 100, {{rice.id, "Rice", 100, 1}});
   saveSale(localAt(2026, 12, 17, 0, 0), 200, {{rice.id, "Rice", 200, 1}});
 
   const ReportFigures f = figuresOf(dec(16, 16));
-  EXPECT_EQ(f.totalRevenue, 30);
-  EXPECT_EQ(f.salesCount, 2);
-  EXPECT_EQ(f.averageSale, 15);
-  EXPECT_EQ(f.estimatedProfit, (5 - 3) * 2 + (10 - 3) * 2);
+  EXPECT_EQ(f.totalRevenue, 150 - 50 - 35);
+  EXPECT_EQ(f.salesCount, 4);
+  EXPECT_EQ(f.averageSale, 16.25);
+  EXPECT_EQ(f.estimatedProfit, (5 - 3) * 2 + (10 - 3) * 2 + (35 - 3) * 1);
   ASSERT_EQ(f.topProducts.size(), 1u);
-  EXPECT_EQ(f.topProducts[0], (TopProduct{"Rice", 4}));
-  EXPECT_EQ(f.salesByPayment, (std::vector<PaymentTotal>{{"Card", 20}, {"Cash", 10}}));
+  EXPECT_EQ(f.topProducts[0], (TopProduct{"Rice", 5}));
+  // What each method took less what it handed back, in the order the pass
+  // (newest first) met them.
+  EXPECT_EQ(f.salesByPayment,
+            (std::vector<PaymentTotal>{{"Card", 20}, {"Pix", 35}, {"Cash", 10}}));
 
-  // Only refunded sales (12 Dec), or none at all (10 Dec): zeros, no rows.
-  saveSale(localAt(2026, 12, 12, 9), 50, {{rice.id, "Rice", 50, 1}}, {{"Cash", 50}},
-           SaleStatus::refunded);
-  for (const ReportDays& range : {dec(12, 12), dec(10, 10)}) {
-    const ReportFigures none = figuresOf(range);
-    EXPECT_EQ(none.totalRevenue, 0);
-    EXPECT_EQ(none.salesCount, 0);
-    EXPECT_EQ(none.averageSale, 0);
-    EXPECT_EQ(none.estimatedProfit, 0);
-    EXPECT_TRUE(none.topProducts.empty());
-    EXPECT_TRUE(none.salesByPayment.empty());
-  }
+  // No sale at all (10 Dec): zeros, no rows. A day of a refund record only
+  // has no sale either.
+  const ReportFigures none = figuresOf(dec(10, 10));
+  EXPECT_EQ(none.totalRevenue, 0);
+  EXPECT_EQ(none.salesCount, 0);
+  EXPECT_EQ(none.averageSale, 0);
+  EXPECT_EQ(none.estimatedProfit, 0);
+  EXPECT_TRUE(none.topProducts.empty());
+  EXPECT_TRUE(none.salesByPayment.empty());
+}
+
+TEST_F(SalesTallyTest, ARefundMadeAfterTheRangeEndedCountsWithItsSale) {
+  const Item rice = saveProduct("Rice", 3);
+  const Sale part = saveSale(localAt(2026, 12, 14, 10), 70, {{rice.id, "Rice", 35, 2}},
+                             {{"Cash", 70}}, SaleStatus::partialRefunded);
+  saveRefund(localAt(2026, 12, 15, 9), part, 35, {{rice.id, "Rice", 35, 1}});
+  const ReportFigures monday = figuresOf(dec(14, 14));
+  EXPECT_EQ(monday.salesCount, 1);
+  EXPECT_EQ(monday.totalRevenue, 35);
+  EXPECT_EQ(monday.salesByPayment, (std::vector<PaymentTotal>{{"Cash", 35}}));
+  ASSERT_EQ(monday.topProducts.size(), 1u);
+  EXPECT_EQ(monday.topProducts[0].quantity, 1);
+  const ReportFigures tuesday = figuresOf(dec(15, 15));
+  EXPECT_EQ(tuesday.salesCount, 0);
+  EXPECT_EQ(tuesday.totalRevenue, 0);
 }
 
 TEST_F(SalesTallyTest, ProfitUsesEveryStoredCostAndThirtyPercentForAGoneProduct) {
@@ -78,6 +99,13 @@ TEST_F(SalesTallyTest, ProfitUsesEveryStoredCostAndThirtyPercentForAGoneProduct)
             {"", "Typed in", 5, 1}});     // 5 × 0.3 = 1.5
   auto known = std::make_shared<KnownCosts>();
   EXPECT_DOUBLE_EQ(figuresOf(dec(16, 16), known).estimatedProfit, 7.5 + 6 + 1.5);
+
+  // A weighed line counts its cost per kilogram on the amount weighed:
+  // 1.235 kg at 7.49/kg costing 5.00/kg makes 1.235 x 2.49 = 3.07515.
+  const Item cheese = saveProduct("Cheese", 5.00);
+  saveSale(localAt(2026, 12, 17, 10), 9.25,
+           {{cheese.id, "Cheese (1.235 kg)", 1.235 * 7.49, 1, 1.235}});
+  EXPECT_EQ(figuresOf(dec(17, 17)).estimatedProfit, 3.08);
   EXPECT_EQ(known->at(old.id), 1.5);
 
   // A product whose read fails takes the cost an earlier load read.
@@ -87,10 +115,11 @@ TEST_F(SalesTallyTest, ProfitUsesEveryStoredCostAndThirtyPercentForAGoneProduct)
     co_return std::nullopt;
   };
   const ReportFigures f =
-      awaitTask(loadReportFigures(failing, dec(16, 16), known));
+      awaitTask(loadReportFigures(failing, dec(16, 16), known, nowInstant(), 2));
   EXPECT_DOUBLE_EQ(f.estimatedProfit, 7.5 + 6 + 1.5);
-  EXPECT_DOUBLE_EQ(awaitTask(loadReportFigures(failing, dec(16, 16), nullptr)).estimatedProfit,
-                   (12 + 20 + 5) * 0.3);
+  EXPECT_DOUBLE_EQ(
+      awaitTask(loadReportFigures(failing, dec(16, 16), nullptr, nowInstant(), 2)).estimatedProfit,
+      (12 + 20 + 5) * 0.3);
 }
 
 TEST_F(SalesTallyTest, TopProductsKeepTiesInOrderAndTheOldestSalesName) {

@@ -65,7 +65,8 @@ class RefundsTest : public testing::TempDataFolder {
 
   RefundContext context() {
     RefundContext c{.user = session_.currentUser(), .store = session_.currentStore(),
-                    .device = session_.currentDevice(), .newNumber = {}};
+                    .device = session_.currentDevice(), .shiftId = "shift-of-this-pc",
+                    .newNumber = {}};
     c.newNumber = [this](Instant) -> QCoro::Task<std::string> {
       co_return "260307-R" + std::to_string(++refundNumbers_);
     };
@@ -168,6 +169,39 @@ TEST_F(RefundsTest, AnEighteenSaleRefundedLineByLineGivesBackEighteen) {
   EXPECT_DOUBLE_EQ(a.total, 9.0);
   EXPECT_DOUBLE_EQ(a.subtotal - a.discountTotal + a.taxTotal, a.total);
   EXPECT_DOUBLE_EQ(a.total + b.total + c.total, 18.0);
+  EXPECT_EQ(storedSale(sale.id).status, SaleStatus::refunded);
+}
+
+// The shift open where the refund is made is the one its money left; the
+// records keep the refunded sale's shift as they always have.
+TEST_F(RefundsTest, ARefundNamesTheShiftWhoseDrawerItLeft) {
+  const Sale whole = paidSale({line(bread_, 1)});
+  awaitTask(refunds().refundSale(whole.id, context()));
+  EXPECT_EQ(storedSale(whole.id).refundShiftId, "shift-of-this-pc");
+  EXPECT_EQ(storedSale(whole.id).shiftId, whole.shiftId);
+
+  const Sale part = paidSale({line(bread_, 2)});
+  const Sale record = awaitTask(refunds().partialRefund(part.id, {{0, 1}}, context()));
+  EXPECT_EQ(record.refundShiftId, "shift-of-this-pc");
+  EXPECT_EQ(record.shiftId, part.shiftId);
+  EXPECT_FALSE(storedSale(part.id).refundShiftId.has_value()) << "the money is in the record";
+
+  // No shift open on this PC: "", which counts in no drawer.
+  RefundContext noShift = context();
+  noShift.shiftId.reset();
+  const Sale last = awaitTask(refunds().partialRefund(part.id, {{0, 1}}, noShift));
+  EXPECT_EQ(last.refundShiftId, "");
+}
+
+// A free line given back alone: its goods come back, nothing is handed back.
+TEST_F(RefundsTest, AFreeLineIsRefundedAloneForNothing) {
+  const Item toy = product("Toy", 0.0, 5, true, std::nullopt);
+  const Sale sale = paidSale({line(bread_, 2, 1.0), line(toy, 1)}, 1.5, 0.5);
+  const Sale gift = awaitTask(refunds().partialRefund(sale.id, {{1, 1}}, context()));
+  EXPECT_EQ(gift.total, 0.0);
+  EXPECT_EQ(stockOf(toy), 6);
+  const Sale rest = awaitTask(refunds().partialRefund(sale.id, {{0, 2}}, context()));
+  EXPECT_EQ(rest.total, 1.5);
   EXPECT_EQ(storedSale(sale.id).status, SaleStatus::refunded);
 }
 

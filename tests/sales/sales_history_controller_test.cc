@@ -179,6 +179,28 @@ TEST_F(SalesHistoryTest, RowsCarryTheStatusAndItsLabel) {
   EXPECT_EQ(model->value(0, "status").toInt(), 2);
   EXPECT_EQ(model->value(1, "statusKey").toString(), QStringLiteral("sale.status_refunded"));
   EXPECT_EQ(model->value(2, "statusKey").toString(), QStringLiteral("sale.status_paid"));
+  EXPECT_FALSE(model->value(1, "isRefund").toBool()) << "refunded in full: still a sale";
+}
+
+TEST_F(SalesHistoryTest, ARefundRecordReadsAsTheRefundOfItsSale) {
+  Sale record = saleNo(2, SaleStatus::refunded);
+  record.originalSaleNumber = "260307-1";
+  record.total = 3.15;
+  fake_.sales = {saleNo(1, SaleStatus::partialRefunded), record};
+  auto controller = make();
+  awaitTask(controller->loadSales());
+  SaleHistoryModel* model = controller->salesModel();
+  ASSERT_EQ(model->count(), 2);
+  EXPECT_TRUE(model->value(0, "isRefund").toBool());
+  EXPECT_EQ(model->value(0, "refundOf").toString(), QStringLiteral("260307-1"));
+  EXPECT_EQ(model->value(0, "total").toDouble(), 3.15);
+  EXPECT_FALSE(model->value(1, "isRefund").toBool());
+  EXPECT_EQ(model->value(1, "refundOf").toString(), QString());
+
+  // Its details name the sale too, and read its status with the label.
+  ASSERT_TRUE(controller->openDetails(0));
+  EXPECT_EQ(controller->details()->refundOf(), QStringLiteral("260307-1"));
+  EXPECT_EQ(controller->details()->statusKey(), QStringLiteral("sale.status_refunded"));
 }
 
 TEST_F(SalesHistoryTest, DatesFollowTheInterfaceLanguageAtOnce) {
@@ -234,6 +256,39 @@ TEST_F(SalesHistoryTest, DetailsShowLinesPaymentsAndCash) {
   EXPECT_FALSE(controller->openDetails(5));
 }
 
+// Below the lines come the cart discount and the tax, so that the lines
+// and those rows add up to the total.
+TEST_F(SalesHistoryTest, DetailsShowTheCartDiscountAndTheTax) {
+  struct Case {
+    const char* name;
+    double subtotal, discount, tax, total;
+    std::vector<std::pair<QString, QString>> rows;  // label key, amount
+  } const cases[] = {
+      {"a 10 % discount", 41.3, 4.13, 0, 37.17, {{"pos.discount", "-R$4.13"}}},
+      {"tax added", 100, 10, 9, 99, {{"pos.discount", "-R$10.00"}, {"pos.tax", "+R$9.00"}}},
+      {"tax in the prices", 100, 0, 9.09, 100, {{"sale.tax_included", "R$9.09"}}},
+      {"neither", 7.5, 0, 0, 7.5, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sale sale = saleNo(1);
+    sale.subtotal = c.subtotal;
+    sale.discountTotal = c.discount;
+    sale.taxTotal = c.tax;
+    sale.total = c.total;
+    fake_.sales = {sale};
+    auto controller = make();
+    awaitTask(controller->loadSales());
+    ASSERT_TRUE(controller->openDetails(0));
+    RowListModel* rows = controller->details()->adjustments();
+    ASSERT_EQ(rows->count(), int(c.rows.size()));
+    for (int i = 0; i < rows->count(); ++i) {
+      EXPECT_EQ(rows->value(i, "labelKey").toString(), c.rows[size_t(i)].first);
+      EXPECT_EQ(rows->value(i, "amountText").toString(), c.rows[size_t(i)].second);
+    }
+  }
+}
+
 TEST_F(SalesHistoryTest, ThePartialRefundDialogClampsAndTotals) {
   Sale sale = saleNo(1);
   sale.items = {SaleItem{.id = "a", .productId = "p", .itemName = "Bread", .price = 2.5, .quantity = 3},
@@ -244,6 +299,7 @@ TEST_F(SalesHistoryTest, ThePartialRefundDialogClampsAndTotals) {
   fake_.sales = {sale};
   fake_.refunds = {Sale{.items = {SaleItem{.productId = "p", .itemName = "Bread", .price = 2.5, .quantity = 1},
                                   SaleItem{.productId = "r", .itemName = "Milk", .price = 4, .quantity = 1}},
+                        .total = 6.5,
                         .status = SaleStatus::refunded}};
   auto controller = make();
   awaitTask(controller->loadSales());
@@ -259,9 +315,13 @@ TEST_F(SalesHistoryTest, ThePartialRefundDialogClampsAndTotals) {
   awaitTask(form->runConfirm());
   EXPECT_EQ(notices_.shown, (std::vector<std::string>{"error:" + uiText("sale.no_items_selected").toStdString()}));
 
-  // Only a line of price 0: nothing to give back.
+  // Only a line of price 0: it can go back, for nothing.
+  EXPECT_FALSE(form->hasSelection());
   form->setSelected(1, true);
+  EXPECT_TRUE(form->hasSelection());
   EXPECT_DOUBLE_EQ(form->refundTotal(), 0);
+  EXPECT_EQ(form->refundTotalText(), QStringLiteral("R$0.00"));
+  EXPECT_EQ(form->shareText(), QString());
   form->setSelected(1, false);
 
   form->setSelected(0, true);
@@ -275,6 +335,35 @@ TEST_F(SalesHistoryTest, ThePartialRefundDialogClampsAndTotals) {
   EXPECT_EQ(lines->value(0, "detailText").toString(), QStringLiteral("2 x R$2.50 = R$5.00"));
   form->setSelected(2, true);  // cannot be ticked
   EXPECT_DOUBLE_EQ(form->refundTotal(), 5.0);
+}
+
+// The dialog shows what will be handed back, and why it is less than the
+// line when the sale had a cart discount.
+TEST_F(SalesHistoryTest, TheRefundShowsTheAmountHandedBackAndTheDiscountShare) {
+  Sale sale = saleNo(1);
+  sale.items = {
+      SaleItem{.id = "a", .productId = "p", .itemName = "Soap", .price = 3.5, .quantity = 2},
+      SaleItem{.id = "b", .productId = "q", .itemName = "Wine", .price = 34.3, .quantity = 1}};
+  sale.subtotal = 41.3;
+  sale.discountTotal = 4.13;
+  sale.total = 37.17;
+  fake_.sales = {sale};
+  auto controller = make();
+  awaitTask(controller->loadSales());
+  ASSERT_TRUE(controller->openPartialRefund(0));
+  PartialRefundForm* form = controller->partialRefund();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isLoading(); }, 2000));
+  form->setSelected(0, true);
+  EXPECT_DOUBLE_EQ(form->refundTotal(), 3.5);
+  EXPECT_EQ(form->refundTotalText(), QStringLiteral("R$3.15"));
+  EXPECT_EQ(form->shareText(),
+            uiTextWith(QStringLiteral("sale.refund_share_discount"),
+                       {{QStringLiteral("items"), QStringLiteral("R$3.50")},
+                        {QStringLiteral("amount"), QStringLiteral("R$3.15")}}));
+  // Everything left goes back whole: what remains of the total.
+  form->increase(0);
+  form->setSelected(1, true);
+  EXPECT_EQ(form->refundTotalText(), QStringLiteral("R$37.17"));
 }
 
 TEST_F(SalesHistoryTest, EveryLineCoveredShowsFullyRefunded) {

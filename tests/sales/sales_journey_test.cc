@@ -152,7 +152,8 @@ TEST(SalesJourney, FindDetailsReprintRefundInPartsAndExport) {
   h.click(("details_" + n).c_str());
   QQuickItem* details = h.window().waitPopupOpened("saleDetailsDialog");
   ASSERT_NE(details, nullptr);
-  EXPECT_EQ(h.find("detailsStatus", details)->property("value").toString(), QStringLiteral("PAID"));
+  EXPECT_EQ(h.find("detailsStatus", details)->property("value").toString(),
+            uiText(QStringLiteral("sale.status_paid")));  // its label, not the stored name
   EXPECT_EQ(h.find("lineQuantity_0", details)->property("text").toString(), QStringLiteral("3 x R$2.50"));
   h.shoot("sale_details");
   h.click("detailsPrintButton", details);

@@ -137,8 +137,12 @@ TEST_F(DiscountsTest, FormRules) {
   EXPECT_EQ(DiscountForm::validateName("Promo"), "");
 
   controller_->openCreate();
-  form().value()->setText("1a2,5.0%");
-  EXPECT_EQ(form().value()->text(), "125.0") << "only digits and points are typed";
+  form().value()->setText("1a2,5%");
+  EXPECT_EQ(form().value()->text(), "12.5") << "only digits and points are typed, a comma as a point";
+  form().value()->setText("1.2,5");
+  EXPECT_EQ(DiscountForm::validateValue(form().value()->text(), DiscountType::percentage),
+            "discount.validation.value_required")
+      << "two separators: no number";
 }
 
 TEST_F(DiscountsTest, ANewFormStartsOnPercentageAndShowsTheCurrencyOnce) {

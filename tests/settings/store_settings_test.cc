@@ -237,9 +237,9 @@ TEST_F(StoreSettingsTest, StartsWithTheFormOfTheStoreAndTheCountrysCurrency) {
   EXPECT_FALSE(controller_->selectedCountry());
   EXPECT_EQ(controller_->currencyText(), "R$ (BRL)");
 
-  // The tax rate field keeps digits and points only.
-  controller_->taxRate()->setText("1a2,5.5%");
-  EXPECT_EQ(controller_->taxRate()->text(), "125.5");
+  // The tax rate field keeps digits and points only, a comma as a point.
+  controller_->taxRate()->setText("1a2,5%");
+  EXPECT_EQ(controller_->taxRate()->text(), "12.5");
 }
 
 TEST_F(StoreSettingsTest, SavingWritesTheStoreAndMakesItTheSessions) {

@@ -108,12 +108,11 @@ inline ShiftRecords recordsOver(FakeShop* shop) {
     }
     throw WriteConflict("shifts", shift.id, std::nullopt);
   };
-  r.salesOfShift = [shop](std::string id) -> QCoro::Task<std::vector<Sale>> {
+  // Every sale of the box: the figures count each where it belongs.
+  r.moneyOfShift = [shop](std::string) -> QCoro::Task<std::vector<Sale>> {
     if (shop->failSales) throw std::runtime_error("sales unreadable");
-    std::vector<Sale> of;
-    for (const Sale& s : shop->sales)
-      if (s.shiftId == id) of.push_back(s);
-    co_return newestFirst(std::move(of));
+    std::vector<Sale> all = shop->sales;
+    co_return newestFirst(std::move(all));
   };
   r.movementsOfShift = [shop](std::string id) -> QCoro::Task<std::vector<CashMovement>> {
     if (shop->failMovements) throw std::runtime_error("movements unreadable");

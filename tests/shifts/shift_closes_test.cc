@@ -48,7 +48,7 @@ class ShiftClosesTest : public testing::TempDataFolder {
 };
 
 TEST_F(ShiftClosesTest, ASaleWrittenAfterThePageLoadedIsCounted) {
-  ASSERT_EQ(controller_->currentShiftSales().size(), 1u);
+  ASSERT_EQ(controller_->shiftMoney().size(), 1u);
   addSale(testing::at(17, 0), SaleStatus::paid, 60.0, "cash");  // e.g. from another PC
   addSale(testing::at(17, 5), SaleStatus::paid, 15.0, "card");
   EXPECT_EQ(controller_->expectedCash(), 140.0);  // the page still shows its load
@@ -81,6 +81,52 @@ TEST_F(ShiftClosesTest, TheStoredCloseHoldsMoneyRoundedToTheCurrency) {
   EXPECT_EQ(kept.difference, 28.18);
   ASSERT_EQ(kept.payments.size(), 1u);
   EXPECT_EQ(kept.payments[0].amount, 40.3);
+}
+
+// Refunds made in this shift of sales of a shift closed last week: the
+// cash leaves this drawer, and this shift's close counts them; the
+// refunds of this shift's own sale made elsewhere do not.
+TEST_F(ShiftClosesTest, RefundsCountInTheShiftThatMadeThem) {
+  const CashRegister lastWeek =
+      testing::openShiftOf(generateId(), testing::bia(), testing::at(7, 0), 0.0);
+  Sale old = testing::saleOf(generateId(), lastWeek, testing::at(7, 30), SaleStatus::paid, 25.0,
+                             {testing::pay("cash", "Dinheiro", 25.0)});
+  Sale twoWays = testing::saleOf(generateId(), lastWeek, testing::at(7, 40),
+                                 SaleStatus::partialRefunded, 40.0,
+                                 {testing::pay("card", "Visa", 20.0),
+                                  testing::pay("cash", "Dinheiro", 20.0)});
+  old.status = SaleStatus::refunded;  // in full, here
+  old.refundShiftId = shift_.id;
+  Sale earlier = testing::saleOf(generateId(), lastWeek, testing::at(7, 50), SaleStatus::refunded,
+                                 15.0, {});  // handed back last week, in cash
+  earlier.originalSaleNumber = twoWays.saleNumber;
+  earlier.refundShiftId = lastWeek.id;
+  Sale here = testing::saleOf(generateId(), lastWeek, testing::at(11, 0), SaleStatus::refunded,
+                              10.0, {});  // 5 more cash, then 5 of the card
+  here.originalSaleNumber = twoWays.saleNumber;
+  here.refundShiftId = shift_.id;
+  // This shift's 40.00 sale, partly given back on another PC's shift.
+  Sale elsewhere = testing::saleOf(generateId(), shift_, testing::at(12, 0), SaleStatus::refunded,
+                                   4.0, {});
+  elsewhere.refundShiftId = "another-shift";
+  for (Sale* s : {&old, &twoWays, &earlier, &here, &elsewhere}) {
+    awaitTask(SaleRepository::save(*s));
+  }
+  const std::optional<Sale> mine = awaitTask(SaleRepository::byShift(shift_.id)).back();
+  elsewhere.originalSaleNumber = mine->saleNumber;
+  awaitTask(SaleRepository::save(elsewhere));
+
+  const std::optional<CashRegister> closed =
+      awaitTask(controller_->closeCurrentShift(std::nullopt, 105.0));
+  ASSERT_TRUE(closed.has_value());
+  EXPECT_EQ(closed->salesCount, 1);
+  EXPECT_EQ(closed->totalSales, 40.0);
+  EXPECT_EQ(closed->refundsCount, 2);
+  EXPECT_EQ(closed->refundsTotal, 35.0);
+  EXPECT_EQ(closed->expectedCash, 110.0);  // 100 + 40 - 25 - 5
+  EXPECT_EQ(closed->difference, -5.0);
+  EXPECT_EQ(closed->payments, (std::vector<PaymentSummary>{testing::pay("cash", "Cash", 10.0),
+                                                           testing::pay("card", "Card", -5.0)}));
 }
 
 TEST_F(ShiftClosesTest, AShiftClosedMeanwhileKeepsItsFirstCount) {

@@ -117,7 +117,7 @@ TEST_F(ShiftControllerTest, LoadsTheHistoryByRoleAndTheSessionShiftsLists) {
   // A cashier sees only her shifts.
   ASSERT_EQ(c.shifts().size(), 1u);
   EXPECT_EQ(c.shifts()[0].id, "sh-bia");
-  EXPECT_EQ(c.currentShiftSales().size(), 1u);
+  EXPECT_EQ(c.shiftMoney().size(), 1u);
   ASSERT_EQ(c.cashMovements().size(), 2u);
   EXPECT_EQ(c.cashMovements()[0].id, "m2");  // newest first
   EXPECT_EQ(c.cashInTotal(), 20.0);
@@ -138,7 +138,7 @@ TEST_F(ShiftControllerTest, LoadsTheHistoryByRoleAndTheSessionShiftsLists) {
   shop_.failHistory = shop_.failSales = shop_.failMovements = true;
   awaitTask(c.loadAll());
   EXPECT_EQ(c.shifts().size(), 2u);
-  EXPECT_EQ(c.currentShiftSales().size(), 1u);
+  EXPECT_EQ(c.shiftMoney().size(), 1u);
   EXPECT_TRUE(c.cashMovements().empty());
   EXPECT_EQ(c.expectedCash(), 140.0);
   EXPECT_TRUE(feedback_.told.empty());
@@ -259,13 +259,16 @@ TEST_F(ShiftControllerTest, ClosingTheSessionsShiftStoresTheClosingCount) {
   ASSERT_TRUE(closed.has_value());
   EXPECT_EQ(*shop_.shift(mine.id), *closed);
   EXPECT_EQ(closed->status, ShiftStatus::closed);
-  EXPECT_EQ(closed->totalSales, 65.0);  // the refunded sale counts
+  // The refunded sale counts as sold and as given back, on its card.
+  EXPECT_EQ(closed->totalSales, 65.0);
   EXPECT_EQ(closed->salesCount, 2);
+  EXPECT_EQ(closed->refundsCount, 1);
+  EXPECT_EQ(closed->refundsTotal, 25.0);
   EXPECT_EQ(closed->expectedCash, 130.0);  // 100 + 40 - 10
   EXPECT_EQ(closed->actualCash, 120.0);
   EXPECT_EQ(closed->difference, -10.0);
   EXPECT_EQ(closed->payments,
-            (std::vector<PaymentSummary>{testing::pay("card", "Card", 25.0),
+            (std::vector<PaymentSummary>{testing::pay("card", "Card", 0.0),
                                          testing::pay("cash", "Cash", 40.0)}));
   EXPECT_EQ(closed->closedByUserName, "Bia");
   EXPECT_EQ(closed->closedAt, testing::at(18, 30));
@@ -275,7 +278,7 @@ TEST_F(ShiftControllerTest, ClosingTheSessionsShiftStoresTheClosingCount) {
   // The session lets go of shift and terminal; the lists reload empty.
   EXPECT_FALSE(session_.currentShift().has_value());
   EXPECT_FALSE(session_.currentDevice().has_value());
-  EXPECT_TRUE(c.currentShiftSales().empty());
+  EXPECT_TRUE(c.shiftMoney().empty());
   EXPECT_TRUE(c.cashMovements().empty());
   EXPECT_EQ(c.shifts()[0].status, ShiftStatus::closed);
   EXPECT_EQ(c.expectedCash(), 0.0);

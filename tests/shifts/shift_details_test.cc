@@ -40,6 +40,7 @@ class ShiftDetailsTest : public ::testing::Test {
                         {testing::pay("card", "Visa", 20.0)})};
     shop_.movements = {testing::movementOf("m1", caios_, testing::at(12, 0),
                                            CashMovementType::cashIn, 5.0)};
+    shop_.sales[1].originalSaleNumber = shop_.sales[0].saleNumber;  // the refund record
   }
 
   CashRegister closedShift(double difference) {
@@ -94,20 +95,17 @@ TEST_F(ShiftDetailsTest, AnOpenShiftShowsItsSummaryAndRefunds) {
   awaitTask(details.load());
   EXPECT_FALSE(details.isLoading());
 
-  EXPECT_EQ(details.totalSales(), 20.0);
-  EXPECT_EQ(details.salesCount(), 1);
+  // Both sales count; the refund record hands 30 back from the cash sale.
+  EXPECT_EQ(details.totalSales(), 120.0);
+  EXPECT_EQ(details.salesCount(), 2);
   EXPECT_TRUE(details.showRefunds());
-  EXPECT_EQ(details.refundsTotal(), 130.0);
-  EXPECT_EQ(details.netSales(), -110.0);
+  EXPECT_EQ(details.refundsTotal(), 30.0);
+  EXPECT_EQ(details.netSales(), 90.0);
   EXPECT_EQ(details.cashIn(), 5.0);
-  EXPECT_EQ(details.expectedCash(), 55.0);  // paid sales only: no cash among them
-  EXPECT_EQ(details.payments(), std::vector{testing::pay("card", "Visa", 20.0)});
+  EXPECT_EQ(details.expectedCash(), 125.0);  // 50 + 100 - 30 + 5
+  EXPECT_EQ(details.payments(), (std::vector{testing::pay("card", "Card", 20.0),
+                                             testing::pay("cash", "Cash", 70.0)}));
   EXPECT_EQ(details.cashMovements().size(), 1u);
-
-  // Its close would store the closing rule's figures, refunded sales in.
-  ASSERT_TRUE(details.closingPreview().has_value());
-  EXPECT_EQ(details.closingPreview()->expectedCash, 155.0);
-  EXPECT_EQ(details.closingPreview()->totalSales, 150.0);
 }
 
 TEST_F(ShiftDetailsTest, WhoMayCloseAndByWhichPath) {
@@ -118,7 +116,8 @@ TEST_F(ShiftDetailsTest, WhoMayCloseAndByWhichPath) {
     EXPECT_TRUE(details.mayClose());  // a manager with the key
     ASSERT_TRUE(details.openClose(&form));
     EXPECT_FALSE(form.forSessionShift());
-    EXPECT_EQ(form.expectedCash(), 155.0);
+    EXPECT_EQ(form.expectedCash(), details.expectedCash());  // what the details show
+    EXPECT_EQ(form.netSales(), 90.0);
     form.closeForm();
 
     session_.setCurrentUser(testing::bia());  // a cashier, not hers
@@ -138,6 +137,7 @@ TEST_F(ShiftDetailsTest, WhoMayCloseAndByWhichPath) {
   EXPECT_TRUE(form.forSessionShift());
   shop_.failSales = false;
   form.setCounted("0");
+  form.setNote("Gaveta vazia");
   EXPECT_EQ(awaitTask(form.submit()), true);
   EXPECT_FALSE(session_.currentShift().has_value());
   EXPECT_FALSE(own.isSessionShift());
@@ -182,7 +182,15 @@ TEST_F(ShiftDetailsTest, AClosedShiftShowsWhatWasStored) {
   EXPECT_EQ(details.payments(), std::vector{testing::pay("cash", "Cash", 12.0)});
   EXPECT_EQ(details.closedBy(), "Mia");
   EXPECT_FALSE(details.mayClose());
-  EXPECT_FALSE(details.closingPreview().has_value());
+
+  // Refunds stored at the close show with the net sales.
+  CashRegister withRefunds = closedShift(0.0);
+  withRefunds.refundsCount = 1;
+  withRefunds.refundsTotal = 2.35;
+  ShiftDetails refunded(shifts_.get(), withRefunds);
+  EXPECT_TRUE(refunded.showRefunds());
+  EXPECT_EQ(refunded.refundsTotal(), 2.35);
+  EXPECT_EQ(refunded.netSales(), 9.65);
 }
 
 TEST_F(ShiftDetailsTest, PrintingTheReportOfAClosedShift) {

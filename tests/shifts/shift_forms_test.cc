@@ -102,10 +102,38 @@ TEST_F(ShiftFormsTest, OpenDialogOffersActiveTerminalsAndReadsTheAmountLeniently
   session_.setCurrentShift(std::nullopt);
   form.open();
   EXPECT_EQ(form.chosenRow(), 1);  // the session's terminal starts chosen
-  form.setAmount("R$ 1,250.5");
+  form.setAmount("R$ 1250,5");  // a comma is the decimal point
   EXPECT_EQ(form.amount(), "1250.5");
   awaitTask(form.submit());
   EXPECT_EQ(session_.currentShift()->initialCash, 1250.5);
+}
+
+TEST_F(ShiftFormsTest, OpenDialogTypesOverTheZeroAndStartsOnTheOnlyTerminal) {
+  OpenShiftForm form(shifts_.get());
+  form.open();
+  // Typed after the "0" the field starts with, or over it from the keypad.
+  const struct {
+    const char* text;
+    const char* kept;
+  } typed[] = {{"0150", "150"}, {"00", "0"}, {"0.50", "0.50"}, {"007.5", "7.5"},
+               {"100", "100"},  {".05", ".05"}};
+  for (const auto& t : typed) {
+    form.setAmount(QString::fromLatin1(t.text));
+    EXPECT_EQ(form.amount(), QString::fromLatin1(t.kept)) << t.text;
+  }
+
+  // Two active terminals: none chosen. One of them goes while the dialog
+  // is open: the other is the only choice and is chosen.
+  EXPECT_EQ(form.chosenRow(), -1);
+  session_.setCurrentUser(testing::olga());
+  awaitTask(devices_->toggleActive(devices_->activeDevices().front()));
+  ASSERT_EQ(form.terminalsModel()->rowCount(), 1);
+  EXPECT_EQ(form.chosenRow(), 0);
+  EXPECT_EQ(form.terminalsModel()->at(0)->name, "Caixa 2");
+  form.closeForm();
+  form.open();
+  EXPECT_EQ(form.chosenRow(), 0);
+  EXPECT_TRUE(form.validate());
 }
 
 TEST_F(ShiftFormsTest, OpenDialogNeverStartsOnAnInactiveTerminal) {
@@ -223,6 +251,30 @@ TEST_F(ShiftFormsTest, CloseDialogForTheSessionsShiftFollowsTheLiveFigures) {
   EXPECT_FALSE(session_.currentShift().has_value());
 }
 
+// The note is labelled as required when the count differs: without one,
+// such a close is refused, with the message under the note.
+TEST_F(ShiftFormsTest, ACountThatDiffersNeedsANote) {
+  openBiasShift();
+  CloseShiftForm form(shifts_.get());
+  form.openForSessionShift();
+  ASSERT_EQ(form.expectedCash(), 140.0);
+  form.setCounted("120,5");
+  EXPECT_EQ(form.counted(), "120.5") << "a comma is the decimal point";
+  form.setNote("  ");
+  EXPECT_EQ(awaitTask(form.submit()), std::nullopt);
+  EXPECT_EQ(form.noteError(), uiText("shift.validation.note_required"));
+  EXPECT_TRUE(form.isOpen());
+  EXPECT_EQ(shop_.shift("sh-bia")->status, ShiftStatus::open);
+
+  form.setNote("Troco dado a mais");
+  EXPECT_EQ(form.noteError(), "") << "the message goes with the edit";
+  EXPECT_EQ(awaitTask(form.submit()), true);
+  const CashRegister* closed = shop_.shift("sh-bia");
+  EXPECT_EQ(closed->status, ShiftStatus::closed);
+  EXPECT_EQ(closed->closeNote, std::optional<std::string>("Troco dado a mais"));
+  EXPECT_EQ(closed->actualCash, 120.5);
+}
+
 TEST_F(ShiftFormsTest, CloseDialogForAnotherShiftShowsWhatItsCloseWillStore) {
   openBiasShift();
   CashRegister caios = testing::openShiftOf("sh-caio", testing::caio(), testing::at(9, 0), 50.0);
@@ -236,23 +288,31 @@ TEST_F(ShiftFormsTest, CloseDialogForAnotherShiftShowsWhatItsCloseWillStore) {
   session_.setCurrentUser(testing::mia());
 
   CloseShiftForm form(shifts_.get());
-  form.openFor(caios, closingFigures(caios.initialCash, sales, {}));
+  form.openFor(caios, computeShiftSummary(caios.id, sales, {}, caios.initialCash, 2));
   EXPECT_FALSE(form.forSessionShift());
-  EXPECT_EQ(form.totalSales(), 120.0);   // the refunded sale counts, as it will be stored
-  EXPECT_EQ(form.expectedCash(), 170.0);
+  // The refunded sale counts as sold and as given back, its cash out of
+  // the drawer: as the close will store it.
+  EXPECT_EQ(form.totalSales(), 120.0);
+  EXPECT_TRUE(form.showRefunds());
+  EXPECT_EQ(form.refundsTotal(), 100.0);
+  EXPECT_EQ(form.netSales(), 20.0);
+  EXPECT_EQ(form.expectedCash(), 70.0);
   EXPECT_EQ(form.salesCount(), 2);
-  form.setCounted("170");
+  form.setCounted("70");
   EXPECT_TRUE(form.balanced());
 
   EXPECT_EQ(awaitTask(form.submit()), true);
   const CashRegister* stored = shop_.shift("sh-caio");
-  EXPECT_EQ(stored->expectedCash, 170.0);
+  EXPECT_EQ(stored->expectedCash, 70.0);
+  EXPECT_EQ(stored->totalSales, 120.0);
+  EXPECT_EQ(stored->refundsTotal, 100.0);
   EXPECT_EQ(stored->difference, 0.0);
   EXPECT_EQ(session_.currentShift()->id, "sh-bia");  // not the session's
 
   // Refused or failed closes give false.
-  form.openFor(caios, closingFigures(caios.initialCash, sales, {}));
+  form.openFor(caios, computeShiftSummary(caios.id, sales, {}, caios.initialCash, 2));
   form.setCounted("1");
+  form.setNote("Contagem parcial");
   EXPECT_EQ(awaitTask(form.submit()), false);  // closed already
   EXPECT_FALSE(form.isOpen());
 }

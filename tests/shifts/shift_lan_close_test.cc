@@ -42,7 +42,7 @@ ShiftRecords recordsOf(LanClient& pc) {
     std::string id = shift.id;
     return pc.write({RecordWrite::put("shifts", std::move(id), shift.toJson()).ifStored(std::move(read))});
   };
-  r.salesOfShift = [&pc](std::string id) { return ofShift<Sale>(pc, "sales", std::move(id)); };
+  r.moneyOfShift = [&pc](std::string id) { return ofShift<Sale>(pc, "sales", std::move(id)); };
   r.movementsOfShift = [&pc](std::string id) {
     return ofShift<CashMovement>(pc, "cash_movements", std::move(id));
   };

@@ -669,15 +669,63 @@ class OnePcJourney : public ::testing::Test {
     EXPECT_EQ(day.refund.items[0].quantity, 1);
     EXPECT_NEAR(day.refund.total, 25.00, 1e-9);
     EXPECT_TRUE(day.refund.payments.empty());
+    // Made in the cashier's open shift: its cash leaves that drawer.
+    EXPECT_EQ(day.refund.refundShiftId, h.session().currentShift()->id);
 
     // The cheese sale goes back whole, from the unfiltered list.
     d.waitForNoBar();
     d.retype("salesSearch", "");
     d.key(Qt::Key_Backspace);
     ASSERT_TRUE(wait([&] { return d.find(("saleRow_" + second.saleNumber).c_str()) != nullptr; }));
+    // The refund record reads as a refund: its amount with a minus sign,
+    // and the sale it gives back.
+    const std::string refundRow = day.refund.saleNumber;
+    ASSERT_NE(d.waitFor(("saleRow_" + refundRow).c_str()), nullptr);
+    EXPECT_EQ(text(("saleTotal_" + refundRow).c_str()), QStringLiteral("-R$25.00"));
+    EXPECT_TRUE(text(("refundOf_" + refundRow).c_str())
+                    .contains(QString::fromStdString(first.saleNumber)));
+    EXPECT_EQ(text(("saleTotal_" + first.saleNumber).c_str()), QStringLiteral("R$50.50"));
+    shoot("sales_history_refund_row", true);
+    // The first sale's details: its lines, then the cart discount and the
+    // tax, adding up to its total; its status by its label.
+    d.waitForNoBar();
+    d.click(("details_" + first.saleNumber).c_str());
+    QQuickItem* details = w.waitPopupOpened("saleDetailsDialog");
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(text("adjustmentAmount", d.find("detailsAdjustment_pos.discount", details)),
+              QStringLiteral("-R$5.05"));
+    EXPECT_EQ(text("adjustmentAmount", d.find("detailsAdjustment_pos.tax", details)),
+              QStringLiteral("+R$5.05"));
+    EXPECT_EQ(text("detailsTotal", details), QStringLiteral("R$50.50"));
+    EXPECT_EQ(d.find("detailsStatus", details)->property("value").toString(),
+              uiText(QStringLiteral("sale.status_partial_refund")));
+    shoot("sale_details", true);
+    d.click("detailsCloseButton", details);
+    ASSERT_TRUE(wait([&] { return !w.popupShown("saleDetailsDialog"); }));
+
+    d.waitForNoBar();
     d.click(("refund_" + second.saleNumber).c_str());
     d.confirm();
     ASSERT_TRUE(wait([&] { return statusShown(second.saleNumber) == int(SaleStatus::refunded); }));
+    EXPECT_EQ(storedSale(second.id).refundShiftId, h.session().currentShift()->id);
+
+    // The customer's sale, had its can come back: the dialog shows the
+    // amount handed back and why it is more than the can's price.
+    const Sale& third = day.sales.at(2);
+    d.waitForNoBar();
+    d.click(("partialRefund_" + third.saleNumber).c_str());
+    QQuickItem* share = w.waitPopupOpened("partialRefundDialog");
+    ASSERT_NE(share, nullptr);
+    ASSERT_NE(d.waitFor("refundTick_0", share), nullptr);
+    d.click("refundTick_0", share);
+    ASSERT_TRUE(wait([&] { return text("refundTotal", share) == QStringLiteral("R$27.50"); }));
+    EXPECT_EQ(text("refundShare", share),
+              uiTextWith(QStringLiteral("sale.refund_share_tax"),
+                         {{QStringLiteral("items"), QStringLiteral("R$25.00")},
+                          {QStringLiteral("amount"), QStringLiteral("R$27.50")}}));
+    shoot("partial_refund_share", true);
+    d.click("refundCancelButton", share);
+    ASSERT_TRUE(wait([&] { return !w.popupShown("partialRefundDialog"); }));
     EXPECT_EQ(storedSale(second.id).status, SaleStatus::refunded);
     EXPECT_EQ(stockOf(day.cheese.id), 2000) << "the 0.75 kg back";
     EXPECT_TRUE(QCoro::waitFor(dataSalesRecords().refundsOf(second.saleNumber)).empty())
@@ -696,20 +744,21 @@ class OnePcJourney : public ::testing::Test {
     d.click("statusChip_0");
   }
 
+  // The day's money by hand: sales of 50.50 (cash), 33.00 (card) and
+  // 27.50 (cash), 111.00 in all; given back 25.00 of the first in cash and
+  // the card sale whole, 58.00; kept 53.00. The drawer: 100.00 opening +
+  // 78.00 cash taken - 25.00 handed back - 20.00 to the bank = 133.00.
+  static constexpr double kGross = 111.00, kRefunds = 58.00, kNet = 53.00, kExpected = 133.00;
+
   void closeTheShift() {
     open("nav.shifts", "shiftsPage");
     ShiftController& shifts = registered<ShiftController>();
-    // Every sale of the shift counts whatever became of it, the partial
-    // refund's record with its total and no payment: the refunds change
-    // neither the count of the sales nor the cash the drawer should hold.
-    double sold = day.refund.total;
-    double cash = 0;
-    for (const Sale& sale : day.sales) {
-      sold += sale.total;
-      if (sale.payments.at(0).type == "cash") cash += sale.payments.at(0).amount;
-    }
-    ASSERT_TRUE(wait([&] { return shifts.salesCount() == 4; }));
-    EXPECT_NEAR(shifts.totalSales(), sold, 1e-9);
+    ASSERT_TRUE(wait([&] {
+      return shifts.salesCount() == 3 && shifts.refundsTotal() == kRefunds;
+    }));
+    EXPECT_EQ(shifts.totalSales(), kGross);
+    EXPECT_EQ(shifts.netSales(), kNet);
+    EXPECT_TRUE(text("activeShiftLine").endsWith(QStringLiteral("R$53.00")));
 
     // Cash out: 20 to the bank.
     d.click("cashOutButton");
@@ -722,59 +771,89 @@ class OnePcJourney : public ::testing::Test {
     shoot("cash_out_dialog");
     d.click("cashMovementDialogConfirm");
     ASSERT_TRUE(wait([&] { return shifts.cashMovements().size() == 1; }));
-    const double expected = 100 + cash - 20;
-    ASSERT_TRUE(wait([&] { return std::abs(shifts.expectedCash() - expected) < 1e-9; }));
+    ASSERT_TRUE(wait([&] { return shifts.expectedCash() == kExpected; }));
+    EXPECT_EQ(text("expectedCashTileAmount"), QStringLiteral("R$133.00"));
     shoot("shifts_active", true);
 
-    // The count: 2 short.
+    // The open shift's details expect what the page does.
+    d.waitForNoBar();
+    d.click("viewShift_0");
+    ASSERT_NE(d.waitFor("shiftDetailsTitle"), nullptr);
+    ASSERT_TRUE(wait([&] { return shifts.details() && !shifts.details()->isLoading(); }));
+    EXPECT_EQ(text("detailsExpectedCashValue"), QStringLiteral("R$133.00"));
+    EXPECT_EQ(text("detailsNetSalesValue"), QStringLiteral("R$53.00"));
+    EXPECT_EQ(text("detailsRefundsValue"), QStringLiteral("R$58.00"));
+    shoot("shift_details_open", true);
+    d.click("shiftDetailsCross");
+    ASSERT_TRUE(wait([&] { return shifts.details() == nullptr; }));
+
+    // The count: 2 short. The close dialog expects the same.
     d.waitForNoBar();
     d.click("closeShiftButton");
     QQuickItem* close = d.waitFor("closeShiftDialogBody");
     ASSERT_NE(close, nullptr);
     QTest::qWait(400);
-    const std::string counted = QString::number(expected - 2, 'f', 2).toStdString();
-    keys(close, counted.c_str());
-    shoot("close_shift_dialog");
+    EXPECT_EQ(text("closingExpectedCash", close), QStringLiteral("R$133.00"));
+    EXPECT_EQ(text("closingTotalSales", close), QStringLiteral("R$111.00"));
+    EXPECT_EQ(text("closingRefunds", close), QStringLiteral("R$58.00"));
+    EXPECT_EQ(text("closingNetSales", close), QStringLiteral("R$53.00"));
+    EXPECT_EQ(text("closingSalesCount", close), QStringLiteral("3"));
+    keys(close, "131");
+    // Two short: the note says why, as its label asks.
+    d.click("closeNoteInput");
+    d.type("Troco dado a mais");
+    shoot("close_shift_dialog", true);
     d.click("closeShiftDialogConfirm");
     ASSERT_TRUE(wait([&] { return !h.session().currentShift().has_value(); }));
     ASSERT_TRUE(wait([&] { return !shifts.shifts().empty() && shifts.shifts()[0].status == ShiftStatus::closed; }));
     day.closed = shifts.shifts()[0];
-    EXPECT_EQ(day.closed.salesCount, 4);
-    EXPECT_NEAR(day.closed.totalSales, sold, 1e-9);
-    EXPECT_NEAR(day.closed.expectedCash, expected, 1e-9);
-    EXPECT_NEAR(day.closed.difference, -2, 1e-9);
+    EXPECT_EQ(day.closed.salesCount, 3);
+    EXPECT_EQ(day.closed.totalSales, kGross);
+    EXPECT_EQ(day.closed.refundsCount, 2);
+    EXPECT_EQ(day.closed.refundsTotal, kRefunds);
+    EXPECT_EQ(day.closed.totalDiscounts, 5.05);
+    EXPECT_EQ(day.closed.expectedCash, kExpected);
+    EXPECT_EQ(day.closed.difference, -2);
+    EXPECT_EQ(day.closed.payments, (std::vector<PaymentSummary>{{"cash", "Cash", kNet},
+                                                                 {"card", "Card", 0.0}}));
 
-    // The report, printed from the shift's details.
+    // The report, printed from the shift's details: the same figures.
     d.waitForNoBar();
     d.click("viewShift_0");
     ASSERT_NE(d.waitFor("shiftDetailsTitle"), nullptr);
     ASSERT_TRUE(wait([&] { return shifts.details() && !shifts.details()->isLoading(); }));
-    shoot("shift_details");
+    EXPECT_EQ(text("detailsExpectedCashValue"), QStringLiteral("R$133.00"));
+    EXPECT_EQ(text("detailsNetSalesValue"), QStringLiteral("R$53.00"));
+    EXPECT_EQ(text("detailsDiscountsValue"), QStringLiteral("R$5.05"));
+    shoot("shift_details", true);
     const int before = h.printer().finished();
     d.click("printShiftReport");
     ASSERT_TRUE(wait([&] { return h.printer().finished() == before + 1; }));
     const Printer printer = QCoro::waitFor(PrinterRepository::getAll()).at(0);
-    EXPECT_EQ(h.printer().received(before),
-              buildShiftReport(sessionReceiptContext(&h.session()), day.closed, printer));
+    const QByteArray report = h.printer().received(before);
+    EXPECT_EQ(report, buildShiftReport(sessionReceiptContext(&h.session()), day.closed, printer));
+    for (const char* figure : {"R$111.00", "-R$58.00", "R$53.00", "-R$5.05", "R$133.00",
+                               "R$131.00", "-R$2.00", "R$100.00", "-R$20.00"}) {
+      EXPECT_TRUE(report.contains(figure)) << figure;
+    }
     d.click("shiftDetailsCross");
     ASSERT_TRUE(wait([&] { return shifts.details() == nullptr; }));
   }
 
-  // The owner's evening: the dashboard, then this month's report. Both
-  // count paid sales only, so of the day's three sales the third alone
-  // (the first was partly given back, the second wholly).
+  // The owner's evening: the dashboard, this month's report and the
+  // customer's details, each by what the day's sales kept.
   void dashboardAndMonthlyReport() {
     logOut();
     signIn("2580");
-    const Sale& kept = day.sales.at(2);
     ASSERT_NE(d.waitFor("dashboardPage"), nullptr) << "the owner starts on the dashboard";
     DashboardController& dashboard = registered<DashboardController>();
     ASSERT_TRUE(wait([&] { return !dashboard.loading() && d.find("dashboardCards"); }));
-    EXPECT_NEAR(dashboard.todaySales(), kept.total, 1e-9);
-    EXPECT_EQ(text("figureValue", d.find("todaySalesCard")), QStringLiteral("R$27.50"));
+    EXPECT_EQ(dashboard.todaySales(), kNet);
+    EXPECT_EQ(text("figureValue", d.find("todaySalesCard")), QStringLiteral("R$53.00"));
     EXPECT_EQ(text("figureValue", d.find("productCountCard")), QStringLiteral("2"));
-    // The newest of the day's records heads the recent ones: the refund's.
-    EXPECT_EQ(text("recentSaleTotal", d.find("recentSalesPanel")), QStringLiteral("R$25.00"));
+    // The newest of the day's records heads the recent ones: the refund's,
+    // with a minus sign.
+    EXPECT_EQ(text("recentSaleTotal", d.find("recentSalesPanel")), QStringLiteral("-R$25.00"));
     shoot("dashboard_evening", true);
 
     open("nav.reports", "reportsPage");
@@ -784,16 +863,33 @@ class OnePcJourney : public ::testing::Test {
     ASSERT_TRUE(wait([&] {
       return reports.period() == ReportPeriod::monthly && !reports.loading() && d.find("reportsBody");
     }));
-    EXPECT_NEAR(reports.totalRevenue(), kept.total, 1e-9);
-    EXPECT_EQ(reports.salesCount(), 1);
-    EXPECT_NEAR(reports.averageSale(), kept.total, 1e-9);
-    EXPECT_EQ(text("metricValue", d.find("revenueCard")), QStringLiteral("R$27.50"));
-    EXPECT_EQ(text("metricValue", d.find("salesCountCard")), QStringLiteral("1"));
-    ASSERT_EQ(reports.topProducts()->count(), 1);
+    EXPECT_EQ(reports.totalRevenue(), kNet);
+    EXPECT_EQ(reports.salesCount(), 3);
+    EXPECT_EQ(reports.averageSale(), 17.67);
+    EXPECT_EQ(text("metricValue", d.find("revenueCard")), QStringLiteral("R$53.00"));
+    EXPECT_EQ(text("metricValue", d.find("salesCountCard")), QStringLiteral("3"));
+    ASSERT_EQ(reports.topProducts()->count(), 2)
+        << "the cans and the bag kept; the cheese went back";
     EXPECT_EQ(reports.topProducts()->value(0, "name").toString(), QString::fromStdString(day.imported.name));
-    ASSERT_EQ(reports.salesByPayment()->count(), 1);
+    EXPECT_EQ(reports.topProducts()->value(0, "quantity").toInt(), 2);
+    ASSERT_EQ(reports.salesByPayment()->count(), 2);
+    EXPECT_EQ(reports.salesByPayment()->value(0, "amount").toDouble(), kNet);
     EXPECT_EQ(reports.salesByPayment()->value(0, "share").toInt(), 100);
+    EXPECT_EQ(reports.salesByPayment()->value(1, "amount").toDouble(), 0.0);
     shoot("monthly_report", true);
+
+    // The regular customer: her one sale, kept whole.
+    open("nav.customers", "customersPage");
+    ASSERT_TRUE(wait([&] { return d.find("customerRow_0") != nullptr; }));
+    d.click("customerDetailsButton", d.find("customerRow_0"));
+    QQuickItem* customer = w.waitPopupOpened("customerDetailsDialog");
+    ASSERT_NE(customer, nullptr);
+    ASSERT_TRUE(wait([&] { return d.find("purchaseRow_0", customer) != nullptr; }));
+    EXPECT_EQ(text("figureValue", d.find("totalPurchases", customer)), QStringLiteral("1"));
+    EXPECT_EQ(text("figureValue", d.find("totalSpent", customer)), QStringLiteral("R$27.50"));
+    shoot("customer_details");
+    d.click("customerDetailsClose", customer);
+    ASSERT_TRUE(wait([&] { return !w.popupShown("customerDetailsDialog"); }));
   }
 
   void exports() {

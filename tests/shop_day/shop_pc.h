@@ -105,7 +105,7 @@ struct ShopPc {
 
 struct ShopFigures {
   int64_t sales = 0;       // every sale record of today
-  double paidTotal = 0;    // the sum of today's paid sales, as the reports sum it
+  double paidTotal = 0;    // the sum of today's paid sales
   int64_t stock = 0;       // the product's stock
   int64_t movements = 0;   // the product's stock movements
 };

@@ -113,6 +113,31 @@ TEST_F(ImportFiles, HostileFilesAreRefusedWithNothingImported) {
   }
 }
 
+// The app's own export of a catalogue whose sheet is more XML than a part
+// read whole may be (64 MiB) imports back: the sheet is read as it
+// inflates.
+TEST_F(ImportFiles, AnExportWithMoreThanSixtyFourMebibytesOfSheetImportsBack) {
+  std::vector<Item> items;
+  for (int i = 0; i < 2300; ++i) {
+    const std::string n = std::to_string(i);
+    items.push_back(Item{.id = "id" + n, .storeId = "s", .name = "Product " + n,
+                         .description = std::string(30000, static_cast<char>('a' + i % 26)) + n, .barcode = "B" + n,
+                         .price = 1.5});
+  }
+  const std::string bytes = ProductImportExportService::exportWorkbook(
+      items, {}, ProductImportExportService::sheetTexts("en"), ProductImportExportService::yesNoTexts("en"));
+  xlsx::ZipEntries zip(bytes, {.maxPartBytes = size_t{1} << 30, .maxTotalBytes = size_t{1} << 30});
+  ASSERT_GT(zip.read("xl/worksheets/sheet1.xml")->size(), size_t{64} << 20);
+
+  FakeCatalog db;
+  const std::optional<ProductImportResult> counts = awaitTask(ProductImportExportService::importFromFile(
+      picking(write("export.xlsx", bytes)), "s", db.productRecords()));
+  ASSERT_TRUE(counts);
+  EXPECT_EQ(counts->imported, 2300);
+  ASSERT_EQ(db.items.stored.size(), 2300u);
+  EXPECT_EQ(db.items.named("Product 2299")->description, items.back().description);
+}
+
 // Rows that hold numbers no record may take are refused one by one: a
 // file of only such rows imports nothing. A stock beyond 64 bits reads as
 // 0 and a colour above FFFFFFFF gives none.

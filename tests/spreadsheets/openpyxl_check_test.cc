@@ -17,6 +17,7 @@
 #include "spreadsheets/sales_export.h"
 #include "spreadsheets/sheet_texts.h"
 #include "spreadsheets/xlsx_reader.h"
+#include "spreadsheets/xlsx_writer.h"
 
 namespace sorvanta {
 namespace {
@@ -102,6 +103,41 @@ TEST(OpenpyxlCheck, ReadsEveryTemplateAndExportWeWrite) {
             "R$19.00");
   EXPECT_EQ(read.value(paths[1]).toObject().value("rows").toObject().value("Categorias").toArray()[1],
             (QJsonArray{"Chá", "#2196F3"}));
+}
+
+// A product export whose names hold characters XML 1.0 cannot carry
+// (U+FFFE, U+FFFF, controls) and texts that look like escapes opens; each
+// name reads as itself, or, for a reader that leaves escapes as they are
+// (openpyxl 3.0), as the escaped text in the file.
+TEST(OpenpyxlCheck, OpensAnExportOfNamesXmlCannotCarry) {
+  if (!openpyxlInstalled()) GTEST_SKIP() << "python3-openpyxl is not installed (scripts/deps.sh installs it)";
+  const std::vector<std::string> names = {"Cola\xEF\xBF\xBF \xEF\xBF\xBE", "bell\x07 cr\r tab\t",
+                                          "_xFFFF_ and _x0041_"};
+  std::vector<Item> items;
+  for (const std::string& name : names) items.push_back(Item{.id = name, .name = name, .price = 1});
+  const std::string bytes = ProductImportExportService::exportWorkbook(
+      items, {}, ProductImportExportService::sheetTexts("en"), ProductImportExportService::yesNoTexts("en"));
+  QTemporaryDir dir;
+  const QString path = dir.filePath("names.xlsx");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  f.close();
+  QProcess python;
+  python.start(kPython, {SORVANTA_OPENPYXL_SCRIPT, path});
+  ASSERT_TRUE(python.waitForFinished(60000));
+  ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+  const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput())
+                              .object().value(path).toObject().value("rows").toObject()
+                              .value("Products").toArray();
+  ASSERT_EQ(rows.size(), 4);
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string read = rows[static_cast<int>(i) + 1].toArray()[0].toString().toStdString();
+    EXPECT_TRUE(read == names[i] || read == xlsx::cellFileText(names[i])) << i << ": " << read;
+  }
+  const xlsx::Workbook ours = xlsx::readWorkbook(bytes);
+  for (size_t i = 0; i < names.size(); ++i)
+    EXPECT_EQ(xlsx::cellText(ours.sheets[0], ours.sheets[0].cell(static_cast<uint32_t>(i) + 1, 0)), names[i]);
 }
 
 }  // namespace

@@ -224,6 +224,32 @@ TEST(ProductWorkbook, AFailedProductSaveSkipsItsRow) {
   EXPECT_NE(db.categories.named("New"), nullptr);
 }
 
+// A new product whose save fails joins nothing: a later row with its
+// barcode, or its name, makes the product anew and counts as imported;
+// with rows stored a batch at a time and one by one.
+TEST(ProductWorkbook, ARowAfterAFailedNewProductMakesItAnew) {
+  for (const bool batched : {true, false}) {
+    SCOPED_TRACE(batched ? "batched" : "one by one");
+    FakeCatalog db;
+    db.items.failWhen = [](const Item& i) { return i.price == 1; };
+    ProductWorkbookRecords records = db.productRecords();
+    if (!batched) records.saveItems = {};
+    Rows rows = {kProductHeader,
+                 row("Cola", "1", {{"Barcode", "789"}}),
+                 row("Cola Zero", "2", {{"Barcode", "789"}}),
+                 row("Juice", "1", {{"SKU", "J1"}}),
+                 row("juice", "3")};
+    testing::ensureApplication();
+    const ImportCounts counts = awaitTask(ProductImportExportService::importWorkbook(
+        sheetWorkbook("Products", rows), "store", "en", records));
+    EXPECT_EQ(counts, (ImportCounts{.imported = 2, .updated = 0, .skipped = 2, .categoriesCreated = 0}));
+    ASSERT_EQ(db.items.stored.size(), 2u);
+    EXPECT_EQ(db.items.named("Cola Zero")->barcode, "789");
+    EXPECT_EQ(db.items.named("juice")->price, 3);
+    EXPECT_EQ(db.items.named("juice")->sku, std::nullopt);
+  }
+}
+
 // Rows are stored a batch at a time. Across batches: a row matching a
 // product created by an earlier row (stored or still waiting) updates it;
 // a batch whose write fails is saved row by row, so only the failing row

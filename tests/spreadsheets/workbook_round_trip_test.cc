@@ -184,6 +184,7 @@ TEST_F(WorkbookRoundTrip, SalesExportHasASaleSheetAndALineSheetOldestFirst) {
   Sale refund = saleAt("260306-RRR", at(2026, 3, 6, 0, 5), {}, {{"cash", "Cash", -3}});
   refund.status = SaleStatus::refunded;
   refund.originalSaleNumber = "260305-ABC";
+  refund.total = 3;
 
   const std::string bytes = SalesExportService::exportWorkbook(
       {later, refund, earlier}, "Sales", "Sale Items", ExportFormat{"en", "USD", "$"});
@@ -191,19 +192,26 @@ TEST_F(WorkbookRoundTrip, SalesExportHasASaleSheetAndALineSheetOldestFirst) {
   ASSERT_EQ(wb.sheets.size(), 2u);
   EXPECT_EQ(wb.sheets[0].name(), "Sales");
   EXPECT_EQ(wb.sheets[1].name(), "Sale Items");
-  const Table sales = sheetTable(wb.sheets[0], 15);
+  const Table sales = sheetTable(wb.sheets[0], 17);
   EXPECT_EQ(sales[0], (std::vector<std::string>{"Sale #", "Original Sale #", "Date", "Customer", "Cashier",
                                                 "Status", "Items", "Subtotal", "Discount", "Tax", "Total",
-                                                "Received", "Change", "Payments", "Notes"}));
+                                                "Received", "Change", "Payments", "Notes", "Refunded",
+                                                "Net Total"}));
   EXPECT_EQ(sales[1][0], "260301-XYZ");
   EXPECT_EQ(sales[1][5], "Partial Refund");
   EXPECT_EQ(sales[1][13], "");  // no payments
+  // What was given back for each sale and what it kept; none for a refund
+  // record, which is no sale.
+  EXPECT_EQ(sales[1][15], "$0.00");
   EXPECT_EQ(sales[2], (std::vector<std::string>{"260305-ABC", "", "Mar 5, 2026 3:07 PM", "Bia", "Ana", "Paid",
                                                 "3", "$41.00", "$0.00", "$0.00", "$41.00", "$0.00", "$0.00",
-                                                "Cash: $20.00 / Card: $5.50", "n"}));
+                                                "Cash: $20.00 / Card: $5.50", "n", "$3.00", "$38.00"}));
   EXPECT_EQ(sales[3][1], "260305-ABC");
   EXPECT_EQ(sales[3][5], "Refunded");
+  EXPECT_EQ(sales[3][10], "$3.00");
   EXPECT_EQ(sales[3][13], "Cash: -$3.00");
+  EXPECT_EQ(sales[3][15], "");
+  EXPECT_EQ(sales[3][16], "");
 
   const Table lines = sheetTable(wb.sheets[1], 10);
   ASSERT_EQ(lines.size(), 4u);  // header and the three lines of the one sale that has lines
@@ -216,9 +224,10 @@ TEST_F(WorkbookRoundTrip, SalesExportHasASaleSheetAndALineSheetOldestFirst) {
   EXPECT_EQ(lines[3][4], "2.0");
 
   WorkbookInspector file(bytes);
-  EXPECT_EQ(file.widths(0), stored({14, 16, 20, 22, 18, 16, 8, 12, 12, 10, 14, 14, 12, 30, 24}));
+  EXPECT_EQ(file.widths(0),
+            stored({14, 16, 20, 22, 18, 16, 8, 12, 12, 10, 14, 14, 12, 30, 24, 14, 14}));
   EXPECT_EQ(file.widths(1), stored({14, 20, 28, 8, 12, 14, 12, 10, 14, 24}));
-  expectRowStyles(file, 0, 15, {kHeaderStyle, kRecordStyle});
+  expectRowStyles(file, 0, 17, {kHeaderStyle, kRecordStyle});
   expectRowStyles(file, 1, 10, {kHeaderStyle, kRecordStyle});
 }
 
@@ -227,7 +236,7 @@ TEST_F(WorkbookRoundTrip, SalesExportFollowsTheLanguageAndCurrencyButNotInHeader
   s.total = 1234.5;
   const std::string bytes =
       SalesExportService::exportWorkbook({s}, "Vendas", "Itens da Venda", ExportFormat{"pt", "SEK", "kr"});
-  const Table t = sheetTable(xlsx::readWorkbook(bytes).sheets[0], 15);
+  const Table t = sheetTable(xlsx::readWorkbook(bytes).sheets[0], 17);
   EXPECT_EQ(t[0][0], "Sale #");
   EXPECT_EQ(t[1][2], "5 de mar. de 2026 15:07");
   EXPECT_EQ(t[1][10], "1,234.50 kr");
@@ -249,28 +258,31 @@ TEST_F(WorkbookRoundTrip, ShiftsExportShowsOpenAndClosedShifts) {
   closed.expectedCash = 350;
   closed.payments = {{"cash", "Cash", 250}};
   closed.closeNote = "ok";
+  closed.refundsCount = 1;
+  closed.refundsTotal = 20.5;
   const std::string bytes = ShiftsExportService::exportWorkbook(
       {open, closed}, "Shifts", ExportFormat{"en", "USD", "$"}, at(2026, 3, 5, 10, 45));
   const xlsx::Workbook wb = xlsx::readWorkbook(bytes);
   ASSERT_EQ(wb.sheets.size(), 1u);
   EXPECT_EQ(wb.sheets[0].name(), "Shifts");
-  const Table t = sheetTable(wb.sheets[0], 18);
+  const Table t = sheetTable(wb.sheets[0], 20);
   EXPECT_EQ(t[0], (std::vector<std::string>{"Status", "Terminal", "Opened By", "Opened At", "Closed By",
                                             "Closed At", "Duration", "Initial Cash", "Total Sales",
                                             "Sales Count", "Total Discounts", "Cash In", "Cash Out",
                                             "Expected Cash", "Actual Cash", "Difference", "Payments",
-                                            "Close Note"}));
+                                            "Close Note", "Refunds", "Net Sales"}));
   EXPECT_EQ(t[1], (std::vector<std::string>{"Closed", "Terminal 1", "Ana", "Mar 4, 2026 8:00 AM", "Bo",
                                             "Mar 4, 2026 10:05 AM", "2h 5m", "$100.00", "$250.00", "7",
                                             "$0.00", "$0.00", "$0.00", "$350.00", "$340.00", "-$10.00",
-                                            "Cash: $250.00", "ok"}));
+                                            "Cash: $250.00", "ok", "$20.50", "$229.50"}));
   // The open shift runs to the time of the export.
   EXPECT_EQ(t[2], (std::vector<std::string>{"Open", "Terminal 1", "Ana", "Mar 5, 2026 10:00 AM", "", "",
                                             "45m", "$100.00", "$0.00", "0", "$0.00", "$0.00", "$0.00",
-                                            "$0.00", "", "", "", ""}));
+                                            "$0.00", "", "", "", "", "$0.00", "$0.00"}));
   WorkbookInspector file(bytes);
-  EXPECT_EQ(file.widths(0), stored({10, 16, 18, 20, 18, 20, 12, 14, 14, 12, 16, 12, 12, 16, 14, 14, 32, 24}));
-  expectRowStyles(file, 0, 18, {kHeaderStyle, kRecordStyle, kRecordStyle});
+  EXPECT_EQ(file.widths(0), stored({10, 16, 18, 20, 18, 20, 12, 14, 14, 12, 16, 12, 12, 16, 14,
+                                    14, 32, 24, 14, 14}));
+  expectRowStyles(file, 0, 20, {kHeaderStyle, kRecordStyle, kRecordStyle});
 }
 
 }  // namespace

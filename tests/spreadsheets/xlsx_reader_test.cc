@@ -172,6 +172,37 @@ TEST(XlsxReader, RefusesHostileOrBrokenFiles) {
   }
 }
 
+// The sheet and the shared strings, many times larger than a part may be
+// when read whole, are read as they inflate: whatever falls across the
+// chunks (tags with ">" in a value, comments, CDATA, characters of several
+// bytes) reads as from a whole part. One piece longer than the limit fails.
+TEST(XlsxReader, SheetsAndSharedStringsBeyondThePartLimitAreReadAsTheyInflate) {
+  std::string shared;
+  for (int i = 0; i < 5000; ++i) shared += "<si><t>s\xC3\xA9" + std::to_string(i) + "</t></si>";
+  std::string rows;
+  for (int r = 1; r <= 20000; ++r) {
+    const std::string n = std::to_string(r);
+    rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"s\" note='a>b'><v>" +
+            std::to_string(r % 5000) + "</v></c><!-- row > " + n + " --><c r=\"B" + n +
+            "\" t=\"inlineStr\"><is><t><![CDATA[x<" + n + "]]>\xF0\x9F\x98\x80</t></is></c></row>";
+  }
+  const std::string bytes = zipParts(oneSheetParts("S", rows, shared));
+  ASSERT_GT(rows.size(), 2u << 20);
+  ReadLimits limits;
+  limits.zip.maxPartBytes = 64 * 1024;
+  const Workbook wb = readWorkbook(bytes, {}, limits);
+  const Sheet& sheet = wb.sheets[0];
+  ASSERT_EQ(sheet.rowCount(), 20000u);
+  for (const uint32_t r : {0u, 1u, 4998u, 4999u, 12345u, 19999u}) {
+    EXPECT_EQ(text(sheet, r, 0), "s\xC3\xA9" + std::to_string((r + 1) % 5000)) << r;
+    EXPECT_EQ(text(sheet, r, 1), "x<" + std::to_string(r + 1) + "\xF0\x9F\x98\x80") << r;
+  }
+
+  testing::Parts longRun = oneSheetParts("S", "<row><c t=\"inlineStr\"><is><t>" +
+                                                  std::string(70 * 1024, 'a') + "</t></is></c></row>");
+  EXPECT_THROW(readWorkbook(zipParts(longRun), {}, limits), WorkbookFormatError);
+}
+
 // A part whose headers claim a few bytes but which inflates to much more is
 // still counted as it comes and refused.
 TEST(XlsxReader, NeverTrustsTheSizesTheArchiveClaims) {

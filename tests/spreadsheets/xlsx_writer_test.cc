@@ -99,6 +99,36 @@ TEST(XlsxWriter, RecordRowsKeepEveryTextAndPlace) {
   EXPECT_NE(zip.read("xl/worksheets/sheet1.xml")->find("<dimension ref=\"A1\"/>"), std::string::npos);
 }
 
+// Texts with characters XML 1.0 cannot carry (U+FFFE, U+FFFF, controls)
+// or that look like escapes: the file holds every one of them escaped,
+// never raw, in styled rows and in record rows, and reads back as written.
+TEST(XlsxWriter, CharactersXmlCannotCarryAreWrittenEscaped) {
+  const std::vector<std::string> texts = {
+      "Cola\xEF\xBF\xBF",           "\xEF\xBF\xBE" "Tea",  "bell\x07" "and\x1B" "esc",
+      "nul\x01\x0B\x0C\x1F",        "_xFFFF_",               "_x0041_\xEF\xBF\xBF_x",
+      "_x\xEF\xBF\xBF" "0041_",      "cr\rlf\n",              "\xEF\xBF\xBD replacement stays"};
+  XlsxWriter writer;
+  writer.addSheet("S", {});
+  writer.writeRow(RowStyle::kHeader, texts);
+  writer.writeRow(RowStyle::kRecord, texts);
+  const std::string bytes = writer.finish();
+
+  ZipEntries zip(bytes);
+  const std::string xml = *zip.read("xl/worksheets/sheet1.xml");
+  EXPECT_EQ(xml.find("\xEF\xBF\xBF"), std::string::npos);
+  EXPECT_EQ(xml.find("\xEF\xBF\xBE"), std::string::npos);
+  for (const char c : xml) {
+    const auto u = static_cast<unsigned char>(c);
+    EXPECT_FALSE(u < 0x20 && c != '\t' && c != '\n') << static_cast<int>(u);
+  }
+  const Workbook wb = readWorkbook(bytes);
+  const Sheet& sheet = wb.sheets[0];
+  for (uint32_t r = 0; r < 2; ++r) {
+    for (size_t c = 0; c < texts.size(); ++c)
+      EXPECT_EQ(cellText(sheet, sheet.cell(r, static_cast<uint32_t>(c))), texts[c]) << r << " " << c;
+  }
+}
+
 TEST(XlsxWriter, RefusesSheetNamesTheFormatForbids) {
   XlsxWriter writer;
   EXPECT_THROW(writer.addSheet("a/b", {}), WorkbookWriteError);

@@ -3,8 +3,8 @@
 // a pipe) every write that has returned. After each kill a ".vornc" left
 // behind never stands alone (the ".vorn" beside it wins and the ".vornc" is
 // deleted), the box opens with every reported write in it and the write
-// under way absent or present up to some frame, and it opens a second time
-// without any recovery.
+// under way absent or present whole, and it opens a second time without any
+// recovery.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -158,14 +158,10 @@ TEST(CompactionCrashTest, KilledDuringCompactionsLosesNoAcknowledgedWrite) {
       Vorn engine(options);
       engine.init(dir->path());
       const State actual = stateOf(*engine.openBox("crash"));
-      bool matched = actual == expected;
+      // The write under way is there whole or not at all.
       State candidate = expected;
-      for (const Change& frame : inFlight) {
-        if (matched) break;
-        apply(candidate, frame);
-        matched = actual == candidate;
-      }
-      ASSERT_TRUE(matched) << "acked writes: " << acked + 1;
+      for (const Change& frame : inFlight) apply(candidate, frame);
+      ASSERT_TRUE(actual == expected || actual == candidate) << "acked writes: " << acked + 1;
       model = actual;
       EXPECT_FALSE(std::filesystem::exists(compactedFile));
     }

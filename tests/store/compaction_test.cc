@@ -6,6 +6,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -43,10 +44,13 @@ const std::vector<int> kKey(32, 7);
 
 struct CompactionTest : ::testing::Test {
   // An engine over dir; step is the compaction step of writes. Writes are
-  // not synced (compactions are, always): the tests run faster.
-  std::unique_ptr<Vorn> makeEngine(size_t step = 0) {
+  // not synced (compactions are, always): the tests run faster. The
+  // default rule decides alone, without the floor of wasted bytes, unless
+  // floor is given.
+  std::unique_ptr<Vorn> makeEngine(size_t step = 0, size_t floor = 0) {
     Vorn::Options options;
     options.syncWrites = false;
+    options.compactionFloorBytes = floor;
     options.log = [this](const std::string& line) { log.push_back(line); };
     options.fileSystem = &faulty;
     if (step != 0) options.compactionStepBytes = step;
@@ -142,6 +146,48 @@ TEST_F(CompactionTest, OneKeyPutTwoHundredTimes) {
   EXPECT_FALSE(fs::exists(dir.file("items.vornc")));
   engine->close();
   EXPECT_EQ(reopened(), (Contents{{"k", 200}}));
+}
+
+// With the default rule, a small box whose few keys are written over and
+// over (a shop of 30 products at every sale) compacts once its dead frames
+// hold the floor of wasted bytes, not every few writes as the rule alone
+// would (about every 61st put here); a large box still compacts by the rule.
+TEST_F(CompactionTest, ASmallHotBoxCompactsByWastedBytes) {
+  constexpr size_t kFloor = size_t{1} << 20;
+  auto engine = makeEngine(0, kFloor);
+  auto box = engine->openBox("items");
+  const std::string pad(300, 'p');
+  for (int k = 0; k < 30; ++k) box->put("p" + std::to_string(k), Map{{"stock", 0}, {"pad", pad}});
+  int compactions = 0;
+  int64_t largest = 0;
+  int64_t before = fileSize();
+  for (int i = 1; i <= 8000; ++i) {
+    box->put("p" + std::to_string(i % 30), Map{{"stock", i}, {"pad", pad}});
+    const int64_t now = fileSize();
+    if (now < before) ++compactions;
+    largest = std::max(largest, now);
+    before = now;
+  }
+  // About 2.7 MB of dead frames in all: two compactions, each once the
+  // dead frames held the floor.
+  EXPECT_EQ(compactions, 2);
+  EXPECT_LT(largest, static_cast<int64_t>(kFloor) + 64 * 1024);
+  EXPECT_EQ(box->get("p7"), Value(Map{{"stock", 7987}, {"pad", pad}}));
+
+  // 20,000 keys of 500 bytes and more: the rule's 15 % of dead frames hold
+  // more than the floor, so the rule decides.
+  auto large = engine->openBox("large");
+  const std::string largePad(500, 'q');
+  std::vector<std::pair<BoxKey, Value>> all;
+  for (int k = 0; k < 20000; ++k) all.emplace_back("p" + std::to_string(k), Map{{"stock", 0}, {"pad", largePad}});
+  large->putAll(std::move(all));
+  int writes = 0;
+  for (int64_t dead = 0; writes < 10000 && !large->compacting() && large->deletedCount() >= dead;) {
+    dead = large->deletedCount();
+    large->put("p" + std::to_string(writes % 20000), Map{{"stock", 1}, {"pad", largePad}});
+    ++writes;
+  }
+  EXPECT_EQ(writes, 3001);  // 3,001 dead frames over 20,000 live keys
 }
 
 // Live frames of both key kinds, deletions, a null value, a large frame and
@@ -377,6 +423,7 @@ TEST_F(CompactionTest, FailedCompactionDoesNotFailTheWrite) {
     Vorn::Options options;
     options.fileSystem = &faulty;
     options.syncWrites = false;
+    options.compactionFloorBytes = 0;
     log.clear();
     options.log = [this](const std::string& line) { log.push_back(line); };
     Vorn engine(options);

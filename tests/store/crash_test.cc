@@ -1,8 +1,8 @@
 // A writer process is killed at random moments while it writes to a box and
 // reports (over a pipe) every write that has returned. After each kill the
 // box must open with every reported write in it, the one write that was
-// under way either absent or present up to some frame, and open a second
-// time without any recovery.
+// under way either absent or present whole (a batch of several frames is
+// never kept in part), and open a second time without any recovery.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -111,7 +111,7 @@ TEST(CrashTest, KilledWriterLosesNoAcknowledgedWrite) {
   std::mt19937 rng(2024);
   std::unique_ptr<TempDir> dir;
   State model;
-  int partial = 0;
+  int inFlightStored = 0;
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(::testing::Message() << "round " << round);
     if (round % kRoundsPerFolder == 0) {
@@ -140,15 +140,11 @@ TEST(CrashTest, KilledWriterLosesNoAcknowledgedWrite) {
       Vorn engine(options);
       engine.init(dir->path());
       const State actual = stateOf(*engine.openBox("crash"));
-      // The write under way may have reached the file up to any frame.
-      bool matched = actual == expected;
+      // The write under way is there whole or not at all.
       State candidate = expected;
-      for (const auto& frame : framesOf(inFlight, expected)) {
-        if (matched) break;
-        applyFrame(candidate, frame);
-        matched = actual == candidate;
-        if (matched && candidate != expected) ++partial;
-      }
+      for (const auto& frame : framesOf(inFlight, expected)) applyFrame(candidate, frame);
+      const bool matched = actual == expected || actual == candidate;
+      if (matched && actual != expected) ++inFlightStored;
       ASSERT_TRUE(matched) << "acked writes: " << acked + 1;
       model = actual;
     }
@@ -159,7 +155,7 @@ TEST(CrashTest, KilledWriterLosesNoAcknowledgedWrite) {
     ASSERT_TRUE(log.empty()) << log.front();
   }
   // Not a requirement, a sign that kills do land inside writes.
-  RecordProperty("inFlightWritesFound", partial);
+  RecordProperty("inFlightWritesFound", inFlightStored);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Group writes across boxes of one folder: stored whole, one sync per group,
+// Group writes across boxes of one folder (and batches of several frames of
+// one box): stored whole, one sync per group,
 // box files readable frame by frame without the journal, nothing changed by
 // a group that failed, a committed group completed at the next open, and
 // the journal emptied before a compaction and past its size.
@@ -10,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include "store/byte_writer.h"
+#include "store/frame.h"
 #include "store/frame_loader.h"
 #include "store/group_journal.h"
 #include "store/group_write.h"
@@ -99,6 +102,38 @@ TEST(GroupWriteTest, StoresEveryBoxWholeInFilesThatReadWithoutTheJournal) {
   EXPECT_EQ(e.box("inventory")->length(), 4u);
 }
 
+// Box files keep their format: batches of several frames, now committed
+// through the journal, leave in the box file exactly the frames that a
+// plain append of earlier versions left, and a file of such appends loads.
+TEST(GroupWriteTest, BatchesLeaveBoxFilesInTheFormatEarlierVersionsWrote) {
+  ByteWriter frames(testing::builtInAdapters());
+  frames.encodeFrame(Frame::live("apple", Map{{"stock", 3}}), nullptr);
+  frames.encodeFrame(Frame::live("pear", Map{{"stock", 5}}), nullptr);
+  frames.encodeFrame(Frame::live("fig", "dried"), nullptr);
+  frames.encodeFrame(Frame::deletion("apple"), nullptr);
+  frames.encodeFrame(Frame::deletion("fig"), nullptr);
+  const Bytes earlier = frames.toBytes();
+  const std::map<std::string, Value> left = {{"pear", Map{{"stock", 5}}}};
+
+  TempDir old;
+  testing::writeFile(old.file("items.vorn"), earlier);
+  {
+    GroupEngine e(old.path());
+    EXPECT_EQ(contents(*e.box("items")), left);
+    EXPECT_TRUE(e.log.empty());
+  }
+  TempDir now;
+  {
+    GroupEngine e(now.path());
+    e.box("items")->putAll({{"apple", Map{{"stock", 3}}}, {"pear", Map{{"stock", 5}}}, {"fig", "dried"}});
+    e.box("items")->deleteAll({"apple", "fig"});
+    EXPECT_EQ(journalRecords(now), 2u);
+  }
+  EXPECT_EQ(readFile(now.file("items.vorn")), earlier);
+  GroupEngine e(now.path());
+  EXPECT_EQ(contents(*e.box("items")), left);
+}
+
 TEST(GroupWriteTest, OneSyncPerGroupAndAnOrdinaryWriteKeepsItsOwn) {
   TempDir dir;
   FaultyFileSystem counting;
@@ -114,11 +149,24 @@ TEST(GroupWriteTest, OneSyncPerGroupAndAnOrdinaryWriteKeepsItsOwn) {
   e.box("items")->put("plum", Value(Map{{"stock", 1}}));
   EXPECT_EQ(calls["sync"], 1);
   EXPECT_EQ(calls["write"], 1);
-  // A group that touches one box is that box's batch.
+  // A group of one frame is that box's batch; one of several frames in one
+  // box commits through the journal too, at the same one sync (the
+  // journal's), so that a cut can never keep a part of it; so does a box's
+  // own batch of several frames.
+  calls.clear();
+  writeGroup({{e.box("items"), "plum", Value(2)}});
+  EXPECT_EQ(calls["sync"], 1);
+  EXPECT_EQ(calls["write"], 1);
+  const size_t records = journalRecords(dir);
   calls.clear();
   writeGroup({{e.box("items"), "plum", Value(2)}, {e.box("items"), "fig", Value(3)}});
   EXPECT_EQ(calls["sync"], 1);
-  EXPECT_EQ(calls["write"], 1);
+  EXPECT_EQ(calls["write"], 2);
+  calls.clear();
+  e.box("items")->putAll({{"kiwi", Value(4)}, {"lime", Value(5)}});
+  e.box("items")->deleteAll({"kiwi", "lime"});
+  EXPECT_EQ(calls["sync"], 2);
+  EXPECT_EQ(journalRecords(dir), records + 3);
 }
 
 TEST(GroupWriteTest, AGroupThatFailsChangesNoBox) {

@@ -8,15 +8,23 @@
 // write also torn in the middle. Creations, renames and deletions count as
 // durable at once (the box store syncs the folder after each of them, and
 // its data does not rely on their order). Lock files are not modelled.
+//
+// A sync can be made to fail once (failSyncAt): as Linux does after a
+// failed fsync, the file's unsynced changes are then dropped from the disk
+// for good, while the process still reads them from memory; only what is
+// written again reaches the disk at a later sync, which also makes the
+// file's length durable.
 #ifndef SORVANTA_TESTS_STORE_POWER_CUT_MODEL_H_
 #define SORVANTA_TESTS_STORE_POWER_CUT_MODEL_H_
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "store/file_system.h"
@@ -26,11 +34,12 @@ namespace vorn::testing {
 
 // One recorded change. Paths are names inside the recorded folder.
 struct DiskStep {
-  enum class Kind { kWrite, kTruncate, kSync, kCreate, kRename, kRemove, kMark };
+  enum class Kind { kWrite, kTruncate, kSync, kSyncFailed, kCreate, kRename, kRemove, kMark };
   Kind kind;
   std::string path;
   std::string to;  // kRename
-  int64_t offset = 0;  // kWrite: where; kTruncate: the new length; kMark: the mark
+  // kWrite: where; kTruncate: the new length; kSync: the file's length; kMark: the mark
+  int64_t offset = 0;
   std::vector<uint8_t> bytes;  // kWrite
 };
 
@@ -48,6 +57,10 @@ class RecordingFileSystem : public FileSystem {
   explicit RecordingFileSystem(std::string folder) : folder_(std::move(folder)) {}
 
   const std::vector<DiskStep>& steps() const { return steps_; }
+  // The sync (counted from 0 over every file) that fails with EIO; -1: none.
+  int64_t failSyncAt = -1;
+  // The syncs made so far.
+  int64_t syncs() const { return syncs_; }
   // Adds a mark (such as "this write was acknowledged") at this point.
   void mark(int64_t value) { steps_.push_back({DiskStep::Kind::kMark, "", "", value, {}}); }
 
@@ -90,8 +103,12 @@ class RecordingFileSystem : public FileSystem {
       fs_.steps_.push_back({DiskStep::Kind::kTruncate, name_, "", length, {}});
     }
     void sync() override {
+      if (fs_.syncs_++ == fs_.failSyncAt) {
+        fs_.steps_.push_back({DiskStep::Kind::kSyncFailed, name_, "", 0, {}});
+        throw std::system_error(EIO, std::generic_category(), "sync " + name_);
+      }
       file_->sync();
-      fs_.steps_.push_back({DiskStep::Kind::kSync, name_, "", 0, {}});
+      fs_.steps_.push_back({DiskStep::Kind::kSync, name_, "", file_->size(), {}});
     }
     std::unique_ptr<FileMapping> map(size_t length, bool populate) override { return file_->map(length, populate); }
     void renamed(const std::string& path) override {
@@ -110,6 +127,7 @@ class RecordingFileSystem : public FileSystem {
 
   std::string folder_;
   std::vector<DiskStep> steps_;
+  int64_t syncs_ = 0;
 };
 
 // The files of a folder after a power cut that came after the first `count`
@@ -156,8 +174,13 @@ inline std::map<std::string, std::vector<uint8_t>> diskAfterCut(
         FileModel& f = files[step.path];
         for (const DiskStep* p : f.pending) apply(f.durable, *p, p->bytes.size());
         f.pending.clear();
+        // Bytes dropped by a failed sync and not written since read as zeros.
+        f.durable.resize(static_cast<size_t>(step.offset));
         break;
       }
+      case DiskStep::Kind::kSyncFailed:
+        files[step.path].pending.clear();
+        break;
       case DiskStep::Kind::kMark:
         break;
     }

@@ -19,6 +19,7 @@
 
 #include "store/byte_writer.h"
 #include "store/crc32.h"
+#include "store/damage_report.h"
 #include "store/file_system.h"
 #include "store/frame.h"
 #include "store/stored_frame.h"
@@ -140,7 +141,8 @@ inline std::vector<std::string> filesStartingWith(const std::string& folder,
   return found;
 }
 
-// An engine over a folder that records its diagnostic lines.
+// An engine over a folder that records its diagnostic lines and damage
+// reports.
 struct LoggedEngine {
   explicit LoggedEngine(const std::string& folder, FileSystem* fileSystem = nullptr,
                         bool syncWrites = true) {
@@ -148,6 +150,7 @@ struct LoggedEngine {
     options.fileSystem = fileSystem;
     options.syncWrites = syncWrites;
     options.log = [this](const std::string& line) { log.push_back(line); };
+    options.damage = [this](const DamageReport& report) { damage.push_back(report); };
     vorn = std::make_unique<Vorn>(options);
     vorn->init(folder);
   }
@@ -159,6 +162,8 @@ struct LoggedEngine {
     return false;
   }
   std::vector<std::string> log;
+  // The damage reports, in order.
+  std::vector<DamageReport> damage;
   std::unique_ptr<Vorn> vorn;
 };
 

@@ -5,15 +5,18 @@
 namespace sorvanta {
 namespace {
 
-TEST(AmountTextTest, ReadsDigitsWithOnePointAndNothingElse) {
+TEST(AmountTextTest, ReadsDigitsWithOneSeparatorAndNothingElse) {
   struct Case {
     const char* text;
     std::optional<double> value;
   };
   const Case cases[] = {
       {"12", 12.0},   {"12.", 12.0},  {".5", 0.5},       {"0.50", 0.5},     {" 7 ", 7.0},
-      {"", {}},       {".", {}},      {"1.2.3", {}},     {"12,5", {}},      {"-1", {}},
-      {"1e5", {}},    {"nan", {}},    {"0x10", {}},      {"\xd9\xa3", {}},  {"87.30", 87.3},
+      {"", {}},       {".", {}},      {"1.2.3", {}},     {"-1", {}},        {"1e5", {}},
+      {"nan", {}},    {"0x10", {}},   {"\xd9\xa3", {}},  {"87.30", 87.3},
+      // A comma is the decimal separator too; two separators are no number.
+      {"12,5", 12.5}, {"2,50", 2.5},  {",5", 0.5},       {"7,", 7.0},       {",", {}},
+      {"1.234,50", {}}, {"1,234.50", {}}, {"1,2,3", {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(readAmountText(c.text), c.value) << '"' << c.text << '"';
@@ -23,7 +26,14 @@ TEST(AmountTextTest, ReadsDigitsWithOnePointAndNothingElse) {
 }
 
 TEST(AmountTextTest, FiltersAndLimitsTypedText) {
-  EXPECT_EQ(keepAmountCharacters("R$ 1,2a.5%"), "12.5");
+  // Every separator stays, as ".", so that two of them read as no number.
+  EXPECT_EQ(keepAmountCharacters("R$ 2,5a0%"), "2.50");
+  EXPECT_EQ(keepAmountCharacters("1.234,50"), "1.234.50");
+  EXPECT_EQ(keepAmountCharacters("-3.50"), "3.50");
+  // The first separator only, as ".".
+  EXPECT_EQ(keepDecimalAmount("0,75"), "0.75");
+  EXPECT_EQ(keepDecimalAmount("1.2,3"), "1.23");
+  EXPECT_EQ(keepDecimalAmount("-1,5 kg"), "1.5");
   struct Case {
     const char* text;
     int decimals;
@@ -32,9 +42,28 @@ TEST(AmountTextTest, FiltersAndLimitsTypedText) {
   const Case cases[] = {
       {"12.345", 2, "12.34"}, {"12.3.", 2, "12.3"}, {"1.2.3", 2, "1.2"}, {"a12", 2, ""},
       {".999", 2, ".99"},     {"12", 2, "12"},      {"5.", 0, "5."},     {"1.2345", 3, "1.234"},
+      {"12,345", 2, "12.34"}, {",5", 2, ".5"},      {"1,2.3", 2, "1.2"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(limitAmountText(c.text, c.decimals), c.kept) << c.text;
+  }
+}
+
+TEST(AmountTextTest, QuantityTextsFitTheStocksRange) {
+  struct Case {
+    const char* typed;
+    bool decimal;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"12345678901234567890", false, "123456789012345"},
+      {"12345678901234567890", true, "123456789012345"},
+      {"1.5", false, "15"},
+      {"0,75", true, "0.75"},
+      {"99999999999999,99", true, "99999999999999."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(keepQuantityText(c.typed, c.decimal), c.kept) << c.typed;
   }
 }
 

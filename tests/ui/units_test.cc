@@ -48,7 +48,8 @@ TEST(UnitsTest, TypedAmountToBaseUnits) {
       {"0.125", UnitDisplay::meter, 13}, {"1.0005", UnitDisplay::kg, 1001},
       {"2.675", UnitDisplay::kg, 2675},  {"4.35", UnitDisplay::meter, 435},
       {" 1.5 ", UnitDisplay::kg, 1500},  {"5.", UnitDisplay::kg, 5000},
-      {".5", UnitDisplay::kg, 500},      {"1,5", UnitDisplay::kg, 0},
+      {".5", UnitDisplay::kg, 500},      {"1,5", UnitDisplay::kg, 1500},
+      {"0,75", UnitDisplay::kg, 750},    {"1.2,5", UnitDisplay::kg, 0},
       {"abc", UnitDisplay::kg, 0},       {"1.5kg", UnitDisplay::kg, 0},
       {"3.7", std::nullopt, 4},          {"-1.25", UnitDisplay::meter, -125},
   };

@@ -58,6 +58,10 @@ QColor AppTheme::inputFill() const {
   c.setAlphaF(0.5);
   return c;
 }
+QColor AppTheme::accentInk() const {
+  // The primary blue mixed 40 % toward white.
+  return isDark_ ? QColor(0x6C, 0x9C, 0xFF) : primary();
+}
 QColor AppTheme::primaryContainer() const {
   return isDark_ ? kDarkContainer : QColor(0xDB, 0xE1, 0xFF);
 }

@@ -43,6 +43,7 @@ class AppTheme : public QObject {
   Q_PROPERTY(QColor titleBarIcons READ titleBarIcons NOTIFY changed)
   Q_PROPERTY(QColor inputFill READ inputFill NOTIFY changed)
   Q_PROPERTY(QColor primaryContainer READ primaryContainer NOTIFY changed)
+  Q_PROPERTY(QColor accentInk READ accentInk NOTIFY changed)
 
   // Text styles (sizes in points of the window, weights as in CSS).
   Q_PROPERTY(int iconSize READ iconSize CONSTANT)
@@ -89,6 +90,11 @@ class AppTheme : public QObject {
   QColor titleBarIcons() const;
   QColor inputFill() const;
   QColor primaryContainer() const;
+  // The accent as the colour of text and icons: the primary blue in the
+  // light theme; in the dark theme a lighter blue, which reads at 4.5:1 or
+  // more on the dark page, cards, dialogs and the sidebar (the primary
+  // blue itself gives 2.7:1 to 3.1:1 there). Fills keep the primary blue.
+  QColor accentInk() const;
 
   // `ink` made readable on `background`: unchanged when their contrast
   // ratio is at least `minRatio` (4.5, what body text needs), else mixed

@@ -8,7 +8,10 @@ FormField::FormField(Recheck recheck, QObject* parent) : QObject(parent), rechec
 
 void FormField::setText(const QString& text) {
   const QString kept = filter_ ? filter_(text) : text;
-  if (kept == text_) return;
+  if (kept == text_) {
+    if (kept != text) emit textChanged();
+    return;
+  }
   text_ = kept;
   emit textChanged();
   switch (recheck_) {
@@ -32,6 +35,11 @@ bool FormField::validate() {
 
 void FormField::recheck() {
   if (validated_) validate();
+}
+
+void FormField::refuse(const QString& key) {
+  validated_ = true;
+  setError(uiText(key));
 }
 
 void FormField::reset(const QString& text) {

@@ -52,7 +52,9 @@ class FormField : public QObject {
   const QString& error() const { return error_; }
   bool hasError() const { return !error_.isEmpty(); }
 
-  // The filtered text; nothing happens when it is the text held already.
+  // The filtered text; nothing happens when it is the text held already,
+  // except that textChanged is sent when the filter dropped part of
+  // `text`, so a view that shows the typed text shows the held one again.
   void setText(const QString& text);
 
   // Sets the message from the validator (none without one); true when the
@@ -62,6 +64,10 @@ class FormField : public QObject {
   // form calls when a value the validator reads (another field, a choice)
   // changed.
   void recheck();
+  // Shows the text of `key` as the field's message, for a check the
+  // validator cannot make (a phone another record holds). The field counts
+  // as validated: its Recheck rule decides when an edit replaces it.
+  void refuse(const QString& key);
   // `text` as it is (unfiltered), no message, not validated.
   void reset(const QString& text = QString());
 

@@ -72,6 +72,19 @@ bool Router::push(const QString& route) {
   return true;
 }
 
+bool Router::back() {
+  if (stack_.size() < 2) return false;
+  emit routePopping();
+  const Entry leaving = stack_.back();
+  stack_.pop_back();
+  if (registry_) {
+    registry_->removeRoute(leaving.serial);
+    registry_->setCurrentRoute(stack_.back().serial);
+  }
+  emit currentRouteChanged();
+  return true;
+}
+
 Router::Entry Router::enter(const QString& route) {
   Entry entry{route, ++serial_, nullptr};
   if (registry_) registry_->setCurrentRoute(entry.serial);

@@ -1,7 +1,8 @@
 // The stack of named routes. A move replaces every route on the stack with
 // one route: the pages go, and the controllers that belong to them stop
 // (the top route's first). A push opens a route on top of the current one:
-// the routes below stay, with their pages and controllers, under it. Either
+// the routes below stay, with their pages and controllers, under it; going
+// back closes the pushed route and shows the one below as it was. Either
 // move registers the new route's controller and builds the named page, which
 // is handed that controller; the top route's page is the one on screen.
 //
@@ -68,9 +69,14 @@ class Router : public QObject {
   Q_INVOKABLE bool replaceAll(const QString& route);
 
   // Opens `route` on top of the current one, which stays on the stack with
-  // its controllers until a replaceAll(). An unknown name or a move without
-  // a navigator changes nothing and returns false.
+  // its controllers until a replaceAll() or a back(). An unknown name or a
+  // move without a navigator changes nothing and returns false.
   Q_INVOKABLE bool push(const QString& route);
+
+  // Closes the top route, pushed on another: its page goes, then its
+  // controllers stop, and the route below is on top again with its page.
+  // With one route or none, changes nothing and returns false.
+  Q_INVOKABLE bool back();
 
  signals:
   // Every route on the stack is about to be replaced: their pages are to
@@ -81,6 +87,9 @@ class Router : public QObject {
   void routeReplaced();
   // currentRoute() was opened on top; the pages below stay.
   void routePushed();
+  // The top route is about to close: its page is to go now, before its
+  // controllers stop; the page below it is shown again.
+  void routePopping();
   void currentRouteChanged();
   void hasNavigatorChanged();
 

@@ -136,5 +136,28 @@ TEST(AppThemeTest, ReadableInkReachesTheContrastOfBodyText) {
   EXPECT_NEAR(AppTheme::contrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
 }
 
+TEST(AppThemeTest, BodyTextAndTheAccentReadOnEverySurfaceOfBothThemes) {
+  AppTheme theme;
+  for (const bool dark : {false, true}) {
+    theme.setDark(dark);
+    const QColor surfaces[] = {theme.pageBackground(), theme.card(), theme.dialog(),
+                               theme.surface()};
+    for (const QColor& ink : {theme.text(), theme.onSurface(), theme.accentInk()}) {
+      for (const QColor& surface : surfaces) {
+        EXPECT_GE(AppTheme::contrastRatio(ink, surface), 4.5)
+            << (dark ? "dark " : "light ") << ink.name().toStdString() << " on "
+            << surface.name().toStdString();
+      }
+    }
+  }
+  // The primary blue as text stays the accent of the light theme; on the
+  // dark theme's surfaces it gave 2.7:1 to 3.1:1.
+  theme.setDark(false);
+  EXPECT_EQ(theme.accentInk(), AppTheme::primary());
+  theme.setDark(true);
+  EXPECT_LT(AppTheme::contrastRatio(AppTheme::primary(), theme.card()), 3.0);
+  EXPECT_LT(AppTheme::contrastRatio(AppTheme::primary(), theme.dialog()), 3.1);
+}
+
 }  // namespace
 }  // namespace sorvanta

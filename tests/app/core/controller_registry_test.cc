@@ -123,6 +123,38 @@ TEST_F(RegistryTest, APushedRouteLiesOverTheRoutesBelowUntilEveryRouteIsReplaced
   EXPECT_EQ(replaced.count(), 3);
 }
 
+TEST_F(RegistryTest, GoingBackClosesOnlyThePushedRoute) {
+  auto factory = [](auto probe) -> ControllerFactory {
+    return [](ControllerRegistry& r) -> Controller* {
+      return r.put(std::make_unique<decltype(probe)>());
+    };
+  };
+  Router router({{"/home", QUrl("qrc:/home.qml"), factory(Probe<1>())},
+                 {"/server-setup", QUrl("qrc:/lan.qml"), factory(Probe<3>())}},
+                "/home", &registry_);
+  QStringList stoppedWhenPopping;
+  QObject::connect(&router, &Router::routePopping, [&] { stoppedWhenPopping = g_log; });
+  router.attachNavigator();
+  auto* home = router.currentController();
+  EXPECT_FALSE(router.back()) << "nothing below the only route";
+  ASSERT_TRUE(router.push("/server-setup"));
+
+  g_log.clear();
+  ASSERT_TRUE(router.back());
+  EXPECT_EQ(stoppedWhenPopping, QStringList{}) << "the page goes before its controller stops";
+  EXPECT_EQ(g_log, QStringList{"stop 3"});
+  EXPECT_EQ(router.stackNames(), QStringList{"/home"});
+  EXPECT_EQ(router.currentController(), home);
+  EXPECT_EQ(registry_.find<Probe<3>>(), nullptr);
+  EXPECT_EQ(registry_.find<Probe<1>>(), home) << "the page below keeps its controller";
+
+  // A controller registered now belongs to "/home" again, and goes with it.
+  registry_.put(std::make_unique<Probe<2>>());
+  g_log.clear();
+  ASSERT_TRUE(router.replaceAll("/home"));
+  EXPECT_EQ(g_log.mid(0, 2), (QStringList{"stop 2", "stop 1"}));
+}
+
 TEST_F(RegistryTest, FindsControllersByClassNameForQml) {
   auto* held = registry_.put(std::make_unique<Probe<1>>());
   EXPECT_EQ(registry_.byClassName(QLatin1String(held->metaObject()->className())), held);

@@ -51,17 +51,22 @@ TEST(FormFieldTest, TheMessageFollowsTheTextByItsRule) {
   }
 }
 
-TEST(FormFieldTest, KeepsWhatItsFilterKeepsAndTellsEachChangeOnce) {
+TEST(FormFieldTest, KeepsWhatItsFilterKeepsAndTellsTheViewsWhatItHolds) {
   testing::qtApp();
   FormField port;
   port.setFilter(digitsOnly);
   QSignalSpy changed(&port, &FormField::textChanged);
   port.setText(QStringLiteral("91a0-0"));
   EXPECT_EQ(port.text(), QStringLiteral("9100"));
-  port.setText(QStringLiteral("9x1x0x0"));  // the same digits: no change
   EXPECT_EQ(changed.count(), 1);
+  // The same digits: the text stays, and a view showing what was typed is
+  // told to show the held text again.
+  port.setText(QStringLiteral("9x1x0x0"));
+  EXPECT_EQ(port.text(), QStringLiteral("9100"));
+  EXPECT_EQ(changed.count(), 2);
+  port.setText(QStringLiteral("9100"));  // what it holds: nothing to tell
   port.reset(QStringLiteral("9100"));
-  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed.count(), 2);
 
   // A validator's text that is no key shows as it is; recheck() follows a
   // value outside the field once a submit has validated.

@@ -84,6 +84,9 @@ class JourneyDriver {
         QWheelEvent wheel(at, window()->mapToGlobal(at.toPoint()), QPoint(),
                           QPoint(dx * 120, dy * 120), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
+        // Each turn of the wheel at its own time, as a mouse sends them: a
+        // flickable ignores one that is no newer than the one before.
+        wheel.setTimestamp(++wheelTime_ * 50);
         QGuiApplication::sendEvent(window(), &wheel);
         QTest::qWait(30);
       }
@@ -213,6 +216,7 @@ class JourneyDriver {
  private:
   JourneyWindow& w_;
   int waitMs_;
+  inline static ulong wheelTime_ = 0;
 };
 
 // The message of every bar shown from its making on, in order (a bar shown

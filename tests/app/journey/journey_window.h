@@ -10,12 +10,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+#include <QList>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
 #include <QStringList>
 #include <QTest>
+
+#include <cstdlib>
+#include <functional>
 
 #include "app/app_shell.h"
 #include "app/core/app_settings_controller.h"
@@ -232,6 +239,142 @@ class JourneyWindow {
   static double contrastOn(const QImage& shot, QQuickItem* label, QPointF behind) {
     const QPoint at = (behind * shot.devicePixelRatio()).toPoint();
     return AppTheme::contrastRatio(label->property("color").value<QColor>(), shot.pixelColor(at));
+  }
+
+  // The texts on screen under `in` (else the whole window, dialogs and
+  // tool tips included) that are cut short: each visible Text item, field
+  // hints among them, whose `truncated` is true, as "objectName 'text'".
+  QStringList cutTexts(QQuickItem* in = nullptr) const {
+    QStringList cut;
+    forEachShownText(in ? in : window_->contentItem(), [&](QQuickItem* text) {
+      if (text->property("truncated").toBool()) cut << describe(text);
+    });
+    return cut;
+  }
+
+  // The texts on screen under `in` (else the whole window; while a modal
+  // dialog dims the window, the open popups only) whose colour
+  // contrasts by less than `minRatio` with the surface drawn behind them,
+  // as "objectName 'text' #ink on #surface: 2.7:1"; an icon of the icon
+  // font is a graphic and needs `minIconRatio`. The surface is the
+  // colour that most pixels of the text's box show in a grab of the window,
+  // the ink's own shades left out; a translucent text colour is laid over
+  // it first. Texts not shown whole, texts of disabled or faded controls,
+  // texts under a popup that is not theirs, and the ones `exempt` accepts
+  // (given the surface found) are left out.
+  QStringList lowContrastTexts(
+      const std::function<bool(QQuickItem* text, QColor surface)>& exempt = {},
+      QQuickItem* in = nullptr, double minRatio = 4.5, double minIconRatio = 3.0) const {
+    const QImage shot = window_->grabWindow();
+    const qreal dpr = shot.devicePixelRatio();
+    QStringList low;
+    QList<QQuickItem*> shownPopups;
+    std::function<void(QQuickItem*)> findPopups = [&](QQuickItem* item) {
+      if (!item->isVisible()) return;
+      if (item->inherits("QQuickPopupItem")) shownPopups << item;
+      for (QQuickItem* child : item->childItems()) findPopups(child);
+    };
+    findPopups(window_->contentItem());
+    const auto check = [&](QQuickItem* text) {
+      if (!text->isEnabled() || shownOpacity(text) < 0.99) return;
+      // Only a text shown whole is measured: inside every clipping
+      // parent, its popup and the window.
+      const QRectF whole = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+      QRectF box = whole & QRectF(QPointF(0, 0), window_->size());
+      for (QQuickItem* up = text->parentItem(); up; up = up->parentItem()) {
+        if (up->clip() || up->inherits("QQuickPopupItem"))
+          box &= up->mapRectToScene(QRectF(0, 0, up->width(), up->height()));
+      }
+      if (box.width() * box.height() < 0.9 * whole.width() * whole.height()) return;
+      // A text that a popup (a tool tip, a menu) covers is not what shows.
+      for (QQuickItem* popup : shownPopups) {
+        if (popup->isAncestorOf(text)) continue;
+        if (popup->mapRectToScene(QRectF(0, 0, popup->width(), popup->height())).intersects(box))
+          return;
+      }
+      // The surface: the colour most pixels of the box show, leaving out
+      // the ink and the shades near it (the glyphs and their edges).
+      const QRect pixels = QRectF(box.topLeft() * dpr, box.size() * dpr).toAlignedRect() &
+                           shot.rect();
+      if (pixels.width() < 2 || pixels.height() < 2) return;
+      const QColor ink = text->property("color").value<QColor>();
+      const auto nearInk = [&](QRgb p) {
+        return std::abs(qRed(p) - ink.red()) + std::abs(qGreen(p) - ink.green()) +
+                   std::abs(qBlue(p) - ink.blue()) < 48;
+      };
+      QHash<QRgb, int> seen;
+      for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+          if (const QRgb p = shot.pixel(x, y) & 0xFFFFFF; !nearInk(p)) ++seen[p];
+      QRgb surface = 0;
+      int most = 0;
+      for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        if (it.value() > most) most = it.value(), surface = it.key();
+      if (most == 0) return;
+      const QColor back = QColor::fromRgb(surface);
+      if (exempt && exempt(text, back)) return;
+      const double a = ink.alphaF();
+      const QColor shown = QColor::fromRgbF(ink.redF() * a + back.redF() * (1 - a),
+                                            ink.greenF() * a + back.greenF() * (1 - a),
+                                            ink.blueF() * a + back.blueF() * (1 - a));
+      const double ratio = AppTheme::contrastRatio(shown, back);
+      const bool icon =
+          text->property("font").value<QFont>().family() == AppTheme::iconFontFamily();
+      if (ratio < (icon ? minIconRatio : minRatio))
+        low << describe(text) + QStringLiteral(" %1 on %2: %3:1")
+                                    .arg(ink.name(), back.name())
+                                    .arg(ratio, 0, 'f', 2);
+    };
+    if (in) {
+      forEachShownText(in, check);
+      return low;
+    }
+    // While a modal dialog dims the window, what lies under the dimming
+    // is not looked at: only the open popups are.
+    QList<QQuickItem*> popups;
+    bool dimmed = false;
+    std::function<void(QObject*)> collect = [&](QObject* object) {
+      if (object->inherits("QQuickPopup") && object->property("visible").toBool()) {
+        dimmed = dimmed || object->property("modal").toBool() || object->property("dim").toBool();
+        QQuickItem* item = object->property("contentItem").value<QQuickItem*>();
+        while (item && !item->inherits("QQuickPopupItem")) item = item->parentItem();
+        if (item && !popups.contains(item)) popups << item;
+      }
+      for (QObject* child : object->children()) collect(child);
+      if (auto* item = qobject_cast<QQuickItem*>(object))
+        for (QQuickItem* child : item->childItems())
+          if (child->parent() != object) collect(child);
+    };
+    collect(window_->contentItem());
+    if (!dimmed) {
+      forEachShownText(window_->contentItem(), check);
+      return low;
+    }
+    for (QQuickItem* popup : popups) forEachShownText(popup, check);
+    return low;
+  }
+
+  // Calls `visit` for every visible Text item under `root` with a text.
+  static void forEachShownText(QQuickItem* root, const std::function<void(QQuickItem*)>& visit) {
+    if (!root || !root->isVisible()) return;
+    if (root->inherits("QQuickText") && !root->property("text").toString().isEmpty() &&
+        shownOpacity(root) > 0.01)
+      visit(root);
+    for (QQuickItem* child : root->childItems()) forEachShownText(child, visit);
+  }
+
+  // The opacity an item is drawn with, its parents' included.
+  static qreal shownOpacity(QQuickItem* item) {
+    qreal opacity = 1;
+    for (; item; item = item->parentItem()) opacity *= item->opacity();
+    return opacity;
+  }
+
+  static QString describe(QQuickItem* text) {
+    QString name = text->objectName();
+    for (QQuickItem* up = text->parentItem(); name.isEmpty() && up; up = up->parentItem())
+      name = up->objectName();
+    return QStringLiteral("%1 '%2'").arg(name, text->property("text").toString());
   }
 
   // Saves <name>_light.png and <name>_dark.png when shots are asked.
