@@ -184,7 +184,7 @@ int64_t oursRow(const std::string& row, Instant newest) {
     return 0;
   }
   m.begin();
-  const ReportFigures figures = awaitTask(loadReportFigures(dataReportRecords(), days, nullptr));
+  const ReportFigures figures = awaitTask(loadReportFigures(dataReportRecords(), days, nullptr, newest, 2));
   m.end(figures.salesCount);
   return 0;
 }
