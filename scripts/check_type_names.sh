@@ -16,6 +16,7 @@ definitions() {
   find src -name '*.h' -print0 | xargs -0 awk '
     FNR == 1 { ns = "" }
     /^namespace [A-Za-z_:]+ *\{/ { ns = $2 }
+    /^(class|struct) [A-Za-z_][A-Za-z0-9_]*::/ { next }  # a nested type, defined apart
     /^(class|struct) [A-Za-z_][A-Za-z0-9_]*( final)? *(:[^;]*)?\{/ {
       name = $2; sub(/[^A-Za-z0-9_].*/, "", name)
       print ns "::" name "\t" FILENAME

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "data/catalog_records.h"
 #include "lan/lan_client.h"
 #include "lan_bench_support.h"
 
@@ -70,7 +71,6 @@ void BM_PutToEvent(benchmark::State& state) {
   }
   sorvanta::LanClient writer;
   writer.configure("127.0.0.1", port, kKey);
-  const vorn::Map item{{"name", "Pen"}, {"price", 1.5}, {"stock", 10}};
 
   std::vector<double> each;
   std::vector<double> last;
@@ -79,8 +79,9 @@ void BM_PutToEvent(benchmark::State& state) {
   // A named closure: the coroutine reads its captures while it runs.
   auto putOne = [&]() -> QCoro::Task<> {
     const std::string key = "k" + std::to_string(serial++);
+    sorvanta::Item item{.id = key, .storeId = "s", .name = "Pen", .price = 1.5, .stock = 10};
     try {
-      co_await writer.put("items", key, item);
+      co_await writer.put("items", key, item.toJson());
     } catch (...) {
       failed = true;
     }

@@ -83,6 +83,17 @@ class ServerProcess {
   }
   bool ready() const { return ready_; }
   int port() const { return port_; }
+  // Sends one command line (lan_server_process.cc: a put or a delete
+  // through the server's own data layer); whether it answered DONE.
+  bool command(const std::string& line) {
+    process_.write((line + "\n").c_str(), static_cast<qint64>(line.size() + 1));
+    std::string out;
+    waitUntil([&] {
+      out += process_.readAllStandardOutput().toStdString();
+      return out.find('\n') != std::string::npos;
+    }, 60000);
+    return out.rfind("DONE", 0) == 0;
+  }
   // A line of the process's /proc status in megabytes ("VmRSS", "VmHWM").
   double memoryMb(const char* field) const {
     QFile status(QString("/proc/%1/status").arg(process_.processId()));

@@ -18,6 +18,14 @@
 //   query within every bound selecting the same, 2 the same cut to the
 //   first 100, 3 a search over 10,000 repeated field names (refused). Time
 //   per query.
+// - BM_SearchOverOneLargeRecord/<query>: searches within every bound over
+//   one customer whose eight texts hold 500 KB each: 0 a text found
+//   nowhere (the peer), 1 the worst case for a search that compares at
+//   every place. Time per query.
+// - BM_WholeBoxReply/<reply>: one GET of a box of 20 records of 4 MB, read
+//   at once, while another client pings: 0 the box's count (the peer), 1
+//   every value. Counters: the server's memory before and at its peak, the
+//   ping's time.
 // - BM_RequestHeadByteAtATime/<reader>: an 8 KiB request head arriving one
 //   byte at a time: 0 the incremental reader, 1 reading the head again
 //   from its start on every byte (as the server once did).
@@ -38,9 +46,13 @@
 #include <cerrno>
 #include <chrono>
 #include <memory>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "data/app_boxes.h"
+#include "data/catalog_records.h"
 #include "data/json_codec.h"
 #include "lan/http_message.h"
 #include "lan/lan_api.h"
@@ -120,11 +132,10 @@ void BM_KeyedClientDuringFlood(benchmark::State& state) {
   auto requestOnce = [&]() -> QCoro::Task<> {
     const std::string box = "items";
     const std::string key = "k" + std::to_string(serial / 2);
-    vorn::Map item;
-    item.append("n", serial);
+    sorvanta::Item item{.id = key, .storeId = "s", .name = "Pen " + std::to_string(serial)};
     try {
       if (serial % 2 == 0) {
-        co_await keyed.put(box, key, std::move(item));
+        co_await keyed.put(box, key, item.toJson());
       } else {
         co_await keyed.get(box, key);
       }
@@ -246,6 +257,7 @@ BENCHMARK(BM_ServerMemoryWithPingingClient)->Arg(1)->Arg(0)->Iterations(1)->UseR
 class ShopApi {
  public:
   ShopApi() {
+    sorvanta::testing::useApplicationBoxes();
     shopdata::ShopOptions options;
     options.sales = 2000;
     options.products = 2000;
@@ -317,11 +329,135 @@ void BM_QueryOverShopSales(benchmark::State& state) {
   };
   const std::string& body = bodies[state.range(0)];
   sorvanta::HttpResponse r;
-  for (auto _ : state) r = api.query(body);
+  std::string json;
+  for (auto _ : state) {
+    r = api.query(body);
+    json = sorvanta::wholeBody(r);  // the reply is made as it is sent
+  }
   state.counters["status"] = r.status;
-  state.counters["selected"] = r.status == 200 ? static_cast<double>(sorvanta::decodeJson(r.body).asList().size()) : 0;
+  state.counters["selected"] = r.status == 200 ? static_cast<double>(sorvanta::decodeJson(json).asList().size()) : 0;
 }
 BENCHMARK(BM_QueryOverShopSales)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// One customer whose eight texts hold 500 KB each (stored before the server
+// refused records over 1 MiB, or written on the server PC itself), searched
+// with queries within every bound: 0 a text found nowhere, of one letter
+// (the peer: one pass over the texts); 1 four searches of 4,096 bytes over
+// the eight texts, each all but matching at every place of them (a run of
+// "a" ending in "b", over texts of "a"): a search that compares the query
+// at every place costs the texts' length times the query's.
+void BM_SearchOverOneLargeRecord(benchmark::State& state) {
+  sorvanta::testing::useApplicationBoxes();
+  QTemporaryDir dir(lanbench::benchFolder());
+  vorn::Vorn engine;
+  engine.init(dir.path().toStdString());
+  sorvanta::LanApi api(kKey, [&engine](const std::string& name) {
+    return engine.isOpen(name) ? engine.box(name) : engine.openBox(name);
+  });
+  sorvanta::Customer big{.id = "c1", .storeId = "s", .name = std::string(500'000, 'a')};
+  for (auto* text : {&big.email, &big.phone, &big.address, &big.city, &big.state, &big.country, &big.notes}) {
+    *text = std::string(500'000, 'a');
+  }
+  engine.openBox("customers")->put("c1", big.toJson());
+  const std::string fields = R"(["name","email","phone","address","city","state","country","notes"])";
+  const std::string needle = state.range(0) == 0 ? "z" : std::string(4095, 'a') + "b";
+  const std::string body = R"({"contains":[)" +
+                           repeat(R"({"fields":)" + fields + R"(,"query":")" + needle + "\"}", 4) + "]}";
+  const std::string head = std::string("POST /api/customers?action=query HTTP/1.1\r\nAuthorization: Bearer ") +
+                           kKey + "\r\n\r\n";
+  sorvanta::HttpRequest request = sorvanta::parseRequestHead(head, {}).request;
+  request.body = body;
+  std::string json;
+  for (auto _ : state) json = sorvanta::wholeBody(api.handle(request).response);
+  state.counters["selected"] = static_cast<double>(sorvanta::decodeJson(json).asList().size());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 8 * 500'000);
+}
+BENCHMARK(BM_SearchOverOneLargeRecord)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A plain blocking connection to the server for one request: its reply's
+// status line and how long the whole reply took.
+struct TimedReply {
+  std::string statusLine;
+  double ms = 0;
+  size_t bytes = 0;
+};
+
+TimedReply exchange(int port, const std::string& request) {
+  TimedReply out;
+  const Clock::time_point start = Clock::now();
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in server{};
+  server.sin_family = AF_INET;
+  server.sin_port = htons(static_cast<uint16_t>(port));
+  server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0) {
+    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    std::string in;
+    char chunk[65536];
+    ssize_t n = 0;
+    while ((n = ::recv(fd, chunk, sizeof chunk, 0)) > 0) in.append(chunk, static_cast<size_t>(n));
+    out.statusLine = in.substr(0, in.find("\r\n"));
+    out.bytes = in.size();
+  }
+  ::close(fd);
+  out.ms = msSince(start);
+  return out;
+}
+
+// One GET of a box of 20 records of 4 MB each (written on the server PC),
+// read at once by a client, while another client pings: 0 the box's count
+// (the peer), 1 every value. Counters: the server's memory of its own
+// (resident, not mapped from files: the box file's pages that a read maps
+// count in its resident memory, not in this) before and at its highest,
+// sampled every 2 ms during the reply, and its peak resident memory with
+// the mapped file (MB); the ping's time (ms); the reply's megabytes.
+void BM_WholeBoxReply(benchmark::State& state) {
+  for (auto _ : state) {
+    lanbench::ServerProcess server;
+    if (!server.ready()) {
+      state.SkipWithError("the server did not start");
+      return;
+    }
+    for (int i = 0; i < 20; ++i) {
+      std::string key = "r";
+      key += std::to_string(100 + i);
+      if (!server.command("put customers " + key + R"( {"id":")" + key + R"(","note":")" +
+                          std::string(4'000'000, static_cast<char>('a' + i)) + "\"}")) {
+        state.SkipWithError("the box was not filled");
+        return;
+      }
+    }
+    const double before = server.memoryMb("RssAnon");
+    const std::string auth = std::string("Authorization: Bearer ") + kKey + "\r\nConnection: close\r\n\r\n";
+    const std::string target = state.range(0) == 0 ? "/api/customers?action=count" : "/api/customers";
+    TimedReply reply;
+    TimedReply ping;
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+      reply = exchange(server.port(), "GET " + target + " HTTP/1.1\r\n" + auth);
+      done = true;
+    });
+    std::thread pinger([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      ping = exchange(server.port(), "GET /ping HTTP/1.1\r\n" + auth);
+    });
+    double highest = before;
+    while (!done) {
+      highest = std::max(highest, server.memoryMb("RssAnon"));
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    reader.join();
+    pinger.join();
+    state.counters["anon_before_mb"] = before;
+    state.counters["anon_highest_mb"] = highest;
+    state.counters["rss_peak_mb"] = server.memoryMb("VmHWM");
+    state.counters["ping_ms"] = ping.ms;
+    state.counters["ping_ok"] = ping.statusLine == "HTTP/1.1 200 OK" ? 1 : 0;
+    state.counters["reply_ok"] = reply.statusLine == "HTTP/1.1 200 OK" ? 1 : 0;
+    state.counters["reply_mb"] = static_cast<double>(reply.bytes) / (1024 * 1024);
+  }
+}
+BENCHMARK(BM_WholeBoxReply)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_RequestHeadByteAtATime(benchmark::State& state) {
   std::string head = std::string("GET /api/items HTTP/1.1\r\nAuthorization: Bearer ") + kKey + "\r\n";

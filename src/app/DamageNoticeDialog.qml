@@ -6,8 +6,8 @@ import Sorvanta.Ui
 
 // The damage notice the owner reads at sign-in: a modal dialog with the
 // notice's paragraphs (scrolled when long) and one button; it opens while
-// `message` is not empty. `acknowledged()` comes from the button, Escape
-// or a tap outside alike: the notice has been seen.
+// `message` is not empty. `acknowledged()` comes from the button or Escape:
+// a stray tap outside leaves the notice on screen, since it is shown once.
 Dialog {
     id: root
     objectName: "damageNoticeDialog"
@@ -19,7 +19,7 @@ Dialog {
     anchors.centerIn: parent
     modal: true
     focus: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    closePolicy: Popup.CloseOnEscape
     width: Math.min(parent ? parent.width - 48 : 560, 560)
     padding: 24
     topPadding: 20

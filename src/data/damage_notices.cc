@@ -118,6 +118,14 @@ void DamageNotices::addReport(const vorn::DamageReport& report) {
   addPending(std::move(notice));
 }
 
+void DamageNotices::addSkipped(const std::string& box, size_t count) {
+  const auto records = static_cast<int64_t>(count);
+  std::erase_if(state().pending, [&](const DamageNotice& n) {
+    return n.kind == DamageNotice::Kind::skipped && n.box == box && n.records < records;
+  });
+  add({.kind = DamageNotice::Kind::skipped, .box = box, .records = records, .where = {}});
+}
+
 std::vector<DamageNotice> DamageNotices::pending() { return state().pending; }
 
 void DamageNotices::seen(size_t count) {

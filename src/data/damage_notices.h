@@ -58,6 +58,11 @@ class DamageNotices {
 
   static void add(DamageNotice notice);
   static void addReport(const vorn::DamageReport& report);
+  // Records of box that reads passed over because they do not decode,
+  // `count` of them met so far by this process (UnreadableRecords): takes
+  // the place of a pending notice of fewer such records of that box, so
+  // the owner reads one line per box with the latest count.
+  static void addSkipped(const std::string& box, size_t count);
 
   // The notices not yet seen by the owner, oldest first.
   static std::vector<DamageNotice> pending();

@@ -166,8 +166,9 @@ bool FieldIndex::equalTo(const vorn::Value& value, NodeLists& out) const {
 }
 
 void FieldIndex::containing(std::string_view needle, NodeLists& out) const {
+  const TextNeedle prepared{std::string(needle)};
   for (const auto& [name, group] : groups_) {
-    if (groupMayContain(name, needle)) out.add(std::span<const Node* const>(group.nodes));
+    if (groupMayContain(name, prepared)) out.add(std::span<const Node* const>(group.nodes));
   }
   // A text of six digits or more can only be a day's digits: its day alone
   // is looked at.
@@ -212,8 +213,8 @@ void FieldIndex::inRange(const std::optional<std::string>& low,
   out.add(std::span<const Node* const>(loose_.nodes));
 }
 
-bool FieldIndex::groupMayContain(const std::string& group, std::string_view needle) const {
-  if (group.front() == 's') return textContainsLowered(std::string_view(group).substr(1), needle);
+bool FieldIndex::groupMayContain(const std::string& group, const TextNeedle& needle) const {
+  if (group.front() == 's') return needle.inText(std::string_view(group).substr(1));
   // Numbers and booleans: their text forms are not kept.
   return true;
 }

@@ -28,6 +28,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/query_filters.h"
 #include "store/box.h"
 #include "store/secondary_index.h"
 #include "store/value.h"
@@ -125,7 +126,7 @@ class FieldIndex : public vorn::SecondaryIndex {
   Group& groupAt(const std::string& place);
   void insert(const std::optional<Place>& place, const Node& node);
   void erase(const std::optional<Place>& place, const Node& node);
-  bool groupMayContain(const std::string& group, std::string_view needle) const;
+  bool groupMayContain(const std::string& group, const TextNeedle& needle) const;
   Nodes dayContaining(std::string_view day, const Group& group, std::string_view needle) const;
   static Nodes dayEqualTo(const Group& group, std::string_view number);
 

@@ -111,7 +111,7 @@ void offerRange(QueryRun& selection, const vorn::Box& box, vorn::Box::Views::ite
     if (ahead != end) fetch(ahead++);
     if (hidden == nullptr || begin.key() != *hidden) {
       stretch.reading(begin.storedBytes());
-      selection.offer(*begin);
+      selection.offer(*begin, &begin.key());
     }
   }
 }
@@ -124,7 +124,7 @@ void offerKeyRange(QueryRun& selection, const vorn::Box& box, const KeyRange& ra
   const auto& others = box.nonRecordIdKeys();
   auto other = others.begin();
   const auto offerKey = [&](const vorn::BoxKey& key) {
-    if (hidden == nullptr || key != *hidden) selection.offer(*box.view(key));
+    if (hidden == nullptr || key != *hidden) selection.offer(*box.view(key), &key);
   };
   for (; other != others.end() && vorn::compareBoxKeys(*other, range.from) < 0; ++other) {
     offerKey(*other);
@@ -205,7 +205,7 @@ void offerNodes(QueryRun& selection, const vorn::Box& box, std::span<const Node*
     const vorn::BoxKey& start = nodes[first - 1]->key();
     for (const vorn::BoxKey& key : box.nonRecordIdKeys()) {
       if (vorn::compareBoxKeys(key, start) > 0) break;
-      if (hidden == nullptr || key != *hidden) selection.offer(*box.view(key));
+      if (hidden == nullptr || key != *hidden) selection.offer(*box.view(key), &key);
     }
   }
   ReadStretch stretch(box);
@@ -213,7 +213,7 @@ void offerNodes(QueryRun& selection, const vorn::Box& box, std::span<const Node*
     const vorn::StoredFrame& frame = nodes[i]->value();
     if (&frame.key == hidden) continue;
     stretch.reading(frame.value.bytes());
-    selection.offer(frame.value.view(box.adapters()));
+    selection.offer(frame.value.view(box.adapters()), &frame.key);
   }
 }
 
@@ -255,6 +255,13 @@ std::vector<vorn::Map> LocalQuery::run() const {
   QueryRun selection(*this);
   const std::shared_ptr<vorn::Box> box = select(selection);
   return selection.finish();
+}
+
+std::vector<vorn::BoxKey> LocalQuery::selectKeys() const {
+  QueryRun selection(*this);
+  selection.keepKeys();
+  const std::shared_ptr<vorn::Box> box = select(selection);
+  return selection.finishKeys();
 }
 
 QCoro::Task<> LocalQuery::visit(std::function<void(const vorn::Map&)> take) {

@@ -51,6 +51,9 @@ class LocalQuery : public Query {
 
   // get, synchronously.
   std::vector<vorn::Map> run() const;
+  // The keys of the values that get would give, in its order; nothing is
+  // decoded.
+  std::vector<vorn::BoxKey> selectKeys() const;
 
   // Leaves the value under key out, as if the box did not hold it (the LAN
   // server keeps its own configuration from its clients so).

@@ -16,6 +16,7 @@
 #include "data/remote_query.h"
 #include "data/storage_service.h"
 #include "data/store_log.h"
+#include "data/unreadable_records.h"
 #include "lan/lan_service.h"
 #include "store/vorn.h"
 
@@ -47,6 +48,8 @@ QCoro::Task<> OfflineDB::init(std::vector<std::string> first) {
       qCWarning(lcStore).noquote() << QString::fromStdString(line);
     });
     engine().setDamageSink(&DamageNotices::addReport);
+    // So do records that reads pass over because they do not decode.
+    UnreadableRecords::setListener(&DamageNotices::addSkipped);
     DamageNotices::keepIn(StorageService::rootDir() + QStringLiteral("/damage_notices.json"));
     engine().init(StorageService::databaseDir().toStdString());
     // Every box is tried; the first failure is reported once all have.

@@ -6,7 +6,9 @@
 #include <memory>
 #include <stdexcept>
 
+#include "data/box_names.h"
 #include "data/query.h"
+#include "data/unreadable_records.h"
 #include "data/value_order.h"
 #include "store/key_order.h"
 
@@ -432,11 +434,13 @@ std::vector<Item> ProductSearchIndex::page(std::string_view needle, const Filter
     cursor.name.assign(name(last));
     cursor.key = last.node->key();
   };
+  SkippedRecords unreadable(boxes::kItems);
   const auto take = [&](const Entry& e) {
     try {
       out.push_back(decode(e));
-    } catch (...) {
+    } catch (const std::exception& error) {
       // A product whose other fields make no Item is not shown.
+      unreadable.add(e.node->value().value.view(registry_), error);
     }
   };
   // Testing the holders beats walking in order when they are fewer than

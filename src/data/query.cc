@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -85,7 +86,7 @@ QueryRun::QueryRun(const Query& query) : query_(query) {
     conditionTexts_.push_back(c.comparesTexts() && !c.whereIn && !c.whereNotIn);
   }
   for (const auto& s : query.contains()) {
-    needles_.push_back(lowerText(s.query));
+    needles_.emplace_back(lowerText(s.query));
     std::vector<size_t> fields;
     for (const auto& f : s.fields) {
       const size_t place = fieldIndex(f);
@@ -99,6 +100,7 @@ QueryRun::QueryRun(const Query& query) : query_(query) {
   decoded_.resize(fields_.size());
   texts_.resize(fields_.size());
   lowered_.resize(fields_.size());
+  asciiText_.resize(fields_.size());
 }
 
 // What one condition's test of one field needs, from the run's caches.
@@ -181,21 +183,24 @@ bool QueryRun::listHolds(const vorn::List& list, const vorn::Value& v) {
   return index->holds(v);
 }
 
-bool QueryRun::fieldContains(size_t field, std::string_view needle) {
+bool QueryRun::fieldContains(size_t field, const TextNeedle& needle) {
   const std::optional<vorn::ValueView>& v = found_[field];
   if (!v || v->isNull()) return needle.empty();
+  if (asciiText_[field]) return needle.inAscii(v->text());
   std::optional<std::string>& lowered = lowered_[field];
   if (!lowered) {
     if (v->isString()) {
       const std::string_view text = v->text();
-      if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; }))
-        return fieldTextContains(v, needle);
+      if (isAsciiText(text)) {
+        asciiText_[field] = true;
+        return needle.inAscii(text);
+      }
       lowered = lowerText(text);
     } else {
       lowered = lowerText(textForm(field));
     }
   }
-  return lowered->find(needle) != std::string::npos;
+  return needle.inLowered(*lowered);
 }
 
 bool QueryRun::matches(const vorn::ValueView& value) {
@@ -204,6 +209,7 @@ bool QueryRun::matches(const vorn::ValueView& value) {
   for (auto& d : decoded_) d.reset();
   for (auto& t : texts_) t.reset();
   for (auto& t : lowered_) t.reset();
+  std::fill(asciiText_.begin(), asciiText_.end(), false);
   const auto& conditions = query_.conditions();
   for (size_t i = 0; i < conditions.size(); ++i) {
     const size_t place = conditionField_[i];
@@ -229,8 +235,9 @@ bool QueryRun::matches(const vorn::ValueView& value) {
   return true;
 }
 
-void QueryRun::keep(const vorn::ValueView& value) {
+void QueryRun::keep(const vorn::ValueView& value, const vorn::BoxKey* key) {
   kept_.push_back(value);
+  if (keepKeys_) keptKeys_.push_back(key != nullptr ? *key : vorn::BoxKey());
   if (!orderField_) return;
   OrderValue& order = order_.emplace_back();
   // Found by matches(), which passed value just now.
@@ -258,7 +265,23 @@ std::vector<vorn::Map> QueryRun::finish() {
 }
 
 std::vector<vorn::ValueView> QueryRun::finishViews() {
-  std::vector<vorn::ValueView> order = std::move(kept_);
+  const std::vector<size_t> places = finishPlaces();
+  std::vector<vorn::ValueView> out;
+  out.reserve(places.size());
+  for (const size_t place : places) out.push_back(kept_[place]);
+  return out;
+}
+
+std::vector<vorn::BoxKey> QueryRun::finishKeys() {
+  const std::vector<size_t> places = finishPlaces();
+  std::vector<vorn::BoxKey> out;
+  out.reserve(places.size());
+  for (const size_t place : places) out.push_back(keptKeys_[place]);
+  return out;
+}
+
+std::vector<size_t> QueryRun::finishPlaces() {
+  const std::vector<vorn::ValueView>& order = kept_;
   size_t begin = 0;
   if (query_.offsetCount() > 0)
     begin = std::min(order.size(), static_cast<size_t>(query_.offsetCount()));
@@ -266,17 +289,17 @@ std::vector<vorn::ValueView> QueryRun::finishViews() {
   if (const auto& limit = query_.limitCount())
     end = std::min(end, begin + static_cast<size_t>(*limit));
 
+  std::vector<size_t> places(order.size());
+  std::iota(places.begin(), places.end(), size_t{0});
   if (orderField_ && begin < end) {
     // Places among the kept maps, sorted by their values under the order
     // field; equal values keep their key order (their places).
-    std::vector<uint32_t> places(order.size());
-    for (size_t i = 0; i < places.size(); ++i) places[i] = static_cast<uint32_t>(i);
     const auto valueOf = [this](const OrderValue& v) {
       return v.isText ? vorn::Value(std::string_view(orderTexts_).substr(v.at, v.size)) : orderValues_[v.at];
     };
     const bool desc = query_.isDescending();
     // Null and absent values first when ascending, last when descending.
-    const auto before = [&](uint32_t i, uint32_t j) {
+    const auto before = [&](size_t i, size_t j) {
       const OrderValue& a = order_[i];
       const OrderValue& b = order_[j];
       if (!a.present || !b.present) {
@@ -295,14 +318,10 @@ std::vector<vorn::ValueView> QueryRun::finishViews() {
     } else {
       std::sort(places.begin(), places.end(), before);
     }
-    std::vector<vorn::ValueView> sorted;
-    sorted.reserve(end);
-    for (size_t i = 0; i < end; ++i) sorted.push_back(order[places[i]]);
-    order = std::move(sorted);
   }
-  order.erase(order.begin() + static_cast<std::ptrdiff_t>(end), order.end());
-  order.erase(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(begin));
-  return order;
+  places.erase(places.begin() + static_cast<std::ptrdiff_t>(end), places.end());
+  places.erase(places.begin(), places.begin() + static_cast<std::ptrdiff_t>(begin));
+  return places;
 }
 
 vorn::Map copyRecordMap(const vorn::Map& map) {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "data/query_filters.h"
+#include "store/box_key.h"
 #include "store/value.h"
 #include "store/value_view.h"
 
@@ -123,9 +124,14 @@ class QueryRun {
   // Throws std::out_of_range for a negative limit.
   explicit QueryRun(const Query& query);
 
-  // Throws QueryTypeError when the value is not a map.
-  void offer(const vorn::ValueView& value) {
-    if (matches(value)) keep(value);
+  // Makes the run keep a copy of the key of each value it keeps, for
+  // finishKeys. Before the first offer.
+  void keepKeys() { keepKeys_ = true; }
+  // Throws QueryTypeError when the value is not a map. key, when given, is
+  // the value's key in its box, read during the call only; a run that
+  // keeps keys needs it.
+  void offer(const vorn::ValueView& value, const vorn::BoxKey* key = nullptr) {
+    if (matches(value)) keep(value, key);
   }
   // Whether the value passes every condition and search, without keeping
   // it; throws as offer.
@@ -135,6 +141,9 @@ class QueryRun {
   std::vector<vorn::Map> finish();
   // The selected values as offered, in the query's order and window.
   std::vector<vorn::ValueView> finishViews();
+  // The keys of the selected values, in the query's order and window.
+  // Precondition: every value was offered with its key.
+  std::vector<vorn::BoxKey> finishKeys();
 
  private:
   class FieldCache;
@@ -149,12 +158,14 @@ class QueryRun {
   // Whether a whereIn or whereNotIn list holds v; indexed at its first use.
   bool listHolds(const vorn::List& list, const vorn::Value& v);
   // Whether the lower-cased text form of the offered value's field holds
-  // needle; lower-cased once unless it is ASCII text, searched in place.
-  bool fieldContains(size_t field, std::string_view needle);
-  // Keeps a value that passed, with its value under the order field,
-  // copied while its bytes are at hand: the order is then found without
-  // reading the kept values again.
-  void keep(const vorn::ValueView& value);
+  // needle: ASCII text is searched in place, other text lower-cased once
+  // per value however many searches name the field; each search reads the
+  // text once.
+  bool fieldContains(size_t field, const TextNeedle& needle);
+  // Keeps a value that passed, and its key, with its value under the order
+  // field, copied while its bytes are at hand: the order is then found
+  // without reading the kept values again.
+  void keep(const vorn::ValueView& value, const vorn::BoxKey* key);
 
   // A kept value's value under the order field: a text in orderTexts_, or
   // decoded in orderValues_; none when absent or null.
@@ -172,7 +183,7 @@ class QueryRun {
   std::vector<size_t> conditionField_;  // per condition, its place in fields_
   std::vector<bool> conditionTexts_;    // per condition, tested on text in place
   std::vector<std::vector<size_t>> searchFields_;  // per search, distinct places
-  std::vector<std::string> needles_;  // the lower-cased search texts
+  std::vector<TextNeedle> needles_;                // the lower-cased search texts
   std::vector<std::optional<vorn::ValueView>> found_;
   // The order field's place in fields_, when the query has one.
   std::optional<size_t> orderField_;
@@ -181,10 +192,17 @@ class QueryRun {
   std::vector<std::optional<vorn::Value>> decoded_;
   std::vector<std::optional<std::string>> texts_;
   std::vector<std::optional<std::string>> lowered_;
+  std::vector<bool> asciiText_;  // the field is ASCII text, searched in place
   std::unordered_map<const vorn::Value*, std::string> boundTexts_;
   std::unordered_map<const vorn::List*, std::shared_ptr<const ListIndex>> lists_;
+  // The places in kept_ of the selected values, in the query's order and
+  // window.
+  std::vector<size_t> finishPlaces();
+
   std::vector<vorn::ValueView> kept_;
-  std::vector<OrderValue> order_;  // beside kept_, with an order field
+  bool keepKeys_ = false;
+  std::vector<vorn::BoxKey> keptKeys_;  // beside kept_, when keepKeys_
+  std::vector<OrderValue> order_;               // beside kept_, with an order field
   std::string orderTexts_;
   std::vector<vorn::Value> orderValues_;
 };

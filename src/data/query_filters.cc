@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace sorvanta {
 namespace {
@@ -17,22 +18,77 @@ bool listHolds(const vorn::List& list, const vorn::Value& v) {
   return false;
 }
 
-// Whether the lower-cased form of text contains needle (already lower-case).
-// ASCII text is searched in place; other text is lower-cased first.
-bool containsLowered(std::string_view text, std::string_view needle) {
-  for (char ch : text) {
-    if (static_cast<uint8_t>(ch) >= 0x80) return lowerText(text).find(needle) != std::string::npos;
-  }
-  const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-  auto it = std::search(text.begin(), text.end(), needle.begin(), needle.end(),
-                        [&](char a, char b) { return lower(a) == b; });
-  return it != text.end() || needle.empty();
-}
-
 }  // namespace
 
-bool textContainsLowered(std::string_view text, std::string_view loweredQuery) {
-  return containsLowered(text, loweredQuery);
+TextNeedle::TextNeedle(std::string loweredQuery)
+    : needle_(std::move(loweredQuery)), border_(needle_.size(), 0) {
+  for (size_t i = 1, k = 0; i < needle_.size(); ++i) {
+    while (k > 0 && needle_[i] != needle_[k]) k = border_[k - 1];
+    if (needle_[i] == needle_[k]) ++k;
+    border_[i] = k;
+  }
+}
+
+template <typename Fold, typename Skip>
+bool TextNeedle::findIn(std::string_view text, Fold fold, Skip toFirst) const {
+  const size_t m = needle_.size();
+  const size_t n = text.size();
+  if (m == 0) return true;
+  // k: how much of the needle the text read so far ends with. Each byte read
+  // raises k by at most one, and each step back lowers it: at most two
+  // steps per byte in all. While k is 0, the bytes that cannot begin the
+  // needle are passed over at once (toFirst: the place of the next one that
+  // can, or n).
+  size_t k = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (k == 0) {
+      i = toFirst(text, i);
+      if (i >= n || n - i < m) return false;
+    }
+    const char c = fold(text[i]);
+    while (k > 0 && c != needle_[k]) k = border_[k - 1];
+    if (c == needle_[k] && ++k == m) return true;
+  }
+  return false;
+}
+
+bool TextNeedle::inLowered(std::string_view lowered) const {
+  const char first = needle_.empty() ? '\0' : needle_.front();
+  return findIn(
+      lowered, [](char c) { return c; },
+      [first](std::string_view text, size_t from) {
+        const void* at = std::memchr(text.data() + from, first, text.size() - from);
+        return at == nullptr ? text.size()
+                             : static_cast<size_t>(static_cast<const char*>(at) - text.data());
+      });
+}
+
+bool TextNeedle::inAscii(std::string_view ascii) const {
+  const char first = needle_.empty() ? '\0' : needle_.front();
+  const bool letter = first >= 'a' && first <= 'z';
+  return findIn(
+      ascii, [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; },
+      [first, letter](std::string_view text, size_t from) {
+        if (!letter) {
+          const void* at = std::memchr(text.data() + from, first, text.size() - from);
+          return at == nullptr ? text.size()
+                               : static_cast<size_t>(static_cast<const char*>(at) - text.data());
+        }
+        // The letter in either case: only its own two bytes give it with
+        // the case bit set.
+        while (from < text.size() && (text[from] | 0x20) != first) ++from;
+        return from;
+      });
+}
+
+bool TextNeedle::inText(std::string_view text) const {
+  if (empty()) return true;
+  return isAsciiText(text) ? inAscii(text) : inLowered(lowerText(text));
+}
+
+bool isAsciiText(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<uint8_t>(c) < 0x80; });
 }
 
 bool FieldFilter::matches(const vorn::Map& map) const {
@@ -99,23 +155,22 @@ bool FieldFilter::matchesView(const std::optional<vorn::ValueView>& v) const {
 }
 
 bool TextSearchFilter::matches(const vorn::Map& map) const {
-  const std::string needle = lowerText(query);
+  const TextNeedle needle(lowerText(query));
   for (const auto& name : fields) {
     if (fieldTextContains(map.find(std::string_view(name)), needle)) return true;
   }
   return false;
 }
 
-bool fieldTextContains(const vorn::Value* v, std::string_view needle) {
+bool fieldTextContains(const vorn::Value* v, const TextNeedle& needle) {
   if (v == nullptr || v->isNull()) return needle.empty();
-  return v->isString() ? containsLowered(v->asString(), needle)
-                       : containsLowered(valueText(*v), needle);
+  return v->isString() ? needle.inText(v->asString()) : needle.inText(valueText(*v));
 }
 
-bool fieldTextContains(const std::optional<vorn::ValueView>& v, std::string_view needle) {
+bool fieldTextContains(const std::optional<vorn::ValueView>& v, const TextNeedle& needle) {
   if (!v || v->isNull()) return needle.empty();
-  if (v->isString()) return containsLowered(v->text(), needle);
-  return containsLowered(valueText(v->decode()), needle);
+  if (v->isString()) return needle.inText(v->text());
+  return needle.inText(valueText(v->decode()));
 }
 
 }  // namespace sorvanta

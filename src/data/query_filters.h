@@ -65,6 +65,41 @@ struct FieldFilter {
   bool matchesText(std::string_view text) const;
 };
 
+// A lower-cased search text, prepared once so that looking for it takes
+// time in proportion to the length of the text searched, whatever the two
+// hold: a long stored text that repeats most of a long search text costs
+// one pass, not their product (the table of Knuth, Morris and Pratt: for
+// each prefix of the needle, its longest proper prefix that is also a
+// suffix, where a search goes on after a mismatch).
+class TextNeedle {
+ public:
+  // loweredQuery must be lower-cased already (lowerText).
+  explicit TextNeedle(std::string loweredQuery);
+
+  const std::string& text() const { return needle_; }
+  bool empty() const { return needle_.empty(); }
+
+  // Whether text, lower-cased, contains the needle. ASCII text is searched
+  // as it is, its capitals taken as small letters; other text is
+  // lower-cased first.
+  bool inText(std::string_view text) const;
+  // Whether text, already lower-cased, contains the needle.
+  bool inLowered(std::string_view lowered) const;
+  // Whether ASCII text, its capitals taken as small letters, contains the
+  // needle. Precondition: every byte of text is below 0x80.
+  bool inAscii(std::string_view ascii) const;
+
+ private:
+  template <typename Fold, typename Skip>
+  bool findIn(std::string_view text, Fold fold, Skip toFirst) const;
+
+  std::string needle_;
+  std::vector<size_t> border_;
+};
+
+// Whether every byte of text is below 0x80.
+bool isAsciiText(std::string_view text);
+
 // Matches a map when the lower-cased text form of one of `fields` contains
 // the lower-cased `query`. An empty query matches every map as long as one
 // field is listed; no listed field matches nothing.
@@ -75,15 +110,11 @@ struct TextSearchFilter {
   bool matches(const vorn::Map& map) const;
 };
 
-// Whether text, lower-cased, contains loweredQuery (every text contains
-// the empty one).
-bool textContainsLowered(std::string_view text, std::string_view loweredQuery);
-
 // Whether the lower-cased text form of a field's value (nullptr or null:
-// the empty text) contains loweredQuery.
-bool fieldTextContains(const vorn::Value* value, std::string_view loweredQuery);
+// the empty text) contains the needle.
+bool fieldTextContains(const vorn::Value* value, const TextNeedle& needle);
 // The same for a field read in place (none: absent).
-bool fieldTextContains(const std::optional<vorn::ValueView>& value, std::string_view loweredQuery);
+bool fieldTextContains(const std::optional<vorn::ValueView>& value, const TextNeedle& needle);
 
 }  // namespace sorvanta
 

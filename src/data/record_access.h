@@ -1,7 +1,10 @@
 // The shared steps of the typed record access: every repository saves a
 // record as put(box, id, toJson()), deletes by id, and turns the maps that
-// the data layer gives into records with fromJson (a map that does not
-// convert throws RecordTypeError, which passes to the caller).
+// the data layer gives into records with fromJson. A list passes over a
+// map that does not convert (RecordTypeError) and reports it
+// (unreadable_records.h), so one damaged or foreign record never empties a
+// page; a single record that does not convert throws RecordTypeError to
+// the caller.
 #ifndef SORVANTA_DATA_RECORD_ACCESS_H_
 #define SORVANTA_DATA_RECORD_ACCESS_H_
 
@@ -12,15 +15,26 @@
 #include <vector>
 
 #include "data/offline_db.h"
+#include "data/record_error.h"
+#include "data/unreadable_records.h"
 #include "store/value.h"
 
 namespace sorvanta::record_access {
 
+// The records of the maps of box, in order, but for the maps that do not
+// convert (passed over and reported).
 template <typename R>
-std::vector<R> toRecords(const std::vector<vorn::Map>& maps) {
+std::vector<R> toRecords(const std::string& box, const std::vector<vorn::Map>& maps) {
   std::vector<R> out;
   out.reserve(maps.size());
-  for (const auto& m : maps) out.push_back(R::fromJson(m));
+  SkippedRecords skipped(box);
+  for (const auto& m : maps) {
+    try {
+      out.push_back(R::fromJson(m));
+    } catch (const RecordTypeError& e) {
+      skipped.add(m, e);
+    }
+  }
   return out;
 }
 
@@ -33,21 +47,59 @@ std::optional<R> toRecord(const std::optional<vorn::Map>& map) {
 // Every record of the box, in key order (oldest first).
 template <typename R>
 QCoro::Task<std::vector<R>> getAll(std::string box) {
-  co_return toRecords<R>(co_await OfflineDB::getAll(std::move(box)));
+  const std::vector<vorn::Map> maps = co_await OfflineDB::getAll(box);
+  co_return toRecords<R>(box, maps);
 }
 
 // The newest n records, newest first.
 template <typename R>
 QCoro::Task<std::vector<R>> latest(std::string box, int64_t n) {
-  co_return toRecords<R>(co_await OfflineDB::latest(std::move(box), n));
+  const std::vector<vorn::Map> maps = co_await OfflineDB::latest(box, n);
+  co_return toRecords<R>(box, maps);
 }
 
-// The records that a query selects, in its order.
+// A page of the records that a query selects, and how many of the query's
+// maps it read to make them (those passed over included): where the next
+// page's offset lies.
+template <typename R>
+struct RecordPage {
+  std::vector<R> records;
+  int64_t read = 0;
+};
+
+// The records that a query selects, in its order, but for the maps that do
+// not convert (passed over and reported). A query with a limit reads on
+// past its window for as many maps as it passed over, so that a page is
+// short only where the selection ends.
+template <typename R>
+QCoro::Task<RecordPage<R>> selectPage(std::unique_ptr<Query> query) {
+  RecordPage<R> page;
+  SkippedRecords skipped(query->box());
+  while (true) {
+    int64_t read = 0;
+    int64_t passed = 0;
+    co_await query->visit([&](const vorn::Map& map) {
+      ++read;
+      try {
+        page.records.push_back(R::fromJson(map));
+      } catch (const RecordTypeError& e) {
+        ++passed;
+        skipped.add(map, e);
+      }
+    });
+    page.read += read;
+    const std::optional<int64_t> limit = query->limitCount();
+    if (!limit || passed == 0 || read < *limit) break;
+    query->offset(query->offsetCount() + read).limit(passed);
+  }
+  skipped.report();
+  co_return page;
+}
+
 template <typename R>
 QCoro::Task<std::vector<R>> select(std::unique_ptr<Query> query) {
-  std::vector<R> out;
-  co_await query->visit([&out](const vorn::Map& map) { out.push_back(R::fromJson(map)); });
-  co_return out;
+  RecordPage<R> page = co_await selectPage<R>(std::move(query));
+  co_return std::move(page.records);
 }
 
 // The first record that a query selects (its limit set to 1), or none.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "data/saturating.h"
+
 namespace sorvanta {
 
 std::string refundLineKey(const SaleItem& line) {
@@ -15,7 +17,10 @@ std::string refundLineKey(const SaleItem& line) {
 }
 
 void addRefundedQuantities(const Sale& refund, RefundedQuantities& into) {
-  for (const SaleItem& line : refund.items) into[refundLineKey(line)] += line.quantity;
+  for (const SaleItem& line : refund.items) {
+    int64_t& sum = into[refundLineKey(line)];
+    sum = saturatingAdd(sum, line.quantity);
+  }
 }
 
 RefundedQuantities refundedQuantities(const std::vector<Sale>& refunds) {

@@ -1,5 +1,7 @@
 #include "data/sale_view.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "data/record_error.h"
@@ -24,6 +26,148 @@ std::string describe(const std::optional<ValueView>& v) {
 
 bool isNumber(const ValueView& v) {
   return v.typeId() == ValueView::kInt || v.typeId() == ValueView::kDouble;
+}
+
+// What a field of a stored sale must hold for the reads of SaleView,
+// SaleLineView and PaymentView to succeed.
+enum class SaleRule : uint8_t {
+  kText,
+  kOptionalText,
+  kNumber,
+  kOptionalNumber,
+  kInteger,
+  kStatus,
+  kLines,
+  kPayments
+};
+
+struct SaleFieldRule {
+  std::string_view key;
+  SaleRule rule;
+};
+
+constexpr SaleFieldRule kSaleRules[] = {
+    {"id", SaleRule::kText},
+    {"saleNumber", SaleRule::kText},
+    {"originalSaleNumber", SaleRule::kOptionalText},
+    {"shiftId", SaleRule::kText},
+    {"userId", SaleRule::kText},
+    {"userName", SaleRule::kText},
+    {"customerId", SaleRule::kOptionalText},
+    {"customerName", SaleRule::kOptionalText},
+    {"posId", SaleRule::kOptionalText},
+    {"posName", SaleRule::kOptionalText},
+    {"status", SaleRule::kStatus},
+    {"subtotal", SaleRule::kNumber},
+    {"discountTotal", SaleRule::kNumber},
+    {"taxTotal", SaleRule::kNumber},
+    {"total", SaleRule::kNumber},
+    {"createdAt", SaleRule::kText},
+    {"items", SaleRule::kLines},
+    {"payments", SaleRule::kPayments},
+};
+constexpr SaleFieldRule kLineRules[] = {
+    {"productId", SaleRule::kText},
+    {"itemName", SaleRule::kText},
+    {"price", SaleRule::kNumber},
+    {"quantity", SaleRule::kInteger},
+    {"discountAmount", SaleRule::kNumber},
+    {"taxAmount", SaleRule::kNumber},
+    {"fractionQty", SaleRule::kOptionalNumber},
+};
+constexpr SaleFieldRule kPaymentRules[] = {
+    {"type", SaleRule::kText}, {"name", SaleRule::kText}, {"amount", SaleRule::kNumber}};
+
+void checkSaleMap(const ValueView& map, std::string_view record,
+                  std::span<const SaleFieldRule> rules);
+
+// Whether v (not none) holds what rule asks; the lists' items are checked
+// too.
+bool saleFieldHolds(const ValueView& v, SaleRule rule) {
+  switch (rule) {
+    case SaleRule::kText:
+    case SaleRule::kOptionalText:
+      return v.isString();
+    case SaleRule::kNumber:
+    case SaleRule::kOptionalNumber:
+      return isNumber(v);
+    case SaleRule::kInteger:
+      return v.typeId() == ValueView::kInt;
+    case SaleRule::kStatus:
+      return v.isString() && enumByName<SaleStatus>(v.text()).has_value();
+    case SaleRule::kLines:
+    case SaleRule::kPayments:
+      if (!v.isList()) return false;
+      v.forEachItem([rule](const ValueView& item) {
+        if (rule == SaleRule::kLines)
+          checkSaleMap(item, "SaleItem", kLineRules);
+        else
+          checkSaleMap(item, "PaymentSummary", kPaymentRules);
+        return true;
+      });
+      return true;
+  }
+  return false;
+}
+
+// Throws the error of the read that rule's field of fields fails.
+[[noreturn]] void failSaleRead(const StoredFields& fields, const SaleFieldRule& rule) {
+  switch (rule.rule) {
+    case SaleRule::kText:
+      fields.text(rule.key);
+      break;
+    case SaleRule::kOptionalText:
+      fields.optionalText(rule.key);
+      break;
+    case SaleRule::kNumber:
+      fields.number(rule.key);
+      break;
+    case SaleRule::kOptionalNumber:
+      fields.optionalNumber(rule.key);
+      break;
+    case SaleRule::kInteger:
+      fields.integer(rule.key);
+      break;
+    case SaleRule::kStatus:
+      SaleView(fields.value()).status();
+      break;
+    case SaleRule::kLines:
+      fields.forEachMap(rule.key, "SaleItem", [](const StoredFields&) {});
+      break;
+    case SaleRule::kPayments:
+      fields.forEachMap(rule.key, "PaymentSummary", [](const StoredFields&) {});
+      break;
+  }
+  throw RecordTypeError(std::string(rule.key) + " cannot be read");  // not reached
+}
+
+// Throws what the reads of map's fields would: one pass over its entries,
+// the first entry of each key counting, as the reads find it.
+void checkSaleMap(const ValueView& map, std::string_view record,
+                  std::span<const SaleFieldRule> rules) {
+  const StoredFields fields(map, record);
+  uint32_t seen = 0;     // rules whose key was met
+  uint32_t present = 0;  // of those, the ones not none
+  map.forEachEntry([&](const ValueView& key, const ValueView& value) {
+    if (!key.isString()) return true;
+    const std::string_view name = key.text();
+    for (size_t i = 0; i < rules.size(); ++i) {
+      if (rules[i].key != name) continue;
+      const uint32_t bit = 1u << i;
+      if ((seen & bit) != 0) return true;
+      seen |= bit;
+      if (value.isNull()) return true;
+      present |= bit;
+      if (!saleFieldHolds(value, rules[i].rule)) failSaleRead(fields, rules[i]);
+      return true;
+    }
+    return true;
+  });
+  for (size_t i = 0; i < rules.size(); ++i) {
+    const bool optional =
+        rules[i].rule == SaleRule::kOptionalText || rules[i].rule == SaleRule::kOptionalNumber;
+    if (!optional && (present & (1u << i)) == 0) failSaleRead(fields, rules[i]);
+  }
 }
 
 }  // namespace
@@ -88,6 +232,8 @@ ValueView StoredFields::listOf(std::string_view key) const {
   if (!v || !v->isList()) failKind(key, "a list of maps");
   return *v;
 }
+
+void SaleView::check() const { checkSaleMap(fields_.value(), "Sale", kSaleRules); }
 
 SaleStatus SaleView::status() const {
   const std::optional<ValueView> v = fields_.find("status");

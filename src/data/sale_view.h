@@ -92,6 +92,11 @@ class SaleView {
   // Throws RecordTypeError when sale is not a map.
   explicit SaleView(const vorn::ValueView& sale) : fields_(sale, "Sale") {}
 
+  // Throws the RecordTypeError of the first read below, of the sale, its
+  // lines or its payments, that would fail: after it, none fails. One pass
+  // over the stored sale.
+  void check() const;
+
   std::string_view id() const { return fields_.text("id"); }
   std::string_view saleNumber() const { return fields_.text("saleNumber"); }
   std::optional<std::string_view> originalSaleNumber() const {

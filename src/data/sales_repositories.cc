@@ -6,7 +6,9 @@
 #include "data/box_names.h"
 #include "data/iso8601.h"
 #include "data/record_access.h"
+#include "data/record_error.h"
 #include "data/sales_money.h"
+#include "data/unreadable_records.h"
 
 namespace sorvanta {
 
@@ -84,9 +86,32 @@ QCoro::Task<std::vector<Sale>> SaleRepository::between(Instant from, Instant to)
 }
 
 QCoro::Task<> SaleRepository::visitBetween(Instant from, Instant to,
-                                           std::function<void(const SaleView&)> take) {
+                                           std::function<void(const SaleView&)> take,
+                                           std::function<void()> restart) {
+  bool failed = false;
   const std::unique_ptr<Query> q = betweenQuery(from, to);
-  co_await q->visitStored([&take](const vorn::ValueView& sale) { take(SaleView(sale)); });
+  co_await q->visitStored([&take, &failed](const vorn::ValueView& stored) {
+    if (failed) return;
+    try {
+      take(SaleView(stored));
+    } catch (const RecordTypeError&) {
+      failed = true;
+    }
+  });
+  if (!failed) co_return;
+  restart();
+  SkippedRecords unreadable(boxes::kSales);
+  const std::unique_ptr<Query> again = betweenQuery(from, to);
+  co_await again->visitStored([&take, &unreadable](const vorn::ValueView& stored) {
+    try {
+      SaleView(stored).check();
+    } catch (const RecordTypeError& e) {
+      unreadable.add(stored, e);
+      return;
+    }
+    take(SaleView(stored));
+  });
+  unreadable.report();
 }
 
 QCoro::Task<std::vector<Sale>> SaleRepository::refundsOf(std::string saleNumber) {

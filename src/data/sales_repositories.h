@@ -35,9 +35,17 @@ class SaleRepository {
   static QCoro::Task<std::vector<Sale>> between(Instant from, Instant to);
   // The sales of between, in its order, each handed to `take` as stored
   // (sale_view.h) and read in place: a sum over a year of sales holds no
-  // decoded sale. `take` must not write to the box "sales".
+  // decoded sale. A sale that a read of `take` fails on (RecordTypeError)
+  // may have been counted in part: `restart` is then called (it must
+  // forget what take counted), and the sales are handed over once more,
+  // now only those whose every SaleView read succeeds (SaleView::check);
+  // the others are passed over and reported (unreadable_records.h). So a
+  // figure never counts part of a sale, and sales that all read cost one
+  // pass and no read of their own. `take` must not write to the box
+  // "sales".
   static QCoro::Task<> visitBetween(Instant from, Instant to,
-                                    std::function<void(const SaleView&)> take);
+                                    std::function<void(const SaleView&)> take,
+                                    std::function<void()> restart);
   // The refund records of a sale: the sales whose originalSaleNumber is
   // `saleNumber` and whose status is refunded, over the whole box, newest
   // first.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "data/json_codec.h"
 #include "store/value.h"
@@ -85,25 +86,63 @@ std::optional<std::string> HttpRequest::queryValue(std::string_view name) const 
   return found;
 }
 
-std::string HttpResponse::serialize() const {
+namespace {
+
+// The status line and the Content-Type of a reply.
+std::string statusAndType(const HttpResponse& response, size_t reserve) {
   std::string out;
-  out.reserve(body.size() + 128);
+  out.reserve(reserve + 128);
   out += "HTTP/1.1 ";
-  out += std::to_string(status);
+  out += std::to_string(response.status);
   out += ' ';
-  out += reasonPhrase(status);
+  out += reasonPhrase(response.status);
   out += "\r\n";
-  if (!contentType.empty()) {
+  if (!response.contentType.empty()) {
     out += "Content-Type: ";
-    out += contentType;
+    out += response.contentType;
     out += "\r\n";
   }
+  return out;
+}
+
+}  // namespace
+
+std::string HttpResponse::serialize() const {
+  std::string out = statusAndType(*this, body.size());
   out += "Content-Length: ";
   out += std::to_string(body.size());
   out += "\r\n";
   if (closeConnection) out += "Connection: close\r\n";
   out += "\r\n";
   out += body;
+  return out;
+}
+
+std::string HttpResponse::streamedHead(bool chunked) const {
+  std::string out = statusAndType(*this, 0);
+  if (chunked) out += "Transfer-Encoding: chunked\r\n";
+  if (closeConnection || !chunked) out += "Connection: close\r\n";
+  out += "\r\n";
+  return out;
+}
+
+std::string wholeBody(const HttpResponse& response) {
+  if (!response.pieces) return response.body;
+  std::string out;
+  while (response.pieces(out)) {
+  }
+  return out;
+}
+
+std::string bodyChunk(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  char size[32];
+  const int n = std::snprintf(size, sizeof size, "%zx\r\n", bytes.size());
+  std::string out;
+  out.reserve(bytes.size() + static_cast<size_t>(n) + 2);
+  out.append(size, static_cast<size_t>(n));
+  out += bytes;
+  out += "\r\n";
   return out;
 }
 
@@ -232,6 +271,7 @@ RequestHead parseRequestHead(std::string_view bytes, const HttpLimits& limits) {
     head.bodyBytes = static_cast<size_t>(length);
   }
   const std::string_view connection = request.header("connection").value_or("");
+  request.http11 = isHttp11;
   request.keepAlive = isHttp11 ? !listHasToken(connection, "close")
                                : listHasToken(connection, "keep-alive");
   request.upgradeToWebSocket = listHasToken(connection, "upgrade") &&

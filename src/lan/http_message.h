@@ -9,6 +9,7 @@
 #define SORVANTA_LAN_HTTP_MESSAGE_H_
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@ struct HttpRequest {
   std::string body;
   bool keepAlive = true;  // the connection stays open after the reply
   bool upgradeToWebSocket = false;
+  bool http11 = true;  // HTTP/1.1, not 1.0
 
   // The first header of that lower-case name, or none.
   std::optional<std::string_view> header(std::string_view lowerName) const;
@@ -34,16 +36,38 @@ struct HttpRequest {
   std::optional<std::string> queryValue(std::string_view name) const;
 };
 
+// Appends the next piece of a body that is made while it is sent: at least
+// one byte, unless the body is complete; false once it is (after the last
+// piece). Throws when the rest of the body cannot be made.
+using BodyPieces = std::function<bool(std::string& out)>;
+
 struct HttpResponse {
   int status = 200;
   std::string body;
   std::string contentType;  // "" writes no Content-Type
   bool closeConnection = false;
+  // When set, the body is made by these pieces as the peer takes it
+  // (`body` is not sent), so what waits unsent stays within a bound however
+  // long the body is.
+  BodyPieces pieces{};
 
   // The status line, Content-Type, Content-Length, Connection: close when
   // asked, and the body.
   std::string serialize() const;
+  // The status line and headers of a body sent piece by piece: in chunks
+  // ("Transfer-Encoding: chunked"), or else running to the end of the
+  // connection ("Connection: close", no length).
+  std::string streamedHead(bool chunked) const;
 };
+
+// The whole body of a reply: `body`, or all its pieces made in one go
+// (which uses them up).
+std::string wholeBody(const HttpResponse& response);
+
+// One chunk of a chunked body: its length in hexadecimal, CRLF, the bytes,
+// CRLF. Empty bytes give nothing (the last chunk is kLastChunk).
+std::string bodyChunk(std::string_view bytes);
+inline constexpr std::string_view kLastChunk = "0\r\n\r\n";
 
 // A reply whose body is JSON text ("application/json").
 HttpResponse jsonResponse(int status, std::string body);

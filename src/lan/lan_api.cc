@@ -10,6 +10,9 @@
 #include "data/offline_db.h"
 #include "data/query.h"
 #include "data/query_bounds.h"
+#include "data/record_error.h"
+#include "data/record_kinds.h"
+#include "lan/box_replies.h"
 #include "lan/lan_key.h"
 #include "store/utf8.h"
 
@@ -22,6 +25,13 @@ HttpResponse notFound() { return jsonResponse(404, R"({"error":"not found"})"); 
 
 LanApi::Screening respond(HttpResponse response) {
   return {.kind = LanApi::Screening::Kind::kRespond, .response = std::move(response)};
+}
+
+// A backup or a restore holds the boxes closed: the client is told to come
+// back, and nothing is read or written meanwhile.
+LanApi::Screening gateOpen() {
+  if (BoxGate::isClosed()) return respond(jsonError(503, BoxesClosedError().what()));
+  return {};
 }
 
 // The values of a box as the API serves them, in key order: every value but
@@ -41,9 +51,9 @@ class ServedValues {
   }
 
   size_t size() const { return size_; }
-  // The value as stored (encoded), valid until the box is written.
-  vorn::ValueView at(size_t i) const {
-    return box_.viewAt(static_cast<int64_t>(hidden_ && i >= *hidden_ ? i + 1 : i));
+  // The key at served position i.
+  const vorn::BoxKey& keyAt(size_t i) const {
+    return box_.keyAt(static_cast<int64_t>(hidden_ && i >= *hidden_ ? i + 1 : i));
   }
 
  private:
@@ -52,19 +62,11 @@ class ServedValues {
   std::optional<size_t> hidden_;
 };
 
-// A JSON list of the given values (each must be a map), leaving out those
-// that take gives none for.
-template <typename Take>
-std::string jsonList(size_t n, Take take) {
-  std::string out = "[";
-  for (size_t i = 0; i < n; ++i) {
-    const std::optional<vorn::ValueView> v = take(i);
-    if (!v) continue;
-    if (out.size() > 1) out += ',';
-    out += encodeJson(v->decode());
-  }
-  out += ']';
-  return out;
+// A JSON reply whose list is made as the peer takes it.
+HttpResponse jsonListReply(BodyPieces pieces) {
+  HttpResponse reply = jsonResponse(200, "");
+  reply.pieces = std::move(pieces);
+  return reply;
 }
 
 // The query parameter as an integer: a decimal number with an optional
@@ -149,7 +151,8 @@ LanApi::Screening LanApi::screen(const HttpRequest& head) const {
 
   if (!lanKeysEqual(head.header("authorization").value_or(""), bearer_))
     return respond(jsonResponse(403, R"({"error":"Unauthorized"})"));
-  if (route == Route::kPing || route == Route::kBatch) return {};
+  if (route == Route::kPing) return {};
+  if (route == Route::kBatch) return gateOpen();
 
   if (!isServedBox(head.segments[1])) return respond(notFound());
   if (route == Route::kQuery && head.queryValue("action") != "query") {
@@ -161,10 +164,7 @@ LanApi::Screening LanApi::screen(const HttpRequest& head) const {
     if (key == kHiddenKey) return respond(notFound());
     if (!isValidKey(key)) return respond(jsonError(400, "invalid key"));
   }
-  // A backup or a restore holds the boxes closed: the client is told to
-  // come back, and nothing is read or written meanwhile.
-  if (BoxGate::isClosed()) return respond(jsonError(503, BoxesClosedError().what()));
-  return {};
+  return gateOpen();
 }
 
 LanApi::Result LanApi::handle(const HttpRequest& request) {
@@ -228,17 +228,13 @@ LanApi::Result LanApi::list(const std::string& box, const HttpRequest& request) 
       last = std::clamp<int64_t>(rest, 0, count);
     }
     const int64_t first = count - 1 - skip;
-    const size_t n = first >= last ? static_cast<size_t>(first - last + 1) : 0;
-    return {.response = jsonResponse(200, jsonList(n, [&](size_t i) -> std::optional<vorn::ValueView> {
-              const vorn::ValueView v = values.at(static_cast<size_t>(first) - i);
-              if (v.isNull()) return std::nullopt;
-              return v;
-            }))};
+    if (first < last) return {.response = jsonResponse(200, "[]")};
+    return {.response = jsonListReply(valuesNewestFirst(b, std::string(kHiddenKey),
+                                                        values.keyAt(static_cast<size_t>(first)),
+                                                        first - last + 1))};
   }
 
-  return {.response = jsonResponse(200, jsonList(values.size(), [&](size_t i) {
-            return std::optional<vorn::ValueView>(values.at(i));
-          }))};
+  return {.response = jsonListReply(valuesInKeyOrder(b, std::string(kHiddenKey)))};
 }
 
 LanApi::Result LanApi::query(const std::string& box, const HttpRequest& request) {
@@ -248,21 +244,16 @@ LanApi::Result LanApi::query(const std::string& box, const HttpRequest& request)
   } catch (const JsonError& e) {
     return {.response = jsonError(500, std::string("the query body is not a JSON object: ") + e.what())};
   }
-  const std::unique_ptr<LocalQuery> query = LocalQuery::fromBody(box, opener_, body);
+  std::unique_ptr<LocalQuery> query = LocalQuery::fromBody(box, opener_, body);
   try {
     checkQueryBounds(*query);
   } catch (const QueryTooLarge& e) {
     return {.response = jsonError(400, e.what())};
   }
   query->hideKey(std::string(kHiddenKey));
-  const std::vector<vorn::Map> maps = query->run();
-  std::string out = "[";
-  for (const vorn::Map& map : maps) {
-    if (out.size() > 1) out += ',';
-    out += encodeJson(map);
-  }
-  out += ']';
-  return {.response = jsonResponse(200, std::move(out))};
+  std::vector<vorn::BoxKey> keys = query->selectKeys();
+  return {.response =
+              jsonListReply(selectedValues(opener_(box), std::move(query), std::move(keys)))};
 }
 
 LanApi::Result LanApi::get(const std::string& box, const std::string& key) {
@@ -270,6 +261,20 @@ LanApi::Result LanApi::get(const std::string& box, const std::string& key) {
   if (!v || v->isNull()) return {.response = notFound()};
   if (!v->isMap()) return {.response = jsonError(500, "the stored value is not a map")};
   return {.response = jsonResponse(200, encodeJson(*v))};
+}
+
+std::optional<HttpResponse> LanApi::refusalOfRecord(const std::string& box,
+                                                    const vorn::Map& record) {
+  if (encodeJson(record).size() > kMaxRecordBytes) {
+    return jsonError(
+        413, "a record holds at most " + std::to_string(kMaxRecordBytes) + " bytes of JSON");
+  }
+  try {
+    checkRecordOfBox(box, record);
+  } catch (const RecordTypeError& e) {
+    return jsonError(400, std::string("not a record of box \"") + box + "\": " + e.what());
+  }
+  return std::nullopt;
 }
 
 LanApi::Result LanApi::put(const std::string& box, const std::string& key,
@@ -280,6 +285,8 @@ LanApi::Result LanApi::put(const std::string& box, const std::string& key,
   } catch (const JsonError& e) {
     return {.response = jsonError(500, std::string("the body is not a JSON object: ") + e.what())};
   }
+  if (std::optional<HttpResponse> refusal = refusalOfRecord(box, map))
+    return {.response = std::move(*refusal)};
   opener_(box)->put(key, map);
   return {.response = jsonResponse(200, R"({"ok":true})"),
           .event = LanEvent{.event = LanEventType::put, .box = box, .key = key, .data = std::move(map)}};

@@ -17,8 +17,12 @@
 //                             event per write; 409 with the stored record
 //                             when a condition fails (nothing written)
 //
-// A query body beyond the size a client may ask for (data/query_bounds.h)
-// is refused with 400 before it runs. While a backup or a restore holds the
+// A record that a client sends to be stored, by itself or in a batch, is
+// refused (nothing of the request written) with 413 when its JSON text is
+// over kMaxRecordBytes, and with 400 when it does not read as a record of
+// the kind its box holds (data/record_kinds.h), so that no page of any PC
+// meets it. A query body beyond the size a client may ask for
+// (data/query_bounds.h) is refused with 400 before it runs. While a backup or a restore holds the
 // boxes closed (data/box_gate.h), every box route answers 503 and touches
 // nothing; /ping still answers.
 //
@@ -29,8 +33,10 @@
 // it is not listed, counted, queried, read, written nor deleted. A request
 // that is refused writes nothing and produces no event.
 //
-// The box store completes a write before put returns, so every request is
-// answered at once. Used from the event loop thread only.
+// Lists (every value, a page, the maps a query selects) are made as the
+// peer reads them (box_replies.h): the reply's response carries their
+// pieces, not its body. The box store completes a write before put
+// returns, so every other request is answered at once. Used from the event loop thread only.
 #ifndef SORVANTA_LAN_LAN_API_H_
 #define SORVANTA_LAN_LAN_API_H_
 
@@ -85,6 +91,18 @@ class LanApi {
 
   // The most writes one batch request may carry.
   static constexpr size_t kMaxBatchWrites = 10'000;
+  // The longest JSON text of one record (as encodeJson writes it) that a
+  // client may store. The pages write far less: a sale of 20 lines is about
+  // 6 KB, one of 1,000 lines with names of 100 characters about 300 KB; a
+  // product whose description holds the 32,767 characters a workbook cell
+  // can is at most about 100 KB; a customer imported with each of its nine
+  // texts at that length in three-byte characters about 900 KB.
+  static constexpr size_t kMaxRecordBytes = 1024 * 1024;
+
+  // The reply that refuses `record` as a write to `box` (413, 400), or none
+  // when it may be stored.
+  static std::optional<HttpResponse> refusalOfRecord(const std::string& box,
+                                                     const vorn::Map& record);
 
  private:
   enum class Route { kNone, kPing, kSocket, kList, kQuery, kGet, kPut, kDelete, kBatch };

@@ -2,6 +2,7 @@
 // record writes, applied by the server as the data layer applies one on its
 // own store (record_writes.h).
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ LanApi::Result LanApi::batch(const HttpRequest& request) {
   for (const RecordWrite& w : writes) {
     if (!isServedBox(w.box) || w.key == kHiddenKey) return {.response = jsonResponse(404, R"({"error":"not found"})")};
     if (!isValidKey(w.key)) return {.response = jsonError(400, "invalid key")};
+    if (w.value) {
+      if (std::optional<HttpResponse> refusal = refusalOfRecord(w.box, *w.value)) {
+        return {.response = std::move(*refusal)};
+      }
+    }
   }
   try {
     std::vector<LanEvent> events = applyRecordWrites(opener_, writes);

@@ -13,40 +13,17 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "lan/lan_http_connection.h"
 #include "lan/tcp_stream.h"
-#include "lan/web_socket_frame.h"
 
 namespace sorvanta {
 namespace {
 
-// Replies wait in the connection while the peer does not read them; past
-// this many bytes no further request of that connection is answered until
-// they drain.
-constexpr size_t kMaxPendingReplyBytes = 4 * 1024 * 1024;
-// How long a closing connection waits for the peer to close its side.
-constexpr int kLingerMs = 2000;
-// What the buffer may hold beyond one request of the largest size.
-constexpr size_t kReadAhead = 64 * 1024;
 // How many connections the pool reads from before it drops one of them
 // for a newcomer (a request already waiting may pass the key check).
 constexpr int kEvictionPolls = 8;
-
-// Whether an upgrade request carries what the handshake needs.
-bool isWebSocketHandshake(const HttpRequest& request) {
-  return request.header("sec-websocket-version") == "13" &&
-         isWebSocketKey(request.header("sec-websocket-key").value_or(""));
-}
-
-// The path as the request log shows it: printable ASCII only.
-std::string loggablePath(const std::string& path) {
-  std::string out = path.empty() ? "-" : path;
-  for (char& c : out) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x21 || u > 0x7e) c = '?';
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -54,174 +31,6 @@ constexpr int kListenBacklog = 4096;
 // After the system refuses to accept (out of descriptors or memory), the
 // next try waits this long.
 constexpr int kAcceptRetryMs = 100;
-
-// One accepted TCP connection: reads requests, answers them in order, and
-// goes away when the connection ends, fails, idles or is upgraded.
-class LanHttpServer::Connection : public QObject {
- public:
-  Connection(LanHttpServer& server, TcpStream* stream)
-      : QObject(&server), server_(server), stream_(stream), peer_(stream->peer()),
-        reader_(server.limits_.http) {
-    stream_->setParent(this);
-    stream_->setReceiveLimit(limits().maxHeadBytes + limits().maxBodyBytes + kReadAhead);
-    ++server_.connections_;
-    ++server_.perPeer_[peer_];
-    server_.unchecked_.push_back(this);
-    ++server_.uncheckedPerPeer_[peer_];
-    connect(stream_, &TcpStream::readyRead, this, [this] { process(); });
-    connect(stream_, &TcpStream::bytesSent, this, [this] { process(); });
-    connect(stream_, &TcpStream::ended, this, [this] { end(); });
-    idle_.setSingleShot(true);
-    connect(&idle_, &QTimer::timeout, this, [this] { end(); });
-    // Until a request is let through, the authorisation time counts.
-    idle_.start(std::min(server_.limits_.idleTimeoutMs, server_.limits_.authTimeoutMs));
-  }
-
-  ~Connection() override {
-    --server_.connections_;
-    if (auto it = server_.perPeer_.find(peer_); it != server_.perPeer_.end() && --it->second <= 0)
-      server_.perPeer_.erase(it);
-    server_.forget(this);
-    server_.open_.erase(this);
-  }
-
-  const QString& peer() const { return peer_; }
-  bool authorised() const { return authorised_; }
-  // Refused, or ended: it only waits to go.
-  bool finished() const { return closing_ || ended_; }
-
-  // Reads what the system already holds and answers it.
-  void poll() {
-    if (stream_ == nullptr || closing_) return;
-    stream_->readNow();
-    process();
-  }
-
- private:
-  const HttpLimits& limits() const { return server_.limits_.http; }
-
-  void process() {
-    while (stream_ != nullptr && !closing_ && !ended_) {
-      // A peer that sends requests without reading the replies waits for
-      // them to drain (bytesSent).
-      if (stream_->queued() > kMaxPendingReplyBytes) return;
-      if (!head_) {
-        RequestHead head = reader_.read(stream_->received());
-        if (head.outcome == RequestHead::Outcome::kIncomplete) {
-          // Nothing more will come: what was answered is sent, then the
-          // connection closes.
-          if (stream_->peerClosed()) closeAfterReplies();
-          return;
-        }
-        if (head.outcome == RequestHead::Outcome::kRefused) {
-          reply(head.request, head.refusal);
-          return;
-        }
-        stream_->consume(head.headBytes);
-        reader_.reset();
-        HttpResponse refusal;
-        const Screen screen = server_.handlers_.screen(head.request, &refusal);
-        const bool first = std::exchange(first_, false);
-        if (screen == Screen::kRespond) {
-          // A refused request ends its connection: nobody holds one open
-          // by asking without the key.
-          refusal.closeConnection = true;
-          reply(head.request, refusal);
-          return;
-        }
-        if (!authorised_) {
-          authorised_ = true;
-          server_.markAuthorised(this);
-          idle_.start(server_.limits_.idleTimeoutMs);
-        }
-        if (screen == Screen::kUpgrade) {
-          if (!first || head.bodyBytes > 0 || !isWebSocketHandshake(head.request)) {
-            HttpResponse bad = jsonError(400, first ? "malformed web-socket handshake"
-                                                    : "a web-socket upgrade must open its connection");
-            bad.closeConnection = true;
-            reply(head.request, bad);
-          } else {
-            upgrade(head.request);
-          }
-          return;
-        }
-        head_ = std::move(head);
-      }
-      const std::string_view in = stream_->received();
-      if (in.size() < head_->bodyBytes) {
-        if (stream_->peerClosed()) closeAfterReplies();  // the body will never be whole
-        return;
-      }
-      HttpRequest request = std::move(head_->request);
-      request.body = std::string(in.substr(0, head_->bodyBytes));
-      stream_->consume(head_->bodyBytes);
-      head_.reset();
-      reply(request, server_.handlers_.handle(request));
-    }
-  }
-
-  void reply(const HttpRequest& request, HttpResponse response) {
-    if (!request.keepAlive) response.closeConnection = true;
-    stream_->write(response.serialize());
-    if (server_.handlers_.log)
-      server_.handlers_.log(request.method.empty() ? "-" : request.method,
-                            loggablePath(request.rawPath), response.status);
-    idle_.start(server_.limits_.idleTimeoutMs);
-    if (response.closeConnection) closeAfterReplies();
-  }
-
-  // What is queued is sent, then the connection closes; a peer that does
-  // not take it is not waited for beyond the linger time.
-  void closeAfterReplies() {
-    closing_ = true;
-    head_.reset();
-    idle_.start(kLingerMs + 100);  // the stream's own linger ends it first
-    stream_->closeGracefully(kLingerMs);
-  }
-
-  void upgrade(const HttpRequest& request) {
-    if (!server_.handlers_.admitWebSocket || !server_.handlers_.admitWebSocket(peer_)) {
-      HttpResponse busy = jsonError(503, "too many change sockets");
-      busy.closeConnection = true;
-      reply(request, busy);
-      return;
-    }
-    const std::string answer =
-        "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-        "Sec-WebSocket-Accept: " +
-        webSocketAccept(*request.header("sec-websocket-key")) + "\r\n\r\n";
-    TcpStream* stream = std::exchange(stream_, nullptr);
-    stream->disconnect(this);
-    stream->setParent(nullptr);
-    stream->write(answer);
-    if (server_.handlers_.log)
-      server_.handlers_.log(request.method, loggablePath(request.rawPath), 101);
-    if (server_.handlers_.webSocket) {
-      server_.handlers_.webSocket(stream);
-    } else {
-      stream->deleteLater();
-    }
-    end();
-  }
-
-  void end() {
-    if (ended_) return;
-    ended_ = true;
-    idle_.stop();
-    deleteLater();
-  }
-
-  LanHttpServer& server_;
-  TcpStream* stream_;  // a child; none once handed over
-  QString peer_;
-  RequestHeadReader reader_;
-  std::optional<RequestHead> head_;  // a request whose body is awaited
-  QTimer idle_;
-  bool first_ = true;
-  bool authorised_ = false;  // a request was let through
-  bool closing_ = false;
-  bool ended_ = false;
-};
 
 LanHttpServer::LanHttpServer(Limits limits, Handlers handlers, QObject* parent)
     : QObject(parent), limits_(limits), handlers_(std::move(handlers)),
@@ -286,11 +95,17 @@ void LanHttpServer::acceptWaiting() {
 
 void LanHttpServer::accept(qintptr descriptor) {
   auto* stream = new TcpStream(descriptor, this);
-  const auto held = perPeer_.find(stream->peer());
-  if (held != perPeer_.end() && held->second >= limits_.maxConnectionsPerPeer) {
+  const QString& peer = stream->peer();
+  // Connections that have ended, or whose peer has closed, since the event
+  // loop last looked free their places before a newcomer is turned away:
+  // a client that opens a connection per request, closing each once it is
+  // answered, is never refused for the ones it has closed.
+  if (placesHeldBy(peer) >= limits_.maxConnectionsPerPeer) reap(&peer);
+  if (placesHeldBy(peer) >= limits_.maxConnectionsPerPeer) {
     turnAway(stream);
     return;
   }
+  if (connections_ >= limits_.maxConnections) reap(nullptr);
   if (connections_ >= limits_.maxConnections && !makeRoom()) {
     turnAway(stream);
     return;
@@ -299,6 +114,30 @@ void LanHttpServer::accept(qintptr descriptor) {
   open_.insert(connection);
   // A request that came with the connection is answered at once.
   connection->poll();
+}
+
+size_t LanHttpServer::queuedReplyBytes() const {
+  size_t total = 0;
+  for (const Connection* c : open_) total += c->queued();
+  return total;
+}
+
+int LanHttpServer::placesHeldBy(const QString& peer) const {
+  const auto held = perPeer_.find(peer);
+  return held == perPeer_.end() ? 0 : held->second;
+}
+
+void LanHttpServer::reap(const QString* peer) {
+  std::vector<QPointer<Connection>> looked;
+  for (Connection* c : open_) {
+    if (peer == nullptr || c->peer() == *peer) looked.emplace_back(c);
+  }
+  for (const QPointer<Connection>& c : looked) {
+    if (c) c->poll();
+  }
+  for (const QPointer<Connection>& c : looked) {
+    if (c && c->over()) delete c.data();
+  }
 }
 
 bool LanHttpServer::makeRoom() {
@@ -348,7 +187,7 @@ void LanHttpServer::turnAway(TcpStream* stream) {
   connect(stream, &TcpStream::ended, stream, &QObject::deleteLater);
   stream->write(busy.serialize());
   // A peer that never reads the answer does not keep the socket.
-  stream->closeGracefully(kLingerMs);
+  stream->closeGracefully(kHttpLingerMs);
 }
 
 }  // namespace sorvanta

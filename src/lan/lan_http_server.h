@@ -13,7 +13,9 @@
 // screening step's answer, or a malformed request) closes its connection;
 // a connection that has not sent a request the screening step lets through
 // within the authorisation time is closed; each peer address may hold only
-// a few connections; and when all places are taken, a newcomer takes the
+// a few connections (one whose peer has closed no longer counts, and
+// before a newcomer is turned away the connections that have ended since
+// the event loop last looked are let go); and when all places are taken, a newcomer takes the
 // place of a connection that has not passed the key check yet (one already
 // refused first, else the oldest of the address that holds the most such
 // connections), so a client with the key gets in at once. Only when every
@@ -22,8 +24,11 @@
 // devices that connect again as soon as they are dropped cannot keep the
 // server from reading the connections it already holds. A connection that
 // has not completed a request within the idle time, a slow sender
-// included, is closed too. Every reply is logged through the request log
-// with the method, the path without its query, and the status.
+// included, is closed too. A reply whose body is made piece by piece
+// (HttpResponse::pieces) is sent as the peer takes it: what waits unsent
+// for one connection stays within a few hundred kilobytes however long the
+// body, and a peer that stops reading is closed after the idle time. Every reply is logged through
+// the request log with the method, the path without its query, and the status.
 #ifndef SORVANTA_LAN_LAN_HTTP_SERVER_H_
 #define SORVANTA_LAN_LAN_HTTP_SERVER_H_
 
@@ -91,6 +96,8 @@ class LanHttpServer : public QObject {
   void close();
 
   int openConnections() const { return connections_; }
+  // Bytes of replies waiting unsent on all open connections.
+  size_t queuedReplyBytes() const;
 
  private:
   class Connection;
@@ -99,6 +106,12 @@ class LanHttpServer : public QObject {
   // call, so that connections already open are read between batches.
   void acceptWaiting();
   void accept(qintptr descriptor);
+  // Open connections of the peer address that count against its cap.
+  int placesHeldBy(const QString& peer) const;
+  // Reads what the system holds for the open connections of peer (of every
+  // peer when null), so that those whose peer has closed learn it, and
+  // drops those that have ended.
+  void reap(const QString* peer);
   // Frees a place by dropping a connection that has not passed the key
   // check; false when there is none.
   bool makeRoom();
@@ -113,7 +126,8 @@ class LanHttpServer : public QObject {
   std::unique_ptr<QTcpServer> listener_;
   std::unique_ptr<QSocketNotifier> acceptNotifier_;  // while listening
   int connections_ = 0;
-  std::map<QString, int> perPeer_;  // open connections by peer address
+  // Open connections by peer address, but for those whose peer has closed.
+  std::map<QString, int> perPeer_;
   std::set<Connection*> open_;
   // Connections not past the key check, oldest first, and their number by
   // peer address.

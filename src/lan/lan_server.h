@@ -96,6 +96,8 @@ class LanServer : public QObject {
   int changeSockets() const { return static_cast<int>(clients_.size()); }
   // Bytes waiting unsent on all change sockets.
   size_t queuedEventBytes() const;
+  // Bytes of HTTP replies waiting unsent on all connections.
+  size_t queuedReplyBytes() const { return http_ ? http_->queuedReplyBytes() : 0; }
 
  signals:
   void changeSocketsChanged();

@@ -72,8 +72,13 @@ void TcpStream::setReceiveLimit(size_t bytes) {
 }
 
 void TcpStream::readNow() {
-  if (fd_ < 0 || closing_) return;
+  if (fd_ < 0) return;
   if (!pull()) {
+    finish();
+    return;
+  }
+  // A closing stream whose peer has closed too is over.
+  if (closing_ && peerClosed_ && sendingClosed_) {
     finish();
     return;
   }

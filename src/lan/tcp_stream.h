@@ -44,7 +44,9 @@ class TcpStream : public QObject {
   // Reading pauses while this many received bytes wait (default 64 KiB).
   void setReceiveLimit(size_t bytes);
   // Reads what the system already holds, without waiting for the event
-  // loop; emits nothing. For an owner that must know before it decides.
+  // loop (a closing stream drops it, and ends when the peer has closed
+  // too); emits nothing but a later ended(). For an owner that must know
+  // before it decides.
   void readNow();
   // The peer has closed its sending side: nothing more will arrive.
   bool peerClosed() const { return peerClosed_; }

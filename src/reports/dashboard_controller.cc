@@ -45,9 +45,10 @@ struct TodayTally {
 QCoro::Task<TodayTally> readToday(ReportRecords records, ReportDays today, Instant now) {
   TodayTally tally;
   std::function<void(const SaleView&)> take = [&tally](const SaleView& sale) { tally.add(sale); };
+  std::function<void()> restart = [&tally] { tally = TodayTally(); };
   const Instant from = rangeFirstInstant(today);
   const Instant to = rangeLastInstant(today);
-  co_await records.visitSales(from, to, std::move(take));
+  co_await records.visitSales(from, to, std::move(take), std::move(restart));
   if (to < now) {
     // The day is over: refunds made since may lie beyond it.
     std::vector<std::string> numbers;

@@ -14,9 +14,10 @@ QCoro::Task<ReportFigures> loadReportFigures(ReportRecords records, ReportDays r
   KnownCosts& known = *(knownCosts ? knownCosts : (knownCosts = std::make_shared<KnownCosts>()));
   SalesTally tally;
   std::function<void(const SaleView&)> take = [&tally](const SaleView& sale) { tally.add(sale); };
+  std::function<void()> restart = [&tally] { tally = SalesTally(); };
   const Instant from = rangeFirstInstant(range);
   const Instant to = rangeLastInstant(range);
-  co_await records.visitSales(from, to, std::move(take));
+  co_await records.visitSales(from, to, std::move(take), std::move(restart));
   if (to < now) {
     const std::vector<std::string> numbers = tally.refundedSales();
     for (const std::string& number : numbers) {

@@ -20,8 +20,11 @@ namespace sorvanta {
 
 struct ReportRecords {
   // Hands every sale created from `from` to `to` (the whole second of `to`
-  // included) to `take`, newest first, read in place.
-  std::function<QCoro::Task<>(Instant from, Instant to, std::function<void(const SaleView&)> take)>
+  // included) to `take`, newest first, read in place; calls `restart` when
+  // take must forget what it counted and take them again
+  // (SaleRepository::visitBetween).
+  std::function<QCoro::Task<>(Instant from, Instant to, std::function<void(const SaleView&)> take,
+                              std::function<void()> restart)>
       visitSales;
   // The refund records of the sale numbered `saleNumber`, over the whole
   // box.

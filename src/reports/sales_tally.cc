@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "data/refunded_lines.h"
+#include "data/saturating.h"
 
 namespace sorvanta {
 
@@ -94,7 +95,7 @@ void SalesTally::addLine(std::string_view productId, const SaleLineView* named, 
   // Sales come newest first: the last name written is the oldest sale's.
   if (named) product.name.assign(named->itemName());
   const double units = static_cast<double>(quantity);
-  product.quantity += quantity;
+  product.quantity = saturatingAdd(product.quantity, quantity);
   product.value += ExactAmount::of(price * units);
   product.amount += units * fractionQty.value_or(1.0);
 }

@@ -6,10 +6,13 @@
 
 #include "data/box_names.h"
 #include "data/offline_db.h"
-#include "data/record_access.h"
 #include "data/query.h"
+#include "data/query_filters.h"
+#include "data/record_access.h"
+#include "data/record_error.h"
 #include "data/sale_view.h"
 #include "data/sales_repositories.h"
+#include "data/unreadable_records.h"
 #include "data/value_order.h"
 #include "store/box.h"
 
@@ -19,17 +22,6 @@ namespace {
 void newestFirst(std::vector<Sale>& sales) {
   std::stable_sort(sales.begin(), sales.end(),
                    [](const Sale& a, const Sale& b) { return a.createdAt > b.createdAt; });
-}
-
-// Whether a stored text, lower-cased, holds the needle.
-bool textHolds(std::string_view text, const std::string& needle) {
-  const bool ascii = std::all_of(text.begin(), text.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (!ascii) return lowerText(text).find(needle) != std::string::npos;
-  // ASCII text folded as it is compared, without a copy.
-  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return std::search(text.begin(), text.end(), needle.begin(), needle.end(),
-                     [&](char a, char b) { return fold(a) == b; }) != text.end();
 }
 
 // The fields of a sale that the walk below tests, found in one pass over
@@ -54,12 +46,12 @@ std::optional<std::string_view> foundText(const std::optional<vorn::ValueView>& 
 // page are decoded. Gives none when fewer than a sixteenth of the first
 // kProbe sales read hold the text (the indexes answer a rarer text faster),
 // when `budget` records were read before the window filled, or in client
-// mode.
+// mode. A sale that does not read as one is passed over and reported.
 std::optional<std::vector<Sale>> newestMatches(const HistoryQuery& query, int64_t offset,
                                                int64_t limit, int64_t budget) {
   const std::shared_ptr<vorn::Box> box = OfflineDB::localBox(boxes::kSales);
   if (!box) return std::nullopt;
-  const std::string needle = lowerText(query.text);
+  const TextNeedle needle(lowerText(query.text));
   constexpr int64_t kProbe = 128;
   // The box is read back a run of kRun sales at a time, each run walked in
   // key order (the box's cheap direction), its sales' first bytes fetched
@@ -71,6 +63,7 @@ std::optional<std::vector<Sale>> newestMatches(const HistoryQuery& query, int64_
   std::vector<Sale> out;
   int64_t skipped = 0;
   int64_t read = 0;
+  SkippedRecords unreadable(boxes::kSales);
   std::array<std::optional<vorn::ValueView>, kWalkFields> found;
   for (int64_t end = static_cast<int64_t>(box->length()); end > 0;) {
     const int64_t begin = std::max<int64_t>(0, end - kRun);
@@ -86,24 +79,29 @@ std::optional<std::vector<Sale>> newestMatches(const HistoryQuery& query, int64_
       if (static_cast<int64_t>(out.size()) >= limit) return out;
       if (++read > budget) return std::nullopt;
       if (read == kProbe + 1 && matched * 16 < kProbe) return std::nullopt;
-      if (!value->isMap()) StoredFields(*value, "Sale");  // fails as a sale that is no map
-      value->findAll(kWalkFieldNames, found);
-      if (query.userId && foundText(found[kUserId], *value, kUserId) !=
-                              std::optional<std::string_view>(*query.userId)) {
-        continue;
+      try {
+        if (!value->isMap()) StoredFields(*value, "Sale");  // fails as a sale that is no map
+        value->findAll(kWalkFieldNames, found);
+        if (query.userId && foundText(found[kUserId], *value, kUserId) !=
+                                std::optional<std::string_view>(*query.userId)) {
+          continue;
+        }
+        const std::optional<std::string_view> number =
+            foundText(found[kSaleNumber], *value, kSaleNumber);
+        if (!(number && needle.inText(*number))) {
+          const std::optional<std::string_view> name =
+              foundText(found[kUserName], *value, kUserName);
+          if (!(name && needle.inText(*name))) continue;
+        }
+        ++matched;
+        if (skipped < offset) {
+          ++skipped;
+          continue;
+        }
+        out.push_back(Sale::fromJson(toRecordMap(value->decode())));
+      } catch (const RecordTypeError& e) {
+        unreadable.add(*value, e);
       }
-      const std::optional<std::string_view> number =
-          foundText(found[kSaleNumber], *value, kSaleNumber);
-      if (!(number && textHolds(*number, needle))) {
-        const std::optional<std::string_view> name = foundText(found[kUserName], *value, kUserName);
-        if (!(name && textHolds(*name, needle))) continue;
-      }
-      ++matched;
-      if (skipped < offset) {
-        ++skipped;
-        continue;
-      }
-      out.push_back(Sale::fromJson(toRecordMap(value->decode())));
     }
   }
   return out;

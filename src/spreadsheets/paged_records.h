@@ -21,12 +21,16 @@ namespace sorvanta {
 template <typename R>
 QCoro::Task<std::vector<R>> allRecordsInPages(std::string box, int64_t pageSize = 1000) {
   std::vector<R> all;
-  for (int64_t offset = 0;; offset += pageSize) {
+  for (int64_t offset = 0;;) {
     std::unique_ptr<Query> query = OfflineDB::collection(box);
     query->offset(offset).limit(pageSize);
-    std::vector<R> page = co_await record_access::select<R>(std::move(query));
-    const bool last = static_cast<int64_t>(page.size()) < pageSize;
-    all.insert(all.end(), std::make_move_iterator(page.begin()), std::make_move_iterator(page.end()));
+    record_access::RecordPage<R> page = co_await record_access::selectPage<R>(std::move(query));
+    // A record that does not read is passed over (and reported); the next
+    // page starts after every map this one read.
+    offset += page.read;
+    const bool last = static_cast<int64_t>(page.records.size()) < pageSize;
+    all.insert(all.end(), std::make_move_iterator(page.records.begin()),
+               std::make_move_iterator(page.records.end()));
     if (last) break;
     co_await yieldToEventLoop();
   }

@@ -25,6 +25,7 @@
 #include "app/core/controller_registry.h"
 #include "app/data_wiring.h"
 #include "app/shell_controller.h"
+#include "data/catalog_records.h"
 #include "data/damage_notices.h"
 #include "data/offline_db.h"
 #include "data/record_id.h"
@@ -295,7 +296,11 @@ TEST(ShellJourney, TheOwnerIsToldOfDamagedRecordsAtSignIn) {
   std::vector<int64_t> offsets;
   for (int i = 0; i < 5; ++i) {
     const std::string id = generateId();
-    customers->put(id, vorn::Map{{"id", id}, {"name", "Customer " + std::to_string(i)}});
+    customers->put(id, Customer{.id = id,
+                                .storeId = shop.store.id,
+                                .name = "Customer " + std::to_string(i),
+                                .createdAt = now()}
+                           .toJson());
     offsets.push_back(customers->frameOf(id)->offset);
   }
   vorn::Vorn::instance().close();

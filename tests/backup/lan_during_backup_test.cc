@@ -9,6 +9,9 @@
 
 #include "backup/backup_archive.h"
 #include "backup/backup_test_support.h"
+#include "data/catalog_records.h"
+#include "lan/http_message.h"
+#include "lan/lan_api.h"
 #include "lan/lan_client.h"
 #include "lan/lan_server.h"
 
@@ -29,6 +32,38 @@ TEST_F(LanDuringBackupTest, DataOperationsFailAtOnceWhileTheBoxesAreClosed) {
   BoxGate::reopen();
   EXPECT_TRUE(allBoxesOpen());
   EXPECT_EQ(awaitTask(OfflineDB::count("items")), 1);
+}
+
+// Every route that reaches a box, the batch of writes included, tells the
+// client to come back (503) while the boxes are closed; /ping answers.
+TEST_F(LanDuringBackupTest, TheLanApiAnswers503ForEveryBoxRoute) {
+  LanApi api(kKey, [](const std::string& name) { return OfflineDB::box(name); });
+  const auto request = [](const std::string& method, const std::string& target, std::string body) {
+    HttpRequest r =
+        parseRequestHead(
+            method + " " + target + " HTTP/1.1\r\nAuthorization: Bearer " + kKey + "\r\n\r\n", {})
+            .request;
+    r.body = std::move(body);
+    return r;
+  };
+  const std::string batch = R"({"writes":[{"box":"items","key":"b1","delete":true}]})";
+  const HttpRequest requests[] = {
+      request("GET", "/api/items", ""),      request("POST", "/api/items?action=query", "{}"),
+      request("GET", "/api/items/x", ""),    request("POST", "/api/items/b1", "{}"),
+      request("DELETE", "/api/items/x", ""), request("POST", "/batch", batch),
+  };
+  BoxGate::close();
+  for (const HttpRequest& r : requests) {
+    SCOPED_TRACE(r.method + " " + r.rawPath);
+    EXPECT_EQ(api.screen(r).response.status, 503);
+    const LanApi::Result result = api.handle(r);
+    EXPECT_EQ(result.response.status, 503);
+    EXPECT_TRUE(result.batchEvents.empty());
+    EXPECT_FALSE(result.event);
+  }
+  EXPECT_EQ(api.handle(request("GET", "/ping", "")).response.status, 200);
+  BoxGate::reopen();
+  EXPECT_EQ(api.handle(request("POST", "/batch", batch)).response.status, 200);
 }
 
 TEST_F(LanDuringBackupTest, EveryAcknowledgedWriteIsInTheBackupOrAfterIt) {
@@ -59,7 +94,8 @@ TEST_F(LanDuringBackupTest, EveryAcknowledgedWriteIsInTheBackupOrAfterIt) {
   auto write = [&](int i) {
     const std::string key = "lan-" + std::to_string(1000 + i);
     try {
-      awaitTask(client.put("items", key, vorn::Map{{"n", i}}));
+      awaitTask(client.put(
+          "items", key, Item{.id = key, .storeId = "s", .name = "n" + std::to_string(i)}.toJson()));
       acknowledged.push_back(key);
     } catch (const std::exception& e) {
       EXPECT_NE(std::string(e.what()).find("503"), std::string::npos) << e.what();

@@ -203,6 +203,43 @@ TEST(QueryTest, TextSearchTable) {
   }
 }
 
+// The search of one text in another: case folded, found wherever it
+// starts, also where a partial match must be given up part way (the cases
+// a search that goes on after a mismatch must get right).
+TEST(QueryTest, TextNeedleFindsEveryOccurrenceShape) {
+  const struct {
+    std::string text;
+    std::string query;
+    bool found;
+  } cases[] = {
+      {"xaby", "AB", true},
+      {"aaab", "aab", true},
+      {"abababc", "ababc", true},
+      {"aabaabaaa", "aabaaa", true},
+      {"abcabd", "ABD", true},
+      {"abcab", "abd", false},
+      {"abc", "abcd", false},
+      {"", "a", false},
+      {"", "", true},
+      {"abc", "", true},
+      {"ÂNIA ARAÚJO", "âni", true},
+      {"ÂNIA ARAÚJO", "aÚJ", true},
+      {"ÂNIA", "ania", false},
+      {"SKU-0042", "-004", true},
+      {"SKU-0042", "-0043", false},
+      {"Pão", "ÃO", true},
+      {std::string(200'000, 'a') + "b", std::string(1000, 'A') + "B", true},
+      {std::string(200'000, 'a'), std::string(1000, 'a') + "b", false},
+      {"Ma" + std::string(50'000, 'a') + "Ção", "aaçã", true},
+  };
+  for (const auto& c : cases) {
+    const TextNeedle needle(lowerText(c.query));
+    EXPECT_EQ(needle.inText(c.text), c.found)
+        << c.text.substr(0, 20) << " / " << c.query.substr(0, 20);
+    EXPECT_EQ(fieldTextContains(std::optional<vorn::ValueView>(), needle), c.query.empty());
+  }
+}
+
 struct OrderCase {
   const char* name;
   const char* field;

@@ -9,13 +9,16 @@
 #include <sstream>
 
 #include "data/catalog_repositories.h"
+#include "data/damage_notices.h"
 #include "data/iso8601.h"
+#include "data/json_codec.h"
 #include "data/record_error.h"
 #include "data/record_id.h"
 #include "data/sales_repositories.h"
 #include "data/setup_repositories.h"
 #include "data/temp_data_folder.h"
 #include "data/time_zone.h"
+#include "data/unreadable_records.h"
 
 namespace sorvanta {
 namespace {
@@ -354,9 +357,116 @@ TEST_F(RepositoriesTest, SettingsListsSaveAndDelete) {
   EXPECT_TRUE(awaitTask(PrinterRepository::getAll()).empty());
 }
 
-TEST_F(RepositoriesTest, AStoredMapThatDoesNotConvertFailsTheRead) {
-  awaitTask(OfflineDB::put("sales", idAt(at(3, 20, 0)), vorn::Map{{"saleNumber", "broken"}}));
-  EXPECT_THROW(awaitTask(SaleRepository::latest()), RecordTypeError);
+// A stored record that does not read as its box's kind (planted by a peer
+// before the server refused such writes, or written by another program)
+// costs itself only: every read of many records passes over it, a sum
+// leaves out the whole sale, and each box counts it once, however often it
+// is met, and says so; a read of that one record still fails.
+TEST_F(RepositoriesTest, ARecordThatDoesNotReadIsPassedOverAndReported) {
+  UnreadableRecords::clear();
+  std::vector<std::pair<std::string, size_t>> told;
+  UnreadableRecords::setListener(
+      [&](const std::string& box, size_t n) { told.emplace_back(box, n); });
+  const auto plant = [](const std::string& box, const std::string& key, std::string json,
+                        const std::string& from, const std::string& to) {
+    json.replace(json.find(from), from.size(), to);
+    awaitTask(OfflineDB::put(box, key, decodeJsonMap(json)));
+  };
+  // Day 3: a sale whose numbers are texts, and one whose second line's
+  // quantity is; a category without a name.
+  Sale sale{.id = idAt(at(3, 20, 0)),
+            .saleNumber = "S-0098",
+            .storeId = store_.id,
+            .shiftId = brunoDay3_.id,
+            .userId = bruno_.id,
+            .userName = bruno_.name,
+            .total = 7.0,
+            .createdAt = at(3, 20, 0)};
+  plant("sales", sale.id, encodeJson(sale.toJson()), R"("total":7.0)", R"("total":"7.0")");
+  sale.id = idAt(at(3, 21, 0));
+  sale.saleNumber = "S-0099";
+  sale.createdAt = at(3, 21, 0);
+  for (int64_t quantity : {1, 2}) {
+    sale.items.push_back(SaleItem{.id = idAt(at(3, 21, 0)),
+                                  .productId = cola_.id,
+                                  .itemName = cola_.name,
+                                  .price = 3.5,
+                                  .quantity = quantity});
+  }
+  plant("sales", sale.id, encodeJson(sale.toJson()), R"("quantity":2)", R"("quantity":"2")");
+  const std::string category = idAt(at(3, 22, 0));
+  plant("categories", category,
+        encodeJson(Category{.id = category, .storeId = store_.id, .name = "Bebidas"}.toJson()),
+        R"("name":"Bebidas")", R"("name":null)");
+
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(idsOf(awaitTask(SaleRepository::latest()), saleNo),
+              "S-0010,S-0009,S-0008,S-0007,S-0006,S-0005,S-0004,S-0003,S-0002,S-0001");
+    EXPECT_EQ(idsOf(awaitTask(SaleRepository::between(at(3, 0, 0), at(3, 23, 0))), saleNo),
+              "S-0010,S-0009");
+    EXPECT_EQ(idsOf(awaitTask(SaleRepository::byUser(bruno_.id)), saleNo).substr(0, 13),
+              "S-0010,S-0009");
+    double total = 0;
+    int64_t units = 0;
+    awaitTask(SaleRepository::visitBetween(
+        at(3, 0, 0), at(3, 23, 0),
+        [&](const SaleView& s) {
+          total += s.total();
+          s.forEachLine([&](const SaleLineView& l) { units += l.quantity(); });
+        },
+        [&] { total = 0, units = 0; }));
+    EXPECT_EQ(total, 20.0);
+    EXPECT_EQ(units, 2);
+    EXPECT_TRUE(awaitTask(CategoryRepository::getAll()).empty());
+  }
+  // A product whose price is a text: left out of the newest, refused alone.
+  Item item = cola_;
+  item.id = idAt(at(3, 22, 30));
+  plant("items", item.id, encodeJson(item.toJson()), R"("price":5.0)", R"("price":"5")");
+  EXPECT_EQ(awaitTask(ItemRepository::latest(10)).size(), 4u);
+  EXPECT_THROW(awaitTask(ItemRepository::getById(item.id)), RecordTypeError);
+
+  EXPECT_EQ(UnreadableRecords::count("sales"), 2u);
+  EXPECT_EQ(UnreadableRecords::count("categories"), 1u);
+  EXPECT_EQ(told, (std::vector<std::pair<std::string, size_t>>{
+                      {"sales", 2}, {"categories", 1}, {"items", 1}}));
+  UnreadableRecords::setListener({});
+}
+
+// What reads pass over waits for the owner's next sign-in: one notice per
+// box, with the number of records met so far.
+TEST_F(RepositoriesTest, RecordsPassedOverWaitForTheOwnersNotice) {
+  const auto plantCategory = [this](int minute) {
+    const std::string id = idAt(at(4, 9, minute));
+    std::string json =
+        encodeJson(Category{.id = id, .storeId = store_.id, .name = "Bebidas"}.toJson());
+    json.replace(json.find(R"("name":"Bebidas")"), 16, R"("name":null)");
+    awaitTask(OfflineDB::put("categories", id, decodeJsonMap(json)));
+  };
+  plantCategory(1);
+  EXPECT_TRUE(awaitTask(CategoryRepository::getAll()).empty());
+  plantCategory(2);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_TRUE(awaitTask(CategoryRepository::getAll()).empty());
+  }
+  const std::string saleId = idAt(at(4, 10, 0));
+  std::string sale = encodeJson(Sale{.id = saleId,
+                                     .saleNumber = "S-0100",
+                                     .storeId = store_.id,
+                                     .shiftId = brunoDay3_.id,
+                                     .userId = bruno_.id,
+                                     .total = 7.0,
+                                     .createdAt = at(4, 10, 0)}
+                                    .toJson());
+  sale.replace(sale.find(R"("total":7.0)"), 11, R"("total":"7")");
+  awaitTask(OfflineDB::put("sales", saleId, decodeJsonMap(sale)));
+  awaitTask(SaleRepository::latest());
+
+  using Kind = DamageNotice::Kind;
+  EXPECT_EQ(DamageNotices::pending(),
+            (std::vector<DamageNotice>{
+                {.kind = Kind::skipped, .box = "categories", .records = 2, .where = {}},
+                {.kind = Kind::skipped, .box = "sales", .records = 1, .where = {}}}));
 }
 
 TEST_F(RepositoriesTest, DeletingAProductsImageFolder) {
@@ -424,35 +534,44 @@ TEST_F(RepositoriesTest, SumsReadTheSalesOfAPeriodInPlace) {
     }
     for (const PaymentSummary& p : sale.payments) expected += line(p.type, p.name, p.amount);
   }
-  awaitTask(SaleRepository::visitBetween(from, to, [&](const SaleView& sale) {
-    read += line(sale.id(), sale.saleNumber(), text(sale.originalSaleNumber()), sale.shiftId(),
+  awaitTask(SaleRepository::visitBetween(
+      from, to,
+      [&](const SaleView& sale) {
+        read +=
+            line(sale.id(), sale.saleNumber(), text(sale.originalSaleNumber()), sale.shiftId(),
                  sale.userId(), sale.userName(), text(sale.customerId()), text(sale.customerName()),
                  sale.posId(), sale.posName(), enumName(sale.status()), sale.subtotal(),
                  sale.discountTotal(), sale.taxTotal(), sale.total(), sale.createdAt());
-    sale.forEachLine([&](const SaleLineView& l) {
-      read += line(l.productId(), l.itemName(), l.price(), l.quantity(), l.discountAmount(),
-                   l.taxAmount(), l.fractionQty() ? std::to_string(*l.fractionQty()) : "-");
-    });
-    sale.forEachPayment([&](const PaymentView& p) { read += line(p.type(), p.name(), p.amount()); });
-  }));
+        sale.forEachLine([&](const SaleLineView& l) {
+          read += line(l.productId(), l.itemName(), l.price(), l.quantity(), l.discountAmount(),
+                       l.taxAmount(), l.fractionQty() ? std::to_string(*l.fractionQty()) : "-");
+        });
+        sale.forEachPayment(
+            [&](const PaymentView& p) { read += line(p.type(), p.name(), p.amount()); });
+      },
+      [&] { read.clear(); }));
   EXPECT_EQ(read, expected);
   EXPECT_NE(read.find("S-0011|S-0007|"), std::string::npos);
   EXPECT_NE(read.find("|Queijo|16|1|0.5|0.25|0.250000|"), std::string::npos);
   std::string numbers;
-  awaitTask(SaleRepository::visitBetween(
-      from, to, [&](const SaleView& sale) { numbers += std::string(sale.saleNumber()) + ","; }));
+  // The number, then the total: a total that does not read comes after the
+  // number is counted.
+  const auto number = [&](const SaleView& sale) {
+    numbers += std::string(sale.saleNumber()) + ",";
+    static_cast<void>(sale.total());
+  };
+  const auto restart = [&] { numbers.clear(); };
+  awaitTask(SaleRepository::visitBetween(from, to, number, restart));
   EXPECT_EQ(numbers, "S-0008,S-0011,S-0007,S-0006,S-0005,S-0004,S-0003,");
 
-  // A field that Sale::fromJson would refuse fails the read, named.
+  // A sale with a field that Sale::fromJson would refuse is left out whole,
+  // its number with it.
   vorn::Map broken = refund.toJson();
   broken.set("total", "ten");
   awaitTask(OfflineDB::put("sales", refund.id, broken));
-  try {
-    awaitTask(SaleRepository::visitBetween(from, to, [](const SaleView& sale) { sale.total(); }));
-    ADD_FAILURE() << "no error";
-  } catch (const RecordTypeError& e) {
-    EXPECT_STREQ(e.what(), "Sale: \"total\" must be a number, found a text");
-  }
+  numbers.clear();
+  awaitTask(SaleRepository::visitBetween(from, to, number, restart));
+  EXPECT_EQ(numbers, "S-0008,S-0007,S-0006,S-0005,S-0004,S-0003,");
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
 #include "data/sales_records.h"
 
+#include "data/record_error.h"
+#include "data/sale_view.h"
+#include "store/byte_writer.h"
+#include "store/type_adapters.h"
+
 #include "record_test_support.h"
 
 namespace sorvanta {
@@ -155,6 +160,81 @@ TEST_F(SalesRecordsTest, FromJsonRejectsMissingKeysWrongKindsAndUnknownNames) {
       {"movement type unknown", [&] { CashMovement::fromJson(with(m, "type", "cashin")); },
        R"(CashMovement: "type" holds no CashMovementType name ("cashin"))"},
   });
+}
+
+// Reads every field of a stored sale through its views, as the sums do;
+// the message of the first read that fails, "" when none does.
+std::string firstFailingRead(const vorn::ValueView& stored) {
+  try {
+    const SaleView sale(stored);
+    sale.id(), sale.saleNumber(), sale.originalSaleNumber(), sale.shiftId(), sale.userId();
+    sale.userName(), sale.customerId(), sale.customerName(), sale.posId(), sale.posName();
+    sale.status(), sale.subtotal(), sale.discountTotal(), sale.taxTotal(), sale.total();
+    sale.createdAt();
+    sale.forEachLine([](const SaleLineView& l) {
+      l.productId(), l.itemName(), l.price(), l.quantity(), l.discountAmount(), l.taxAmount();
+      l.fractionQty();
+    });
+    sale.forEachPayment([](const PaymentView& p) { p.type(), p.name(), p.amount(); });
+  } catch (const RecordTypeError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// A stored sale's check fails exactly when one of the view's reads would,
+// with that read's error, so that a sum can leave out a sale it would have
+// read only in part.
+TEST_F(SalesRecordsTest, AStoredSaleIsCheckedAsItsViewsReadIt) {
+  const vorn::Map s = sale().toJson();
+  const vorn::Map line = beans().toJson();
+  const auto withLine = [&](vorn::Map changed) {
+    return with(s, "items", vorn::List{line, changed});
+  };
+  const vorn::Map payment = sale().payments[0].toJson();
+  const struct {
+    const char* name;
+    vorn::Map sale;
+    bool reads;
+  } cases[] = {
+      {"as stored", s, true},
+      {"optional fields absent or null",
+       without(
+           without(with(with(s, "customerId", nullptr), "originalSaleNumber", nullptr), "posId"),
+           "customerName"),
+       true},
+      {"a line without a weight", withLine(without(line, "fractionQty")), true},
+      {"no lines and no payments", with(with(s, "items", vorn::List{}), "payments", vorn::List{}),
+       true},
+      {"status unknown", with(s, "status", "Paid"), false},
+      {"total as text", with(s, "total", "43.5"), false},
+      {"id missing", without(s, "id"), false},
+      {"required text null", with(s, "userName", nullptr), false},
+      {"optional text of another kind", with(s, "customerId", 5), false},
+      {"lines not a list", with(s, "items", "x"), false},
+      {"a line that is not a map", with(s, "items", vorn::List{line, 1}), false},
+      {"a line's quantity real", withLine(with(line, "quantity", 1.0)), false},
+      {"a line's weight as text", withLine(with(line, "fractionQty", "0.5")), false},
+      {"a payment's amount as text",
+       with(s, "payments", vorn::List{payment, with(payment, "amount", "5")}), false},
+  };
+  const vorn::AdapterRegistry registry = vorn::AdapterRegistry::withBuiltIns();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vorn::ByteWriter writer(registry);
+    writer.write(vorn::Value(c.sale));
+    const vorn::Bytes bytes = writer.toBytes();
+    const vorn::ValueView stored(bytes.data(), bytes.size(), registry,
+                                 vorn::ValueView::check(bytes.data(), bytes.size(), registry));
+    const std::string expected = firstFailingRead(stored);
+    EXPECT_EQ(expected.empty(), c.reads) << expected;
+    try {
+      SaleView(stored).check();
+      EXPECT_EQ(expected, "");
+    } catch (const RecordTypeError& e) {
+      EXPECT_EQ(e.what(), expected);
+    }
+  }
 }
 
 TEST_F(SalesRecordsTest, TextForms) {

@@ -40,6 +40,8 @@ TEST(HttpMessageTest, KeepAliveAndUpgrade) {
   EXPECT_TRUE(head("GET /ws HTTP/1.1\r\nConnection: keep-alive, Upgrade\r\nUpgrade: WebSocket\r\n\r\n")
                   .upgradeToWebSocket);
   EXPECT_FALSE(head("GET /ws HTTP/1.1\r\nUpgrade: websocket\r\n\r\n").upgradeToWebSocket);
+  EXPECT_TRUE(head("GET / HTTP/1.1\r\n\r\n").http11);
+  EXPECT_FALSE(head("GET / HTTP/1.0\r\n\r\n").http11);
 }
 
 TEST(HttpMessageTest, IncompleteAndRefusedHeads) {
@@ -129,6 +131,22 @@ TEST(HttpMessageTest, ReplyWireForm) {
   r = HttpResponse{.status = 200, .body = "", .contentType = "", .closeConnection = true};
   EXPECT_EQ(r.serialize(), "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
   EXPECT_EQ(jsonError(500, "bad \xff").body, R"({"error":"request failed"})");
+
+  // A body sent piece by piece: in chunks, or to the end of the connection.
+  r = jsonResponse(200, "");
+  EXPECT_EQ(
+      r.streamedHead(true),
+      "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
+  EXPECT_EQ(r.streamedHead(false),
+            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(bodyChunk(std::string(26, 'x')), "1a\r\n" + std::string(26, 'x') + "\r\n");
+  EXPECT_EQ(bodyChunk(""), "");
+  int made = 0;
+  r.pieces = [&made](std::string& out) {
+    out += std::to_string(made++);
+    return made < 3;
+  };
+  EXPECT_EQ(wholeBody(r), "012");
 }
 
 }  // namespace

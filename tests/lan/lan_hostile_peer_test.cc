@@ -165,9 +165,9 @@ TEST_F(LanHostilePeerTest, AClientWithTheKeyIsServedWhileDevicesWithoutItFloodTh
   while (clock.elapsed() < 2000) {
     const std::string key = "k" + std::to_string(served);
     try {
-      awaitTask(client.client.put("items", key, Map{{"n", served}}));
-      ASSERT_EQ(awaitTask(client.client.get("items", key)), (Map{{"n", served}}));
-      ASSERT_EQ(awaitTask(client.client.count("items")), served + 1);
+      awaitTask(client.client.put("notifications", key, Map{{"n", served}}));
+      ASSERT_EQ(awaitTask(client.client.get("notifications", key)), (Map{{"n", served}}));
+      ASSERT_EQ(awaitTask(client.client.count("notifications")), served + 1);
     } catch (const std::exception& e) {
       FAIL() << "the client with the key was not served: " << e.what();
     }
@@ -211,8 +211,8 @@ void expectKeyedClientsServedDuringFlood(int port, const char* mode) {
   while (clock.elapsed() < 1500) {
     const std::string key = "f" + std::to_string(served);
     try {
-      awaitTask(keyed.client.put("items", key, Map{{"n", served}}));
-      ASSERT_EQ(awaitTask(keyed.client.get("items", key)), (Map{{"n", served}}));
+      awaitTask(keyed.client.put("notifications", key, Map{{"n", served}}));
+      ASSERT_EQ(awaitTask(keyed.client.get("notifications", key)), (Map{{"n", served}}));
     } catch (const std::exception& e) {
       FAIL() << "the client with the key was not served: " << e.what() << " (request " << served << " at " << clock.elapsed() << " ms)";
     }

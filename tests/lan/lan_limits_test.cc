@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "data/app_boxes.h"
+#include "data/json_codec.h"
 #include "lan/lan_server.h"
 #include "lan/lan_test_support.h"
 #include "store/vorn.h"
@@ -299,8 +300,9 @@ TEST_F(LanLimitsTest, ARequestFollowedByAHalfCloseIsAnsweredBeforeTheClose) {
   const std::string auth = std::string("Authorization: Bearer ") + kTestKey + "\r\n";
   // Two requests at once, then the end of the client's sending side.
   RawPeer writer(port_);
-  ASSERT_TRUE(writer.send("POST /api/items/k1 HTTP/1.1\r\n" + auth + "Content-Length: 7\r\n\r\n{\"n\":1}" +
-                          "GET /api/items/k1 HTTP/1.1\r\n" + auth + "\r\n"));
+  ASSERT_TRUE(writer.send("POST /api/notifications/k1 HTTP/1.1\r\n" + auth +
+                          "Content-Length: 7\r\n\r\n{\"n\":1}" +
+                          "GET /api/notifications/k1 HTTP/1.1\r\n" + auth + "\r\n"));
   writer.shutdownSending();
   EXPECT_TRUE(writer.waitForEnd());
   EXPECT_EQ(writer.received().find("HTTP/1.1 200 OK"), 0u) << writer.received();
@@ -317,9 +319,90 @@ TEST_F(LanLimitsTest, ARequestFollowedByAHalfCloseIsAnsweredBeforeTheClose) {
   const std::string& reply = reader.received();
   const size_t headEnd = reply.find("\r\n\r\n");
   ASSERT_NE(headEnd, std::string::npos);
-  const size_t lengthAt = reply.find("Content-Length: ");
-  EXPECT_GT(reply.size() - headEnd - 4, 4000000u);
-  EXPECT_EQ(reply.size() - headEnd - 4, std::stoul(reply.substr(lengthAt + 16)));
+  EXPECT_NE(reply.substr(0, headEnd).find("Transfer-Encoding: chunked"), std::string::npos);
+  const std::optional<std::string> body = dechunked(std::string_view(reply).substr(headEnd + 4));
+  ASSERT_TRUE(body);
+  EXPECT_GT(body->size(), 4000000u);
+  EXPECT_EQ(decodeJson(*body).asList().size(), 400u);
+}
+
+// A list far longer than what may wait unsent is made as the peer reads
+// it: while the peer does not read, the server holds only a part of it. The
+// rest reads the box as it is then: a value changed meanwhile is sent as
+// it is now (a query's only while it still passes), one deleted is left
+// out, no key comes twice; a value added after the part sent comes at its
+// place in the list of every value (a query keeps the keys it selected).
+TEST_F(LanLimitsTest, ALongListIsMadeAsThePeerReadsIt) {
+  restart([](LanServer::Options& o) { o.limits.idleTimeoutMs = 30'000; });
+  const std::string auth = std::string("Authorization: Bearer ") + kTestKey + "\r\n";
+  auto items = box("items");
+  const auto key = [](int i) { return "v" + std::to_string(1000 + i); };
+  for (int i = 0; i < 24; ++i) {
+    items->put(key(i),
+               vorn::Map{{"n", i}, {"note", std::string(700'000, static_cast<char>('a' + i))}});
+  }
+  const std::string query = R"({"conditions":[{"field":"n","isLessThan":200}]})";
+  const struct {
+    const char* name;
+    std::string request;
+    std::vector<int64_t> numbers;
+  } cases[] = {
+      {"every value",
+       "GET /api/items HTTP/1.1\r\n" + auth + "\r\n",
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 500, 99, 100}},
+      {"a query",
+       "POST /api/items?action=query HTTP/1.1\r\n" + auth +
+           "Content-Length: " + std::to_string(query.size()) + "\r\n\r\n" + query,
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 99}},
+      // No chunks for HTTP/1.0: the body runs to the end of the connection.
+      {"every value, to an HTTP/1.0 peer",
+       "GET /api/items HTTP/1.0\r\n" + auth + "\r\n",
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 500, 99, 100}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawPeer reader(port_, "127.0.0.1", 16 * 1024);
+    ASSERT_TRUE(reader.send(c.request));
+    spin(200);  // the server sends what the peer's buffers take, and no more
+    EXPECT_LT(server_.queuedReplyBytes(), 1024u * 1024u);
+
+    items->put(key(23), vorn::Map{{"n", 99}});
+    items->put(key(21), vorn::Map{{"n", 500}});
+    items->deleteKey(key(22));
+    items->put(key(30), vorn::Map{{"n", 100}});
+    items->put(key(0), vorn::Map{{"n", 300}});  // already sent: not again
+
+    const bool chunked = c.request.find("HTTP/1.1") != std::string::npos;
+    const auto complete = [&] {
+      const std::string& in = reader.received();
+      return chunked && in.size() > 5 && in.compare(in.size() - 5, 5, "0\r\n\r\n") == 0;
+    };
+    ASSERT_TRUE(waitUntil([&] { return !reader.readNow() || complete(); }, 20000));
+    const size_t headEnd = reader.received().find("\r\n\r\n");
+    ASSERT_NE(headEnd, std::string::npos);
+    const std::string_view after = std::string_view(reader.received()).substr(headEnd + 4);
+    const std::optional<std::string> body =
+        chunked ? dechunked(after) : std::optional<std::string>(std::string(after));
+    ASSERT_TRUE(body);
+    std::vector<int64_t> numbers;
+    const vorn::Value list = decodeJson(*body);
+    for (const vorn::Value& v : list.asList()) {
+      const vorn::Value* n = v.isMap() ? v.asMap().find(std::string_view("n")) : nullptr;
+      numbers.push_back(n != nullptr && n->isInt() ? n->asInt() : -1);
+    }
+    EXPECT_EQ(numbers, c.numbers);
+    // The box as it was, for the next case.
+    for (int i : {0, 21, 22, 23}) {
+      items->put(key(i),
+                 vorn::Map{{"n", i}, {"note", std::string(700'000, static_cast<char>('a' + i))}});
+    }
+    items->deleteKey(key(30));
+  }
+  // The application's own client reads such lists as any other.
+  LanClient client;
+  client.configure("127.0.0.1", port_, kTestKey);
+  EXPECT_EQ(awaitTask(client.getAll("items")).size(), 24u);
+  EXPECT_EQ(awaitTask(client.query("items", decodeJsonMap(query))).size(), 24u);
 }
 
 TEST_F(LanLimitsTest, AFrameBegunAndNotFinishedIsDroppedAfterTheFrameTime) {

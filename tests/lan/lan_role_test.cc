@@ -134,16 +134,16 @@ TEST_F(LanRoleTest, AClientPingsItsServerBeforeItConnects) {
 
   // Client mode: the data layer's operations go to the server, and the
   // local box stays as it was.
-  awaitTask(OfflineDB::put("items", "k1", vorn::Map{{"n", 1}}));
-  EXPECT_EQ(serverEngine.box("items")->length(), 1u);
-  EXPECT_EQ(OfflineDB::box("items")->length(), 0u);
-  EXPECT_EQ(awaitTask(OfflineDB::count("items")), 1);
-  EXPECT_EQ(awaitTask(OfflineDB::collection("items")->get()).size(), 1u);
+  awaitTask(OfflineDB::put("notifications", "k1", vorn::Map{{"n", 1}}));
+  EXPECT_EQ(serverEngine.box("notifications")->length(), 1u);
+  EXPECT_EQ(OfflineDB::box("notifications")->length(), 0u);
+  EXPECT_EQ(awaitTask(OfflineDB::count("notifications")), 1);
+  EXPECT_EQ(awaitTask(OfflineDB::collection("notifications")->get()).size(), 1u);
 
   // Back to standalone: the client lets go, the records are this PC's own.
   awaitTask(LanRole::apply(LanConfig{.mode = LanMode::standalone}));
   EXPECT_EQ(LanClient::instance().status(), LanConnectionStatus::disconnected);
-  EXPECT_EQ(awaitTask(OfflineDB::count("items")), 0);
+  EXPECT_EQ(awaitTask(OfflineDB::count("notifications")), 0);
   EXPECT_TRUE(waitUntil([&] { return server.changeSockets() == 0; }));
 }
 

@@ -21,8 +21,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -194,6 +196,24 @@ inline RawReply rawExchange(int port, const std::string& bytes, bool checkClose 
   if (reply.status != 0 && checkClose)
     reply.closed = socket.state() != QAbstractSocket::ConnectedState || socket.waitForDisconnected(300);
   return reply;
+}
+
+// The body of a reply sent in chunks (what follows its head), or none when
+// the chunks are malformed or the last one has not come.
+inline std::optional<std::string> dechunked(std::string_view chunks) {
+  std::string out;
+  while (true) {
+    const size_t lineEnd = chunks.find("\r\n");
+    if (lineEnd == std::string_view::npos) return std::nullopt;
+    size_t size = 0;
+    const std::string sizeText(chunks.substr(0, lineEnd));
+    if (std::sscanf(sizeText.c_str(), "%zx", &size) != 1) return std::nullopt;
+    chunks.remove_prefix(lineEnd + 2);
+    if (size == 0) return chunks == "\r\n" ? std::optional<std::string>(out) : std::nullopt;
+    if (chunks.size() < size + 2 || chunks.substr(size, 2) != "\r\n") return std::nullopt;
+    out += chunks.substr(0, size);
+    chunks.remove_prefix(size + 2);
+  }
 }
 
 // Every file of a folder with its size.

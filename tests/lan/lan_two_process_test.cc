@@ -6,12 +6,16 @@
 
 #include <QTemporaryDir>
 
+#include <sys/time.h>
+
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "data/catalog_records.h"
 #include "data/json_codec.h"
 #include "data/local_query.h"
 #include "data/offline_db.h"
@@ -59,11 +63,14 @@ TEST_F(LanTwoProcessTest, AWriteLandsInTheBoxFileAndReachesEveryClient) {
     ASSERT_TRUE(clients.back()->connectAndWait());
   }
   LanClient& writer = clients[0]->client;  // the saving client hears its own write too
-  const Map item = decodeJsonMap(
-      R"({"id":"k1","name":"Café ☕","price":50.0,"stock":3,"tags":["a",1],"extra":{"x":null}})");
+  // A product as the pages store it, with fields of its own beside.
+  Map item =
+      Item{.id = "k1", .storeId = "st", .name = "Café ☕", .price = 50.0, .stock = 3}.toJson();
+  item.append("tags", List{"a", 1});
+  item.append("extra", Map{{"x", nullptr}});
   awaitTask(writer.put("items", "k1", item));
-  awaitTask(writer.put("items", "k2", Map{{"n", 2}}));
-  awaitTask(writer.remove("items", "k2"));
+  awaitTask(writer.put("notifications", "k2", Map{{"n", 2}}));
+  awaitTask(writer.remove("notifications", "k2"));
   // A write of the server's own pages, through its data layer.
   EXPECT_EQ(server_->command(R"(put customers c1 {"name":"Ana"})"), "DONE\n");
 
@@ -72,7 +79,8 @@ TEST_F(LanTwoProcessTest, AWriteLandsInTheBoxFileAndReachesEveryClient) {
     ASSERT_EQ(c->events.size(), 4u);
     EXPECT_EQ(c->events[0], (LanEvent{.event = LanEventType::put, .box = "items", .key = "k1", .data = item}));
     EXPECT_TRUE(c->events[0].data->find(std::string_view("price"))->isDouble());
-    EXPECT_EQ(c->events[2], (LanEvent{.event = LanEventType::delete_, .box = "items", .key = "k2"}));
+    EXPECT_EQ(c->events[2],
+              (LanEvent{.event = LanEventType::delete_, .box = "notifications", .key = "k2"}));
     EXPECT_EQ(c->events[3].box, "customers");
     EXPECT_EQ(c->events[3].data, (Map{{"name", "Ana"}}));
   }
@@ -81,11 +89,11 @@ TEST_F(LanTwoProcessTest, AWriteLandsInTheBoxFileAndReachesEveryClient) {
   const std::optional<Map> stored = storedValue("items", "k1");
   ASSERT_TRUE(stored);
   EXPECT_EQ(encodeJson(*stored), encodeJson(item));
-  EXPECT_FALSE(storedValue("items", "k2"));
+  EXPECT_FALSE(storedValue("notifications", "k2"));
 }
 
 // A box of sales with integers and reals, absent and null fields, texts
-// that sort differently from numbers, and times.
+// that sort differently from numbers, and times; each reads as a Sale.
 std::vector<std::pair<std::string, Map>> salesFixture() {
   std::vector<std::pair<std::string, Map>> out;
   const char* users[] = {"u1", "u2", "u3"};
@@ -105,6 +113,14 @@ std::vector<std::pair<std::string, Map>> salesFixture() {
     if (i % 4 == 0) m.append("customerId", nullptr);
     else if (i % 4 == 1) m.append("customerId", "c" + std::to_string(i % 3));
     m.append("createdAt", "2024-03-" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1) + "T10:00:00.000");
+    m.append("storeId", "st");
+    m.append("shiftId", "sh");
+    m.append("items", List{});
+    m.append("payments", List{});
+    m.append("subtotal", 0);
+    m.append("discountTotal", 0);
+    m.append("taxTotal", 0);
+    m.append("synced", false);
     out.emplace_back(key, std::move(m));
   }
   return out;
@@ -373,6 +389,63 @@ TEST_F(LanTwoProcessTest, BadInputChangesNothingAndTheServerStaysUp) {
   EXPECT_EQ(log.find("token"), std::string::npos);
 }
 
+// One request on a new blocking connection to 127.0.0.1:port, its reply
+// read whole, then the connection closed: the reply's status, 0 for none.
+int statusOnFreshConnection(int port, const std::string& request) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const timeval timeout{5, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  sockaddr_in server{};
+  server.sin_family = AF_INET;
+  server.sin_port = htons(static_cast<uint16_t>(port));
+  server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int status = 0;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0 &&
+      ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+          static_cast<ssize_t>(request.size())) {
+    std::string in;
+    char chunk[4096];
+    while (true) {
+      const size_t end = in.find("\r\n\r\n");
+      if (end != std::string::npos) {
+        const size_t at = in.find("Content-Length: ");
+        const size_t length = at == std::string::npos ? 0 : std::stoul(in.substr(at + 16));
+        if (in.size() >= end + 4 + length) {
+          status = std::stoi(in.substr(9, 3));
+          break;
+        }
+      }
+      const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+      if (n <= 0) break;
+      in.append(chunk, static_cast<size_t>(n));
+    }
+  }
+  ::close(fd);
+  return status;
+}
+
+// A client that opens a new connection for every request and closes it as
+// soon as the reply is read is never turned away, however fast it goes:
+// the connections it closed no longer count against its address.
+TEST_F(LanTwoProcessTest, BackToBackRequestsOnFreshConnectionsAreAllAnswered) {
+  const std::string auth = "Authorization: Bearer " + std::string(kTestKey) + "\r\n";
+  const std::string requests[] = {
+      "GET /ping HTTP/1.1\r\nHost: 127.0.0.1\r\n" + auth + "\r\n",
+      "GET /api/items?action=count HTTP/1.1\r\nHost: 127.0.0.1\r\n" + auth +
+          "Connection: close\r\n\r\n",
+  };
+  std::map<int, int> statuses;
+  for (int i = 0; i < 3000; ++i) {
+    ++statuses[statusOnFreshConnection(port(), requests[i % 2])];
+    // The server's request log is read on, so that it never waits for it.
+    if (i % 100 == 99) {
+      spin(1);
+      server_->logText();
+    }
+  }
+  EXPECT_EQ(statuses, (std::map<int, int>{{200, 3000}}));
+}
+
 TEST_F(LanTwoProcessTest, AClientFindsItsServerAgainAndTellsThePagesToReload) {
   WatchingClient watcher(port());
   std::vector<LanConnectionStatus> statuses;
@@ -397,7 +470,7 @@ TEST_F(LanTwoProcessTest, AClientFindsItsServerAgainAndTellsThePagesToReload) {
   for (size_t i = 0; i < OfflineDB::boxNames().size(); ++i) {
     EXPECT_EQ(watcher.events[i], (LanEvent{.event = LanEventType::put, .box = OfflineDB::boxNames()[i]}));
   }
-  awaitTask(watcher.client.put("items", "after", Map{}));
+  awaitTask(watcher.client.put("notifications", "after", Map{}));
   ASSERT_TRUE(watcher.waitForEvents(OfflineDB::boxNames().size() + 1));
   EXPECT_EQ(watcher.events.back().key, "after");
 

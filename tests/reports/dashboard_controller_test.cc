@@ -107,15 +107,15 @@ TEST_F(DashboardTest, AFailedReadKeepsWhatItDidNotReach) {
   ReportRecords records = dataReportRecords();
   bool failCount = false;
   bool slow = false;
-  records.visitSales = [&](Instant from, Instant to,
-                           std::function<void(const SaleView&)> take) -> QCoro::Task<> {
+  records.visitSales = [&](Instant from, Instant to, std::function<void(const SaleView&)> take,
+                           std::function<void()> restart) -> QCoro::Task<> {
     if (slow) {
       QTimer wait;
       wait.setSingleShot(true);
       wait.start(10);
       co_await wait;
     }
-    co_await SaleRepository::visitBetween(from, to, std::move(take));
+    co_await SaleRepository::visitBetween(from, to, std::move(take), std::move(restart));
   };
   records.productCount = [&]() -> QCoro::Task<int64_t> {
     if (failCount) throw std::runtime_error("box unreadable");

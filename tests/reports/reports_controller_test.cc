@@ -143,8 +143,8 @@ TEST_F(ReportsControllerTest, TheNewestLoadWinsAndAFailedReadEmptiesTheFigures) 
   ReportRecords slow = dataReportRecords();
   int reads = 0;
   bool fail = false;
-  slow.visitSales = [&](Instant from, Instant to,
-                        std::function<void(const SaleView&)> take) -> QCoro::Task<> {
+  slow.visitSales = [&](Instant from, Instant to, std::function<void(const SaleView&)> take,
+                        std::function<void()> restart) -> QCoro::Task<> {
     const bool first = reads++ == 0;
     if (fail) throw std::runtime_error("box unreadable");
     if (first) {
@@ -153,7 +153,7 @@ TEST_F(ReportsControllerTest, TheNewestLoadWinsAndAFailedReadEmptiesTheFigures) 
       wait.start(30);
       co_await wait;
     }
-    co_await SaleRepository::visitBetween(from, to, std::move(take));
+    co_await SaleRepository::visitBetween(from, to, std::move(take), std::move(restart));
   };
   auto c = make(slow);
   QSignalSpy loading(c.get(), &ReportsController::loadingChanged);

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "data/json_codec.h"
 #include "report_fixture.h"
 #include "reports/report_load.h"
 #include "reports/report_rows.h"
@@ -147,6 +150,39 @@ TEST_F(SalesTallyTest, TopProductsKeepTiesInOrderAndTheOldestSalesName) {
   EXPECT_EQ(model.value(0, "fill").toDouble(), 1.0);
   EXPECT_DOUBLE_EQ(model.value(9, "fill").toDouble(), 0.3);
   EXPECT_EQ(model.value(9, "place").toInt(), 10);
+}
+
+// Quantities come from stored sales, which a peer may plant: a count past
+// the 64-bit range stays at its end instead of wrapping to a negative one.
+TEST_F(SalesTallyTest, SoldQuantitiesStopAtTheEndOfTheRange) {
+  const Item p = saveProduct("Planted", 1);
+  const Item q = saveProduct("Below", 1);
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  saveSale(localAt(2026, 12, 16, 9), 1, {{p.id, "Planted", 1, kMax}, {q.id, "Below", 1, kMin}});
+  saveSale(localAt(2026, 12, 16, 10), 1, {{p.id, "Planted", 1, 2}, {q.id, "Below", 1, -2}});
+  const ReportFigures f = figuresOf(dec(16, 16));
+  // "Below" sold less than nothing: not listed (it would be, at the top,
+  // had its sum wrapped around to a positive count).
+  ASSERT_EQ(f.topProducts.size(), 1u);
+  EXPECT_EQ(f.topProducts[0], (TopProduct{"Planted", kMax}));
+}
+
+// A stored sale whose second line does not read counts nothing, not its
+// total and first line only; the other sales of the range still count.
+TEST_F(SalesTallyTest, ASaleThatDoesNotReadWholeCountsNothing) {
+  const Item rice = saveProduct("Rice", 3);
+  saveSale(localAt(2026, 12, 16, 9), 10, {{rice.id, "Rice", 5, 2}}, {{"Cash", 10}});
+  Sale broken = saveSale(localAt(2026, 12, 16, 10), 40,
+                         {{rice.id, "Rice", 5, 2}, {rice.id, "Rice", 5, 6}}, {{"Cash", 40}});
+  std::string json = encodeJson(broken.toJson());
+  json.replace(json.rfind(R"("quantity":6)"), 12, R"("quantity":"6")");
+  awaitTask(OfflineDB::put("sales", broken.id, decodeJsonMap(json)));
+  const ReportFigures f = figuresOf(dec(16, 16));
+  EXPECT_EQ(f.totalRevenue, 10);
+  EXPECT_EQ(f.salesCount, 1);
+  EXPECT_EQ(f.topProducts, (std::vector<TopProduct>{{"Rice", 2}}));
+  EXPECT_EQ(f.salesByPayment, (std::vector<PaymentTotal>{{"Cash", 10}}));
 }
 
 TEST(PaymentSharesTest, SharesAreWholeAndRoundedHalfAwayFromZero) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -47,7 +48,13 @@ TEST(RefundLines, RefundableQuantitiesPerLine) {
       {"more than sold clamps to 0", {item("p1", "Bread", 2.5, 9)}, {0, 1, 1, 2}},
       {"one inline line leaves the other", {item("", "Delivery", 7, 1)}, {3, 1, 0, 2}},
       {"a shared key fills its first line first", {item("", "Gift wrap", 3, 2)}, {3, 0, 1, 1}},
-      {"an inline line of another price is another line", {item("", "Delivery", 8, 1)}, {3, 1, 1, 2}},
+      {"an inline line of another price is another line",
+       {item("", "Delivery", 8, 1)},
+       {3, 1, 1, 2}},
+      // Refunds of a peer's planting: their sum stays past every line's.
+      {"refunded quantities past the 64-bit range",
+       {item("p1", "Bread", 2.5, std::numeric_limits<int64_t>::max()), item("p1", "Bread", 2.5, 2)},
+       {0, 1, 1, 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

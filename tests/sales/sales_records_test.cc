@@ -61,12 +61,17 @@ class HistoryPagesTest : public testing::TempDataFolder {
     return ids;
   }
 
+  // As the history's list reads it: each page from the number of rows it
+  // holds, a sale met again left out.
   std::vector<std::string> paged(const HistoryQuery& q) const {
     const SalesRecords records = dataSalesRecords();
     std::vector<std::string> ids;
-    for (int64_t offset = 0;; offset += 50) {
-      const std::vector<Sale> page = awaitTask(records.history(q, offset, 50));
-      for (const Sale& s : page) ids.push_back(s.id);
+    while (true) {
+      const std::vector<Sale> page =
+          awaitTask(records.history(q, static_cast<int64_t>(ids.size()), 50));
+      for (const Sale& s : page) {
+        if (std::find(ids.begin(), ids.end(), s.id) == ids.end()) ids.push_back(s.id);
+      }
       if (page.size() < 50 || isNewestHundred(q)) break;
     }
     return ids;
@@ -93,6 +98,32 @@ TEST_F(HistoryPagesTest, EverySelectionPagedGivesItsSalesNewestFirst) {
   for (const HistoryQuery& q : cases) {
     SCOPED_TRACE(q.text + (q.userId ? " user " + *q.userId : "") + (q.status ? " status" : ""));
     EXPECT_EQ(paged(q), expected(q));
+  }
+}
+
+// Sales that do not read as sales, the newest of the box, are left out of
+// every selection, which still pages whole: the newest hundred then holds
+// only the good ones among them.
+TEST_F(HistoryPagesTest, SalesThatDoNotReadAreLeftOutOfEveryPage) {
+  const std::pair<const char*, vorn::Value> breakages[] = {
+      {"total", "12.5"}, {"userName", 5}, {"saleNumber", 7}, {"items", "none"}};
+  for (const auto& [field, value] : breakages) {
+    Sale s = all_.front();
+    s.id = generateId();
+    s.userId = "u9";
+    s.createdAt = now();
+    vorn::Map broken = s.toJson();
+    broken.set(field, value);
+    awaitTask(OfflineDB::put("sales", s.id, broken));
+  }
+  const HistoryQuery cases[] = {
+      {.text = "2"},   {.text = "ana"}, {.text = "nobody"}, {.status = SaleStatus::paid}, {},
+      {.userId = "u9"}};
+  for (const HistoryQuery& q : cases) {
+    SCOPED_TRACE(q.text + (q.userId ? " user " + *q.userId : "") + (q.status ? " status" : ""));
+    std::vector<std::string> want = expected(q);
+    if (q.text.empty() && !q.status && !q.userId) want.resize(100 - std::size(breakages));
+    EXPECT_EQ(paged(q), want);
   }
 }
 

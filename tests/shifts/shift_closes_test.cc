@@ -7,6 +7,7 @@
 #include "data/record_id.h"
 #include "data/sales_repositories.h"
 #include "data/temp_data_folder.h"
+#include "data/unreadable_records.h"
 #include "shifts/shift_controller.h"
 #include "shifts/shift_test_support.h"
 
@@ -149,12 +150,28 @@ TEST_F(ShiftClosesTest, AShiftClosedMeanwhileKeepsItsFirstCount) {
   EXPECT_EQ(stored(), first);
 }
 
-TEST_F(ShiftClosesTest, AFailedReadStoresNothing) {
-  // A sale of the shift that no longer reads as a sale.
+// A sale of the shift that no longer reads as a sale (planted, or written
+// by another program) cannot hold the shift open: the count leaves it out,
+// and it is reported.
+TEST_F(ShiftClosesTest, ASaleThatDoesNotReadIsLeftOutOfTheCountAndReported) {
+  UnreadableRecords::clear();
   awaitTask(OfflineDB::put("sales", generateId(),
                            vorn::Map{{"shiftId", shift_.id}, {"saleNumber", "broken"}}));
+  const std::optional<CashRegister> closed =
+      awaitTask(controller_->closeCurrentShift(std::nullopt, 140.0));
+  ASSERT_TRUE(closed.has_value());
+  EXPECT_EQ(closed->salesCount, 1);
+  EXPECT_EQ(closed->expectedCash, 140.0);
+  EXPECT_EQ(UnreadableRecords::count("sales"), 1u);
+}
+
+TEST_F(ShiftClosesTest, AFailedReadStoresNothing) {
+  // The shift itself no longer reads as one.
+  vorn::Map broken = shift_.toJson();
+  broken.set("initialCash", "100");
+  awaitTask(OfflineDB::put("shifts", shift_.id, broken));
   EXPECT_FALSE(awaitTask(controller_->closeCurrentShift(std::nullopt, 140.0)).has_value());
-  EXPECT_EQ(stored(), shift_);
+  EXPECT_EQ(awaitTask(OfflineDB::get("shifts", shift_.id)), broken);
   EXPECT_EQ(feedback_.last(), told(SnackType::error, "common.error_occurred"));
   EXPECT_EQ(session_.currentShift(), shift_);
 }

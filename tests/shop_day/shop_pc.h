@@ -113,10 +113,13 @@ struct ShopFigures {
 inline QCoro::Task<ShopFigures> readShopFigures(std::string itemId) {
   ShopFigures f;
   const DayRange today = localDayOf(now());
-  co_await SaleRepository::visitBetween(today.first, today.last, [&f](const SaleView& sale) {
-    ++f.sales;
-    if (sale.status() == SaleStatus::paid) f.paidTotal += sale.total();
-  });
+  co_await SaleRepository::visitBetween(
+      today.first, today.last,
+      [&f](const SaleView& sale) {
+        ++f.sales;
+        if (sale.status() == SaleStatus::paid) f.paidTotal += sale.total();
+      },
+      [&f] { f.sales = 0, f.paidTotal = 0; });
   const std::optional<Item> item = co_await ItemRepository::getById(itemId);
   f.stock = item ? item->stock : 0;
   f.movements = static_cast<int64_t>((co_await InventoryRepository::byItem(itemId)).size());

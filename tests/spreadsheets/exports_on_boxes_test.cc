@@ -65,6 +65,17 @@ TEST_F(ExportsOnBoxes, EverySaleAndEveryShiftIsWritten) {
   const std::vector<Sale> paged = awaitTask(allRecordsInPages<Sale>("sales", 2));
   ASSERT_EQ(paged.size(), 7u);
   EXPECT_EQ(paged[6].saleNumber, "S6");
+  // Sales that do not read, one at the end of a page and two in a row
+  // across pages, are passed over: every other sale still once, in order.
+  for (const std::string& key : {sales[1].id + "x", sales[4].id + "x", sales[4].id + "y"}) {
+    vorn::Map broken = sales[1].toJson();
+    broken.set("total", "none");
+    awaitTask(OfflineDB::put("sales", key, broken));
+  }
+  std::string numbers;
+  for (const Sale& s : awaitTask(allRecordsInPages<Sale>("sales", 2)))
+    numbers += s.saleNumber + ",";
+  EXPECT_EQ(numbers, "S0,S1,S2,S3,S4,S5,S6,");
 
   ASSERT_TRUE(awaitTask(SalesExportService::exportToFile(savingTo("sales.xlsx"))));
   const testing::Table rows = testing::sheetTable(written("sales.xlsx").sheets[0], 1);
