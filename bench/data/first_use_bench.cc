@@ -51,6 +51,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -175,12 +176,13 @@ int64_t oursRow(const std::string& row, Instant newest) {
   if (row == "year-sales") {
     bench::CostOf costs;
     for (const Item& item : awaitTask(ItemRepository::latest(1 << 30))) costs.emplace(item.id, item.cost);
-    bench::ReportFigures figures(costs);
+    std::optional<bench::ReportFigures> figures(std::in_place, costs);
     m.begin();
-    awaitTask(SaleRepository::visitBetween(rangeFirstInstant(days), rangeLastInstant(days),
-                                           [&](const SaleView& sale) { figures.add(sale); }));
-    figures.finish();
-    m.end(figures.count);
+    awaitTask(SaleRepository::visitBetween(
+        rangeFirstInstant(days), rangeLastInstant(days), [&](const SaleView& sale) { figures->add(sale); },
+        [&] { figures.emplace(costs); }));
+    figures->finish();
+    m.end(figures->count);
     return 0;
   }
   m.begin();
