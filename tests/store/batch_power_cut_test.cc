@@ -178,27 +178,7 @@ void run(const std::string& folder, RecordingFileSystem& recording) {
   }
 }
 
-// A folder in memory when possible: thousands of disks are opened.
-std::unique_ptr<TempDir> scratchFolder() {
-  return std::make_unique<TempDir>(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "");
-}
-
-Contents open(const Disk& disk) {
-  const std::unique_ptr<TempDir> dir = scratchFolder();
-  testing::writeDisk(dir->path(), disk);
-  Vorn::Options options;
-  options.log = [](const std::string&) {};
-  Vorn engine(options);
-  engine.init(dir->path());
-  Contents contents;
-  for (const char* name : kBoxes) {
-    const auto box = engine.openBox(name);
-    for (size_t i = 0; i < box->length(); ++i) {
-      contents[name][box->keyAt(static_cast<int64_t>(i)).asString()] = box->getAt(static_cast<int64_t>(i));
-    }
-  }
-  return contents;
-}
+Contents open(const Disk& disk) { return testing::readBoxes(disk, kBoxes); }
 
 // The contents the acknowledged writes leave, and with the write in flight.
 std::vector<Contents> allowed(const Progress& p, const std::vector<Write>& writes) {
@@ -243,7 +223,7 @@ std::string partialWrite(const Contents& found, const std::vector<Write>& writes
 
 TEST(BatchPowerCutTest, EveryCutLeavesWholeBatchesOfOneBox) {
   const std::vector<Write> writes = script();
-  std::unique_ptr<TempDir> runDir = scratchFolder();
+  std::unique_ptr<TempDir> runDir = testing::scratchFolder();
   RecordingFileSystem recording(runDir->path());
   run(runDir->path(), recording);
   const std::vector<DiskStep>& steps = recording.steps();
@@ -267,7 +247,7 @@ TEST(BatchPowerCutTest, AFailedSyncLosesNoAcknowledgedWrite) {
   // The syncs of a run without failures.
   int64_t syncs = 0;
   {
-    std::unique_ptr<TempDir> dir = scratchFolder();
+    std::unique_ptr<TempDir> dir = testing::scratchFolder();
     RecordingFileSystem recording(dir->path());
     run(dir->path(), recording);
     syncs = recording.syncs();
@@ -276,7 +256,7 @@ TEST(BatchPowerCutTest, AFailedSyncLosesNoAcknowledgedWrite) {
   int disks = 0;
   for (int64_t failing = 0; failing < syncs; ++failing) {
     SCOPED_TRACE(::testing::Message() << "sync " << failing << " of " << syncs << " fails");
-    std::unique_ptr<TempDir> dir = scratchFolder();
+    std::unique_ptr<TempDir> dir = testing::scratchFolder();
     RecordingFileSystem recording(dir->path());
     recording.failSyncAt = failing;
     run(dir->path(), recording);

@@ -48,15 +48,6 @@ std::vector<int64_t> filled(const std::string& folder, int n, size_t size = 1000
   return offsets;
 }
 
-void expectUnreadable(const std::function<void()>& read) {
-  try {
-    read();
-    ADD_FAILURE() << "the read did not fail";
-  } catch (const VornError& e) {
-    EXPECT_STREQ(e.what(), StoredFrame::kUnreadableMessage);
-  }
-}
-
 // Damage found when the box opens: a torn tail, a damaged run in the middle
 // of the file (a length field no frame has), or both; each range is kept
 // in a file of its own and reported with the frames it held.
@@ -211,7 +202,7 @@ TEST(DamageReportTest, AReadPastACutFailsAndTheCutIsReported) {
       for (int i = 0; i < n; ++i) ASSERT_EQ(box->get(keyOf(i)), Value(valueOf(i, 40)));
     }
     ASSERT_EQ(::truncate(dir.file("items.vorn").c_str(), at[static_cast<size_t>(cutAt)]), 0);
-    expectUnreadable([&] { box->get(keyOf(n - 1)); });
+    testing::expectUnreadable([&] { box->get(keyOf(n - 1)); });
     EXPECT_EQ(box->length(), static_cast<size_t>(cutAt));
     for (int i = 0; i < cutAt; ++i) ASSERT_EQ(box->get(keyOf(i)), Value(valueOf(i, 40))) << i;
     EXPECT_EQ(engine.damage, (std::vector<DamageReport>{

@@ -74,15 +74,6 @@ int keysWithin(const Box& box, int n, int64_t length) {
   return k;
 }
 
-void expectUnreadable(const std::function<void()>& read) {
-  try {
-    read();
-    ADD_FAILURE() << "the read did not fail";
-  } catch (const VornError& e) {
-    EXPECT_STREQ(e.what(), StoredFrame::kUnreadableMessage);
-  }
-}
-
 // Another program cuts the box file short while the box is open: a read of
 // the bytes it cut off fails as a box error (the mapped pages are gone: the
 // process would get SIGBUS), whether the value was read before or not and
@@ -104,11 +95,11 @@ TEST(DamagedFileTest, AFileCutShortWhileOpenFailsItsReadsNotTheProcess) {
     ASSERT_EQ(::truncate(dir.file("items.vorn").c_str(), cut), 0);
     const std::string path_ = path;
     if (path_ == "read unread") {
-      expectUnreadable([&] { box->get(keyOf(n - 1)); });
+      testing::expectUnreadable([&] { box->get(keyOf(n - 1)); });
     } else if (path_ == "read again") {
-      expectUnreadable([&] { box->get(keyOf(n - 2)); });
+      testing::expectUnreadable([&] { box->get(keyOf(n - 2)); });
     } else if (path_ == "walk") {
-      expectUnreadable([&] {
+      testing::expectUnreadable([&] {
         const Box::Views all = box->views();
         for (auto it = all.begin(); it != all.end(); ++it) (*it).decode();
       });

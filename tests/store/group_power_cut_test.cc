@@ -93,29 +93,12 @@ Acked ackedBefore(const std::vector<DiskStep>& steps, size_t count) {
   return acked;
 }
 
-using DiskState = std::map<std::string, std::map<std::string, Value>>;
-
-// A folder in memory when possible: thousands of disks are opened.
-std::unique_ptr<TempDir> scratchFolder() {
-  return std::make_unique<TempDir>(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "");
-}
+using DiskState = testing::BoxContents;
 
 // Opens the disk in a fresh folder and reads the three boxes.
 DiskState open(const Disk& disk) {
-  const std::unique_ptr<TempDir> dir = scratchFolder();
-  testing::writeDisk(dir->path(), disk);
-  Vorn::Options options;
-  options.log = [](const std::string&) {};
-  Vorn engine(options);
-  engine.init(dir->path());
-  DiskState state;
-  for (const char* name : {"a", "b", "c"}) {
-    const auto box = engine.openBox(name);
-    for (size_t i = 0; i < box->length(); ++i) {
-      state[name][box->keyAt(static_cast<int64_t>(i)).asString()] = box->getAt(static_cast<int64_t>(i));
-    }
-  }
-  return state;
+  static constexpr const char* kNames[] = {"a", "b", "c"};
+  return testing::readBoxes(disk, kNames);
 }
 
 // Whether the state holds whole groups only and everything acknowledged;
@@ -158,7 +141,7 @@ std::string check(const DiskState& state, const Acked& acked) {
 }
 
 TEST(GroupPowerCutTest, EveryCutOfARunAndOfItsReplayLeavesWholeGroups) {
-  std::unique_ptr<TempDir> runDir = scratchFolder();
+  std::unique_ptr<TempDir> runDir = testing::scratchFolder();
   const std::vector<DiskStep> steps = recordRun(runDir->path());
   const CutKind kinds[] = {CutKind::kNoneSurvive, CutKind::kAllSurvive, CutKind::kLastTorn, CutKind::kRandom};
   int disks = 0;
@@ -181,7 +164,7 @@ TEST(GroupPowerCutTest, EveryCutOfARunAndOfItsReplayLeavesWholeGroups) {
       if (journal == disk.end() || journal->second.empty()) continue;
       ++withJournal;
       if (kind == CutKind::kRandom) continue;
-      std::unique_ptr<TempDir> replayDir = scratchFolder();
+      std::unique_ptr<TempDir> replayDir = testing::scratchFolder();
       testing::writeDisk(replayDir->path(), disk);
       RecordingFileSystem recording(replayDir->path());
       std::vector<DiskStep> replaySteps;

@@ -27,7 +27,11 @@
 #include <system_error>
 #include <vector>
 
+#include <unistd.h>
+
 #include "store/file_system.h"
+#include "store/value.h"
+#include "store/vorn.h"
 #include "store_test_support.h"
 
 namespace vorn::testing {
@@ -225,6 +229,34 @@ inline std::map<std::string, std::vector<uint8_t>> readDisk(const std::string& f
     out[name] = readFile(entry.path().string());
   }
   return out;
+}
+
+// A folder in memory when possible: thousands of disks are opened.
+inline std::unique_ptr<TempDir> scratchFolder() {
+  return std::make_unique<TempDir>(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "");
+}
+
+// Every record of each of `boxes`, by box and key.
+using BoxContents = std::map<std::string, std::map<std::string, Value>>;
+
+// Opens the disk in a fresh folder, quietly, and reads every record of
+// each of `boxes`.
+template <typename Names>
+BoxContents readBoxes(const std::map<std::string, std::vector<uint8_t>>& disk, const Names& boxes) {
+  const std::unique_ptr<TempDir> dir = scratchFolder();
+  writeDisk(dir->path(), disk);
+  Vorn::Options options;
+  options.log = [](const std::string&) {};
+  Vorn engine(options);
+  engine.init(dir->path());
+  BoxContents contents;
+  for (const char* name : boxes) {
+    const auto box = engine.openBox(name);
+    for (size_t i = 0; i < box->length(); ++i) {
+      contents[name][box->keyAt(static_cast<int64_t>(i)).asString()] = box->getAt(static_cast<int64_t>(i));
+    }
+  }
+  return contents;
 }
 
 }  // namespace vorn::testing

@@ -17,6 +17,8 @@
 #include <system_error>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "store/byte_writer.h"
 #include "store/crc32.h"
 #include "store/damage_report.h"
@@ -26,6 +28,7 @@
 #include "store/type_adapters.h"
 #include "store/value.h"
 #include "store/vorn.h"
+#include "store/vorn_error.h"
 
 namespace vorn::testing {
 
@@ -263,6 +266,16 @@ class FaultyFileSystem : public FileSystem {
     if (fault) fault(operation, path);
   }
 };
+
+// Expects `read` to fail as a read of damaged bytes.
+inline void expectUnreadable(const std::function<void()>& read) {
+  try {
+    read();
+    ADD_FAILURE() << "the read did not fail";
+  } catch (const VornError& e) {
+    EXPECT_STREQ(e.what(), StoredFrame::kUnreadableMessage);
+  }
+}
 
 }  // namespace vorn::testing
 
