@@ -327,7 +327,8 @@ void FieldIndex::erase(const std::optional<Place>& place, const Node& node) {
 
 void FieldIndex::build(const vorn::FrameList& frames) {
   // Frames come in key order: each goes at the end of its list.
-  for (const Node* node = frames.first(); node != nullptr; node = node->next(0)) {
+  for (auto it = frames.begin(); it != frames.end(); ++it) {
+    const Node* node = &it.node();
     insert(placeOf(node->value().value), *node);
   }
 }

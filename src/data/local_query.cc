@@ -1,5 +1,6 @@
 #include "data/local_query.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <queue>
@@ -38,12 +39,67 @@ using Node = vorn::FrameList::Node;
 // none.
 constexpr size_t kMakeIndexReads = 8192;
 
+// Lets a long pass over the values of a box hold a stretch of the box
+// file in memory at a time, not all it reads: once the values read one
+// close to the other since the last release add up to kReleaseStretch
+// bytes, the box may drop the pages they lie in (Box::releasePages);
+// values read again later come from the file. A pass that has moved
+// through kDenseRun such values asks for the pages ahead a kFetch at a
+// time (Box::fetchPages), on the side it is moving to. Values far apart
+// (the records an index gives) are read where they lie and kept mapped,
+// as the pages of a few records each.
+class ReadStretch {
+ public:
+  explicit ReadStretch(const vorn::Box& box) : box_(box) {}
+  // Before the value at bytes is read.
+  void reading(std::span<const uint8_t> bytes) {
+    const auto from = reinterpret_cast<uintptr_t>(bytes.data());
+    const uintptr_t to = from + bytes.size();
+    const bool near = previous_ != 0 && (from > previous_ ? from - previous_ : previous_ - from) < kNear;
+    run_ = near ? run_ + 1 : 0;
+    if (run_ >= kDenseRun && (from < fetchedFrom_ || to > fetchedTo_)) {
+      const bool down = from < previous_;
+      fetchedFrom_ = down ? (to > kFetch ? to - kFetch : 0) : from;
+      fetchedTo_ = down ? to : from + kFetch;
+      box_.fetchPages(reinterpret_cast<const void*>(fetchedFrom_), reinterpret_cast<const void*>(fetchedTo_));
+    }
+    previous_ = from;
+    if (!near) from_ = to_ = touched_ = 0;
+    touched_ += bytes.size();
+    if (from_ == 0) {
+      from_ = from;
+      to_ = to;
+    } else {
+      from_ = std::min(from_, from);
+      to_ = std::max(to_, to);
+    }
+    if (touched_ < kReleaseStretch) return;
+    box_.releasePages(reinterpret_cast<const void*>(from_), reinterpret_cast<const void*>(to_));
+    from_ = to_ = 0;
+    touched_ = 0;
+  }
+  void reading(const vorn::ValueView& value) { reading({value.data(), value.bufferSize()}); }
+
+ private:
+  static constexpr uintptr_t kReleaseStretch = uintptr_t{4} << 20;
+  static constexpr uintptr_t kFetch = uintptr_t{1} << 20;
+  static constexpr uintptr_t kNear = uintptr_t{32} << 10;
+  static constexpr size_t kDenseRun = 1024;
+  const vorn::Box& box_;
+  uintptr_t from_ = 0, to_ = 0;
+  uintptr_t touched_ = 0;
+  uintptr_t previous_ = 0;
+  size_t run_ = 0;
+  uintptr_t fetchedFrom_ = 0, fetchedTo_ = 0;
+};
+
 // Offers the values of [begin, end) but the hidden one. The values lie
 // apart in the mapped box file, and a filter reads a few fields near the
 // start of each: fetching the first bytes of the values some places ahead
 // keeps it from waiting on memory at every one.
-void offerRange(QueryRun& selection, vorn::Box::Views::iterator begin,
+void offerRange(QueryRun& selection, const vorn::Box& box, vorn::Box::Views::iterator begin,
                 vorn::Box::Views::iterator end, const vorn::BoxKey* hidden) {
+  ReadStretch stretch(box);
   constexpr int kAhead = 8;
   const auto fetch = [](vorn::Box::Views::iterator it) {
     const std::span<const uint8_t> bytes = it.storedBytes();
@@ -53,7 +109,10 @@ void offerRange(QueryRun& selection, vorn::Box::Views::iterator begin,
   for (int i = 0; i < kAhead && ahead != end; ++i, ++ahead) fetch(ahead);
   for (; begin != end; ++begin) {
     if (ahead != end) fetch(ahead++);
-    if (&begin.key() != hidden) selection.offer(*begin, &begin.key());
+    if (hidden == nullptr || begin.key() != *hidden) {
+      stretch.reading(begin.storedBytes());
+      selection.offer(*begin, &begin.key());
+    }
   }
 }
 
@@ -71,7 +130,7 @@ void offerKeyRange(QueryRun& selection, const vorn::Box& box, const KeyRange& ra
     offerKey(*other);
   }
   const vorn::Box::Views inRange = box.views(first, last);
-  offerRange(selection, inRange.begin(), inRange.end(), hidden);
+  offerRange(selection, box, inRange.begin(), inRange.end(), hidden);
   if (range.to.empty()) return;  // the range reached the last key
   while (other != others.end() && vorn::compareBoxKeys(*other, range.to) < 0) ++other;
   for (; other != others.end(); ++other) offerKey(*other);
@@ -149,9 +208,12 @@ void offerNodes(QueryRun& selection, const vorn::Box& box, std::span<const Node*
       if (hidden == nullptr || key != *hidden) selection.offer(*box.view(key), &key);
     }
   }
+  ReadStretch stretch(box);
   for (size_t i = first; i < nodes.size(); ++i) {
     const vorn::StoredFrame& frame = nodes[i]->value();
-    if (&frame.key != hidden) selection.offer(frame.value.view(box.adapters()), &frame.key);
+    if (&frame.key == hidden) continue;
+    stretch.reading(frame.value.bytes());
+    selection.offer(frame.value.view(box.adapters()), &frame.key);
   }
 }
 
@@ -184,7 +246,7 @@ std::shared_ptr<vorn::Box> LocalQuery::select(QueryRun& selection) const {
     offerKeyRange(selection, *box, *range, first, last, hidden);
   } else {
     const vorn::Box::Views all = box->views();
-    offerRange(selection, all.begin(), all.end(), hidden);
+    offerRange(selection, *box, all.begin(), all.end(), hidden);
   }
   return box;
 }
@@ -197,6 +259,7 @@ std::vector<vorn::Map> LocalQuery::run() const {
 
 std::vector<vorn::BoxKey> LocalQuery::selectKeys() const {
   QueryRun selection(*this);
+  selection.keepKeys();
   const std::shared_ptr<vorn::Box> box = select(selection);
   return selection.finishKeys();
 }
@@ -204,14 +267,22 @@ std::vector<vorn::BoxKey> LocalQuery::selectKeys() const {
 QCoro::Task<> LocalQuery::visit(std::function<void(const vorn::Map&)> take) {
   QueryRun selection(*this);
   const std::shared_ptr<vorn::Box> box = select(selection);
-  for (const vorn::ValueView& value : selection.finishViews()) take(toRecordMap(value.decode()));
+  ReadStretch stretch(*box);
+  for (const vorn::ValueView& value : selection.finishViews()) {
+    stretch.reading(value);
+    take(toRecordMap(value.decode()));
+  }
   co_return;
 }
 
 QCoro::Task<> LocalQuery::visitStored(std::function<void(const vorn::ValueView&)> take) {
   QueryRun selection(*this);
   const std::shared_ptr<vorn::Box> box = select(selection);
-  for (const vorn::ValueView& value : selection.finishViews()) take(value);
+  ReadStretch stretch(*box);
+  for (const vorn::ValueView& value : selection.finishViews()) {
+    stretch.reading(value);
+    take(value);
+  }
   co_return;
 }
 

@@ -289,7 +289,8 @@ void ProductSearchIndex::build(const vorn::FrameList& frames) {
   // byKey_.
   std::vector<Entry> inKeyOrder;
   inKeyOrder.reserve(frames.length());
-  for (const Node* node = frames.first(); node != nullptr; node = node->next(0)) {
+  for (auto it = frames.begin(); it != frames.end(); ++it) {
+    const Node* node = &it.node();
     if (const std::optional<Entry> e = entryOf(*node, node->value().value)) inKeyOrder.push_back(*e);
   }
   std::vector<uint32_t> counterOrder(inKeyOrder.size());

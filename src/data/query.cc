@@ -94,6 +94,8 @@ QueryRun::QueryRun(const Query& query) : query_(query) {
     }
     searchFields_.push_back(std::move(fields));
   }
+  // The order field is found in the same walk over each map.
+  if (const auto& order = query.orderByField()) orderField_ = fieldIndex(*order);
   found_.resize(fields_.size());
   decoded_.resize(fields_.size());
   texts_.resize(fields_.size());
@@ -233,26 +235,26 @@ bool QueryRun::matches(const vorn::ValueView& value) {
   return true;
 }
 
-namespace {
-
-// A map's value under the order field: its text in place when it is one,
-// else decoded; none when absent or null.
-struct SortKey {
-  bool present = false;
-  bool isText = false;
-  std::string_view text;
-  vorn::Value value;
-  size_t index = 0;  // place among the selected maps, which settles ties
-
-  vorn::Value asValue() const { return isText ? vorn::Value(text) : value; }
-};
-
-int compareKeys(const SortKey& a, const SortKey& b) {
-  if (a.isText && b.isText) return vorn::compareUtf16Order(a.text, b.text);
-  return compareValues(a.asValue(), b.asValue());
+void QueryRun::keep(const vorn::ValueView& value, const vorn::BoxKey* key) {
+  kept_.push_back(value);
+  if (keepKeys_) keptKeys_.push_back(key != nullptr ? *key : vorn::BoxKey());
+  if (!orderField_) return;
+  OrderValue& order = order_.emplace_back();
+  // Found by matches(), which passed value just now.
+  const std::optional<vorn::ValueView>& v = found_[*orderField_];
+  if (!v || v->isNull()) return;
+  order.present = true;
+  if (v->isString()) {
+    const std::string_view text = v->text();
+    order.isText = true;
+    order.at = orderTexts_.size();
+    order.size = static_cast<uint32_t>(text.size());
+    orderTexts_.append(text);
+  } else {
+    order.at = orderValues_.size();
+    orderValues_.push_back(v->decode());
+  }
 }
-
-}  // namespace
 
 std::vector<vorn::Map> QueryRun::finish() {
   const std::vector<vorn::ValueView> views = finishViews();
@@ -274,7 +276,7 @@ std::vector<vorn::BoxKey> QueryRun::finishKeys() {
   const std::vector<size_t> places = finishPlaces();
   std::vector<vorn::BoxKey> out;
   out.reserve(places.size());
-  for (const size_t place : places) out.push_back(*keptKeys_[place]);
+  for (const size_t place : places) out.push_back(keptKeys_[place]);
   return out;
 }
 
@@ -289,40 +291,33 @@ std::vector<size_t> QueryRun::finishPlaces() {
 
   std::vector<size_t> places(order.size());
   std::iota(places.begin(), places.end(), size_t{0});
-  if (const auto& field = query_.orderByField(); field && begin < end) {
-    std::vector<SortKey> keys(order.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-      SortKey& key = keys[i];
-      key.index = i;
-      const std::optional<vorn::ValueView> v = order[i].find(*field);
-      if (!v || v->isNull()) continue;
-      key.present = true;
-      if (v->isString()) {
-        key.isText = true;
-        key.text = v->text();
-      } else {
-        key.value = v->decode();
-      }
-    }
+  if (orderField_ && begin < end) {
+    // Places among the kept maps, sorted by their values under the order
+    // field; equal values keep their key order (their places).
+    const auto valueOf = [this](const OrderValue& v) {
+      return v.isText ? vorn::Value(std::string_view(orderTexts_).substr(v.at, v.size)) : orderValues_[v.at];
+    };
     const bool desc = query_.isDescending();
-    // Null and absent values first when ascending, last when descending;
-    // equal values keep their key order.
-    const auto before = [desc](const SortKey& a, const SortKey& b) {
+    // Null and absent values first when ascending, last when descending.
+    const auto before = [&](size_t i, size_t j) {
+      const OrderValue& a = order_[i];
+      const OrderValue& b = order_[j];
       if (!a.present || !b.present) {
-        if (a.present == b.present) return a.index < b.index;
+        if (a.present == b.present) return i < j;
         return desc ? !b.present : !a.present;
       }
-      const int c = compareKeys(a, b);
+      const int c = a.isText && b.isText
+                        ? vorn::compareUtf16Order(std::string_view(orderTexts_).substr(a.at, a.size),
+                                                  std::string_view(orderTexts_).substr(b.at, b.size))
+                        : compareValues(valueOf(a), valueOf(b));
       if (c != 0) return desc ? c > 0 : c < 0;
-      return a.index < b.index;
+      return i < j;
     };
-    if (end < keys.size()) {
-      std::partial_sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(end), keys.end(),
-                        before);
+    if (end < places.size()) {
+      std::partial_sort(places.begin(), places.begin() + static_cast<std::ptrdiff_t>(end), places.end(), before);
     } else {
-      std::sort(keys.begin(), keys.end(), before);
+      std::sort(places.begin(), places.end(), before);
     }
-    for (size_t i = 0; i < end; ++i) places[i] = keys[i].index;
   }
   places.erase(places.begin() + static_cast<std::ptrdiff_t>(end), places.end());
   places.erase(places.begin(), places.begin() + static_cast<std::ptrdiff_t>(begin));

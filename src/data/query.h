@@ -124,13 +124,14 @@ class QueryRun {
   // Throws std::out_of_range for a negative limit.
   explicit QueryRun(const Query& query);
 
+  // Makes the run keep a copy of the key of each value it keeps, for
+  // finishKeys. Before the first offer.
+  void keepKeys() { keepKeys_ = true; }
   // Throws QueryTypeError when the value is not a map. key, when given, is
-  // the value's key in its box, for finishKeys; it must live as long as
-  // the value's bytes.
+  // the value's key in its box, read during the call only; a run that
+  // keeps keys needs it.
   void offer(const vorn::ValueView& value, const vorn::BoxKey* key = nullptr) {
-    if (!matches(value)) return;
-    kept_.push_back(value);
-    keptKeys_.push_back(key);
+    if (matches(value)) keep(value, key);
   }
   // Whether the value passes every condition and search, without keeping
   // it; throws as offer.
@@ -161,6 +162,19 @@ class QueryRun {
   // per value however many searches name the field; each search reads the
   // text once.
   bool fieldContains(size_t field, const TextNeedle& needle);
+  // Keeps a value that passed, and its key, with its value under the order
+  // field, copied while its bytes are at hand: the order is then found
+  // without reading the kept values again.
+  void keep(const vorn::ValueView& value, const vorn::BoxKey* key);
+
+  // A kept value's value under the order field: a text in orderTexts_, or
+  // decoded in orderValues_; none when absent or null.
+  struct OrderValue {
+    size_t at = 0;
+    uint32_t size = 0;
+    bool present = false;
+    bool isText = false;
+  };
 
   const Query& query_;
   // The fields that conditions and searches read, each once, looked up in
@@ -171,6 +185,8 @@ class QueryRun {
   std::vector<std::vector<size_t>> searchFields_;  // per search, distinct places
   std::vector<TextNeedle> needles_;                // the lower-cased search texts
   std::vector<std::optional<vorn::ValueView>> found_;
+  // The order field's place in fields_, when the query has one.
+  std::optional<size_t> orderField_;
   // Per field, for the value being offered: decoded, its text form, and
   // that lower-cased.
   std::vector<std::optional<vorn::Value>> decoded_;
@@ -184,7 +200,11 @@ class QueryRun {
   std::vector<size_t> finishPlaces();
 
   std::vector<vorn::ValueView> kept_;
-  std::vector<const vorn::BoxKey*> keptKeys_;  // beside kept_
+  bool keepKeys_ = false;
+  std::vector<vorn::BoxKey> keptKeys_;  // beside kept_, when keepKeys_
+  std::vector<OrderValue> order_;               // beside kept_, with an order field
+  std::string orderTexts_;
+  std::vector<vorn::Value> orderValues_;
 };
 
 // A copy of a stored value as a map with text keys; QueryTypeError when

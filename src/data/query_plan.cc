@@ -5,6 +5,7 @@
 #include <memory>
 #include <queue>
 
+#include "data/key_time_range.h"
 #include "data/value_order.h"
 #include "store/key_order.h"
 
@@ -72,6 +73,28 @@ std::optional<Source> searchSource(const TextSearchFilter& search, vorn::Box& bo
   return source;
 }
 
+// Whether the index of a dated field can give fewer than half of the
+// records that the query reads without it. A query over the creation time
+// of records whose keys are made with it reads the record ids of its
+// period widened by the margin on both sides (key_time_range.h); the index
+// gives the whole dates of the period, which are fewer than half of that
+// only for a period bounded on both sides and shorter than the margin. A
+// longer period (a report's month or year) is read by its keys alone, so
+// that only the part of the box file that holds the period is read, and
+// the index (one pass over every record) is not made for it.
+bool dateIndexMayNarrow(const Query& query, const IndexedField& f, const vorn::Box& box,
+                        const std::optional<std::string>& low, const std::optional<std::string>& high) {
+  if (query.keyTimeFieldName() != f.field || !box.hasDefaultKeyOrder() || !creationKeyRange(query)) {
+    return true;
+  }
+  const std::optional<int64_t> from = low ? creationTextSeconds(*low) : std::nullopt;
+  const std::optional<int64_t> to = high ? creationTextSeconds(*high) : std::nullopt;
+  if (!from || !to) return false;
+  constexpr int64_t kDay = 86400;
+  const int64_t period = std::max<int64_t>(0, *to - *from);
+  return 2 * (period + kDay) < period + 2 * kKeyTimeMarginSeconds;
+}
+
 // The records that the text bounds of the query's conditions on a dated
 // field can let through (a bound of another kind bounds nothing here; the
 // query tests it).
@@ -97,7 +120,7 @@ std::optional<Source> rangeSource(const Query& query, const IndexedField& f, vor
     lower(c.isLessThanOrEqualTo);
   }
   if (!bounded) return std::nullopt;
-  const FieldIndex* index = indexOf(box, f, make);
+  const FieldIndex* index = indexOf(box, f, make && dateIndexMayNarrow(query, f, box, low, high));
   if (index == nullptr) return std::nullopt;
   Source source;
   index->inRange(low, high, source);

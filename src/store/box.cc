@@ -39,7 +39,7 @@ Box::~Box() = default;
 void Box::ensureOpen() const {
   if (!open_) throw VornError("Box has already been closed.");
   // A Box is never defined const, so the reload below is allowed here.
-  if (MappingGuard::totalFaults() != faultsSeen_ || cutFound_)
+  if (MappingGuard::totalFaults() != faultsSeen_ || cutFound_ || index_.baseBroken())
     const_cast<Box*>(this)->reloadIfChangedOutside(false);
 }
 
@@ -170,6 +170,16 @@ Box::Views Box::views(int64_t from, int64_t to) const {
 int64_t Box::lowerBound(const BoxKey& key) const {
   ensureOpen();
   return index_.lowerBound(key);
+}
+
+void Box::releasePages(const void* from, const void* to) const {
+  if (!open_) return;
+  storage_->releasePages(static_cast<const uint8_t*>(from), static_cast<const uint8_t*>(to));
+}
+
+void Box::fetchPages(const void* from, const void* to) const {
+  if (!open_) return;
+  storage_->fetchPages(static_cast<const uint8_t*>(from), static_cast<const uint8_t*>(to));
 }
 
 bool Box::hasDefaultKeyOrder() const { return index_.defaultOrder(); }

@@ -233,6 +233,16 @@ class Box {
   // begins with its creation second, so a range of seconds is a range of
   // record-id keys; these are the keys such a range says nothing about.
   const std::set<BoxKey, KeyLess>& nonRecordIdKeys() const;
+  // A hint from a reader that has read the values between from and to (a
+  // stretch of a long pass) and will not read them again soon: a box kept
+  // in a mapped file lets the system drop those bytes from the process's
+  // memory. Views into them stay valid, and read the file again when read
+  // (as a first read does, with its errors when the file was cut short
+  // meanwhile). Bytes that are not the box's are passed over.
+  void releasePages(const void* from, const void* to) const;
+  // A hint from a reader about to read the values between from and to: a
+  // box kept in a mapped file lets the system map those bytes in one go.
+  void fetchPages(const void* from, const void* to) const;
   // The adapters through which values are decoded.
   const AdapterRegistry& adapters() const { return registry_; }
   // The live frames in key order, for secondary indexes and their readers.

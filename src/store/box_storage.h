@@ -41,6 +41,12 @@ class BoxStorage {
   // frame's value is made to point there and lets go of its own buffer.
   virtual void settle(StoredFrame& /*frame*/) {}
 
+  // The bytes from `from` to `to`, which values read from the storage
+  // point into, are not needed in memory for now (Box::releasePages).
+  virtual void releasePages(const uint8_t* /*from*/, const uint8_t* /*to*/) {}
+  // The same bytes are about to be read (Box::fetchPages).
+  virtual void fetchPages(const uint8_t* /*from*/, const uint8_t* /*to*/) {}
+
   // A frame whose checksum a read found wrong: the storage keeps its bytes
   // aside and wants the frame out of its file (wantsCompaction()). The box
   // drops the frame from its index at its next write. Never fails.

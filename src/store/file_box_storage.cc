@@ -72,18 +72,20 @@ void FileBoxStorage::load(KeyIndex& index) {
   const bool lazy = !options_.cipher && options_.recoverCorruption;
   std::optional<KeySnapshot> snapshot;
   keptAside_.clear();
-  if (lazy) {
+  // A snapshot found damaged after the box was opened is not used again.
+  if (lazy && index.defaultOrder() && !snapshotBroken_) {
     snapshot = KeySnapshot::read(fs_, path_, *file_);
     if (!snapshot) reportSnapshotCut();
   }
   // Pages of the file are read in at once only when the whole file is walked.
   map_ = file_->map(mappingSizeFor(size), !snapshot);
   if (snapshot && snapshot->covered() == size && !overlay.bytes) {
-    // Nothing was appended since the snapshot: its keys are filled in at
-    // the first use of the box, so that the open does no work per key.
+    // Nothing was appended since the snapshot: its keys are taken up at
+    // the first use of the box, so that the open does no work per key. A
+    // snapshot in the format written before is written anew at the close.
     writeOffset_ = size;
     faultsSeen_ = map_->faults();
-    snapshotFits_ = size > 0;
+    snapshotFits_ = size > 0 && !snapshot->oldFormat();
     loaded_ = true;
     auto held = std::make_shared<KeySnapshot>(std::move(*snapshot));
     index.deferLoad([this, held] { loadDeferred(*held); });
@@ -101,6 +103,7 @@ void FileBoxStorage::load(KeyIndex& index) {
   // A process that ends without closing its boxes leaves no snapshot: one
   // written now spares the next open most of this walk.
   if (lazy && size - covered > kSnapshotAfterWalking) writeSnapshot();
+  index_->setMapped(map_->data());
 }
 
 FileBoxStorage::Overlay FileBoxStorage::pendingOverlay(int64_t size) {
@@ -243,6 +246,7 @@ void FileBoxStorage::remap(int64_t fileSize) {
       frame.value.owner.reset();
     }
   });
+  index_->setMapped(next->data());
   retire(std::exchange(map_, std::move(next)));
   faultsSeen_ = map_->faults();
 }
@@ -284,9 +288,26 @@ void FileBoxStorage::settle(StoredFrame& frame) {
   frame.value.owner.reset();
 }
 
+void FileBoxStorage::releasePages(const uint8_t* from, const uint8_t* to) {
+  if (!map_ || map_->data() == nullptr || from >= to) return;
+  const uint8_t* base = map_->data();
+  if (from < base || to > base + map_->size()) return;
+  map_->release(static_cast<size_t>(from - base), static_cast<size_t>(to - from));
+}
+
+void FileBoxStorage::fetchPages(const uint8_t* from, const uint8_t* to) {
+  if (!map_ || map_->data() == nullptr) return;
+  // Only bytes the file holds: a page beyond its end cannot be mapped.
+  const uint8_t* base = map_->data();
+  from = std::max(from, base);
+  to = std::min(to, base + writeOffset_);
+  if (from < to) map_->fetch(static_cast<size_t>(from - base), static_cast<size_t>(to - from));
+}
+
 bool FileBoxStorage::changedOutside(bool checkLength) {
   if (closed_ || !map_) return false;
   if (cutFound_ || map_->faults() != faultsSeen_) return true;
+  if (index_ != nullptr && index_->baseBroken()) return true;
   // Committed bytes still waiting to be written again (kept_) are not a cut.
   return checkLength && file_ && file_->size() < expectedLength();
 }
@@ -304,9 +325,16 @@ bool FileBoxStorage::holdsUpTo(int64_t end) {
 }
 
 void FileBoxStorage::reload(KeyIndex& index) {
-  writeLog(options_.log, "The box file " + path_ +
-                             " changed while the box was open (cut short, or not readable): "
-                             "the box is loaded from it again.");
+  const bool snapshotDamaged = index.baseBroken();
+  if (snapshotDamaged) {
+    snapshotBroken_ = true;
+    writeLog(options_.log, "The keys kept beside " + path_ +
+                               " are damaged: the box is loaded from its file again.");
+  } else {
+    writeLog(options_.log, "The box file " + path_ +
+                               " changed while the box was open (cut short, or not readable): "
+                               "the box is loaded from it again.");
+  }
   // The records whose frames the file no longer holds are gone.
   int64_t size = -1;
   int64_t gone = 0;
@@ -316,9 +344,20 @@ void FileBoxStorage::reload(KeyIndex& index) {
   }
   const bool cut = size >= 0 && size < expectedLength();
   if (cut) {
+    const auto count = [&](int64_t offset, int64_t length) {
+      if (offset >= 0 && offset + length > size) ++gone;
+    };
     index.forEachStoredFrame([&](StoredFrame& frame) {
-      if (frame.offset >= 0 && frame.length && frame.offset + *frame.length > size) ++gone;
+      if (frame.length) count(frame.offset, *frame.length);
     });
+    // The key snapshot's frames that no read has reached, when it can
+    // still be read.
+    if (!snapshotDamaged) {
+      try {
+        index.forEachUnmadeFrame(count);
+      } catch (const std::exception&) {
+      }
+    }
     // Its key snapshot describes the longer file: the cut is reported here.
     removeSnapshot();
   }
@@ -550,6 +589,8 @@ bool FileBoxStorage::compact(KeyIndex& index, size_t budget) {
           frames.push_back({frame.offset, static_cast<int64_t>(*frame.length)});
         }
       });
+      index.forEachUnmadeFrame(
+          [&frames](int64_t offset, int64_t length) { frames.push_back({offset, length}); });
       compaction_ =
           std::make_unique<Compaction>(fs_, path_, *file_, std::move(frames), writeOffset_,
                                        options_.cipher ? options_.cipher->keyChecksum() : 0);
@@ -590,6 +631,11 @@ void FileBoxStorage::switchToCompacted(KeyIndex& index) {
                              std::to_string(frame.offset));
     }
   });
+  index.forEachUnmadeFrame([&](int64_t offset, int64_t) {
+    if (compaction->newOffset(offset) < 0 && !compaction->wasDropped(offset)) {
+      throw std::logic_error("compaction missed the frame at offset " + std::to_string(offset));
+    }
+  });
   if (!compaction->dropped().empty()) {
     writeLog(options_.log, "Recovering corrupted box.");
     for (const Compaction::Span& span : compaction->dropped()) {
@@ -616,6 +662,8 @@ void FileBoxStorage::switchToCompacted(KeyIndex& index) {
     frame->offset = offset;
   }
   for (const auto& [key, offset] : damaged) index.dropFrameAt(key, offset, false);
+  index.moveUnmadeFrames([&](int64_t offset) { return compaction->newOffset(offset); });
+  index.setMapped(newMap->data());
   retire(std::exchange(map_, std::move(newMap)));
   faultsSeen_ = map_->faults();
   writeOffset_ = compaction->length();
@@ -636,7 +684,7 @@ void FileBoxStorage::writeSnapshot() noexcept {
   if (!loaded_ || snapshotFits_ || overlayPending_ || options_.cipher ||
       !options_.recoverCorruption || !file_ ||
       !map_ || cutPending_ || index_ == nullptr || index_->pendingWrites() > 0 ||
-      map_->faults() != faultsSeen_) {
+      map_->faults() != faultsSeen_ || !index_->defaultOrder() || index_->baseBroken()) {
     return;
   }
   try {
@@ -645,6 +693,7 @@ void FileBoxStorage::writeSnapshot() noexcept {
     if (!options_.syncWrites || unsynced_) syncFile();
     KeySnapshot::write(fs_, path_, *file_, *index_, writeOffset_, damageInFile_);
     snapshotFits_ = true;
+    snapshotBroken_ = false;
   } catch (const std::exception& e) {
     try {
       writeLog(options_.log, "Could not keep the keys of " + path_ + " for the next open: " + e.what());

@@ -139,6 +139,10 @@ class FileBoxStorage : public BoxStorage {
   void appendBatch(const ByteWriter& encoded) override;
   void settle(StoredFrame& frame) override;
   void keepDamaged(const StoredFrame& frame) override;
+  // Lets the mapping drop the pages (FileMapping::release) when the bytes
+  // lie in it.
+  void releasePages(const uint8_t* from, const uint8_t* to) override;
+  void fetchPages(const uint8_t* from, const uint8_t* to) override;
   bool changedOutside(bool checkLength) override;
   bool holdsUpTo(int64_t end) override;
   void reload(KeyIndex& index) override;
@@ -281,6 +285,9 @@ class FileBoxStorage : public BoxStorage {
   bool loaded_ = false;
   // The key snapshot on disk describes the file and the index as they are.
   bool snapshotFits_ = false;
+  // A check of the key snapshot failed after the open: loads walk the file
+  // until a new snapshot is written.
+  bool snapshotBroken_ = false;
   bool remapFailureLogged_ = false;
   int64_t writeOffset_ = 0;
   std::unique_ptr<Compaction> compaction_;

@@ -40,6 +40,13 @@ class FileMapping {
   // that a debug build that keeps a replaced mapping catches a reader
   // still using it.
   virtual void revokeAccess() = 0;
+  // The whole pages within length bytes from offset are not needed in the
+  // process's memory for now: the system may drop them from it. A later
+  // read reads the file's bytes there again. A hint: nothing else changes.
+  virtual void release(size_t /*offset*/, size_t /*length*/) {}
+  // The pages within length bytes from offset, which the file holds, are
+  // about to be read: the system may map them now, in one go. A hint.
+  virtual void fetch(size_t /*offset*/, size_t /*length*/) {}
 };
 
 // Which file an open file is: equal for two handles of one file, and

@@ -13,14 +13,6 @@ const AdapterRegistry& builtInAdapters() {
 
 }  // namespace
 
-bool isRecordIdKey(const BoxKey& key) {
-  if (!key.isString() || key.asString().size() != 24) return false;
-  for (char c : key.asString()) {
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  }
-  return true;
-}
-
 // Transactions are searched linearly: only the undo of a failed write looks
 // at them, and batches are small.
 std::pair<BoxKey, std::optional<StoredFrame>>* WriteTransaction::findReplaced(const KeyOrder& order,
@@ -57,7 +49,7 @@ void WriteTransaction::eraseReplaced(const KeyOrder& order, const BoxKey& key) {
 
 KeyIndex::KeyIndex(KeyOrder order, const AdapterRegistry* registry)
     : frames_(std::move(order)),
-      hashed_(frames_.compare().isDefault()),
+      defaultOrder_(frames_.compare().isDefault()),
       nonRecordIdKeys_(KeyLess{&frames_.compare()}),
       registry_(registry ? registry : &builtInAdapters()) {}
 
@@ -124,35 +116,18 @@ void KeyIndex::tellIndexes(Tell tell) {
   });
 }
 
-FrameList::Node* KeyIndex::findNode(const BoxKey& key) const {
-  if (!hashed_) return frames_.findNode(key);
-  if (!tableMade_) {
-    table_.reserve(frames_.length());
-    for (FrameList::Node* node = frames_.first(); node != nullptr; node = node->next(0)) {
-      table_.insert(node);
-    }
-    tableMade_ = true;
-  }
-  return table_.find(key);
-}
-
 const std::set<BoxKey, KeyLess>& KeyIndex::nonRecordIdKeys() const {
   ensureLoaded();
-  if (hashed_ && !otherKeysMade_) {
-    for (FrameList::Node* node = frames_.first(); node != nullptr; node = node->next(0)) {
-      if (!isRecordIdKey(node->key())) nonRecordIdKeys_.insert(nonRecordIdKeys_.end(), node->key());
-    }
-    otherKeysMade_ = true;
-  }
+  if (defaultOrder_ && !otherKeysMade_) frames_.forEachOtherKey([this](const BoxKey& key) {
+    nonRecordIdKeys_.insert(key);
+  });
+  otherKeysMade_ = defaultOrder_;
   return nonRecordIdKeys_;
 }
 
 std::optional<StoredFrame> KeyIndex::store(StoredFrame frame, FrameList::Node** node) {
   std::optional<StoredFrame> old = frames_.insert(std::move(frame), node);
-  if (hashed_ && !old) {
-    if (tableMade_) table_.insert(*node);
-    if (otherKeysMade_ && !isRecordIdKey((*node)->key())) nonRecordIdKeys_.insert((*node)->key());
-  }
+  if (otherKeysMade_ && !old && !isRecordIdKey((*node)->key())) nonRecordIdKeys_.insert((*node)->key());
   if (!indexes_.empty()) {
     const FrameList::Node& stored = **node;
     if (old) {
@@ -166,24 +141,13 @@ std::optional<StoredFrame> KeyIndex::store(StoredFrame frame, FrameList::Node** 
 
 std::optional<StoredFrame> KeyIndex::remove(const BoxKey& key) {
   if (!indexes_.empty()) {
-    if (const FrameList::Node* node = findNode(key)) {
+    if (const FrameList::Node* node = frames_.findNode(key)) {
       tellIndexes([&](SecondaryIndex& index) { index.removing(*node); });
     }
   }
-  // The table looks at the node's key, so it lets go before the node goes.
-  if (tableMade_) table_.erase(key);
-  if (otherKeysMade_ && !isRecordIdKey(key)) nonRecordIdKeys_.erase(key);
-  return frames_.remove(key);
-}
-
-StoredFrame* KeyIndex::findInOrder(const BoxKey& key) const {
-  ensureLoaded();
-  FrameList::Node* last = frames_.last();
-  if (last == nullptr) return nullptr;
-  const int c = order()(key, last->key());
-  if (c > 0) return nullptr;
-  FrameList::Node* node = c == 0 ? last : frames_.findNode(key);
-  return node ? &node->value() : nullptr;
+  std::optional<StoredFrame> old = frames_.remove(key);
+  if (old && otherKeysMade_ && !isRecordIdKey(key)) nonRecordIdKeys_.erase(key);
+  return old;
 }
 
 bool KeyIndex::dropFrameAt(const BoxKey& key, int64_t offset, bool countDead) {
@@ -198,8 +162,8 @@ bool KeyIndex::dropFrameAt(const BoxKey& key, int64_t offset, bool countDead) {
 void KeyIndex::clear() {
   deferredLoad_ = nullptr;
   loadDeferred_ = false;
-  if (tableMade_) table_ = KeyHashTable<FrameList::Node>();
-  tableMade_ = false;
+  // Their nodes go: they are made again, from the frames, at their next use.
+  indexes_.clear();
   nonRecordIdKeys_.clear();
   otherKeysMade_ = false;
   frames_.clear();
@@ -236,6 +200,9 @@ std::optional<StoredFrame> KeyIndex::insert(StoredFrame frame, bool notify) {
 
 bool KeyIndex::beginWrite(std::vector<StoredFrame> frames) {
   ensureLoaded();
+  // Every key is looked up once before anything changes: a key snapshot
+  // found damaged on the way fails the batch while nothing of it is applied.
+  for (const StoredFrame& frame : frames) (void)frames_.contains(frame.key);
   WriteTransaction transaction;
   // Only the frame a key held before the batch is recorded: a batch that
   // touches a key twice must undo to the state before its first touch.
@@ -257,9 +224,7 @@ void KeyIndex::commitWrite() { transactions_.pop_front(); }
 
 void KeyIndex::forEachStoredFrame(const std::function<void(StoredFrame&)>& visit) {
   ensureLoaded();
-  for (FrameList::Node* node = frames_.first(); node != nullptr; node = node->next(0)) {
-    visit(node->value());
-  }
+  frames_.forEachNode(visit);
   for (WriteTransaction& transaction : transactions_) {
     for (auto& record : transaction.replaced) {
       if (record.second) visit(*record.second);

@@ -1,26 +1,26 @@
 // KeyIndex: what an open box knows in memory. Each key that still has a
 // value maps to the StoredFrame holding that value's encoded bytes; keys
-// keep the box's sort order and can be reached by key or by position. A
-// load adds frames one by one. A write batch is applied here first, before
-// its bytes go to the file, and leaves a WriteTransaction behind that can
-// take the batch back if the file write fails, even once later batches have
-// touched the same keys. The index also tallies frames that no longer hold
-// a live value, which is what the compaction rule looks at, and announces
-// each change (decoding the value only if a listener exists).
+// keep the box's sort order and can be reached by key or by position
+// (FrameList). A load adds frames one by one, or stands the index on a key
+// snapshot read in place (setBase), to which the frames appended since are
+// added. A write batch is applied here first, before its bytes go to the
+// file, and leaves a WriteTransaction behind that can take the batch back
+// if the file write fails, even once later batches have touched the same
+// keys. The index also tallies frames that no longer hold a live value,
+// which is what the compaction rule looks at, and announces each change
+// (decoding the value only if a listener exists).
 //
-// With the default key order, reads by key go through a hash table of the
-// nodes, and the keys that are not record ids (texts of exactly 24
-// lower-case hexadecimal digits, whose first eight digits are the record's
-// creation second) are kept apart, so that a reader that narrows a box of
-// records to a range of creation seconds by key can visit these too. Both
-// are made at their first use, in one pass over the keys, and kept up to
-// date from then on: opening a box (a million keys and more) pays for
-// neither.
+// With the default key order, the keys that are not record ids (texts of
+// exactly 24 lower-case hexadecimal digits, whose first eight digits are
+// the record's creation second) are kept apart, so that a reader that
+// narrows a box of records to a range of creation seconds by key can visit
+// these too. They are gathered at their first use (a key snapshot lists
+// them) and kept up to date from then on.
 //
 // Filling the index may itself wait for its first use (deferLoad): an open
 // whose keys all come from a key snapshot then costs the same for ten keys
-// as for a million, and the keys are filled in by the first call that
-// looks at them.
+// as for a million, and the keys are taken up by the first call that looks
+// at them.
 #ifndef SORVANTA_STORE_KEY_INDEX_H_
 #define SORVANTA_STORE_KEY_INDEX_H_
 
@@ -35,24 +35,14 @@
 #include <vector>
 
 #include "store/box_change_notifier.h"
-#include "store/stored_frame.h"
-#include "store/indexed_skip_list.h"
-#include "store/key_hash_table.h"
+#include "store/frame_list.h"
 #include "store/key_order.h"
+#include "store/stored_frame.h"
 
 namespace vorn {
 
 class AdapterRegistry;
 class SecondaryIndex;
-
-struct FrameKey {
-  const BoxKey& operator()(const StoredFrame& frame) const { return frame.key; }
-};
-using FrameList = IndexedSkipList<StoredFrame, FrameKey, KeyOrder>;
-
-// Whether key is a record id: a text of exactly 24 lower-case hexadecimal
-// digits.
-bool isRecordIdKey(const BoxKey& key);
 
 // Orders keys by a box's key order, for ordered containers.
 struct KeyLess {
@@ -122,7 +112,7 @@ class KeyIndex {
   // The live frame of key, or nullptr.
   const StoredFrame* find(const BoxKey& key) const {
     ensureLoaded();
-    const FrameList::Node* node = findNode(key);
+    const FrameList::Node* node = frames_.findNode(key);
     return node ? &node->value() : nullptr;
   }
   // The live frame at index (0 is the first key in key order).
@@ -134,22 +124,41 @@ class KeyIndex {
   // The node of key for changes that keep its key (see forEachStoredFrame), or nullptr.
   StoredFrame* findMutable(const BoxKey& key) {
     ensureLoaded();
-    FrameList::Node* node = findNode(key);
+    FrameList::Node* node = frames_.findNode(key);
     return node ? &node->value() : nullptr;
   }
   // Whether key is held, found through the key order alone (no lookup
-  // table is made): quick for a key beyond the last one, as a box file's
-  // keys mostly are while it loads.
-  bool holds(const BoxKey& key) const { return findInOrder(key) != nullptr; }
-  // The frame of key found as holds() finds it, or nullptr.
-  StoredFrame* findInOrder(const BoxKey& key) const;
+  // table is made, no node): quick for a key beyond the last one, as a box
+  // file's keys mostly are while it loads.
+  bool holds(const BoxKey& key) const {
+    ensureLoaded();
+    return frames_.contains(key);
+  }
+  // The frame of key found through the key order alone, or nullptr.
+  StoredFrame* findInOrder(const BoxKey& key) const {
+    ensureLoaded();
+    FrameList::Node* node = frames_.findInOrder(key);
+    return node ? &node->value() : nullptr;
+  }
   // Removes key when its live frame is the one at offset; gives whether it
   // did. With countDead, the frame's bytes stay in the file, dead: the
   // deleted-entry count grows by one. Posts no change event.
   bool dropFrameAt(const BoxKey& key, int64_t offset, bool countDead);
   // Empties the index (every frame, the lookup tables, the deleted-entry
-  // count) so that it can be loaded again. Precondition: no pending writes.
+  // count, the secondary indexes, whose nodes go) so that it can be loaded
+  // again. Precondition: no pending writes.
   void clear();
+  // Stands the empty index on the keys of a key snapshot, whose frames lie
+  // in the box file mapped at mapped (FrameList::setBase). The deleted-entry
+  // count is the caller's to add. Precondition: the default key order.
+  void setBase(std::shared_ptr<const SnapshotKeys> keys, const uint8_t* mapped) {
+    frames_.setBase(std::move(keys), mapped);
+  }
+  // Whether a check of the key snapshot under the index failed: the box
+  // must be loaded from its file again.
+  bool baseBroken() const { return frames_.baseBroken(); }
+  // The box file is mapped at mapped now (the same bytes).
+  void setMapped(const uint8_t* mapped) { frames_.setMapped(mapped); }
   // The number of keys that sort before key.
   int64_t lowerBound(const BoxKey& key) const {
     ensureLoaded();
@@ -187,18 +196,31 @@ class KeyIndex {
     deletedCount_ += n;
   }
 
-  // Calls visit with every frame that the box file must keep: the live
-  // frames, in key order, then the frames that queued transactions would
-  // restore if their writes failed. visit may change a frame's offset
-  // (compaction moves it) and where its value's bytes lie (the same bytes
-  // elsewhere), nothing else.
+  // Calls visit with every frame that the box file must keep and that has
+  // a node of its own or a buffer: the live frames that have nodes, then
+  // the frames that queued transactions would restore if their writes
+  // failed. visit may change a frame's offset (compaction moves it) and
+  // where its value's bytes lie (the same bytes elsewhere), nothing else.
+  // The others are the key snapshot's frames that no read has reached yet
+  // (FrameList::forEachUnmadeFrame); their values follow setMapped().
   void forEachStoredFrame(const std::function<void(StoredFrame&)>& visit);
+  // The offset and length of every frame the box file must keep that
+  // forEachStoredFrame does not visit.
+  void forEachUnmadeFrame(const std::function<void(int64_t, int64_t)>& visit) const {
+    ensureLoaded();
+    frames_.forEachUnmadeFrame(visit);
+  }
+  // After a compaction: FrameList::moveUnmadeFrames.
+  void moveUnmadeFrames(const std::function<int64_t(int64_t)>& newOffset) {
+    ensureLoaded();
+    frames_.moveUnmadeFrames(newOffset);
+  }
 
   // With the default key order: the keys that are not record ids
   // (isRecordIdKey), in key order. Empty with another order.
   const std::set<BoxKey, KeyLess>& nonRecordIdKeys() const;
   // Whether the box uses the default key order (compareBoxKeys).
-  bool defaultOrder() const { return hashed_; }
+  bool defaultOrder() const { return defaultOrder_; }
 
   // The secondary index attached under name, or nullptr.
   SecondaryIndex* secondaryIndex(const std::string& name) const;
@@ -220,11 +242,11 @@ class KeyIndex {
   void runDeferredLoad() const;
   // The first queued transaction that holds key as added or replaced.
   WriteTransaction* firstHolding(const BoxKey& key);
-  // Store and remove frames in the skip list and the hash table alike.
+  // Store and remove frames, keeping the other keys and the secondary
+  // indexes in step.
   std::optional<StoredFrame> store(StoredFrame frame, FrameList::Node** node);
   std::optional<StoredFrame> remove(const BoxKey& key);
   void notify(const StoredFrame& frame);
-  FrameList::Node* findNode(const BoxKey& key) const;
   // Tells every secondary index of a change; drops the ones that throw.
   template <typename Tell>
   void tellIndexes(Tell tell);
@@ -234,11 +256,8 @@ class KeyIndex {
   // reads run it.
   mutable bool loadDeferred_ = false;
   mutable std::function<void()> deferredLoad_;
-  // With the default order, reads by key use a hash table of the nodes.
-  bool hashed_;
-  // Made at first use (see above); mutable, as reads make them.
-  mutable bool tableMade_ = false;
-  mutable KeyHashTable<FrameList::Node> table_;
+  bool defaultOrder_;
+  // Gathered at first use (see above); mutable, as reads make them.
   mutable bool otherKeysMade_ = false;
   mutable std::set<BoxKey, KeyLess> nonRecordIdKeys_;
   const AdapterRegistry* registry_;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -37,6 +38,19 @@ class PosixMapping : public FileMapping {
   uint64_t faults() const override { return MappingGuard::faultsIn(slot_); }
   void revokeAccess() override {
     if (data_ != nullptr) ::mprotect(const_cast<uint8_t*>(data_), size_, PROT_NONE);
+  }
+  void release(size_t offset, size_t length) override {
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    const size_t end = std::min(size_, offset + length) / page * page;
+    const size_t from = (offset + page - 1) / page * page;
+    // A shared mapping of the file: the pages are read from it again.
+    if (data_ != nullptr && from < end) ::madvise(const_cast<uint8_t*>(data_) + from, end - from, MADV_DONTNEED);
+  }
+  void fetch(size_t offset, size_t length) override {
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    const size_t from = offset / page * page;
+    const size_t end = std::min(size_, offset + length);
+    if (data_ != nullptr && from < end) ::madvise(const_cast<uint8_t*>(data_) + from, end - from, MADV_POPULATE_READ);
   }
 
  private:

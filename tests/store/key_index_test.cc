@@ -287,6 +287,12 @@ TEST(KeyIndexTest, SecondaryIndexIsBuiltFromTheFramesToldEveryChangeAndDroppedWh
   EXPECT_EQ(valueOf(index, "d"), 5);
   EXPECT_EQ(index.secondaryIndex("mirror"), nullptr);
 
+  // Emptied to be loaded again (a box reloaded from its file), the index
+  // lets go of its secondary indexes, whose nodes go.
+  index.attach("mirror", std::make_unique<MirrorIndex>());
+  index.clear();
+  EXPECT_EQ(index.secondaryIndex("mirror"), nullptr);
+
   index.attach("mirror", std::make_unique<MirrorIndex>());
   index.close();
   EXPECT_EQ(index.secondaryIndex("mirror"), nullptr);

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "store/crc32.h"
 #include "store/vorn.h"
 #include "store_test_support.h"
 
@@ -95,18 +94,16 @@ TEST(KeySnapshotTest, TheNextOpenTakesTheKeysFromTheSnapshot) {
 }
 
 // An open whose keys all come from the snapshot reads only its header: the
-// entries are read at the box's first use, so the open costs the same for
-// any number of keys.
+// open costs the same for any number of keys (the first use reads what it
+// reaches, SnapshotKeysTest).
 TEST(KeySnapshotTest, TheOpenReadsOnlyTheSnapshotsHeader) {
   const Shop shop;
-  const size_t keysBytes = static_cast<size_t>(fs::file_size(shop.keys()));
   testing::FaultyFileSystem files;
   testing::LoggedEngine engine(shop.dir.path(), &files, false);
   auto box = engine.vorn->openBox("items");
   EXPECT_LT(files.bytesRead[shop.keys()], 100u);
   EXPECT_LT(files.bytesRead[shop.box()], 5000u) << "the box file was walked";
   EXPECT_EQ(box->get("key104"), shop.contents.at("key104"));
-  EXPECT_EQ(files.bytesRead[shop.keys()], keysBytes + 56);
   EXPECT_EQ(snapshotContentsOf(*box), shop.contents);
   EXPECT_EQ(box->deletedCount(), shop.deleted);
 }
@@ -197,6 +194,28 @@ TEST(KeySnapshotTest, ASnapshotThatDoesNotFitIsNotUsed) {
   }
 }
 
+// A frame that a walk over the snapshot's keys found damaged is not listed
+// in the snapshot written at the close: the next open does not meet the
+// damage again.
+TEST(KeySnapshotTest, AFrameFoundDamagedIsLeftOutOfTheNextSnapshot) {
+  const Shop shop;
+  shop.breakMiddleFrame();
+  {
+    SnapshotEngine engine(shop.dir.path());
+    auto box = engine.vorn->openBox("items");
+    EXPECT_FALSE(snapshotContentsOf(*box).count("key103"));
+    EXPECT_TRUE(engine.recovered());
+    engine.vorn->close();
+  }
+  SnapshotEngine again(shop.dir.path());
+  auto box = again.vorn->openBox("items");
+  EXPECT_EQ(box->length(), shop.contents.size() - 1);
+  const Contents got = snapshotContentsOf(*box);
+  EXPECT_FALSE(got.count("key103"));
+  EXPECT_EQ(got.at("key104"), shop.contents.at("key104"));
+  EXPECT_FALSE(again.recovered()) << "the damaged frame was listed again";
+}
+
 // A snapshot that lists a key at a frame that holds another key (written
 // by hand here: its identity and checksums fit) never serves that frame's
 // value under the listed key.
@@ -210,8 +229,7 @@ TEST(KeySnapshotTest, AListedKeyTheFrameDoesNotHoldIsNotServed) {
   ASSERT_NE(at, keys.end());
   const std::string other = "key099";
   std::copy(other.begin(), other.end(), at);
-  const uint32_t crc = crc32(keys.data(), keys.size() - 4);
-  for (int i = 0; i < 4; ++i) keys[keys.size() - 4 + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (8 * i));
+  testing::resealKeySnapshot(keys);
   writeFile(shop.keys(), keys);
   SnapshotEngine engine(shop.dir.path());
   auto box = engine.vorn->openBox("items");

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "store/byte_writer.h"
+#include "store/crc32.h"
 #include "store/damage_report.h"
 #include "store/file_system.h"
 #include "store/frame.h"
@@ -105,6 +106,30 @@ inline void writeFile(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
+}
+
+// Makes the checksums of a key snapshot's bytes (key_snapshot.h) fit what
+// they hold now: the header's, each piece's and the last one.
+inline void resealKeySnapshot(Bytes& keys) {
+  const auto load = [&](size_t at, int width) {
+    uint64_t v = 0;
+    for (int i = 0; i < width; ++i) v |= uint64_t{keys[at + static_cast<size_t>(i)]} << (8 * i);
+    return v;
+  };
+  const auto store = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) keys[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  constexpr size_t kHeader = 76, kPiece = 4096;
+  store(72, crc32(keys.data(), 72));
+  const size_t region = static_cast<size_t>(load(48, 8) * 16 + load(56, 8));
+  const size_t others = static_cast<size_t>(load(64, 4));
+  const size_t fence = static_cast<size_t>(load(68, 4));
+  const size_t tail = kHeader + region;
+  size_t at = tail + 4 * others + fence;
+  for (size_t piece = 0; piece < region; piece += kPiece, at += 4) {
+    store(at, crc32(keys.data() + kHeader + piece, std::min(kPiece, region - piece)));
+  }
+  store(at, crc32(keys.data() + tail, at - tail));
 }
 
 // The files of folder whose names start with prefix, sorted.
