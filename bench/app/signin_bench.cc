@@ -42,6 +42,7 @@
 #include "app/app_shell.h"
 #include "app/core/controller_registry.h"
 #include "app/data_wiring.h"
+#include "child_output.h"
 #include "app/journey/journey_window.h"
 #include "app/lan_wiring.h"
 #include "data/box_names.h"
@@ -149,23 +150,7 @@ struct Run {
 };
 
 Run runChild(const std::string& home) {
-  int out[2];
-  if (::pipe(out) != 0) throw std::runtime_error("pipe");
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(out[1], STDOUT_FILENO);
-    ::close(out[0]);
-    const std::string self = "/proc/self/exe";
-    ::execl(self.c_str(), "signin_bench", "--child", home.c_str(), nullptr);
-    ::_exit(127);
-  }
-  ::close(out[1]);
-  std::string text;
-  char chunk[256];
-  for (ssize_t r; (r = ::read(out[0], chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<size_t>(r));
-  ::close(out[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  const std::string text = ::bench::childOutput("signin_bench", {"--child", home});
   Run run;
   long kb = 0;
   if (std::sscanf(text.c_str(), "%lf %lf %lf %ld", &run.pinPage, &run.toDashboard, &run.total, &kb) != 4) {

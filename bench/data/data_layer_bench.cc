@@ -66,6 +66,7 @@
 #include "data/storage_service.h"
 #include "reports/dashboard_controller.h"
 #include "reports/report_load.h"
+#include "child_output.h"
 #include "shop_data.h"
 #include "store/vorn.h"
 
@@ -196,26 +197,7 @@ long peakRssKb() {
 
 // What this program prints when run again in a fresh process with args.
 std::string childOutput(const std::vector<std::string>& args) {
-  int out[2];
-  if (::pipe(out) != 0) throw std::runtime_error("pipe");
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::dup2(out[1], STDOUT_FILENO);
-    ::close(out[0]);
-    std::vector<char*> argv{const_cast<char*>("data_layer_bench")};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv("/proc/self/exe", argv.data());
-    ::_exit(127);
-  }
-  ::close(out[1]);
-  std::string text;
-  char chunk[256];
-  for (ssize_t r; (r = ::read(out[0], chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<size_t>(r));
-  ::close(out[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return text;
+  return ::bench::childOutput("data_layer_bench", args);
 }
 
 // The child's side: opens every box of the data folder and prints the

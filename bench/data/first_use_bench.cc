@@ -73,6 +73,7 @@
 #include "reports/dashboard_controller.h"
 #include "reports/report_load.h"
 #include "sales_sqlite.h"
+#include "child_output.h"
 #include "shop_data.h"
 #include "store/byte_writer.h"
 #include "store/vorn.h"
@@ -370,25 +371,7 @@ struct Result {
 };
 
 Result runChild(const std::vector<std::string>& args) {
-  int out[2];
-  if (::pipe(out) != 0) throw std::runtime_error("pipe");
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(out[1], STDOUT_FILENO);
-    ::close(out[0]);
-    std::vector<char*> argv{const_cast<char*>("first_use_bench")};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv("/proc/self/exe", argv.data());
-    ::_exit(127);
-  }
-  ::close(out[1]);
-  std::string text;
-  char chunk[256];
-  for (ssize_t r; (r = ::read(out[0], chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<size_t>(r));
-  ::close(out[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  const std::string text = ::bench::childOutput("first_use_bench", args);
   Result r;
   long kb = 0, anon = 0, file = 0;
   long long count = 0;
