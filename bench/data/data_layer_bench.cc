@@ -110,25 +110,12 @@ Timing& timing(const std::string& row, int64_t sales) {
 }
 
 // SQLite with the shop's sales, filled from its box (the data layer open
-// on the shop).
-// The shop's sales, and its products (id and encoded record) for the
+// on the shop), and its products (id and encoded record) for the
 // dashboard's rows.
 sqlite3* sqliteOf(const Shop& shop) {
   sqlite3* db = bench::sqliteSalesOf(shop.documents + "/sales.db");
-  bench::checkSqlite(db, sqlite3_exec(db, "BEGIN; CREATE TABLE items(id TEXT PRIMARY KEY, data BLOB)",
-                                      nullptr, nullptr, nullptr));
-  sqlite3_stmt* insert = nullptr;
-  bench::checkSqlite(db, sqlite3_prepare_v2(db, "INSERT INTO items VALUES(?1, ?2)", -1, &insert, nullptr));
-  const vorn::Box::Views items = OfflineDB::box("items")->views();
-  for (auto it = items.begin(); it != items.end(); ++it) {
-    const vorn::ValueView item = *it;
-    const std::string& id = it.key().asString();
-    sqlite3_bind_text(insert, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_blob(insert, 2, item.data(), static_cast<int>(item.encodedSize()), SQLITE_TRANSIENT);
-    bench::checkSqlite(db, sqlite3_step(insert));
-    sqlite3_reset(insert);
-  }
-  sqlite3_finalize(insert);
+  bench::checkSqlite(db, sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr));
+  bench::sqliteCopyProducts(db);
   bench::checkSqlite(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
   return db;
 }

@@ -398,19 +398,8 @@ void prepare(Shop& shop) {
   shop.sqlite = fs::path(shop.documents).parent_path().string() + "/first_use.sqlite";
   if (!fs::exists(shop.sqlite)) {
     sqlite3* db = bench::sqliteSalesOf(shop.sqlite + ".new");
-    sqliteExec(db, "BEGIN; CREATE TABLE items(id TEXT PRIMARY KEY, data BLOB); CREATE TABLE inventory(id TEXT PRIMARY KEY, data BLOB)");
-    sqlite3_stmt* insert = nullptr;
-    bench::checkSqlite(db, sqlite3_prepare_v2(db, "INSERT INTO items VALUES(?1, ?2)", -1, &insert, nullptr));
-    const vorn::Box::Views items = OfflineDB::box("items")->views();
-    for (auto it = items.begin(); it != items.end(); ++it) {
-      const vorn::ValueView item = *it;
-      const std::string& id = it.key().asString();
-      sqlite3_bind_text(insert, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
-      sqlite3_bind_blob(insert, 2, item.data(), static_cast<int>(item.encodedSize()), SQLITE_TRANSIENT);
-      bench::checkSqlite(db, sqlite3_step(insert));
-      sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
+    sqliteExec(db, "BEGIN; CREATE TABLE inventory(id TEXT PRIMARY KEY, data BLOB)");
+    bench::sqliteCopyProducts(db);
     sqliteExec(db, "COMMIT; PRAGMA journal_mode=WAL");
     sqlite3_close(db);
     fs::rename(shop.sqlite + ".new", shop.sqlite);

@@ -33,6 +33,25 @@ inline void checkSqlite(sqlite3* db, int rc) {
     throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(db));
 }
 
+// Fills a new table items(id TEXT PRIMARY KEY, data BLOB) of `db`, within
+// the caller's transaction, with every product of the box "items" (the data
+// layer open on the shop), each as the box store encodes it.
+inline void sqliteCopyProducts(sqlite3* db) {
+  checkSqlite(db, sqlite3_exec(db, "CREATE TABLE items(id TEXT PRIMARY KEY, data BLOB)", nullptr, nullptr, nullptr));
+  sqlite3_stmt* insert = nullptr;
+  checkSqlite(db, sqlite3_prepare_v2(db, "INSERT INTO items VALUES(?1, ?2)", -1, &insert, nullptr));
+  const vorn::Box::Views items = sorvanta::OfflineDB::box("items")->views();
+  for (auto it = items.begin(); it != items.end(); ++it) {
+    const vorn::ValueView item = *it;
+    const std::string& id = it.key().asString();
+    sqlite3_bind_text(insert, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(insert, 2, item.data(), static_cast<int>(item.encodedSize()), SQLITE_TRANSIENT);
+    checkSqlite(db, sqlite3_step(insert));
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+}
+
 // A new SQLite file at `path` holding every sale of the box "sales" of the
 // data layer (which must be open on the shop), indexed.
 inline sqlite3* sqliteSalesOf(const std::string& path) {

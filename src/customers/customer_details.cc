@@ -12,19 +12,6 @@
 namespace sorvanta {
 namespace {
 
-// The translation key of a status's label.
-const char* purchaseStatusKey(SaleStatus status) {
-  switch (status) {
-    case SaleStatus::paid:
-      return "sale.status_paid";
-    case SaleStatus::refunded:
-      return "sale.status_refunded";
-    case SaleStatus::partialRefunded:
-      return "sale.status_partial_refund";
-  }
-  return "sale.status_paid";
-}
-
 // The sale's time as the shop's clock read it, in the interface language.
 QString customerSaleDateText(Instant at) {
   using namespace std::chrono;
@@ -62,7 +49,7 @@ void PurchaseListModel::setSales(const std::vector<Sale>& sales,
     rows.append(Row{distinctRowKey(QString::fromStdString(s.id), seen),
                     QStringLiteral("#") + QString::fromStdString(s.saleNumber),
                     customerSaleDateText(s.createdAt), money(s.total),
-                    QString::fromLatin1(purchaseStatusKey(s.status))});
+                    QString::fromLatin1(statusLabelKey(s.status))});
   }
   replaceRows(std::move(rows));
 }

@@ -1,8 +1,8 @@
-// The records of selling and of the cash drawer: Sale (box "sales") with its
-// lines (SaleItem) and payments (PaymentSummary), CashRegister (one shift of
-// one terminal, box "shifts") and CashMovement (cash put into or taken out
-// of the drawer, box "cash_movements"). The figures themselves are computed
-// by the selling pages; these records only carry them.
+// What is stored of selling and of the drawer: a Sale in box "sales" holds
+// its SaleItem lines and PaymentSummary payments; a CashRegister in box
+// "shifts" is a terminal's shift from opening to close; a CashMovement in
+// box "cash_movements" is money added to or removed from the drawer by
+// hand. These records only carry figures; the selling pages compute them.
 //
 // Conventions as in catalog_records.h: plain values, fromJson throws
 // RecordTypeError, toJson writes every field in declaration order (empty
@@ -59,10 +59,9 @@ struct PaymentSummary {
   friend bool operator==(const PaymentSummary&, const PaymentSummary&) = default;
 };
 
-// A sale (or a refund sale). Text form: Sale(id, saleNumber,
-// originalSaleNumber, storeId, shiftId, userId, userName, customerId,
-// customerName, items, subtotal, discountTotal, taxTotal, total, notes,
-// status, synced, createdAt, updatedAt).
+// A sale, or the record of a refund of one. The text form follows the
+// fields' order but leaves out the terminal, the payments, the amount
+// received, the change and refundShiftId.
 struct Sale {
   std::string id{};                              // required
   std::string saleNumber{};                      // required
@@ -125,9 +124,8 @@ struct ShiftClosing {
   std::optional<std::string> closeNote{};
 };
 
-// A shift. Text form: CashRegister(id, storeId, posId, posName, userId,
-// userName, openedAt, closedAt, initialCash, closedByUserId,
-// closedByUserName, payments, status, synced).
+// A shift. The text form gives its ids, terminal and opener, then both
+// times, then the remaining fields in order, without the closing figures.
 struct CashRegister {
   std::string id{};                        // required
   std::string storeId{};                   // required

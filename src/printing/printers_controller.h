@@ -46,9 +46,8 @@ struct PrintersControllerDeps {
   PrinterRecords records;
   // Empty: snackbarPrintNotifier().
   PrintNotifier notify;
-  // Asks before a delete; empty: showConfirmDialog with
-  // "common.delete_confirm_title", "common.delete_confirm_message" and
-  // "common.delete". Only true deletes.
+  // Asks before a delete; only true deletes. Empty: the shell's shared
+  // confirmation dialog, with the common delete texts.
   std::function<QCoro::Task<bool>()> confirmDelete;
   // Null: the process's.
   discovery::PrinterConnector* connector = nullptr;

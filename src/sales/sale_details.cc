@@ -3,6 +3,7 @@
 #include "data/sales_money.h"
 #include "sales/refund_lines.h"
 #include "sales/sale_texts.h"
+#include "ui/formatting.h"
 
 namespace sorvanta {
 

@@ -5,6 +5,7 @@
 #include "app/core/app_settings_controller.h"
 #include "data/sales_money.h"
 #include "sales/sale_texts.h"
+#include "ui/formatting.h"
 
 namespace sorvanta {
 

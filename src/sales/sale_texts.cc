@@ -10,18 +10,6 @@
 
 namespace sorvanta {
 
-const char* statusLabelKey(SaleStatus status) {
-  switch (status) {
-    case SaleStatus::paid:
-      return "sale.status_paid";
-    case SaleStatus::refunded:
-      return "sale.status_refunded";
-    case SaleStatus::partialRefunded:
-      return "sale.status_partial_refund";
-  }
-  return "sale.status_paid";
-}
-
 QString statusName(SaleStatus status) {
   const std::string_view name = enumName(status);
   return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())).toUpper();

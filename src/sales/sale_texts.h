@@ -11,8 +11,6 @@
 
 namespace sorvanta {
 
-// "sale.status_paid", "sale.status_refunded", "sale.status_partial_refund".
-const char* statusLabelKey(SaleStatus status);
 // The status's name in capitals: PAID, REFUNDED, PARTIALREFUNDED.
 QString statusName(SaleStatus status);
 // The date and time of `t` on this PC's clock, in the interface language.

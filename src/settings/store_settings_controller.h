@@ -5,8 +5,8 @@
 // the print-logo switch and the logo actions write at once.
 //
 // Every write stores a new Store record and then makes it the session's
-// store, so every screen sees the new values; a failed write shows
-// "common.error_occurred" and leaves the session's store as it was.
+// store, so every screen sees the new values. A write that fails changes
+// nothing the session holds and shows the shared error text.
 //
 // The logo is never lost: a new logo is written as a new file, the store
 // is saved pointing at it, and only then is the previous file deleted; a

@@ -7,9 +7,9 @@ import Sorvanta.Core
 import Sorvanta.Ui
 import Sorvanta.Shifts
 
-// One shift of the history: who opened and closed it and when, how long
-// it ran, its cash and sales figures, payments by method and cash
-// movements. The stored closing figures of a closed shift (with its
+// The details of one shift: its opening and closing (by whom, at what
+// time, for how long), the money figures, each payment method's share and
+// the drawer's movements. The stored closing figures of a closed shift (with its
 // report's print), the live summary of an open one (with its close for a
 // user who may). The state is the controller's details, made when a row
 // is asked for; they go when the dialog closes.

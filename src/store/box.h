@@ -1,5 +1,5 @@
-// Box: one open box, a named set of key/value pairs ordered by key, held
-// wholly in memory and kept in its storage (the box file, or nothing for a
+// Box: one open box, a named and key-sorted map whose keys all sit in
+// memory, kept in its storage (the box file, or nothing for a
 // box opened from bytes). Boxes are made by Vorn::openBox and shared: a
 // closed box stays a valid object whose every use fails.
 //
@@ -15,8 +15,7 @@
 // Damage: the first read of a value loaded from the box file checks its
 // frame's checksum. A damaged frame costs that frame only: get and view
 // give nothing for its key, values and views pass over it, getAt and
-// viewAt fail with VornError "Wrong checksum in vorn file. Box may be
-// corrupted.", its bytes are kept beside the box file, and the next write
+// viewAt throw VornError (StoredFrame::kDamagedMessage), its bytes are kept beside the box file, and the next write
 // drops it from the box (length() counts it until then) and compacts the
 // file. When another program cuts the box file short, or the disk cannot
 // give back a page of it, a read of the missing bytes fails with VornError

@@ -129,9 +129,9 @@ class FileBoxStorage : public BoxStorage {
   int64_t writeOffset() const { return writeOffset_; }
 
   // Loads every frame of the file. With recovery off every frame's checksum
-  // is checked here, and a damaged frame fails the load with VornError
-  // "Wrong checksum in vorn file. Box may be corrupted.", the file left as
-  // it is. With a cipher, a file whose very first frame is complete but
+  // is checked here: the first damaged one fails the whole load with
+  // VornError (StoredFrame::kDamagedMessage) and nothing in the file
+  // changes. With a cipher, a file whose very first frame is complete but
   // fails its checksum is taken for a file written under another key: the
   // load fails the same way and nothing is cut.
   void load(KeyIndex& index) override;

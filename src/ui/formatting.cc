@@ -81,4 +81,16 @@ QString formatTimeOfDay(const QDateTime& dateTime, const QString& localeCode) {
       .arg(time.minute(), 2, 10, QLatin1Char('0'));
 }
 
+const char* statusLabelKey(SaleStatus status) {
+  switch (status) {
+    case SaleStatus::paid:
+      return "sale.status_paid";
+    case SaleStatus::refunded:
+      return "sale.status_refunded";
+    case SaleStatus::partialRefunded:
+      return "sale.status_partial_refund";
+  }
+  return "sale.status_paid";
+}
+
 }  // namespace sorvanta

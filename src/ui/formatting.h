@@ -37,6 +37,10 @@ QString trimDecimals3(double value);
 // 150 meter -> "1.5 m", 3 unit -> "3 un".
 QString formatQuantity(UnitDisplay unit, int64_t storedQuantity);
 
+// The translation key of a sale status's label: "sale.status_paid",
+// "sale.status_refunded" or "sale.status_partial_refund".
+const char* statusLabelKey(SaleStatus status);
+
 // Date and time in an interface language ("pt" or "en"; a code with a
 // country falls back to its language): "Jan 5, 2025 3:07 PM" in English,
 // "5 de jan. de 2025 15:07" in Portuguese. The date-time is shown as it is

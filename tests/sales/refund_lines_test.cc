@@ -6,11 +6,13 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "data/sales_money.h"
 #include "pos/cart.h"
 #include "sales/refund_lines.h"
 #include "sales/sale_texts.h"
+#include "ui/formatting.h"
 #include "ui/money.h"
 
 namespace sorvanta {
@@ -146,7 +148,7 @@ TEST(RefundLines, RefundsOfAnyCartInAnyPartsSumToItsTotal) {
   for (int cart = 0; cart < 3000; ++cart) {
     SCOPED_TRACE(cart);
     const char* currency = currencies[pick(0, 2)];
-    const int decimals = currencyDecimalsFor(currency);
+    const int decimals = currencyDecimalsFor(std::string_view(currency));
     const TaxSettings tax{.rate = pick(0, 2) == 0 ? 0.0 : pick(0, 200) / 10.0,
                           .type = pick(0, 1) ? TaxType::exclusive : TaxType::inclusive};
     int n = 0;

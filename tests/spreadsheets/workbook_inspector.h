@@ -1,8 +1,7 @@
-// WorkbookInspector: what a written workbook holds beyond its texts, read
-// straight from the XML files inside it: the sheet names, each cell's type attribute
-// and style (bold, italic, font colour, fill colour), and the column widths.
-// It knows the file names that our writer uses (xl/worksheets/sheetN.xml in
-// sheet order, xl/styles.xml).
+// WorkbookInspector: for tests, the look of a workbook our writer made
+// rather than its texts: sheet names, column widths, the type mark of each
+// cell and its style (bold, italic, font and fill colours), read from the
+// XML inside the archive at the names our writer gives it.
 #ifndef SORVANTA_TESTS_SPREADSHEETS_WORKBOOK_INSPECTOR_H_
 #define SORVANTA_TESTS_SPREADSHEETS_WORKBOOK_INSPECTOR_H_
 
